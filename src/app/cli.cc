@@ -1,0 +1,105 @@
+#include "app/cli.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "app/launcher.h"
+#include "app/options.h"
+#include "app/programs.h"
+#include "platform/directory_lock.h"
+#include "platform/key_script.h"
+#include "platform/terminal_console.h"
+#include "platform/virtual_console.h"
+
+namespace firelog {
+namespace {
+
+int usage_error(std::ostream& err, const std::string& reason) {
+  err << "firelog: " << reason << " (try --help)\n";
+  return kExitUsage;
+}
+
+int run_suite_from_options(const Options& o, std::ostream& err) {
+  if (!find_program(o.program)) {
+    return usage_error(err, "no program named \"" + o.program + "\" in the suite");
+  }
+
+  std::vector<ScriptStep> script;
+  if (o.headless()) {
+    std::string text;
+    if (o.type_keys) {
+      text = *o.type_keys;
+    } else {
+      std::ifstream in(*o.key_file, std::ios::binary);
+      if (!in) return usage_error(err, "cannot read the key file " + o.key_file->string());
+      std::ostringstream buffer;
+      buffer << in.rdbuf();
+      text = buffer.str();
+    }
+    KeyScriptResult parsed = parse_key_script(text);
+    if (!parsed.error.empty()) return usage_error(err, parsed.error);
+    script = std::move(parsed.steps);
+  }
+
+  std::filesystem::path data = resolve_data_directory(o);
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  if (ec || !std::filesystem::is_directory(data)) {
+    err << "firelog: cannot use the data directory " << data.string() << ": "
+        << (ec ? ec.message() : "not a directory") << "\n";
+    return kExitFailure;
+  }
+  DirectoryLock lock;
+  if (Status s = lock.acquire(data); !s.is_ok()) {
+    err << "firelog: " << s.message() << "\n";
+    return kExitFailure;
+  }
+
+  Printer printer(o.printer ? *o.printer : data / "PRINTER.TXT");
+  std::unique_ptr<Console> console;
+  VirtualConsole* screen = nullptr;
+  if (o.headless()) {
+    auto virtual_console = std::make_unique<VirtualConsole>(std::move(script));
+    screen = virtual_console.get();
+    console = std::move(virtual_console);
+  } else {
+    std::string error;
+    console = open_terminal_console(error);
+    if (!console) {
+      err << "firelog: " << error << "\n";
+      return kExitFailure;
+    }
+  }
+
+  Machine machine(*console, printer, Directory(data));
+  for (const auto& [letter, dir] : o.drives) machine.map_drive(letter, dir);
+
+  LaunchSettings settings;
+  settings.first_program = o.program;
+  settings.chain_log = o.chain_log;
+  settings.screen = o.screen;
+  int status = run_suite(machine, settings, screen, err);
+  console.reset();  // gives the terminal back before anything more is said
+  return status;
+}
+
+}  // namespace
+
+int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParsedOptions parsed = parse_options(args);
+  if (!parsed.error.empty()) return usage_error(err, parsed.error);
+  const Options& o = parsed.options;
+  if (o.help) {
+    out << kUsage;
+    return 0;
+  }
+  if (o.version) {
+    out << "firelog " << FIRELOG_VERSION << "\n";
+    return 0;
+  }
+  return run_suite_from_options(o, err);
+}
+
+}  // namespace firelog

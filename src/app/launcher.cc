@@ -1,0 +1,73 @@
+#include "app/launcher.h"
+
+#include <exception>
+#include <fstream>
+#include <ostream>
+
+#include "app/programs.h"
+
+namespace firelog {
+namespace {
+
+void append_line(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  out << text;
+}
+
+}  // namespace
+
+int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* screen,
+              std::ostream& err) {
+  std::string current = settings.first_program;
+  std::string previous;
+  auto snap = [&] {
+    if (screen && settings.screen) append_line(*settings.screen, screen->dump(current));
+  };
+  if (screen) screen->set_snap_handler(snap);
+
+  int status = kExitFailure;
+  try {
+    for (;;) {
+      const ProgramEntry* entry = find_program(current);
+      if (!entry) {
+        err << "firelog: " << (previous.empty() ? "" : previous + " chained to ") << "\""
+            << current << "\", which is no program of the suite\n";
+        status = previous.empty() ? kExitUsage : kExitFailure;
+        break;
+      }
+      if (!entry->make) {
+        // A program of the suite that this build does not have yet: the user
+        // is told so and finds the menu program again.
+        machine.set_notice("PROGRAM " + current + " IS NOT AVAILABLE YET");
+        previous = current;
+        current = "LOGHOME";
+        continue;
+      }
+      if (settings.chain_log) append_line(*settings.chain_log, current + "\n");
+      Chain chain;
+      {
+        std::unique_ptr<Program> program = entry->make(machine);
+        chain = program->run();
+      }
+      machine.console().flush();
+      if (chain.sign_off) {
+        status = kExitSignedOff;
+        break;
+      }
+      previous = current;
+      current = chain.next;
+    }
+  } catch (const ScriptExhausted&) {
+    status = kExitScriptUsedUp;
+  } catch (const TerminalLost&) {
+    err << "firelog: the terminal has gone away\n";
+    status = kExitFailure;
+  } catch (const std::exception& e) {
+    err << "firelog: " << current << " failed: " << e.what() << "\n";
+    status = kExitFailure;
+  }
+  snap();
+  return status;
+}
+
+}  // namespace firelog

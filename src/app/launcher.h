@@ -1,0 +1,33 @@
+// The launcher: starts the first program, and each time a program ends
+// destroys it and builds the one it chained to, until the suite signs off.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/virtual_console.h"
+
+namespace firelog {
+
+// Exit statuses of a run.
+inline constexpr int kExitSignedOff = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitScriptUsedUp = 3;
+
+struct LaunchSettings {
+  std::string first_program = "LOGHOME";
+  std::optional<std::filesystem::path> chain_log;  // one program name per line
+  std::optional<std::filesystem::path> screen;     // snapshots and final screen
+};
+
+// Runs the chain of programs. `screen` is the virtual screen of a headless
+// run (null on a terminal); its snapshots go to settings.screen. Messages
+// for the user go to `err`. Returns the exit status.
+int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* screen,
+              std::ostream& err);
+
+}  // namespace firelog

@@ -1,0 +1,44 @@
+#include "app/programs.h"
+
+#include "outside/kzsort.h"
+#include "outside/loghome.h"
+
+namespace firelog {
+namespace {
+
+template <typename P>
+std::unique_ptr<Program> make(Machine& machine) {
+  return std::make_unique<P>(machine);
+}
+
+constexpr ProgramEntry kPrograms[] = {
+    {"LOGHOME", make<LogHome>},
+    {"KZSORT", make<KzSort>},
+    {"LOGPOST", nullptr},
+    {"KZA25000", nullptr},
+    {"KZA25001", nullptr},
+    {"KZA25002", nullptr},
+    {"KZA25003", nullptr},
+    {"LOGPRINT", nullptr},
+    {"LOGTOOLS", nullptr},
+    {"KZA27003", nullptr},
+    {"KZA27004", nullptr},
+    {"KZA27005", nullptr},
+    {"KZA27006", nullptr},
+    {"KZA27007", nullptr},
+    {"KZA27008", nullptr},
+    {"KZA27009", nullptr},
+};
+
+}  // namespace
+
+std::span<const ProgramEntry> all_programs() { return kPrograms; }
+
+const ProgramEntry* find_program(std::string_view name) {
+  for (const ProgramEntry& entry : kPrograms) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace firelog

@@ -1,0 +1,82 @@
+// The text display and keyboard of the workstation: 25 rows by 80 columns,
+// one key at a time. Every character the suite shows goes through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace firelog {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// Colour attributes the suite writes in.
+enum class Attr {
+  kNormal,        // white on black
+  kHidden,        // black on black: typed characters that must not be seen
+  kReverseBlink,  // black on white, blinking: the "INSERT ON" indicator
+};
+
+// A key as the keyboard delivers it. An ordinary key is one character; a
+// cursor or editing key is two characters, 00h and a code (kKeyUp ...).
+struct Key {
+  char first = 0;
+  char second = 0;
+
+  bool extended() const { return first == '\0'; }
+  static Key character(char c) { return Key{c, 0}; }
+  static Key extended_key(char code) { return Key{'\0', code}; }
+  bool operator==(const Key&) const = default;
+};
+
+// Second characters of the extended keys.
+inline constexpr char kKeyHome = 'G';
+inline constexpr char kKeyUp = 'H';
+inline constexpr char kKeyLeft = 'K';
+inline constexpr char kKeyRight = 'M';
+inline constexpr char kKeyEnd = 'O';
+inline constexpr char kKeyDown = 'P';
+inline constexpr char kKeyIns = 'R';
+inline constexpr char kKeyDel = 'S';
+
+inline constexpr char kEnter = '\x0D';
+inline constexpr char kBackspace = '\x08';
+inline constexpr char kTab = '\x09';
+inline constexpr char kEscape = '\x1B';
+
+// Thrown by a console whose key script is used up while a program waits for
+// a key; the launcher ends the run with its own exit status.
+struct ScriptExhausted {};
+
+// Thrown by a terminal that has gone away (reads failing again and again).
+struct TerminalLost {};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  virtual void clear() = 0;
+  // Rows and columns count from 1.
+  virtual void move(int row, int column) = 0;
+  virtual void show_cursor(bool visible) = 0;
+  // Writes at the cursor without a line feed; the cursor ends after the
+  // text. Text past column 80 is dropped; nothing ever scrolls.
+  virtual void write(std::string_view text, Attr attr = Attr::kNormal) = 0;
+  // Waits for the next key. Function keys arrive as the characters that
+  // program_function_keys gave them.
+  virtual Key read_key() = 0;
+  // Makes what was written visible (a terminal refreshes; others need not).
+  virtual void flush() {}
+  // True when keys come from a script rather than a person; pauses then
+  // do not wait.
+  virtual bool headless() const { return false; }
+
+  // The characters F1..F10 deliver, as programmed at start-up.
+  void program_function_keys(const std::string& characters) { function_keys_ = characters; }
+  const std::string& function_keys() const { return function_keys_; }
+
+ private:
+  std::string function_keys_;
+};
+
+}  // namespace firelog

@@ -1,0 +1,36 @@
+#include "platform/directory_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace firelog {
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Status DirectoryLock::acquire(const std::filesystem::path& dir) {
+  std::filesystem::path file = dir / kLockFileName;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return Status::io_error("cannot open the lock file " + file.string() + ": " +
+                            std::strerror(errno));
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    if (errno == EWOULDBLOCK) {
+      return Status::invalid("the data directory " + dir.string() +
+                             " is in use by another firelog run");
+    }
+    return Status::io_error("cannot lock the data directory " + dir.string() + ": " +
+                            std::strerror(errno));
+  }
+  fd_ = fd;
+  return Status::ok();
+}
+
+}  // namespace firelog

@@ -1,0 +1,84 @@
+// Files of the suite: random-access files of fixed-length records and
+// sequential text files, all inside one directory (the data directory, or a
+// diskette drive). File names are used exactly as the suite spells them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace firelog {
+
+// A file opened for random access with a fixed record length. Records count
+// from 1; record r occupies bytes (r - 1) x L + 1 .. r x L. Bytes after the
+// last whole record belong to no record and are left alone.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens `path` for reading and writing, creating it empty when absent.
+  Status open(const std::filesystem::path& path, int record_length);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  int record_length() const { return record_length_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  std::uint64_t length() const;  // bytes
+  std::int64_t record_count() const { return record_length_ ? length() / record_length_ : 0; }
+
+  // Reads record r into `out` (exactly the record length). Returns false,
+  // reading nothing, when r is beyond the last whole record.
+  bool read(std::int64_t r, std::string& out) const;
+  // Writes `bytes` at the start of record r. A record beyond the end grows
+  // the file: record r is then written whole, the part that `bytes` leaves
+  // open filled with blanks. Within the file only the bytes given change.
+  Status write(std::int64_t r, std::string_view bytes);
+  // Makes what was written durable.
+  Status sync();
+
+ private:
+  int fd_ = -1;
+  int record_length_ = 0;
+  std::filesystem::path path_;
+};
+
+// A directory holding files of the suite.
+class Directory {
+ public:
+  Directory() = default;
+  explicit Directory(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path path(std::string_view name) const { return root_ / std::string(name); }
+
+  bool exists(std::string_view name) const;
+  std::uint64_t length(std::string_view name) const;  // 0 when absent
+  // Removing a file that is not there is not an error.
+  Status remove(std::string_view name) const;
+  // Gives `from` the name `to` in one step, replacing any file of that name.
+  Status rename(std::string_view from, std::string_view to) const;
+  Status open(std::string_view name, int record_length, RecordFile& file) const;
+
+  // The whole file as bytes; nullopt when it does not exist.
+  std::optional<std::string> read_all(std::string_view name) const;
+  // Writes `bytes` as the whole file: written beside it, made durable and
+  // renamed over it, so the old content stays until the new one is complete.
+  Status write_all(std::string_view name, std::string_view bytes) const;
+  // Copies a file byte for byte (to another directory, e.g. a diskette).
+  Status copy_to(std::string_view name, const Directory& target,
+                 std::string_view target_name) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace firelog

@@ -1,0 +1,45 @@
+// The workstation a program of the suite runs on: its screen and keyboard,
+// its printer, the data directory and the diskette drives. This is all that
+// outlives a hand-over from one program to the next.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+
+namespace firelog {
+
+class Machine {
+ public:
+  Machine(Console& console, Printer& printer, Directory data)
+      : console_(console), printer_(printer), data_(std::move(data)) {}
+
+  Console& console() { return console_; }
+  Printer& printer() { return printer_; }
+  const Directory& data() const { return data_; }
+
+  // Diskette drive A..P. A drive not mapped is diskettes/X in the data
+  // directory.
+  Directory drive(char letter) const;
+  void map_drive(char letter, std::filesystem::path dir);
+  static bool valid_drive(char letter) { return letter >= 'A' && letter <= 'P'; }
+
+  // A note from the launcher that the next menu program shows on its
+  // message line (for example a program that is not available).
+  const std::string& notice() const { return notice_; }
+  void set_notice(std::string text) { notice_ = std::move(text); }
+  std::string take_notice() { return std::exchange(notice_, std::string()); }
+
+ private:
+  Console& console_;
+  Printer& printer_;
+  Directory data_;
+  std::array<std::filesystem::path, 16> drives_;
+  std::string notice_;
+};
+
+}  // namespace firelog

@@ -1,0 +1,67 @@
+#include "shared/common.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace firelog {
+namespace {
+
+// Exponent notation as the suite prints it: 1.234568E+07.
+std::string general_text(double x, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*G", digits, x);
+  return buffer;
+}
+
+std::string integer_text(double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f", x);
+  return buffer;
+}
+
+template <typename T>
+std::string zero_fill_impl(T x, int n) {
+  if (n <= 0) return std::string();
+  std::string digits = number_text(std::fabs(x));
+  if (static_cast<int>(digits.size()) < n) digits.insert(0, n - digits.size(), '0');
+  std::string out = digits.substr(digits.size() - n);
+  if (x < 0) out[0] = '-';
+  return out;
+}
+
+}  // namespace
+
+int last_nonblank(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? 0 : static_cast<int>(end + 1);
+}
+
+std::string underscore_fill(std::string_view s, int n) {
+  std::string out(s.substr(0, last_nonblank(s)));
+  if (static_cast<int>(out.size()) < n) out.append(n - out.size(), '_');
+  return out;
+}
+
+std::string blank_fill(std::string_view s, int n) {
+  if (n <= 0) return std::string();
+  std::string out(s.substr(0, n));
+  out.append(n - out.size(), ' ');
+  return out;
+}
+
+std::string number_text(float x) {
+  if (x == 0) return "0";
+  if (std::nearbyint(x) == x && std::fabs(x) < 1e7f) return integer_text(x);
+  return general_text(x, 7);
+}
+
+std::string number_text(double x) {
+  if (x == 0) return "0";
+  if (std::nearbyint(x) == x && std::fabs(x) < 1e16) return integer_text(x);
+  return general_text(x, 16);
+}
+
+std::string zero_fill(float x, int n) { return zero_fill_impl(x, n); }
+std::string zero_fill(double x, int n) { return zero_fill_impl(x, n); }
+
+}  // namespace firelog

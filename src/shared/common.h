@@ -1,0 +1,42 @@
+// The small text and number functions every program builds its display
+// fields and record fields with. All are pure; text positions count from 1.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace firelog {
+
+inline constexpr char kFormFeed = '\x0C';
+inline constexpr std::string_view kMask10 = "##########";
+inline constexpr std::string_view kMask19 = "############.######";
+
+// F1..F10 deliver these characters once programmed: 01h 02h 03h 04h 06h
+// 0Eh 0Fh 11h 14h 15h (F5 is 06h, not 05h).
+inline constexpr std::string_view kFunctionKeyCharacters = "\x01\x02\x03\x04\x06\x0E\x0F\x11\x14\x15";
+
+// Position of the last character that is not a blank; 0 for an empty or
+// all-blank text.
+int last_nonblank(std::string_view s);
+
+// `s` without its trailing blanks, followed by underscores up to n
+// characters: a stored text shown in an entry field.
+std::string underscore_fill(std::string_view s, int n);
+
+// `s` followed by blanks and cut to n characters: the record form of a
+// text field.
+std::string blank_fill(std::string_view s, int n);
+
+// The decimal text of x with nothing in front of a positive number and the
+// minus sign in front of a negative one. Single precision shows at most 7
+// significant digits and uses exponent notation beyond that.
+std::string number_text(float x);
+std::string number_text(double x);
+
+// number_text of |x| with zeros in front, cut to its last n characters; a
+// negative x has "-" as its first character. The record form of a numeric
+// field and of the two-digit parts of dates and times.
+std::string zero_fill(float x, int n);
+std::string zero_fill(double x, int n);
+
+}  // namespace firelog

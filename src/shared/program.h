@@ -1,0 +1,33 @@
+// A program of the suite. It is built afresh by the launcher each time it
+// is started, runs its loop of screens and ends by naming the program to run
+// in its place; destroying it closes every file it had open, so nothing it
+// held in memory survives the hand-over.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace firelog {
+
+// What the launcher does when a program ends.
+struct Chain {
+  std::string next;       // the program to start next
+  bool sign_off = false;  // the suite ends (signed off from the menu program)
+};
+
+class Program {
+ public:
+  virtual ~Program() = default;
+  virtual Chain run() = 0;
+};
+
+// Ends the running program in favour of `next`. Before a menu program the
+// screen is cleared and the cursor homed.
+Chain chain_to(Machine& machine, std::string_view next);
+
+// Ends the suite.
+inline Chain sign_off() { return Chain{"", true}; }
+
+}  // namespace firelog
