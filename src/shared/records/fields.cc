@@ -1,0 +1,88 @@
+#include "shared/records/fields.h"
+
+#include <cstdio>
+
+#include "shared/common.h"
+#include "shared/reals.h"
+
+namespace firelog {
+namespace {
+
+std::string_view slice(std::string_view record, const FieldSpec& f) {
+  size_t start = static_cast<size_t>(f.position - 1);
+  if (start >= record.size()) return {};
+  return record.substr(start, static_cast<size_t>(f.width));
+}
+
+}  // namespace
+
+std::string FieldReader::text(const FieldSpec& f) const {
+  return blank_fill(slice(record_, f), f.width);
+}
+
+double FieldReader::number(const FieldSpec& f) const {
+  double value = 0;
+  for (char c : slice(record_, f)) {
+    value = value * 10 + ((c >= '0' && c <= '9') ? c - '0' : 0);
+  }
+  return value;
+}
+
+double FieldReader::real(const FieldSpec& f) const {
+  std::string bytes(slice(record_, f));
+  bytes.resize(static_cast<size_t>(f.width), '\0');
+  return f.kind == FieldKind::kReal8 ? decode_double_real(bytes) : decode_single_real(bytes);
+}
+
+char FieldReader::character(const FieldSpec& f) const {
+  std::string_view s = slice(record_, f);
+  return s.empty() ? ' ' : s[0];
+}
+
+FieldWriter& FieldWriter::bytes(const FieldSpec& f, std::string_view value) {
+  size_t start = static_cast<size_t>(f.position - 1);
+  size_t end = start + static_cast<size_t>(f.width);
+  if (record_.size() < end) record_.resize(end, ' ');
+  record_.replace(start, static_cast<size_t>(f.width), blank_fill(value, f.width));
+  return *this;
+}
+
+FieldWriter& FieldWriter::text(const FieldSpec& f, std::string_view value) {
+  return bytes(f, blank_fill(value, f.width));
+}
+
+FieldWriter& FieldWriter::number(const FieldSpec& f, double value) {
+  return bytes(f, zero_fill(value, f.width));
+}
+
+FieldWriter& FieldWriter::real(const FieldSpec& f, double value) {
+  return bytes(f, f.kind == FieldKind::kReal8 ? encode_double_real(value)
+                                              : encode_single_real(value));
+}
+
+FieldWriter& FieldWriter::character(const FieldSpec& f, char value) {
+  return bytes(f, std::string_view(&value, 1));
+}
+
+std::vector<std::pair<std::string, std::string>> describe_fields(
+    std::span<const FieldSpec> layout, std::string_view record) {
+  std::vector<std::pair<std::string, std::string>> out;
+  FieldReader reader(record);
+  for (const FieldSpec& f : layout) {
+    std::string value;
+    switch (f.kind) {
+      case FieldKind::kText:
+      case FieldKind::kDigits:
+        value = "\"" + reader.text(f) + "\"";
+        break;
+      case FieldKind::kReal4:
+      case FieldKind::kReal8:
+        value = number_text(reader.real(f));
+        break;
+    }
+    out.emplace_back(std::string(f.name), std::move(value));
+  }
+  return out;
+}
+
+}  // namespace firelog
