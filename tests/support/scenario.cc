@@ -1,0 +1,131 @@
+#include "support/scenario.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/launcher.h"
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+
+namespace firelog::testing {
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "firelog-test-XXXXXX").string();
+  char* made = ::mkdtemp(pattern.data());
+  if (!made) std::abort();
+  path_ = made;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempDir::read(std::string_view name) const {
+  return exists(name) ? slurp(path_ / name) : std::string();
+}
+
+bool TempDir::exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+
+RecordBytes& RecordBytes::put(int position, std::string_view text) {
+  if (position < 1 || position - 1 + text.size() > bytes_.size()) {
+    ADD_FAILURE() << "field at " << position << " of width " << text.size()
+                  << " does not fit a record of " << bytes_.size();
+    return *this;
+  }
+  bytes_.replace(position - 1, text.size(), text);
+  return *this;
+}
+
+std::string concat(const std::vector<std::string>& records) {
+  std::string out;
+  for (const std::string& r : records) out += r;
+  return out;
+}
+
+std::string field_of(const std::string& file, int record_length, int r, int position, int width) {
+  size_t start = static_cast<size_t>(r - 1) * record_length + (position - 1);
+  if (start >= file.size()) return std::string();
+  return file.substr(start, width);
+}
+
+std::string index_entry(std::string_view key, int record_number) {
+  std::ostringstream digits;
+  digits.width(6);
+  digits.fill('0');
+  digits << record_number;
+  return std::string(key) + digits.str() + "  ";
+}
+
+std::string mbf4(float value) {
+  // Worked out here, not by the codec under test: a whole number n with
+  // 2^(e-1) <= n < 2^e has the exponent byte 128 + e and the mantissa n
+  // shifted up to 24 bits, whose top bit is replaced by the sign (0).
+  std::string out(4, '\0');
+  auto n = static_cast<std::uint32_t>(value);
+  if (n == 0 || value != static_cast<float>(n)) {
+    if (n != 0 || value != 0) ADD_FAILURE() << "mbf4 takes whole numbers of 0 or more";
+    return out;
+  }
+  int e = 0;
+  while ((n >> e) != 0) ++e;
+  std::uint32_t m = e <= 24 ? n << (24 - e) : n >> (e - 24);
+  out[0] = static_cast<char>(m & 0xFF);
+  out[1] = static_cast<char>((m >> 8) & 0xFF);
+  out[2] = static_cast<char>((m >> 16) & 0x7F);
+  out[3] = static_cast<char>(128 + e);
+  return out;
+}
+
+std::string control_record(const std::vector<float>& counters) {
+  std::string out;
+  for (int i = 0; i < 10; ++i) out += mbf4(i < static_cast<int>(counters.size()) ? counters[i] : 0);
+  return out + std::string(35, ' ');
+}
+
+RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys) {
+  RunResult result;
+  KeyScriptResult parsed = parse_key_script(keys);
+  if (!parsed.error.empty()) {
+    ADD_FAILURE() << "bad key script: " << parsed.error;
+    return result;
+  }
+  result.screen = std::make_unique<VirtualConsole>(std::move(parsed.steps));
+  Printer printer(data / "PRINTER.TXT");
+  Machine machine(*result.screen, printer, Directory(data.path()));
+  LaunchSettings settings;
+  settings.first_program = std::string(first_program);
+  std::filesystem::path chain_log = data / ".chain.log";
+  std::filesystem::remove(chain_log);
+  settings.chain_log = chain_log;
+  std::ostringstream err;
+  result.status = run_suite(machine, settings, result.screen.get(), err);
+  result.error = err.str();
+  std::istringstream chain(slurp(chain_log));
+  for (std::string line; std::getline(chain, line);) result.chain.push_back(line);
+  std::filesystem::remove(chain_log);
+  result.printer = data.read("PRINTER.TXT");
+  return result;
+}
+
+}  // namespace firelog::testing

@@ -1,0 +1,85 @@
+// Test support: a temporary data directory, records written byte by byte at
+// the positions of their layouts, and a headless run of the suite on the
+// virtual screen, in-process, with its chain of programs.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/virtual_console.h"
+
+namespace firelog::testing {
+
+// A directory under the system's temporary directory, removed again when
+// the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+  // Whole-file access by name.
+  void write(std::string_view name, std::string_view bytes) const;
+  std::string read(std::string_view name) const;  // "" when absent
+  bool exists(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A record of `length` blanks into which fields are put at 1-based
+// positions, exactly as a layout lists them.
+class RecordBytes {
+ public:
+  explicit RecordBytes(int length, char fill = ' ') : bytes_(length, fill) {}
+  // Puts `text` at `position`; a text reaching past the record is a fault of
+  // the test and aborts it.
+  RecordBytes& put(int position, std::string_view text);
+  const std::string& str() const { return bytes_; }
+  operator const std::string&() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// The bytes of several records one after another.
+std::string concat(const std::vector<std::string>& records);
+
+// Field `width` bytes at 1-based `position` of record `r` (1-based) of a
+// file held as bytes.
+std::string field_of(const std::string& file, int record_length, int r, int position, int width);
+
+// An index entry: the key, the record number as six digits, then the two
+// bytes that index entries leave unwritten (blanks here).
+std::string index_entry(std::string_view key, int record_number);
+
+// The 4-byte real of a small whole number, as the Overview's examples write
+// it (1 is 00 00 00 81).
+std::string mbf4(float value);
+
+// A control record: ten 4-byte reals, then 35 blanks.
+std::string control_record(const std::vector<float>& counters);
+
+struct RunResult {
+  int status = -1;
+  std::vector<std::string> chain;  // programs in the order they started
+  std::string error;               // what the run said on standard error
+  std::string printer;             // what was printed
+  std::unique_ptr<VirtualConsole> screen;
+
+  std::string row(int r) const { return screen->row_text(r); }
+  std::string at(int r, int c, int n) const { return screen->text_at(r, c, n); }
+};
+
+// Runs the suite headless from `first_program` on `data` with the keys of
+// `keys` (key script notation). The printer file is PRINTER.TXT in `data`.
+RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys);
+
+}  // namespace firelog::testing
