@@ -67,8 +67,8 @@ Status decode_sort_request(std::string_view record, SortRequest* request) {
   // path; a name that leads elsewhere is not followed.
   if (out.sort_file == "." || out.sort_file == ".." ||
       out.sort_file.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
-    return Status::corruption(std::string(kSortRequestFile) + " names the sort file \"" +
-                              out.sort_file + "\", which is no file of the data directory");
+    return Status::corruption(std::string(kSortRequestFile) + " names a sort file with a path: \"" +
+                              out.sort_file + "\"");
   }
   *request = std::move(out);
   return Status::ok();

@@ -166,7 +166,8 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
        "KZSORT: KZSORTK.DAT HOLDS 23 BYTES, NOT A WHOLE REQUEST OF 50 - NOTHING SORTED"},
       {"request sorting itself", encode_sort_request({"LOGPRINT", '2', "KZSORTK.DAT", 1}),
        "KZSORT: KZSORTK.DAT NAMES ITSELF AS THE FILE TO SORT - NOTHING SORTED"},
-      {"path in the sort file", encode_sort_request({"LOGPRINT", '2', "../SORTME", 1}), nullptr},
+      {"path in the sort file", encode_sort_request({"LOGPRINT", '2', "../SORTME", 1}),
+       "KZSORT: KZSORTK.DAT NAMES A SORT FILE WITH A PATH: \"../SORTME\" - NOTHING SORTED"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -181,10 +182,7 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
     Chain chain = KzSort(machine).run();
 
     EXPECT_EQ(chain.next, "LOGHOME") << c.what;
-    if (c.notice) {
-      EXPECT_EQ(machine.notice(), c.notice) << c.what;
-    }
-    EXPECT_FALSE(machine.notice().empty()) << c.what;
+    EXPECT_EQ(machine.notice(), c.notice) << c.what;
     EXPECT_LE(machine.notice().size(), 80u) << c.what;
     EXPECT_EQ(dir.get("SORTME"), unsorted) << c.what;
     EXPECT_EQ(dir.get("data/SORTME"), unsorted) << c.what;
