@@ -1,7 +1,129 @@
 #include "outside/kzsort.h"
 
-namespace firelog {
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
 
-Chain KzSort::run() { return chain_to(machine_, "LOGHOME"); }
+#include "platform/console.h"
+#include "shared/handover.h"
+
+namespace firelog {
+namespace {
+
+// A record to be placed: its first eight bytes as a big-endian number (so
+// that comparing numbers compares those bytes) and where it starts.
+struct SortEntry {
+  std::uint64_t prefix;
+  std::size_t offset;
+};
+
+std::uint64_t leading_bytes(const unsigned char* record, std::size_t length) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < 8; ++i) value = (value << 8) | (i < length ? record[i] : 0);
+  return value;
+}
+
+bool in_order(std::string_view bytes, std::size_t length, std::size_t count) {
+  for (std::size_t r = 1; r < count; ++r) {
+    if (std::memcmp(bytes.data() + (r - 1) * length, bytes.data() + r * length, length) > 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The reason part of a platform message ("cannot write PATH: reason").
+std::string reason_of(const Status& s) {
+  const std::string& m = s.message();
+  std::size_t colon = m.rfind(": ");
+  return colon == std::string::npos ? m : m.substr(colon + 2);
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+void sort_records(std::string& bytes, int record_length) {
+  if (record_length <= 0) return;
+  const std::size_t length = static_cast<std::size_t>(record_length);
+  const std::size_t count = bytes.size() / length;
+  if (count < 2) return;
+  const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
+
+  std::vector<SortEntry> entries(count);
+  for (std::size_t r = 0; r < count; ++r) {
+    entries[r] = SortEntry{leading_bytes(base + r * length, length), r * length};
+  }
+  // Equal whole records are indistinguishable, so the order among them
+  // does not matter and an unstable sort will do.
+  std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (length <= 8) return false;
+    return std::memcmp(base + a.offset + 8, base + b.offset + 8, length - 8) < 0;
+  });
+
+  std::string sorted;
+  sorted.resize(bytes.size());
+  char* out = sorted.data();
+  for (const SortEntry& e : entries) {
+    std::memcpy(out, bytes.data() + e.offset, length);
+    out += length;
+  }
+  std::size_t whole = count * length;
+  std::memcpy(out, bytes.data() + whole, bytes.size() - whole);
+  bytes.swap(sorted);
+}
+
+Status sort_file(const Directory& data, std::string_view name, int record_length) {
+  if (record_length <= 0) return Status::ok();
+  std::optional<std::string> bytes = data.read_all(name);
+  if (!bytes) {
+    if (data.exists(name)) return Status::io_error("cannot read " + data.path(name).string());
+    return Status::ok();
+  }
+  // A short read must not be taken for the whole file: writing its sorted
+  // form back would lose the rest.
+  if (bytes->size() != data.length(name)) {
+    return Status::io_error("cannot read " + data.path(name).string() + ": read stopped early");
+  }
+  const std::size_t length = static_cast<std::size_t>(record_length);
+  if (in_order(*bytes, length, bytes->size() / length)) return Status::ok();
+  sort_records(*bytes, record_length);
+  return data.write_all(name, *bytes);
+}
+
+Chain KzSort::give_up(std::string notice) {
+  if (notice.size() > static_cast<std::size_t>(kScreenColumns)) notice.resize(kScreenColumns);
+  machine_.set_notice(std::move(notice));
+  return chain_to(machine_, "LOGHOME");
+}
+
+Chain KzSort::run() {
+  std::optional<SortRequest> request;
+  Status read = read_request(machine_.data(), &request);
+  if (!read.is_ok()) {
+    if (read.code() == Status::Code::kCorruption) {
+      return give_up("KZSORT: " + upper(read.message()) + " - NOTHING SORTED");
+    }
+    return give_up("KZSORT CANNOT READ " + std::string(kSortRequestFile) + ": " + reason_of(read));
+  }
+  if (!request) return give_up("KZSORT: NO SORT REQUEST IS PENDING - NOTHING SORTED");
+  if (request->sort_file == kSortRequestFile) {
+    // Sorting the request would change the return point it carries on.
+    return give_up("KZSORT: " + std::string(kSortRequestFile) +
+                   " NAMES ITSELF AS THE FILE TO SORT - NOTHING SORTED");
+  }
+  if (Status s = sort_file(machine_.data(), request->sort_file, request->record_length);
+      !s.is_ok()) {
+    return give_up("KZSORT CANNOT SORT " + request->sort_file + ": " + reason_of(s));
+  }
+  return chain_to(machine_, request->next_program);
+}
 
 }  // namespace firelog

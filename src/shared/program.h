@@ -23,8 +23,11 @@ class Program {
   virtual Chain run() = 0;
 };
 
-// Ends the running program in favour of `next`. Before a menu program the
-// screen is cleared and the cursor homed.
+// Ends the running program in favour of `next`; its files close as the
+// launcher destroys it. Before a menu program the screen is cleared and the
+// cursor homed; before any other (KZSORT above all) the screen stays as it
+// is, "PLEASE WAIT" included. A program that printed sends its own form feed
+// before it leaves for its menu.
 Chain chain_to(Machine& machine, std::string_view next);
 
 // Ends the suite.

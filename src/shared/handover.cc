@@ -1,0 +1,134 @@
+#include "shared/handover.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "shared/common.h"
+
+namespace firelog {
+namespace {
+
+constexpr FieldSpec kLayout[] = {
+    sort_request::kNextProgram,  sort_request::kReturnPoint, sort_request::kSortFile,
+    sort_request::kRecordLength, sort_request::kReserved,
+};
+
+std::string trimmed(const FieldReader& reader, const FieldSpec& f) {
+  std::string text = reader.text(f);
+  text.resize(static_cast<size_t>(last_nonblank(text)));
+  return text;
+}
+
+void show_waiting(Console& console) {
+  console.clear();
+  console.move(12, 36);
+  console.write("PLEASE WAIT");
+}
+
+}  // namespace
+
+std::span<const FieldSpec> sort_request_layout() { return kLayout; }
+
+std::string encode_sort_request(const SortRequest& request) {
+  FieldWriter writer(kSortRequestLength);
+  writer.text(sort_request::kNextProgram, request.next_program)
+      .character(sort_request::kReturnPoint, request.return_point)
+      .text(sort_request::kSortFile, request.sort_file)
+      .real(sort_request::kRecordLength, request.record_length);
+  std::string record = writer.take();
+  assert(record.size() == static_cast<size_t>(kSortRequestLength));
+  return record;
+}
+
+Status decode_sort_request(std::string_view record, SortRequest* request) {
+  if (record.size() < static_cast<size_t>(kSortRequestLength)) {
+    return Status::corruption(std::string(kSortRequestFile) + " holds " +
+                              std::to_string(record.size()) + " bytes, not a whole request of " +
+                              std::to_string(kSortRequestLength));
+  }
+  FieldReader reader(record);
+  SortRequest out;
+  out.next_program = trimmed(reader, sort_request::kNextProgram);
+  out.return_point = reader.character(sort_request::kReturnPoint);
+  out.sort_file = trimmed(reader, sort_request::kSortFile);
+  double length = reader.real(sort_request::kRecordLength);
+  if (length < 0 || length > kLargestSortRecord || length != std::floor(length)) {
+    return Status::corruption(std::string(kSortRequestFile) + " gives a record length of " +
+                              number_text(length));
+  }
+  out.record_length = static_cast<int>(length);
+  if (out.next_program.empty()) {
+    return Status::corruption(std::string(kSortRequestFile) + " names no program to run next");
+  }
+  if (out.sort_file.empty()) {
+    return Status::corruption(std::string(kSortRequestFile) + " names no file to sort");
+  }
+  // The sort file is a file of the data directory, named without drive or
+  // path; a name that leads elsewhere is not followed.
+  if (out.sort_file == "." || out.sort_file == ".." ||
+      out.sort_file.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    return Status::corruption(std::string(kSortRequestFile) + " names a sort file with a path: \"" +
+                              out.sort_file + "\"");
+  }
+  *request = std::move(out);
+  return Status::ok();
+}
+
+Status read_request(const Directory& data, std::optional<SortRequest>* request) {
+  request->reset();
+  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
+  if (!bytes) {
+    if (data.exists(kSortRequestFile)) {
+      return Status::io_error("cannot read " + data.path(kSortRequestFile).string());
+    }
+    return Status::ok();
+  }
+  if (bytes->empty()) return Status::ok();
+  SortRequest decoded;
+  if (Status s = decode_sort_request(*bytes, &decoded); !s.is_ok()) return s;
+  *request = std::move(decoded);
+  return Status::ok();
+}
+
+Status write_request(const Directory& data, const SortRequest& request) {
+  return data.write_all(kSortRequestFile, encode_sort_request(request));
+}
+
+Status write_resume_marker(const Directory& data, std::string_view program, int return_point) {
+  assert(return_point >= 0 && return_point <= 9);
+  SortRequest marker{std::string(program), static_cast<char>('0' + return_point),
+                     std::string(program), 0};
+  return write_request(data, marker);
+}
+
+Chain request_sort(Machine& machine, std::string_view next_program, int return_point,
+                   std::string_view sort_file, int record_length, bool please_wait_shown) {
+  assert(return_point >= 0 && return_point <= 9);
+  if (!please_wait_shown) show_waiting(machine.console());
+  machine.console().flush();
+  SortRequest request{std::string(next_program), static_cast<char>('0' + return_point),
+                      std::string(sort_file), record_length};
+  if (Status s = write_request(machine.data(), request); !s.is_ok()) {
+    // Without a request KZSORT would not know what to sort or where to go;
+    // the file stays as it is and the clerk is told why.
+    machine.set_notice("CANNOT WRITE THE SORT REQUEST " + std::string(kSortRequestFile) + " - " +
+                       std::string(sort_file) + " NOT SORTED");
+    return chain_to(machine, "LOGHOME");
+  }
+  return chain_to(machine, kSortProgram);
+}
+
+std::optional<int> take_return_point(const Directory& data, Status* status) {
+  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
+  Status removed = data.remove(kSortRequestFile);
+  if (status) *status = removed;
+  size_t at = static_cast<size_t>(sort_request::kReturnPoint.position - 1);
+  if (!bytes || bytes->size() <= at) return std::nullopt;
+  char digit = (*bytes)[at];
+  if (digit < '0' || digit > '9') return std::nullopt;
+  return digit - '0';
+}
+
+Status discard_request(const Directory& data) { return data.remove(kSortRequestFile); }
+
+}  // namespace firelog

@@ -1,0 +1,99 @@
+// The sort request and resume marker KZSORTK.DAT, by which a program asks
+// KZSORT to put a file in order and tells the program that runs after it
+// where to resume.
+//
+// KZSORTK.DAT holds one record of 50 bytes:
+//   next program   10  text, the program KZSORT runs when it is done
+//   return point    1  one digit, read by that program at start-up
+//   sort file      14  text, the file to sort (name and extension only)
+//   record length   4  the sort file's record length as a 4-byte real
+//   reserved       21  blanks; nobody reads them
+// An absent file and a file of length 0 both mean that nothing is pending.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/status.h"
+#include "shared/program.h"
+#include "shared/records/fields.h"
+
+namespace firelog {
+
+inline constexpr std::string_view kSortRequestFile = "KZSORTK.DAT";
+inline constexpr int kSortRequestLength = 50;
+// The sort program every request is handed to.
+inline constexpr std::string_view kSortProgram = "KZSORT";
+// Largest record length a request may name (the longest record a
+// random-access file of the workstation can have).
+inline constexpr int kLargestSortRecord = 32767;
+
+namespace sort_request {
+inline constexpr FieldSpec kNextProgram{"next program", 1, 10};
+inline constexpr FieldSpec kReturnPoint{"return point", 11, 1};
+inline constexpr FieldSpec kSortFile{"sort file", 12, 14};
+inline constexpr FieldSpec kRecordLength{"record length", 26, 4, FieldKind::kReal4};
+inline constexpr FieldSpec kReserved{"reserved", 30, 21};
+}  // namespace sort_request
+
+// The fields of KZSORTK.DAT in record order, for tools that show records.
+std::span<const FieldSpec> sort_request_layout();
+
+struct SortRequest {
+  std::string next_program;  // without trailing blanks
+  char return_point = '0';   // the byte as stored, normally "0" to "7"
+  std::string sort_file;     // without trailing blanks
+  int record_length = 0;
+
+  bool operator==(const SortRequest&) const = default;
+};
+
+// The 50 bytes of the request record. Texts longer than their field are cut.
+std::string encode_sort_request(const SortRequest& request);
+
+// Reads a request record of at least 50 bytes. A record too short, a record
+// length that is not a whole number from 0 to kLargestSortRecord, a blank
+// next program or sort file, or a sort file named with a path ("/", "..") is
+// a Corruption saying which.
+Status decode_sort_request(std::string_view record, SortRequest* request);
+
+// Reads the pending request. Status ok with `request` empty: nothing is
+// pending. A file shorter than one record, or one that does not decode, is a
+// Corruption; a file that cannot be read is an IOError. The file is left as
+// it is.
+Status read_request(const Directory& data, std::optional<SortRequest>* request);
+
+// Writes `request` as the whole of KZSORTK.DAT (replacing any earlier one in
+// one step, so a reader never sees half a request).
+Status write_request(const Directory& data, const SortRequest& request);
+
+// The resume marker of a program that hands over without a sort: `program`
+// as next program and as sort file, record length 0.
+Status write_resume_marker(const Directory& data, std::string_view program, int return_point);
+
+// Asks for the sort of `sort_file` (closed and complete; its records are
+// `record_length` bytes) and ends the calling program in favour of KZSORT,
+// which runs `next_program` when done; that program then finds
+// `return_point` (0 to 9) through take_return_point. Clears the screen and
+// shows "PLEASE WAIT" first unless the caller already shows it. When the
+// request cannot be written nothing is sorted and the menu program is run
+// instead, with the reason on its message line.
+Chain request_sort(Machine& machine, std::string_view next_program, int return_point,
+                   std::string_view sort_file, int record_length, bool please_wait_shown = false);
+
+// Called once at start-up by a program that resumes: the return point left
+// for it, or nullopt when none is pending (no file, an empty file, or no
+// digit at the return point's position). The file is deleted either way, so
+// a return point is acted on once; `status`, when given, says whether the
+// deletion succeeded.
+std::optional<int> take_return_point(const Directory& data, Status* status = nullptr);
+
+// Called at start-up by the programs that never resume: deletes any
+// request left on disk.
+Status discard_request(const Directory& data);
+
+}  // namespace firelog

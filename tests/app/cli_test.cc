@@ -1,0 +1,304 @@
+// The command line of firelog, end to end: the built executable run as a
+// child process against a scratch data directory, as anyone automating the
+// suite would run it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+extern char** environ;
+
+namespace firelog {
+namespace {
+
+using testing_support::ScratchDir;
+
+struct RunResult {
+  int status = -1;  // exit status; -1 when the child did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Changes to the environment of the child: a value sets, nullopt unsets.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+class Firelog {
+ public:
+  RunResult run(const std::vector<std::string>& args, const EnvChanges& env = {}) const {
+    std::vector<std::string> argv_text{FIRELOG_BIN};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) {
+      std::string entry(*e);
+      if (!env.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
+    }
+    for (const auto& [name, value] : env) {
+      if (value) env_text.push_back(name + "=" + *value);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::filesystem::path out_file = io_ / "stdout";
+    std::filesystem::path err_file = io_ / "stderr";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int in = ::open("/dev/null", O_RDONLY);
+      int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    RunResult result;
+    int wstatus = 0;
+    if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
+      result.status = WEXITSTATUS(wstatus);
+    }
+    result.out = ScratchDir::read(out_file).value_or("");
+    result.err = ScratchDir::read(err_file).value_or("");
+    return result;
+  }
+
+ private:
+  ScratchDir io_;
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::set<std::string> names_in(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    names.insert(entry.path().lexically_relative(dir).string());
+  }
+  return names;
+}
+
+// Checks one screen dump per 26 lines: 25 rows of exactly 80 characters,
+// then "-- PROGRAM cursor ROW,COL".
+void expect_dumps(const std::string& text, size_t count, const std::string& program) {
+  std::vector<std::string> lines = lines_of(text);
+  ASSERT_EQ(lines.size(), 26 * count) << text;
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  const std::regex last("-- " + program + " cursor ([1-9]|1[0-9]|2[0-5]),([1-9]|[1-7][0-9]|80)");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i % 26 == 25) {
+      EXPECT_TRUE(std::regex_match(lines[i], last)) << lines[i];
+    } else {
+      EXPECT_EQ(lines[i].size(), 80u) << "line " << i + 1;
+    }
+  }
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  std::string data() const { return (dir_ / "data").string(); }
+  std::string path(std::string_view name) const { return (dir_ / name).string(); }
+
+  ScratchDir dir_;
+  Firelog firelog_;
+};
+
+TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
+  RunResult help = firelog_.run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: firelog", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--chain-log FILE"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  RunResult version = firelog_.run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("firelog [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+  EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CliTest, SigningOffAtTheMenuExitsZero) {
+  RunResult r = firelog_.run({"--data", data(), "--type", "{F1}", "--screen", path("screen"),
+                              "--chain-log", path("chain")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir_.get("chain"), "LOGHOME\n");
+  expect_dumps(dir_.get("screen").value_or(""), 1, "LOGHOME");
+  EXPECT_TRUE(std::filesystem::is_directory(data()));
+}
+
+TEST_F(CliTest, KeysFromAFileIgnoreLineFeeds) {
+  dir_.put("keys", "{#sign off at once}\r\n{F1}\n");
+  RunResult r = firelog_.run({"--data", data(), "--keys", path("keys")});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(CliTest, ScriptUsedUpExitsThreeAfterTheSnapshotAndTheFinalScreen) {
+  RunResult r = firelog_.run({"--data", data(), "--type", "{#nothing to type}{SNAP}", "--screen",
+                              path("screen"), "--chain-log", path("chain")});
+  EXPECT_EQ(r.status, 3) << r.err;
+  expect_dumps(dir_.get("screen").value_or(""), 2, "LOGHOME");
+  EXPECT_EQ(dir_.get("chain"), "LOGHOME\n");
+}
+
+TEST_F(CliTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
+  dir_.put("empty-keys", "");
+  const std::string chain = path("chain");
+  const struct {
+    std::vector<std::string> args;
+    const char* named;  // what the message must name
+  } cases[] = {
+      {{"--bogus", "--chain-log", chain}, "--bogus"},
+      {{"run"}, "run"},
+      {{"run", "NOSUCH", "--type", "{F1}", "--chain-log", chain}, "NOSUCH"},
+      {{"--type", "{NOPE}", "--chain-log", chain}, "NOPE"},
+      {{"--type", "{F1", "--chain-log", chain}, "{"},
+      {{"--type", "{ENTER*x}", "--chain-log", chain}, "ENTER*x"},
+      {{"--type", "{F1}", "--keys", path("empty-keys"), "--chain-log", chain}, "--keys"},
+      {{"--keys", path("no-such-keys"), "--chain-log", chain}, "no-such-keys"},
+      {{"--drive", "Q=/tmp", "--type", "{F1}"}, "Q=/tmp"},
+      {{"--drive", "A", "--type", "{F1}"}, "A"},
+      {{"--type", "{F1}", "--data"}, "--data"},
+  };
+  for (const auto& c : cases) {
+    // The data directory comes from the environment, so that every case
+    // would work in it if it got that far.
+    RunResult r = firelog_.run(c.args, {{"FIRELOG_DATA", data()}});
+    EXPECT_EQ(r.status, 2) << c.named;
+    EXPECT_EQ(r.out, "") << c.named;
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data())) << c.named;
+    EXPECT_FALSE(std::filesystem::exists(chain)) << c.named;
+  }
+}
+
+TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
+  dir_.put("plain-file", "x");
+  RunResult r = firelog_.run({"--data", path("plain-file/data"), "--type", "{F1}"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(path("plain-file/data")), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, LockedDirectoryStopsAtOnceAndTouchesNothing) {
+  std::filesystem::create_directory(data());
+  dir_.put("data/KZR25003.DAT", "untouched");
+  int fd = ::open((dir_ / "data/.firelog.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  std::set<std::string> before = names_in(data());
+
+  RunResult r = firelog_.run({"--data", data(), "--type", "{F1}", "--screen", path("screen"),
+                              "--chain-log", path("chain"), "--printer", path("printer")});
+
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+  EXPECT_NE(r.err.find(data()), std::string::npos) << r.err;
+  EXPECT_EQ(names_in(data()), before);
+  EXPECT_EQ(dir_.get("data/KZR25003.DAT"), "untouched");
+  EXPECT_EQ(dir_.get("data/.firelog.lock"), "");
+  for (const char* name : {"screen", "chain", "printer"}) {
+    EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+  }
+
+  // Once the other run lets go, the directory can be used again.
+  ::close(fd);
+  EXPECT_EQ(firelog_.run({"--data", data(), "--type", "{F1}"}).status, 0);
+}
+
+TEST_F(CliTest, DataDirectoryComesFromTheOptionTheEnvironmentOrTheXdgDefault) {
+  const std::string option = path("option");
+  const std::string from_env = path("env");
+  const std::string xdg = path("xdg");
+  const std::string home = path("home");
+  const struct {
+    const char* what;
+    bool with_option;
+    EnvChanges env;
+    std::string expected;
+  } cases[] = {
+      {"--data wins", true, {{"FIRELOG_DATA", from_env}, {"XDG_DATA_HOME", xdg}}, option},
+      {"FIRELOG_DATA", false, {{"FIRELOG_DATA", from_env}, {"XDG_DATA_HOME", xdg}}, from_env},
+      {"XDG_DATA_HOME",
+       false,
+       {{"FIRELOG_DATA", std::nullopt}, {"XDG_DATA_HOME", xdg}},
+       xdg + "/firelog"},
+      {"home",
+       false,
+       {{"FIRELOG_DATA", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", home}},
+       home + "/.local/share/firelog"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--type", "{F1}"};
+    if (c.with_option) args.insert(args.end(), {"--data", option});
+    RunResult r = firelog_.run(args, c.env);
+    EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_TRUE(std::filesystem::exists(c.expected + "/.firelog.lock")) << c.what;
+  }
+}
+
+TEST_F(CliTest, KzsortSortsTheRequestedFileAndChainsOnToTheMenu) {
+  std::filesystem::create_directory(data());
+  // Index entries of 16 bytes (report number, record number) and a stray
+  // byte after the last whole entry.
+  dir_.put("data/KZR25003.IDX",
+           "3       00000003"
+           "1       00000001"
+           "2       00000002"
+           "\x1A");
+  dir_.put("data/KZSORTK.DAT", std::string("LOGHOME   0KZR25003.IDX  ") +
+                                   std::string("\x00\x00\x00\x85", 4) + std::string(21, ' '));
+
+  RunResult r = firelog_.run({"run", "KZSORT", "--data", data(), "--type", "{F1}", "--chain-log",
+                              path("chain"), "--screen", path("screen")});
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir_.get("chain"), "KZSORT\nLOGHOME\n");
+  EXPECT_EQ(dir_.get("data/KZR25003.IDX"),
+            "1       00000001"
+            "2       00000002"
+            "3       00000003"
+            "\x1A");
+  expect_dumps(dir_.get("screen").value_or(""), 1, "LOGHOME");
+}
+
+TEST_F(CliTest, KzsortWithAnUnknownNextProgramIsAClearError) {
+  std::filesystem::create_directory(data());
+  dir_.put("data/KZSORTK.DAT",
+           std::string("NOSUCH    0KZR25003.IDX  ") + std::string(4, '\0') + std::string(21, ' '));
+  RunResult r = firelog_.run(
+      {"run", "KZSORT", "--data", data(), "--type", "{F1}", "--chain-log", path("chain")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"NOSUCH\""), std::string::npos) << r.err;
+  EXPECT_EQ(dir_.get("chain"), "KZSORT\n");
+}
+
+TEST_F(CliTest, KzsortWithoutARequestGoesBackToTheMenu) {
+  RunResult r = firelog_.run(
+      {"run", "KZSORT", "--data", data(), "--type", "{F1}", "--chain-log", path("chain")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir_.get("chain"), "KZSORT\nLOGHOME\n");
+}
+
+}  // namespace
+}  // namespace firelog
