@@ -1,0 +1,74 @@
+#include "shared/records/attendance_record.h"
+
+#include <cassert>
+
+#include "shared/common.h"
+#include "shared/records/field_cursor.h"
+
+namespace firelog {
+namespace {
+
+constexpr FieldKind kText = FieldKind::kText;
+constexpr FieldKind kDigits = FieldKind::kDigits;
+
+constexpr FieldSpec kLayout[] = {
+    {"report_number", 1, 8, kText},
+    {"id_number", 9, 5, kDigits},
+    {"name", 14, 20, kText},
+    {"status", 34, 2, kText},
+    {"unit", 36, 3, kText},
+    {"td_time", 39, 4, kDigits},
+    {"position", 43, 3, kText},
+    {"attendance_date", 46, 6, kDigits},
+    {"attendance_time", 52, 4, kDigits},
+    {"deletion_mark", 56, 1, kText},
+};
+
+template <typename Io, typename Record>
+void transfer(Io& io, Record& r) {
+  io.text(r.report_number);
+  io.number(r.id_number);
+  io.text(r.name);
+  io.text(r.status);
+  io.text(r.unit);
+  io.number(r.td_time);
+  io.text(r.position);
+  io.number(r.attendance_date);
+  io.number(r.attendance_time);
+  io.character(r.deletion_mark);
+}
+
+}  // namespace
+
+std::span<const FieldSpec> attendance_layout() { return kLayout; }
+
+AttendanceRecord decode_attendance(std::string_view record) {
+  AttendanceRecord r;
+  FieldDecoder decoder(kLayout, record);
+  transfer(decoder, r);
+  assert(decoder.finished());
+  return r;
+}
+
+std::string encode_attendance(const AttendanceRecord& record) {
+  FieldEncoder encoder(kLayout, std::string(AttendanceRecord::kWrittenLength, ' '));
+  transfer(encoder, record);
+  assert(encoder.finished());
+  std::string out = encoder.take();
+  assert(out.size() == static_cast<size_t>(AttendanceRecord::kWrittenLength));
+  return out;
+}
+
+std::string attendance_key(std::string_view report_number, float id_number) {
+  return blank_fill(report_number, kLayout[0].width) + zero_fill(id_number, kLayout[1].width);
+}
+
+std::string attendance_key(const AttendanceRecord& record) {
+  return attendance_key(record.report_number, record.id_number);
+}
+
+std::string attendance_key_of(std::string_view record) {
+  return attendance_key(decode_attendance(record));
+}
+
+}  // namespace firelog

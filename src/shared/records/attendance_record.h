@@ -1,0 +1,54 @@
+// One attendance line of KZR25002.DAT: who attended a report, in which
+// status, unit and position, and when. 60 bytes, positions 1-56 written,
+// 57-60 never written nor read. Index KZR25002.IDX: entries of 21 bytes,
+// key = report number (8) + ID number as five zero-filled digits.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "shared/records/fields.h"
+
+namespace firelog {
+
+struct AttendanceRecord {
+  static constexpr int kLength = 60;
+  static constexpr int kWrittenLength = 56;
+  static constexpr int kMarkPosition = 56;
+  static constexpr char kDeletedMark = 'D';
+  static constexpr int kKeyWidth = 13;
+  static constexpr int kIndexEntryLength = 21;
+  // The ID number of a person without one, whose name is typed in.
+  static constexpr float kNoIdNumber = 99999;
+
+  std::string report_number;  // 1-8
+  float id_number = 0;        // 9-13, 1-99999
+  std::string name;           // 14-33
+  std::string status;         // 34-35: "OD", "CB", "IQ", "PC", "OS"
+  std::string unit;           // 36-38
+  float td_time = 0;          // 39-42, hhmm
+  std::string position;       // 43-45: "OFF", "ENG", "F/F", "CHF", "OTH", "F/M"
+  float attendance_date = 0;  // 46-51, yymmdd
+  float attendance_time = 0;  // 52-55, hhmm
+  char deletion_mark = ' ';   // 56
+
+  bool deleted() const { return deletion_mark == kDeletedMark; }
+};
+
+// Every field in position order, positions 1-56.
+std::span<const FieldSpec> attendance_layout();
+
+// Decodes `record`; positions a shorter record lacks read as blanks.
+AttendanceRecord decode_attendance(std::string_view record);
+// The 56 written bytes; positions 57-60 stay as the file holds them.
+std::string encode_attendance(const AttendanceRecord& record);
+
+// The 13-byte index key: report number blank-filled to 8, ID number as
+// five zero-filled digits.
+std::string attendance_key(std::string_view report_number, float id_number);
+std::string attendance_key(const AttendanceRecord& record);
+// The key of the record in `record`, its number part formatted again.
+std::string attendance_key_of(std::string_view record);
+
+}  // namespace firelog

@@ -1,0 +1,94 @@
+#include "shared/records/field_cursor.h"
+
+#include <cassert>
+
+#include "shared/common.h"
+
+namespace firelog {
+namespace {
+
+// The next spec of `layout` when it has the kind asked for, else nullptr.
+const FieldSpec* next_spec(std::span<const FieldSpec> layout, size_t& next, bool& in_step,
+                           FieldKind kind, bool single_character) {
+  if (!in_step) return nullptr;
+  if (next >= layout.size()) {
+    in_step = false;
+    assert(!"field visited beyond its layout");
+    return nullptr;
+  }
+  const FieldSpec& spec = layout[next++];
+  if (spec.kind != kind || (single_character && spec.width != 1)) {
+    in_step = false;
+    assert(!"field visited out of step with its layout");
+    return nullptr;
+  }
+  return &spec;
+}
+
+// A digits field as written by zero_fill: a negative number (the "-" key
+// ends a number field with the negated number) has "-" in place of its
+// first digit and reads back negative.
+double signed_number(const FieldReader& reader, const FieldSpec& f) {
+  double value = reader.number(f);
+  return reader.character(f) == '-' && value != 0 ? -value : value;
+}
+
+}  // namespace
+
+const FieldSpec* FieldDecoder::take(FieldKind kind, bool single_character) {
+  return next_spec(layout_, next_, in_step_, kind, single_character);
+}
+
+void FieldDecoder::text(std::string& out) {
+  if (const FieldSpec* f = take(FieldKind::kText)) out = reader_.text(*f);
+}
+
+void FieldDecoder::character(char& out) {
+  if (const FieldSpec* f = take(FieldKind::kText, true)) out = reader_.character(*f);
+}
+
+void FieldDecoder::number(float& out) {
+  if (const FieldSpec* f = take(FieldKind::kDigits))
+    out = static_cast<float>(signed_number(reader_, *f));
+}
+
+void FieldDecoder::number(double& out) {
+  if (const FieldSpec* f = take(FieldKind::kDigits)) out = signed_number(reader_, *f);
+}
+
+void FieldDecoder::number(std::int64_t& out) {
+  if (const FieldSpec* f = take(FieldKind::kDigits))
+    out = static_cast<std::int64_t>(signed_number(reader_, *f));
+}
+
+const FieldSpec* FieldEncoder::take_spec(FieldKind kind, bool single_character) {
+  return next_spec(layout_, next_, in_step_, kind, single_character);
+}
+
+void FieldEncoder::text(const std::string& value) {
+  if (const FieldSpec* f = take_spec(FieldKind::kText)) writer_.text(*f, value);
+}
+
+void FieldEncoder::character(char value) {
+  if (const FieldSpec* f = take_spec(FieldKind::kText, true)) writer_.character(*f, value);
+}
+
+void FieldEncoder::number(float value) {
+  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
+    writer_.bytes(*f, zero_fill(value, f->width));
+  }
+}
+
+void FieldEncoder::number(double value) {
+  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
+    writer_.bytes(*f, zero_fill(value, f->width));
+  }
+}
+
+void FieldEncoder::number(std::int64_t value) {
+  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
+    writer_.bytes(*f, zero_fill(static_cast<double>(value), f->width));
+  }
+}
+
+}  // namespace firelog

@@ -1,0 +1,82 @@
+// Walking a layout table field by field. A codec lists the members of its
+// working form once, in the order of the table, and runs that list through
+// a FieldDecoder to read a record or through a FieldEncoder to build one,
+// so reading and writing always visit the same fields in the same order.
+//
+//   template <typename Io, typename Record>
+//   void transfer(Io& io, Record& r) { io.text(r.name); io.number(r.age); }
+//
+// Each call takes the next spec of the table. A call whose kind does not
+// match the spec (a number for a text field, a character for a field wider
+// than one) or a call past the end of the table is a slip in the codec: it
+// asserts, leaves the value alone and clears `in_step()`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "shared/records/fields.h"
+
+namespace firelog {
+
+class FieldDecoder {
+ public:
+  // `record` may be shorter than the layout: positions it does not hold
+  // read as blanks (so digits fields read 0). A digits field that starts
+  // with "-" reads as the negative number zero_fill wrote.
+  FieldDecoder(std::span<const FieldSpec> layout, std::string_view record)
+      : layout_(layout), reader_(record) {}
+
+  void text(std::string& out);
+  void character(char& out);
+  void number(float& out);
+  void number(double& out);
+  void number(std::int64_t& out);
+
+  // True when every call so far matched its spec and the whole table has
+  // been visited.
+  bool finished() const { return in_step_ && next_ == layout_.size(); }
+  bool in_step() const { return in_step_; }
+
+ private:
+  const FieldSpec* take(FieldKind kind, bool single_character = false);
+
+  std::span<const FieldSpec> layout_;
+  FieldReader reader_;
+  size_t next_ = 0;
+  bool in_step_ = true;
+};
+
+class FieldEncoder {
+ public:
+  // Builds on `base`, which the caller gives at the length to be written
+  // (blanks, or bytes to keep at positions no field covers).
+  FieldEncoder(std::span<const FieldSpec> layout, std::string base)
+      : layout_(layout), writer_(std::move(base)) {}
+
+  // Blank-filled and cut to the width.
+  void text(const std::string& value);
+  void character(char value);
+  // Zero-filled to the width, in the precision of the value given.
+  void number(float value);
+  void number(double value);
+  void number(std::int64_t value);
+
+  bool finished() const { return in_step_ && next_ == layout_.size(); }
+  bool in_step() const { return in_step_; }
+  std::string take() { return writer_.take(); }
+
+ private:
+  const FieldSpec* take_spec(FieldKind kind, bool single_character = false);
+
+  std::span<const FieldSpec> layout_;
+  FieldWriter writer_;
+  size_t next_ = 0;
+  bool in_step_ = true;
+};
+
+}  // namespace firelog

@@ -1,0 +1,62 @@
+#include "shared/records/master_records.h"
+
+#include <cassert>
+
+#include "shared/common.h"
+#include "shared/records/field_cursor.h"
+
+namespace firelog {
+namespace {
+
+constexpr FieldSpec kLayout[] = {
+    {"id_number", 1, 5, FieldKind::kText},
+    {"name", 6, 20, FieldKind::kText},
+    {"deletion_mark", 26, 1, FieldKind::kText},
+};
+
+template <typename Io, typename Record>
+void transfer(Io& io, Record& r) {
+  io.text(r.id_number);
+  io.text(r.name);
+  io.character(r.deletion_mark);
+}
+
+}  // namespace
+
+std::span<const FieldSpec> master_layout() { return kLayout; }
+
+MasterRecord decode_master(std::string_view record) {
+  MasterRecord r;
+  FieldDecoder decoder(kLayout, record);
+  transfer(decoder, r);
+  assert(decoder.finished());
+  return r;
+}
+
+std::string encode_master(const MasterRecord& record) {
+  FieldEncoder encoder(kLayout, std::string(MasterRecord::kWrittenLength, ' '));
+  transfer(encoder, record);
+  assert(encoder.finished());
+  std::string out = encoder.take();
+  assert(out.size() == static_cast<size_t>(MasterRecord::kWrittenLength));
+  return out;
+}
+
+std::string fit_mutual_aid_id(std::string_view typed) {
+  return blank_fill(typed, MasterRecord::kKeyWidth);
+}
+
+std::string fit_personnel_id(std::string_view typed) {
+  std::string_view id = typed.substr(0, static_cast<size_t>(last_nonblank(typed)));
+  constexpr size_t kWidth = MasterRecord::kKeyWidth;
+  if (id.size() >= kWidth) return std::string(id.substr(id.size() - kWidth));
+  return std::string(kWidth - id.size(), ' ') + std::string(id);
+}
+
+std::string master_key(std::string_view id_number) {
+  return blank_fill(id_number, MasterRecord::kKeyWidth);
+}
+
+std::string master_key_of(std::string_view record) { return FieldReader(record).text(kLayout[0]); }
+
+}  // namespace firelog

@@ -1,0 +1,16 @@
+#include "shared/records/report_number.h"
+
+#include "shared/common.h"
+
+namespace firelog {
+
+std::string make_report_number(float call, float suffix) {
+  return blank_fill(number_text(call), 6) + zero_fill(suffix, 2);
+}
+
+std::string show_report_number(std::string_view report_number) {
+  std::string full = blank_fill(report_number, kReportNumberWidth);
+  return full.substr(0, 6) + "-" + full.substr(6, 2);
+}
+
+}  // namespace firelog
