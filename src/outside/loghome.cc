@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shared/common.h"
+#include "shared/handover.h"
 
 namespace firelog {
 namespace {
@@ -24,9 +25,6 @@ constexpr ScreenTable kScreens[] = {
 // The programs of the menu, by function number.
 constexpr std::array<std::string_view, 3> kChoices = {"LOGPOST", "LOGPRINT", "LOGTOOLS"};
 
-// A sort request or resume marker that no program took up.
-constexpr std::string_view kSortRequestFile = "KZSORTK.DAT";
-
 constexpr std::string_view kCannotDelete = "CANNOT DELETE KZSORTK.DAT";
 
 }  // namespace
@@ -37,7 +35,8 @@ LogHome::LogHome(Machine& machine)
 Chain LogHome::run() {
   Console& console = machine_.console();
   program_function_keys(console);
-  bool request_left = !machine_.data().remove(kSortRequestFile).is_ok();
+  // A sort request or resume marker that no program took up is dropped.
+  bool request_left = !discard_request(machine_.data()).is_ok();
   screens_.paint_screen(1);
   std::string notice = machine_.take_notice();
   if (request_left) notice = std::string(kCannotDelete);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shared/common.h"
+#include "shared/screen.h"
 
 namespace firelog {
 namespace {
@@ -17,12 +18,6 @@ std::string trimmed(const FieldReader& reader, const FieldSpec& f) {
   std::string text = reader.text(f);
   text.resize(static_cast<size_t>(last_nonblank(text)));
   return text;
-}
-
-void show_waiting(Console& console) {
-  console.clear();
-  console.move(12, 36);
-  console.write("PLEASE WAIT");
 }
 
 }  // namespace
@@ -104,7 +99,7 @@ Status write_resume_marker(const Directory& data, std::string_view program, int 
 Chain request_sort(Machine& machine, std::string_view next_program, int return_point,
                    std::string_view sort_file, int record_length, bool please_wait_shown) {
   assert(return_point >= 0 && return_point <= 9);
-  if (!please_wait_shown) show_waiting(machine.console());
+  if (!please_wait_shown) show_please_wait(machine.console());
   machine.console().flush();
   SortRequest request{std::string(next_program), static_cast<char>('0' + return_point),
                       std::string(sort_file), record_length};

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
+#include "support/scenario.h"
 
 extern char** environ;
 
 namespace firelog {
 namespace {
 
-using testing_support::ScratchDir;
+using testing::TempDir;
 
 struct RunResult {
   int status = -1;  // exit status; -1 when the child did not exit normally
@@ -73,13 +73,13 @@ class Firelog {
     if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
       result.status = WEXITSTATUS(wstatus);
     }
-    result.out = ScratchDir::read(out_file).value_or("");
-    result.err = ScratchDir::read(err_file).value_or("");
+    result.out = TempDir::read_file(out_file).value_or("");
+    result.err = TempDir::read_file(err_file).value_or("");
     return result;
   }
 
  private:
-  ScratchDir io_;
+  TempDir io_;
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -119,7 +119,7 @@ class CliTest : public ::testing::Test {
   std::string data() const { return (dir_ / "data").string(); }
   std::string path(std::string_view name) const { return (dir_ / name).string(); }
 
-  ScratchDir dir_;
+  TempDir dir_;
   Firelog firelog_;
 };
 
@@ -148,7 +148,7 @@ TEST_F(CliTest, SigningOffAtTheMenuExitsZero) {
 }
 
 TEST_F(CliTest, KeysFromAFileIgnoreLineFeeds) {
-  dir_.put("keys", "{#sign off at once}\r\n{F1}\n");
+  dir_.write("keys", "{#sign off at once}\r\n{F1}\n");
   RunResult r = firelog_.run({"--data", data(), "--keys", path("keys")});
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -162,7 +162,7 @@ TEST_F(CliTest, ScriptUsedUpExitsThreeAfterTheSnapshotAndTheFinalScreen) {
 }
 
 TEST_F(CliTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
-  dir_.put("empty-keys", "");
+  dir_.write("empty-keys", "");
   const std::string chain = path("chain");
   const struct {
     std::vector<std::string> args;
@@ -194,7 +194,7 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
 }
 
 TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
-  dir_.put("plain-file", "x");
+  dir_.write("plain-file", "x");
   RunResult r = firelog_.run({"--data", path("plain-file/data"), "--type", "{F1}"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(path("plain-file/data")), std::string::npos) << r.err;
@@ -202,7 +202,7 @@ TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
 
 TEST_F(CliTest, LockedDirectoryStopsAtOnceAndTouchesNothing) {
   std::filesystem::create_directory(data());
-  dir_.put("data/KZR25003.DAT", "untouched");
+  dir_.write("data/KZR25003.DAT", "untouched");
   int fd = ::open((dir_ / "data/.firelog.lock").c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -261,12 +261,12 @@ TEST_F(CliTest, KzsortSortsTheRequestedFileAndChainsOnToTheMenu) {
   std::filesystem::create_directory(data());
   // Index entries of 16 bytes (report number, record number) and a stray
   // byte after the last whole entry.
-  dir_.put("data/KZR25003.IDX",
+  dir_.write("data/KZR25003.IDX",
            "3       00000003"
            "1       00000001"
            "2       00000002"
            "\x1A");
-  dir_.put("data/KZSORTK.DAT", std::string("LOGHOME   0KZR25003.IDX  ") +
+  dir_.write("data/KZSORTK.DAT", std::string("LOGHOME   0KZR25003.IDX  ") +
                                    std::string("\x00\x00\x00\x85", 4) + std::string(21, ' '));
 
   RunResult r = firelog_.run({"run", "KZSORT", "--data", data(), "--type", "{F1}", "--chain-log",
@@ -284,7 +284,7 @@ TEST_F(CliTest, KzsortSortsTheRequestedFileAndChainsOnToTheMenu) {
 
 TEST_F(CliTest, KzsortWithAnUnknownNextProgramIsAClearError) {
   std::filesystem::create_directory(data());
-  dir_.put("data/KZSORTK.DAT",
+  dir_.write("data/KZSORTK.DAT",
            std::string("NOSUCH    0KZR25003.IDX  ") + std::string(4, '\0') + std::string(21, ' '));
   RunResult r = firelog_.run(
       {"run", "KZSORT", "--data", data(), "--type", "{F1}", "--chain-log", path("chain")});

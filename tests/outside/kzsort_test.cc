@@ -7,12 +7,12 @@
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "shared/handover.h"
-#include "support/scratch_dir.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
-using testing_support::ScratchDir;
+using testing::TempDir;
 
 TEST(SortRecords, OrdersWholeRecordsByteByByte) {
   const struct {
@@ -69,12 +69,12 @@ TEST(SortRecords, OrdersWholeRecordsByteByByte) {
 }
 
 TEST(SortFile, SortsInPlaceAndKeepsTheTail) {
-  ScratchDir dir;
-  dir.put("KZR25003.IDX",
+  TempDir dir;
+  dir.write("KZR25003.IDX",
           "2       00000002"
           "1       00000001"
           "\r\n");
-  ASSERT_TRUE(sort_file(Directory(dir.root()), "KZR25003.IDX", 16).is_ok());
+  ASSERT_TRUE(sort_file(Directory(dir.path()), "KZR25003.IDX", 16).is_ok());
   EXPECT_EQ(dir.get("KZR25003.IDX"),
             "1       00000001"
             "2       00000002"
@@ -83,21 +83,21 @@ TEST(SortFile, SortsInPlaceAndKeepsTheTail) {
 }
 
 TEST(SortFile, MissingFileIsAnEmptyFileAndStaysMissing) {
-  ScratchDir dir;
-  Directory data(dir.root());
+  TempDir dir;
+  Directory data(dir.path());
   ASSERT_TRUE(sort_file(data, "KZR25004.IDX", 19).is_ok());
   EXPECT_FALSE(data.exists("KZR25004.IDX"));
-  dir.put("KZR25002.IDX", "");
+  dir.write("KZR25002.IDX", "");
   ASSERT_TRUE(sort_file(data, "KZR25002.IDX", 21).is_ok());
   EXPECT_EQ(dir.get("KZR25002.IDX"), "");
 }
 
 TEST(SortFile, FailedWriteKeepsTheOldContent) {
-  ScratchDir dir;
-  dir.put("KZR25001.IDX", "BBBBBBBBBBBBBAAAAAAAAAAAAA");
+  TempDir dir;
+  dir.write("KZR25001.IDX", "BBBBBBBBBBBBBAAAAAAAAAAAAA");
   // A directory where the sorted file would be written beside the original.
   std::filesystem::create_directory(dir / "KZR25001.IDX.new");
-  Status s = sort_file(Directory(dir.root()), "KZR25001.IDX", 13);
+  Status s = sort_file(Directory(dir.path()), "KZR25001.IDX", 13);
   EXPECT_EQ(s.code(), Status::Code::kIOError);
   EXPECT_EQ(dir.get("KZR25001.IDX"), "BBBBBBBBBBBBBAAAAAAAAAAAAA");
 }
@@ -105,20 +105,20 @@ TEST(SortFile, FailedWriteKeepsTheOldContent) {
 class KzSortTest : public ::testing::Test {
  protected:
   void request(std::string_view next, char point, std::string_view file, int length) {
-    dir_.put("KZSORTK.DAT",
+    dir_.write("KZSORTK.DAT",
              encode_sort_request({std::string(next), point, std::string(file), length}));
   }
   Chain run() { return KzSort(machine_).run(); }
 
-  ScratchDir dir_;
+  TempDir dir_;
   VirtualConsole screen_;
   Printer printer_{dir_ / "PRINTER.TXT"};
-  Machine machine_{screen_, printer_, Directory(dir_.root())};
+  Machine machine_{screen_, printer_, Directory(dir_.path())};
 };
 
 TEST_F(KzSortTest, SortsTheNamedFileAndChainsToTheNextProgram) {
   // LOGPRINT's status index: 23-byte entries, unsorted, as LOGPRINT left it.
-  dir_.put("KZR25002.NDX",
+  dir_.write("KZR25002.NDX",
            "C12345  00       000003"
            "A12345  00       000001"
            "B12345  00       000002");
@@ -126,7 +126,7 @@ TEST_F(KzSortTest, SortsTheNamedFileAndChainsToTheNextProgram) {
   // own in the reserved positions.
   const std::string request = std::string("LOGPRINT  3KZR25002.NDX  ") +
                               std::string("\x00\x00\x38\x85", 4) + "reserved bytes kept!!";
-  dir_.put("KZSORTK.DAT", request);
+  dir_.write("KZSORTK.DAT", request);
 
   Chain chain = run();
 
@@ -141,7 +141,7 @@ TEST_F(KzSortTest, SortsTheNamedFileAndChainsToTheNextProgram) {
 }
 
 TEST_F(KzSortTest, ResumeMarkerOfLengthZeroSortsNothing) {
-  dir_.put("LOGTOOLS", "zyx");
+  dir_.write("LOGTOOLS", "zyx");
   request("LOGTOOLS", '1', "LOGTOOLS", 0);
   EXPECT_EQ(run().next, "LOGTOOLS");
   EXPECT_EQ(dir_.get("LOGTOOLS"), "zyx");
@@ -170,14 +170,14 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
        "KZSORT: KZSORTK.DAT NAMES A SORT FILE WITH A PATH: \"../SORTME\" - NOTHING SORTED"},
   };
   for (const auto& c : cases) {
-    ScratchDir dir;
+    TempDir dir;
     VirtualConsole screen;
     Printer printer(dir / "PRINTER.TXT");
     Machine machine(screen, printer, Directory(dir / "data"));
     std::filesystem::create_directory(dir / "data");
-    dir.put("SORTME", unsorted);
-    dir.put("data/SORTME", unsorted);
-    if (c.request) dir.put("data/KZSORTK.DAT", *c.request);
+    dir.write("SORTME", unsorted);
+    dir.write("data/SORTME", unsorted);
+    if (c.request) dir.write("data/KZSORTK.DAT", *c.request);
 
     Chain chain = KzSort(machine).run();
 
@@ -191,7 +191,7 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
 }
 
 TEST_F(KzSortTest, SortThatCannotBeWrittenRunsTheMenuWithTheReason) {
-  dir_.put("KZR25003.IDX",
+  dir_.write("KZR25003.IDX",
            "2       00000002"
            "1       00000001");
   std::filesystem::create_directory(dir_ / "KZR25003.IDX.new");

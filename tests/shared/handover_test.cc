@@ -4,12 +4,12 @@
 
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
-#include "support/scratch_dir.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
-using testing_support::ScratchDir;
+using testing::TempDir;
 
 const std::string kBlanks21(21, ' ');
 
@@ -82,38 +82,38 @@ TEST(SortRequest, DamagedRecordsAreCorruption) {
 }
 
 TEST(SortRequest, ResumeMarkerNamesTheProgramAsSortFile) {
-  ScratchDir dir;
-  ASSERT_TRUE(write_resume_marker(Directory(dir.root()), "LOGTOOLS", 1).is_ok());
+  TempDir dir;
+  ASSERT_TRUE(write_resume_marker(Directory(dir.path()), "LOGTOOLS", 1).is_ok());
   EXPECT_EQ(dir.get("KZSORTK.DAT"),
             std::string("LOGTOOLS  1LOGTOOLS      ") + std::string(4, '\0') + kBlanks21);
 }
 
 TEST(ReadRequest, NothingPendingWithoutAFileOrWithAnEmptyOne) {
-  ScratchDir dir;
-  Directory data(dir.root());
+  TempDir dir;
+  Directory data(dir.path());
   std::optional<SortRequest> request;
   EXPECT_TRUE(read_request(data, &request).is_ok());
   EXPECT_FALSE(request);
-  dir.put("KZSORTK.DAT", "");
+  dir.write("KZSORTK.DAT", "");
   EXPECT_TRUE(read_request(data, &request).is_ok());
   EXPECT_FALSE(request);
 }
 
 TEST(ReadRequest, ReadsThePendingRequestAndLeavesTheFile) {
-  ScratchDir dir;
-  dir.put("KZSORTK.DAT", kLogprintRequest);
+  TempDir dir;
+  dir.write("KZSORTK.DAT", kLogprintRequest);
   std::optional<SortRequest> request;
-  ASSERT_TRUE(read_request(Directory(dir.root()), &request).is_ok());
+  ASSERT_TRUE(read_request(Directory(dir.path()), &request).is_ok());
   ASSERT_TRUE(request);
   EXPECT_EQ(request->sort_file, "KZR25002.RDX");
   EXPECT_EQ(dir.get("KZSORTK.DAT"), kLogprintRequest);
 }
 
 TEST(ReadRequest, ShortFileIsCorruption) {
-  ScratchDir dir;
-  dir.put("KZSORTK.DAT", "LOGPRINT  2");
+  TempDir dir;
+  dir.write("KZSORTK.DAT", "LOGPRINT  2");
   std::optional<SortRequest> request;
-  EXPECT_EQ(read_request(Directory(dir.root()), &request).code(), Status::Code::kCorruption);
+  EXPECT_EQ(read_request(Directory(dir.path()), &request).code(), Status::Code::kCorruption);
   EXPECT_FALSE(request);
 }
 
@@ -132,9 +132,9 @@ TEST(TakeReturnPoint, GivesTheDigitOnceAndDeletesTheFile) {
       {"too short to hold one", std::string("LOGPRINT"), std::nullopt},
   };
   for (const auto& c : cases) {
-    ScratchDir dir;
-    Directory data(dir.root());
-    if (c.file) dir.put("KZSORTK.DAT", *c.file);
+    TempDir dir;
+    Directory data(dir.path());
+    if (c.file) dir.write("KZSORTK.DAT", *c.file);
     Status status = Status::io_error("not set");
     EXPECT_EQ(take_return_point(data, &status), c.expected) << c.what;
     EXPECT_TRUE(status.is_ok()) << c.what;
@@ -144,20 +144,20 @@ TEST(TakeReturnPoint, GivesTheDigitOnceAndDeletesTheFile) {
 }
 
 TEST(DiscardRequest, DeletesAnyRequest) {
-  ScratchDir dir;
-  Directory data(dir.root());
+  TempDir dir;
+  Directory data(dir.path());
   EXPECT_TRUE(discard_request(data).is_ok());
-  dir.put("KZSORTK.DAT", kLogprintRequest);
+  dir.write("KZSORTK.DAT", kLogprintRequest);
   EXPECT_TRUE(discard_request(data).is_ok());
   EXPECT_FALSE(data.exists("KZSORTK.DAT"));
 }
 
 class RequestSortTest : public ::testing::Test {
  protected:
-  ScratchDir dir_;
+  TempDir dir_;
   VirtualConsole screen_;
   Printer printer_{dir_ / "PRINTER.TXT"};
-  Machine machine_{screen_, printer_, Directory(dir_.root())};
+  Machine machine_{screen_, printer_, Directory(dir_.path())};
 };
 
 TEST_F(RequestSortTest, WritesTheRequestShowsPleaseWaitAndChainsToKzsort) {
@@ -186,13 +186,13 @@ TEST_F(RequestSortTest, LeavesTheScreenOfACallerThatShowsPleaseWaitItself) {
 }
 
 TEST_F(RequestSortTest, ReplacesARequestLeftOnDisk) {
-  dir_.put("KZSORTK.DAT", std::string(80, 'x'));
+  dir_.write("KZSORTK.DAT", std::string(80, 'x'));
   request_sort(machine_, "LOGPRINT", 2, "KZR25002.RDX", 24);
   EXPECT_EQ(dir_.get("KZSORTK.DAT"), kLogprintRequest);
 }
 
 TEST(RequestSort, UnwritableRequestRunsTheMenuWithTheReason) {
-  ScratchDir dir;
+  TempDir dir;
   VirtualConsole screen;
   Printer printer(dir / "PRINTER.TXT");
   Machine machine(screen, printer, Directory(dir / "not-there"));

@@ -15,15 +15,6 @@
 #include "platform/printer.h"
 
 namespace firelog::testing {
-namespace {
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "firelog-test-XXXXXX").string();
   char* made = ::mkdtemp(pattern.data());
@@ -41,8 +32,16 @@ void TempDir::write(std::string_view name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string TempDir::read(std::string_view name) const {
-  return exists(name) ? slurp(path_ / name) : std::string();
+std::string TempDir::read(std::string_view name) const { return get(name).value_or(""); }
+
+std::optional<std::string> TempDir::get(std::string_view name) const {
+  return read_file(path_ / name);
+}
+
+std::optional<std::string> TempDir::read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool TempDir::exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
@@ -121,7 +120,7 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
   std::ostringstream err;
   result.status = run_suite(machine, settings, result.screen.get(), err);
   result.error = err.str();
-  std::istringstream chain(slurp(chain_log));
+  std::istringstream chain(TempDir::read_file(chain_log).value_or(""));
   for (std::string line; std::getline(chain, line);) result.chain.push_back(line);
   std::filesystem::remove(chain_log);
   result.printer = data.read("PRINTER.TXT");

@@ -25,14 +25,6 @@ const FieldSpec* next_spec(std::span<const FieldSpec> layout, size_t& next, bool
   return &spec;
 }
 
-// A digits field as written by zero_fill: a negative number (the "-" key
-// ends a number field with the negated number) has "-" in place of its
-// first digit and reads back negative.
-double signed_number(const FieldReader& reader, const FieldSpec& f) {
-  double value = reader.number(f);
-  return reader.character(f) == '-' && value != 0 ? -value : value;
-}
-
 }  // namespace
 
 const FieldSpec* FieldDecoder::take(FieldKind kind, bool single_character) {
@@ -49,16 +41,16 @@ void FieldDecoder::character(char& out) {
 
 void FieldDecoder::number(float& out) {
   if (const FieldSpec* f = take(FieldKind::kDigits))
-    out = static_cast<float>(signed_number(reader_, *f));
+    out = static_cast<float>(reader_.number(*f));
 }
 
 void FieldDecoder::number(double& out) {
-  if (const FieldSpec* f = take(FieldKind::kDigits)) out = signed_number(reader_, *f);
+  if (const FieldSpec* f = take(FieldKind::kDigits)) out = reader_.number(*f);
 }
 
 void FieldDecoder::number(std::int64_t& out) {
   if (const FieldSpec* f = take(FieldKind::kDigits))
-    out = static_cast<std::int64_t>(signed_number(reader_, *f));
+    out = static_cast<std::int64_t>(reader_.number(*f));
 }
 
 const FieldSpec* FieldEncoder::take_spec(FieldKind kind, bool single_character) {

@@ -22,10 +22,20 @@ std::string FieldReader::text(const FieldSpec& f) const {
 
 double FieldReader::number(const FieldSpec& f) const {
   double value = 0;
+  bool negative = false;
+  bool started = false;  // a sign or a digit has been read
   for (char c : slice(record_, f)) {
-    value = value * 10 + ((c >= '0' && c <= '9') ? c - '0' : 0);
+    if (c == ' ') continue;
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+    } else if (!started && (c == '-' || c == '+')) {
+      negative = c == '-';
+    } else {
+      break;
+    }
+    started = true;
   }
-  return value;
+  return negative ? -value : value;
 }
 
 double FieldReader::real(const FieldSpec& f) const {

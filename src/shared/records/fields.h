@@ -35,8 +35,11 @@ class FieldReader {
   explicit FieldReader(std::string_view record) : record_(record) {}
 
   std::string text(const FieldSpec& f) const;
-  // A digits field as a number; blanks and anything that is not a digit
-  // count as 0 (a field of blanks is 0).
+  // A digits field as a number, read the way the suite has always read its
+  // digit fields: blanks are passed over wherever they stand, a "-" or "+"
+  // before the first digit gives the sign (a negated entry is stored as
+  // "-005"), and the number ends at the first other character. A field of
+  // blanks is 0; "12 " is 12 and "12A4" is 12.
   double number(const FieldSpec& f) const;
   // A digits field as an integer, same rules.
   long long integer(const FieldSpec& f) const { return static_cast<long long>(number(f)); }
