@@ -153,7 +153,7 @@ BlockLineEditor::Next BlockLineEditor::move_left() {
   --p_;
   set_insert(false);
   if (p_ > 0) return Next::kStay;
-  back_out();
+  editors_.back_out();
   show_line(line);
   if (line > 1) show_line(line - 1);
   return leave(kExitBackOut, block_line(line));
@@ -312,10 +312,6 @@ void BlockLineEditor::show_working_text() {
     shown.append(width - shown.size(), '_');
   }
   write_at_line(line, shown);
-}
-
-void BlockLineEditor::back_out() {
-  editors_.field_index = editors_.field_index == 1 ? 0 : editors_.field_index - 2;
 }
 
 BlockLineEditor::Next BlockLineEditor::leave(int code, const std::string& r, bool carrying) {

@@ -94,7 +94,6 @@ class BlockLineEditor {
   void show_line(int j);  // line j of the block, free positions as underscores
   void write_at_line(int j, std::string_view text);
   void show_working_text();
-  void back_out();
   // Ends the edit with `code` and result `r`, stored as the line. The carry
   // position survives only when `carrying` and a next line took the word.
   Next leave(int code, const std::string& r, bool carrying = false);

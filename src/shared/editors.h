@@ -81,6 +81,10 @@ class FieldEditors {
   std::string edit_text(int r, int c, int w, const std::string& current);
   std::string edit_hidden(int r, int c, int w, const std::string& current);
 
+  // Backing out of a field: the field loop goes on at the field before
+  // (field 1 backs out to the screen itself).
+  void back_out();
+
   Console& console() { return console_; }
 
  private:
@@ -97,7 +101,6 @@ class FieldEditors {
   // The exit code of a function-key character as this console programmed
   // them; 0 for any other character.
   int function_key(char c) const;
-  void back_out();
   bool in_range(double value) const { return value >= minimum && value <= maximum; }
 
   Console& console_;
