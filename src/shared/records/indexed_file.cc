@@ -124,6 +124,7 @@ Status mark_deleted(RecordFile& data, const IndexedFileSpec& spec, std::int64_t 
 
 Status IndexedFile::open(const Directory& dir, const IndexedFileSpec& spec, double counter) {
   close();
+  if (spec.indexes.empty()) return Status::invalid(std::string(spec.data_name) + " has no index");
   spec_ = &spec;
   Status status = dir.open(spec.data_name, spec.record_length, data_);
   indexes_.resize(spec.indexes.size());

@@ -90,7 +90,8 @@ class IndexedFile {
 
   // Opens the data file and every index of `spec` in `dir`; the searchable
   // count is `counter` (the file's control counter), bounded by the entries
-  // of the primary index.
+  // of the primary index. `spec` (a row of the file table) must outlive the
+  // open file.
   Status open(const Directory& dir, const IndexedFileSpec& spec, double counter);
   void close();
   bool is_open() const { return data_.is_open(); }

@@ -67,6 +67,42 @@ TEST(FindKey, KeyShorterOrLongerThanTheKeyWidthNeverMatches) {
   }
 }
 
+TEST(FindKey, ReadsTheEndEntriesBeforeTheMiddle) {
+  ScratchDir scratch;
+  // Out of order on purpose: a search that looked at the middle first would
+  // go left of "31    00" and miss "205   00" in the last entry.
+  scratch.put("KZR25003.IDX", records({kE1, kE3, kE2}, 16));
+  RecordFile file;
+  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  KeyLookup found = find_key(file, 3, "205   00");
+  EXPECT_TRUE(found.found());
+  EXPECT_EQ(found.number, 1);
+  // Equal keys: the first entry answers.
+  scratch.put("KZR25003.IDX", records({"100   00000004  ", "100   00000009  "}, 16));
+  found = find_key(file, 2, "100   00");
+  EXPECT_EQ(found.number, 4);
+}
+
+TEST(FindKey, EndsOnAnIndexInReverseOrder) {
+  std::string index;
+  char entry[32];
+  for (int k = 0; k < 100; ++k) {
+    std::snprintf(entry, sizeof entry, "%-6d00%06d  ", 999 - k, k + 1);
+    index += entry;
+  }
+  ScratchDir scratch;
+  scratch.put("KZR25003.IDX", index);
+  RecordFile file;
+  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  char key[16];
+  for (int k = 800; k < 1100; ++k) {
+    std::snprintf(key, sizeof key, "%-6d00", k);
+    KeyLookup found = find_key(file, 100, key);
+    EXPECT_GE(found.number, found.found() ? 1 : 0) << key;
+    EXPECT_LE(found.number, 101) << key;
+  }
+}
+
 // Entries of the form "nnnn  00" + record number, numbers 1000, 1002, ...
 // so that the odd numbers fall between two adjacent keys.
 std::string even_index(int entries) {
