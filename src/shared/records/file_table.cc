@@ -17,8 +17,8 @@ bool IndexedFileSpec::is_marked(std::string_view record) const {
 }
 
 const IndexedFileSpec* find_indexed_file(std::string_view data_name) {
-  for (const IndexedFileSpec& spec : kIndexedFiles) {
-    if (spec.data_name == data_name) return &spec;
+  for (const IndexedFileSpec& kind : kIndexedFiles) {
+    if (kind.data_name == data_name) return &kind;
   }
   return nullptr;
 }

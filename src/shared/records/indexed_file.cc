@@ -106,30 +106,30 @@ KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::in
   return {-1, data.record_count() + 1};
 }
 
-Status mark_deleted(RecordFile& data, const IndexedFileSpec& spec, std::int64_t r,
+Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
                     ControlRecord& counters, bool* newly_marked) {
   *newly_marked = false;
-  if (spec.mark_position < 1) {
-    return Status::invalid(std::string(spec.data_name) + " has no deletion mark");
+  if (kind.mark_position < 1) {
+    return Status::invalid(std::string(kind.data_name) + " has no deletion mark");
   }
   std::string record;
-  if (read_record(data, r, record) != 0 || spec.is_marked(record)) return Status::ok();
-  record[static_cast<size_t>(spec.mark_position - 1)] = spec.mark_value;
+  if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
+  record[static_cast<size_t>(kind.mark_position - 1)] = kind.mark_value;
   Status status = write_record(data, r, record);
   if (!status.is_ok()) return status;
-  if (spec.counter > 0) counters.e(spec.counter) -= 1;
+  if (kind.counter > 0) counters.e(kind.counter) -= 1;
   *newly_marked = true;
   return Status::ok();
 }
 
-Status IndexedFile::open(const Directory& dir, const IndexedFileSpec& spec, double counter) {
+Status IndexedFile::open(const Directory& dir, const IndexedFileSpec& kind, double counter) {
   close();
-  if (spec.indexes.empty()) return Status::invalid(std::string(spec.data_name) + " has no index");
-  spec_ = &spec;
-  Status status = dir.open(spec.data_name, spec.record_length, data_);
-  indexes_.resize(spec.indexes.size());
-  for (size_t k = 0; status.is_ok() && k < spec.indexes.size(); ++k) {
-    status = dir.open(spec.indexes[k].name, spec.indexes[k].entry_length, indexes_[k]);
+  if (kind.indexes.empty()) return Status::invalid(std::string(kind.data_name) + " has no index");
+  kind_ = &kind;
+  Status status = dir.open(kind.data_name, kind.record_length, data_);
+  indexes_.resize(kind.indexes.size());
+  for (size_t k = 0; status.is_ok() && k < kind.indexes.size(); ++k) {
+    status = dir.open(kind.indexes[k].name, kind.indexes[k].entry_length, indexes_[k]);
   }
   if (!status.is_ok()) {
     close();
@@ -154,7 +154,7 @@ KeyLookup IndexedFile::find(std::string_view key, std::string& record) const {
 KeyLookup IndexedFile::find_or_scan(std::string_view key, std::string& record) const {
   KeyLookup lookup = find(key, record);
   if (lookup.found()) return lookup;
-  lookup = scan_unindexed(data_, spec_->primary(), searchable_count_, key);
+  lookup = scan_unindexed(data_, kind_->primary(), searchable_count_, key);
   if (lookup.found()) read_record(data_, lookup.number, record);
   return lookup;
 }
@@ -162,27 +162,27 @@ KeyLookup IndexedFile::find_or_scan(std::string_view key, std::string& record) c
 Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::int64_t* number) {
   const std::int64_t r = data_.record_count() + 1;
   if (r > kRecordNumberLimit) {
-    return Status::invalid(std::string(spec_->data_name) + " is full: it holds " +
+    return Status::invalid(std::string(kind_->data_name) + " is full: it holds " +
                            std::to_string(r - 1) + " records, the most an index can name");
   }
   for (const RecordFile& index : indexes_) {
     if (index.record_count() + 1 < r) {
       return Status::corruption(index.path().filename().string() + " holds fewer entries than " +
-                                std::string(spec_->data_name) +
+                                std::string(kind_->data_name) +
                                 " has records; the index must be rebuilt before adding");
     }
   }
-  std::string bytes = blank_fill(record, spec_->written_length);
-  if (spec_->mark_position > 0) bytes[static_cast<size_t>(spec_->mark_position - 1)] = ' ';
+  std::string bytes = blank_fill(record, kind_->written_length);
+  if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
   for (size_t k = 0; k < indexes_.size(); ++k) {
-    const IndexSpec& index = spec_->indexes[k];
+    const IndexSpec& index = kind_->indexes[k];
     Status status = write_record(
         indexes_[k], r, encode_index_entry(build_key(index, bytes), r, index.entry_length));
     if (!status.is_ok()) return status;
   }
   Status status = write_record(data_, r, bytes);
   if (!status.is_ok()) return status;
-  if (spec_->counter > 0) counters.e(spec_->counter) += 1;
+  if (kind_->counter > 0) counters.e(kind_->counter) += 1;
   *number = r;
   return Status::ok();
 }

@@ -78,7 +78,7 @@ KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::in
 // Marks record r deleted. A record already marked is left as it is; a newly
 // marked one lowers the file's counter in `counters` by 1. A record beyond
 // the end of the file is not on file: nothing happens.
-Status mark_deleted(RecordFile& data, const IndexedFileSpec& spec, std::int64_t r,
+Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
                     ControlRecord& counters, bool* newly_marked);
 
 // A data file of the table held open with its indexes for a program's run.
@@ -88,15 +88,15 @@ class IndexedFile {
  public:
   IndexedFile() = default;
 
-  // Opens the data file and every index of `spec` in `dir`; the searchable
+  // Opens the data file and every index of `kind` in `dir`; the searchable
   // count is `counter` (the file's control counter), bounded by the entries
-  // of the primary index. `spec` (a row of the file table) must outlive the
+  // of the primary index. `kind` (a row of the file table) must outlive the
   // open file.
-  Status open(const Directory& dir, const IndexedFileSpec& spec, double counter);
+  Status open(const Directory& dir, const IndexedFileSpec& kind, double counter);
   void close();
   bool is_open() const { return data_.is_open(); }
 
-  const IndexedFileSpec& spec() const { return *spec_; }
+  const IndexedFileSpec& kind() const { return *kind_; }
   RecordFile& data() { return data_; }
   const RecordFile& data() const { return data_; }
   RecordFile& index(size_t k = 0) { return indexes_.at(k); }
@@ -119,11 +119,11 @@ class IndexedFile {
   Status add(std::string_view record, ControlRecord& counters, std::int64_t* number);
 
   Status mark_deleted(std::int64_t r, ControlRecord& counters, bool* newly_marked) {
-    return firelog::mark_deleted(data_, *spec_, r, counters, newly_marked);
+    return firelog::mark_deleted(data_, *kind_, r, counters, newly_marked);
   }
 
  private:
-  const IndexedFileSpec* spec_ = nullptr;
+  const IndexedFileSpec* kind_ = nullptr;
   RecordFile data_;
   std::vector<RecordFile> indexes_;
   std::int64_t searchable_count_ = 0;

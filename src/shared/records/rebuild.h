@@ -22,16 +22,16 @@ using RecordNormaliser = std::function<std::string(std::string_view record)>;
 
 // Copies positions 1..written_length unchanged (KZR04004.DAT, whose fields
 // the suite does not read).
-std::string copy_written_positions(const IndexedFileSpec& spec, std::string_view record);
+std::string copy_written_positions(const IndexedFileSpec& kind, std::string_view record);
 
-// Writes every index of `spec` afresh from the data file: entry n holds the
+// Writes every index of `kind` afresh from the data file: entry n holds the
 // key of record n (marked records included) and n. Each index is written
 // beside the old one and renamed over it, so it is either the old or the
 // new one. The entries are in record order; the caller has KZSORT sort the
 // primary index. The number of records indexed goes to `records`.
-Status build_indexes(const Directory& dir, const IndexedFileSpec& spec, std::int64_t* records);
+Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int64_t* records);
 
-// Drops the marked records of the data file of `spec` and writes its indexes
+// Drops the marked records of the data file of `kind` and writes its indexes
 // afresh. The kept records, normalised (nullptr: copy_written_positions),
 // are written in their old order to the work file (".TMP"), which is made
 // durable and then renamed over the data file in one step; the indexes are
@@ -48,7 +48,7 @@ Status build_indexes(const Directory& dir, const IndexedFileSpec& spec, std::int
 // first and asks KZSORT to sort the primary index afterwards. The caller
 // closes the files of the family before and opens them again after. The
 // number of records kept goes to `live_records`.
-Status rebuild_file(const Directory& dir, const IndexedFileSpec& spec,
+Status rebuild_file(const Directory& dir, const IndexedFileSpec& kind,
                     const RecordNormaliser& normalise, std::int64_t* live_records);
 
 }  // namespace firelog

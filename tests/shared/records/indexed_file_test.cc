@@ -351,14 +351,14 @@ TEST(FileTable, KeysAndWorkFileNames) {
   EXPECT_EQ(kResponseFile.work_name(), "KZR25003.TMP");
   EXPECT_EQ(find_indexed_file("KZR04003.DAT"), &kIndexedFiles[2]);
   EXPECT_EQ(find_indexed_file("KZR25000.DAT"), nullptr);
-  for (const IndexedFileSpec& spec : kIndexedFiles) {
-    for (const IndexSpec& index : spec.indexes) {
+  for (const IndexedFileSpec& kind : kIndexedFiles) {
+    for (const IndexSpec& index : kind.indexes) {
       int width = 0;
       for (const FieldSpec& f : index.key) width += f.width;
       EXPECT_EQ(width, index.key_width()) << index.name;
     }
-    EXPECT_LE(spec.mark_position, spec.written_length) << spec.data_name;
-    EXPECT_LE(spec.written_length, spec.record_length) << spec.data_name;
+    EXPECT_LE(kind.mark_position, kind.written_length) << kind.data_name;
+    EXPECT_LE(kind.written_length, kind.record_length) << kind.data_name;
   }
 }
 
