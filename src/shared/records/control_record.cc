@@ -1,0 +1,52 @@
+#include "shared/records/control_record.h"
+
+#include <cmath>
+
+#include "shared/reals.h"
+
+namespace firelog {
+
+void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control) {
+  std::string record;
+  if (!file.read(r, record)) {
+    control.counters.fill(0);
+    return;
+  }
+  for (int k = 0; k < kControlCounters; ++k) {
+    control.counters[static_cast<size_t>(k)] =
+        decode_single_real(std::string_view(record).substr(k * kSingleRealSize));
+  }
+  if (r == 1) {
+    control.reserved = record.substr(kControlReservedPosition - 1, kControlReservedWidth);
+  }
+}
+
+Status write_control_record(RecordFile& file, std::int64_t r, const ControlRecord& control) {
+  std::string record;
+  record.reserve(kControlRecordLength);
+  for (double counter : control.counters) record += encode_single_real(counter);
+  std::string reserved = control.reserved;
+  reserved.resize(kControlReservedWidth, ' ');
+  record += reserved;
+  if (r > file.record_count() + 1) {
+    return Status::invalid("control record " + std::to_string(r) + " would leave a gap in " +
+                           file.path().string());
+  }
+  return file.write(r, record);
+}
+
+Status load_control_record(const Directory& dir, std::string_view name, ControlRecord& control) {
+  RecordFile file;
+  Status status = dir.open(name, kControlRecordLength, file);
+  if (!status.is_ok()) return status;
+  read_control_record(file, 1, control);
+  return Status::ok();
+}
+
+std::int64_t counter_count(double counter) {
+  if (!(counter > 0)) return 0;  // also NaN
+  if (counter >= static_cast<double>(kRecordNumberLimit)) return kRecordNumberLimit;
+  return static_cast<std::int64_t>(std::llround(counter));
+}
+
+}  // namespace firelog

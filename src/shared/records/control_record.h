@@ -1,0 +1,62 @@
+// Control records: one record of ten counters per family of data files.
+// Record 1 holds the counters every program uses (the live records of each
+// data file, and so the searchable count of its index); EOD25.DAT also has
+// records 2 and 3, written only when a month is moved to history.
+//
+// Record layout (75 bytes):
+//   1-40   E(1)..E(10), ten 4-byte reals
+//   41-75  never read or set; a write puts back what the last read of
+//          record 1 brought
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/status.h"
+
+namespace firelog {
+
+inline constexpr int kControlRecordLength = 75;
+inline constexpr int kControlCounters = 10;
+inline constexpr int kControlReservedPosition = 41;
+inline constexpr int kControlReservedWidth = 35;
+
+inline constexpr std::string_view kIncidentControlFile = "EOD04.DAT";
+inline constexpr std::string_view kActivityControlFile = "EOD25.DAT";
+inline constexpr std::string_view kHistoryControlFile = "EODH25.DAT";
+
+// The highest record number a six-digit index entry can name.
+inline constexpr std::int64_t kRecordNumberLimit = 999999;
+
+struct ControlRecord {
+  std::array<double, kControlCounters> counters{};  // E(1)..E(10)
+  // Positions 41-75 as the last read of record 1 brought them (blanks until
+  // a record 1 has been read).
+  std::string reserved = std::string(kControlReservedWidth, ' ');
+
+  // E(n), n = 1..10.
+  double& e(int n) { return counters.at(static_cast<size_t>(n - 1)); }
+  double e(int n) const { return counters.at(static_cast<size_t>(n - 1)); }
+};
+
+// Sets the ten counters from record r (1, or 2 and 3 of EOD25.DAT). A record
+// the file does not hold yet (a new, empty file) gives ten zero counters.
+// Reading record 1 also takes its positions 41-75 into `control.reserved`.
+void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control);
+
+// Writes the ten counters into positions 1-40 of record r and positions
+// 41-75 from `control.reserved`.
+Status write_control_record(RecordFile& file, std::int64_t r, const ControlRecord& control);
+
+// Opens control file `name` in `dir`, reads record 1 and closes it again:
+// how a program loads its counters at start-up.
+Status load_control_record(const Directory& dir, std::string_view name, ControlRecord& control);
+
+// A counter as a record count: the nearest whole number, 0 for a negative
+// one, at most the six-digit record limit. Never overflows or wraps.
+std::int64_t counter_count(double counter);
+
+}  // namespace firelog

@@ -1,0 +1,190 @@
+#include "shared/records/indexed_file.h"
+
+#include <algorithm>
+
+#include "shared/common.h"
+
+namespace firelog {
+namespace {
+
+constexpr int kRecordNumberWidth = 6;
+
+// Six digits, blanks skipped; anything else names no record.
+std::int64_t parse_record_number(std::string_view digits) {
+  std::int64_t value = 0;
+  for (char c : digits) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+IndexEntry decode_index_entry(std::string_view entry, int entry_length) {
+  size_t key_width = static_cast<size_t>(std::max(entry_length - 8, 0));
+  IndexEntry out;
+  out.key =
+      blank_fill(entry.substr(0, std::min(key_width, entry.size())), static_cast<int>(key_width));
+  if (entry.size() > key_width) {
+    out.record_number = parse_record_number(entry.substr(key_width, kRecordNumberWidth));
+  }
+  return out;
+}
+
+std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length) {
+  return blank_fill(key, entry_length - 8) +
+         zero_fill(static_cast<double>(record_number), kRecordNumberWidth);
+}
+
+int read_record(const RecordFile& file, std::int64_t r, std::string& record) {
+  return file.read(r, record) ? 0 : -1;
+}
+
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
+  if (r < 1 || r > file.record_count() + 1) {
+    return Status::invalid("record " + std::to_string(r) + " lies beyond the end of " +
+                           file.path().string() + " (" + std::to_string(file.record_count()) +
+                           " records)");
+  }
+  return file.write(r, record);
+}
+
+std::int64_t searchable_count(double counter, const RecordFile& index) {
+  return std::min(counter_count(counter), index.record_count());
+}
+
+KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view key) {
+  const int entry_length = index.record_length();
+  const std::int64_t n = std::min(count, index.record_count());
+  if (n <= 0) return {-1, 1};
+
+  std::string bytes;
+  IndexEntry entry;
+  auto read_entry = [&](std::int64_t k) {
+    if (!index.read(k, bytes)) return false;
+    entry = decode_index_entry(bytes, entry_length);
+    return true;
+  };
+
+  if (!read_entry(1)) return {-1, 1};
+  int order = key.compare(entry.key);
+  if (order < 0) return {-1, 1};
+  if (order == 0) return {0, entry.record_number};
+
+  if (!read_entry(n)) return {-1, n + 1};
+  order = key.compare(entry.key);
+  if (order > 0) return {-1, n + 1};
+  if (order == 0) return {0, entry.record_number};
+
+  // key(1) < key < key(n) from here on, so every step narrows LO..HI and the
+  // loop ends even on an index that is out of order.
+  std::int64_t lo = 0;
+  std::int64_t hi = n;
+  for (;;) {
+    std::int64_t mid = (hi + lo) / 2;
+    if (!read_entry(mid)) return {-1, mid};
+    order = entry.key.compare(key);
+    if (order == 0) return {0, entry.record_number};
+    if (order > 0) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+    if (mid + 1 == hi) return {-1, mid + 1};
+  }
+}
+
+KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::int64_t count,
+                         std::string_view key) {
+  std::string record;
+  std::int64_t r = std::max<std::int64_t>(count, 0) + 1;
+  for (; read_record(data, r, record) == 0; ++r) {
+    if (build_key(index, record) == key) return {0, r};
+  }
+  return {-1, data.record_count() + 1};
+}
+
+Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
+                    ControlRecord& counters, bool* newly_marked) {
+  *newly_marked = false;
+  if (kind.mark_position < 1) {
+    return Status::invalid(std::string(kind.data_name) + " has no deletion mark");
+  }
+  std::string record;
+  if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
+  record[static_cast<size_t>(kind.mark_position - 1)] = kind.mark_value;
+  Status status = write_record(data, r, record);
+  if (!status.is_ok()) return status;
+  if (kind.counter > 0) counters.e(kind.counter) -= 1;
+  *newly_marked = true;
+  return Status::ok();
+}
+
+Status IndexedFile::open(const Directory& dir, const IndexedFileSpec& kind, double counter) {
+  close();
+  if (kind.indexes.empty()) return Status::invalid(std::string(kind.data_name) + " has no index");
+  kind_ = &kind;
+  Status status = dir.open(kind.data_name, kind.record_length, data_);
+  indexes_.resize(kind.indexes.size());
+  for (size_t k = 0; status.is_ok() && k < kind.indexes.size(); ++k) {
+    status = dir.open(kind.indexes[k].name, kind.indexes[k].entry_length, indexes_[k]);
+  }
+  if (!status.is_ok()) {
+    close();
+    return status;
+  }
+  searchable_count_ = firelog::searchable_count(counter, indexes_.front());
+  return Status::ok();
+}
+
+void IndexedFile::close() {
+  data_.close();
+  indexes_.clear();
+  searchable_count_ = 0;
+}
+
+KeyLookup IndexedFile::find(std::string_view key, std::string& record) const {
+  KeyLookup lookup = find_key(index(), searchable_count_, key);
+  if (lookup.found() && read_record(data_, lookup.number, record) != 0) return {-1, 0};
+  return lookup;
+}
+
+KeyLookup IndexedFile::find_or_scan(std::string_view key, std::string& record) const {
+  KeyLookup lookup = find(key, record);
+  if (lookup.found()) return lookup;
+  lookup = scan_unindexed(data_, kind_->primary(), searchable_count_, key);
+  if (lookup.found()) read_record(data_, lookup.number, record);
+  return lookup;
+}
+
+Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::int64_t* number) {
+  const std::int64_t r = data_.record_count() + 1;
+  if (r > kRecordNumberLimit) {
+    return Status::invalid(std::string(kind_->data_name) + " is full: it holds " +
+                           std::to_string(r - 1) + " records, the most an index can name");
+  }
+  for (const RecordFile& index : indexes_) {
+    if (index.record_count() + 1 < r) {
+      return Status::corruption(index.path().filename().string() + " holds fewer entries than " +
+                                std::string(kind_->data_name) +
+                                " has records; the index must be rebuilt before adding");
+    }
+  }
+  std::string bytes = blank_fill(record, kind_->written_length);
+  if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
+  for (size_t k = 0; k < indexes_.size(); ++k) {
+    const IndexSpec& index = kind_->indexes[k];
+    Status status = write_record(
+        indexes_[k], r, encode_index_entry(build_key(index, bytes), r, index.entry_length));
+    if (!status.is_ok()) return status;
+  }
+  Status status = write_record(data_, r, bytes);
+  if (!status.is_ok()) return status;
+  if (kind_->counter > 0) counters.e(kind_->counter) += 1;
+  *number = r;
+  return Status::ok();
+}
+
+}  // namespace firelog

@@ -1,0 +1,132 @@
+// Indexed record files: fixed-length data records addressed by number and
+// an index of (key, record number) entries, sorted up to a count fixed
+// when a program starts.
+//
+// The life of a record: it is added by appending it to the data file and
+// its entry to the index under the same number; until the index is sorted
+// (by KZSORT, when the adding program ends) it is found only by a scan of
+// the unsorted tail. A deletion only marks the record and lowers the
+// control counter; the record stays findable until the file is rebuilt
+// (rebuild.h), which drops the marked records and writes the index afresh.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/records/control_record.h"
+#include "shared/records/file_table.h"
+
+namespace firelog {
+
+// The answer of a search: status 0 and the record number when found;
+// status -1 when not, with `number` as each search documents.
+struct KeyLookup {
+  int status = -1;
+  std::int64_t number = 0;
+
+  bool found() const { return status == 0; }
+};
+
+// One index entry: the key and the number of the data record it names.
+struct IndexEntry {
+  std::string key;
+  std::int64_t record_number = 0;
+};
+
+// Only the first entry_length - 2 bytes of an entry are read: the key, then
+// six digits. A record number that is not six digits reads as 0, which
+// names no record.
+IndexEntry decode_index_entry(std::string_view entry, int entry_length);
+// The entry_length - 2 bytes of an entry: the key fitted to the key width,
+// the record number as six zero-filled digits.
+std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length);
+
+// Status 0 and record r in `record` when r is a whole record of the file;
+// -1, reading nothing, when r lies beyond the last whole record (bytes of
+// an incomplete last record belong to no record).
+int read_record(const RecordFile& file, std::int64_t r, std::string& record);
+
+// Writes `record` as record r. r may be one greater than the record count:
+// the file then grows by one record (overwriting an incomplete last record).
+// A number further out, which would leave a gap, is refused.
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record);
+
+// The searchable count of an index, loaded at start-up from its control
+// counter: the counter as a count (counter_count), but never more than the
+// entries the index holds, so only entries that exist are searched.
+std::int64_t searchable_count(double counter, const RecordFile& index);
+
+// Binary search over entries 1..count of `index` for an entry whose key
+// equals `key` byte for byte at full width: a key shorter than the key width
+// never matches. Entries 1 and count are read first. Not found gives the
+// insertion number: 1 when count is 0 or the key is smaller than the first
+// key, count + 1 when larger than the last, else the first entry whose key
+// is larger. `count` beyond the entries the index holds searches only those.
+KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view key);
+
+// Reads the data records from count + 1 upward and compares each record's
+// key (build_key of `index`) with `key`; the deletion mark is not looked at.
+// Found: the first such record. Not found: the number one greater than the
+// last record, the number a new record will get.
+KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::int64_t count,
+                         std::string_view key);
+
+// Marks record r deleted. A record already marked is left as it is; a newly
+// marked one lowers the file's counter in `counters` by 1. A record beyond
+// the end of the file is not on file: nothing happens.
+Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
+                    ControlRecord& counters, bool* newly_marked);
+
+// A data file of the table held open with its indexes for a program's run.
+// Opening it first gives a work file left by an interrupted rebuild back
+// its data file's name (Directory::open).
+class IndexedFile {
+ public:
+  IndexedFile() = default;
+
+  // Opens the data file and every index of `kind` in `dir`; the searchable
+  // count is `counter` (the file's control counter), bounded by the entries
+  // of the primary index. `kind` (a row of the file table) must outlive the
+  // open file.
+  Status open(const Directory& dir, const IndexedFileSpec& kind, double counter);
+  void close();
+  bool is_open() const { return data_.is_open(); }
+
+  const IndexedFileSpec& kind() const { return *kind_; }
+  RecordFile& data() { return data_; }
+  const RecordFile& data() const { return data_; }
+  RecordFile& index(size_t k = 0) { return indexes_.at(k); }
+  const RecordFile& index(size_t k = 0) const { return indexes_.at(k); }
+  std::int64_t searchable_count() const { return searchable_count_; }
+
+  // find_key in the sorted part of the primary index, then the record read
+  // into `record`. An entry naming a record beyond the end of the data file
+  // is not on file.
+  KeyLookup find(std::string_view key, std::string& record) const;
+  // find, and when that fails scan_unindexed over the unsorted tail; the
+  // number on not-found is the one a new record gets.
+  KeyLookup find_or_scan(std::string_view key, std::string& record) const;
+
+  // Appends `record` (deletion mark blank) as a new record: raises the
+  // file's counter, writes its entry into every index at the new number,
+  // then the record. The caller has made sure the key is not on file. The
+  // number of the new record goes to `number`. Refused beyond the six-digit
+  // record limit.
+  Status add(std::string_view record, ControlRecord& counters, std::int64_t* number);
+
+  Status mark_deleted(std::int64_t r, ControlRecord& counters, bool* newly_marked) {
+    return firelog::mark_deleted(data_, *kind_, r, counters, newly_marked);
+  }
+
+ private:
+  const IndexedFileSpec* kind_ = nullptr;
+  RecordFile data_;
+  std::vector<RecordFile> indexes_;
+  std::int64_t searchable_count_ = 0;
+};
+
+}  // namespace firelog

@@ -1,0 +1,54 @@
+// Rebuilding a data file without its marked records, and writing indexes
+// afresh from a data file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/records/file_table.h"
+
+namespace firelog {
+
+// Puts a kept record together again as the rebuilt file holds it: given the
+// whole record as read, returns the bytes to write (the record's written
+// positions; the rest of the record is not carried over). The owning file's
+// codec decodes and encodes the record, so numbers come out zero-filled and
+// text blank-filled.
+using RecordNormaliser = std::function<std::string(std::string_view record)>;
+
+// Copies positions 1..written_length unchanged (KZR04004.DAT, whose fields
+// the suite does not read).
+std::string copy_written_positions(const IndexedFileSpec& kind, std::string_view record);
+
+// Writes every index of `kind` afresh from the data file: entry n holds the
+// key of record n (marked records included) and n. Each index is written
+// beside the old one and renamed over it, so it is either the old or the
+// new one. The entries are in record order; the caller has KZSORT sort the
+// primary index. The number of records indexed goes to `records`.
+Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int64_t* records);
+
+// Drops the marked records of the data file of `kind` and writes its indexes
+// afresh. The kept records, normalised (nullptr: copy_written_positions),
+// are written in their old order to the work file (".TMP"), which is made
+// durable and then renamed over the data file in one step; the indexes are
+// emptied just before the rename and written from the new data file after
+// it. At no moment are the live records only in the work file, and an
+// index never names records of the other version of the data file: an
+// interruption leaves either the old data file with its old index (or an
+// empty one), or the new data file with an empty index or its new one.
+// Bytes of an incomplete last record are carried to the end of the new
+// file unchanged.
+//
+// The control counters are not touched (they count only live records), no
+// sort is requested and nothing is shown: the caller shows "PLEASE WAIT"
+// first and asks KZSORT to sort the primary index afterwards. The caller
+// closes the files of the family before and opens them again after. The
+// number of records kept goes to `live_records`.
+Status rebuild_file(const Directory& dir, const IndexedFileSpec& kind,
+                    const RecordNormaliser& normalise, std::int64_t* live_records);
+
+}  // namespace firelog

@@ -1,0 +1,228 @@
+#include "shared/records/rebuild.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "shared/records/indexed_file.h"
+#include "shared/records/scratch_dir.h"
+
+namespace firelog {
+namespace {
+
+using std::literals::operator""sv;
+using testing::records;
+using testing::ScratchDir;
+
+// KZR25002.DAT records (60 bytes): report number 1-8, ID number 9-13, other
+// fields, deletion mark at 56, 57-60 never written. Line 1 holds its ID with
+// blanks in front, as an older program may have stored it.
+constexpr std::string_view kLine1 =
+    "12    00   42AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA \0\0\0\0"sv;
+constexpr std::string_view kLine2 =
+    "205   0000007BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBDXXXX"sv;
+constexpr std::string_view kLine3 =
+    "3     0100005CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC XXXX"sv;
+
+// Line 1 and line 3 as the rebuild writes them: ID zero-filled, 57-60 blank.
+constexpr std::string_view kLine1Rebuilt =
+    "12    0000042AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA     "sv;
+constexpr std::string_view kLine3Rebuilt =
+    "3     0100005CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC     "sv;
+
+// Stands in for the attendance codec: decoding and encoding again turns the
+// ID number into five zero-filled digits and keeps positions 1-56 only.
+std::string attendance_again(std::string_view record) {
+  std::string out(record.substr(0, 56));
+  std::string digits;
+  for (char c : out.substr(8, 5)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  out.replace(8, 5, std::string(5 - digits.size(), '0') + digits);
+  return out;
+}
+
+constexpr std::string_view kOldIndex =
+    "12    0000042000001  205   0000007000002  3     0100005000003  ";
+
+class Rebuild : public ::testing::Test {
+ protected:
+  void put_attendance(std::initializer_list<std::string_view> lines) {
+    scratch_.put("KZR25002.DAT", records(lines, 60));
+    scratch_.put("KZR25002.IDX", kOldIndex);
+  }
+  Status rebuild(const RecordNormaliser& normalise = attendance_again) {
+    return rebuild_file(scratch_.dir(), kAttendanceFile, normalise, &live_);
+  }
+
+  ScratchDir scratch_;
+  std::int64_t live_ = -1;
+};
+
+TEST_F(Rebuild, DropsMarkedRecordsAndNumbersTheRestWithoutGaps) {
+  put_attendance({kLine1, kLine2, kLine3});
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(live_, 2);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
+  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+}
+
+TEST_F(Rebuild, AllMarkedLeavesAnEmptyFileAndAnEmptyIndex) {
+  std::string line1(kLine1), line3(kLine3);
+  line1[55] = line3[55] = 'D';
+  put_attendance({line1, kLine2, line3});
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(live_, 0);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), "");
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "");
+}
+
+TEST_F(Rebuild, NoneMarkedKeepsEveryRecordInItsPlace) {
+  put_attendance({kLine1, kLine3});
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(live_, 2);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
+}
+
+TEST_F(Rebuild, MissingDataFileGivesAnEmptyFileAndIndex) {
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(live_, 0);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), "");
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "");
+}
+
+TEST_F(Rebuild, IncompleteLastRecordIsCarriedToTheEndOfTheNewFile) {
+  scratch_.put("KZR25002.DAT", records({kLine1, kLine2}, 60) + "205   01");
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(live_, 1);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), std::string(kLine1Rebuilt) + "205   01");
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "12    0000042000001  ");
+}
+
+TEST(RebuildFile, Incident4RecordsAreCopiedByteForByte) {
+  ScratchDir scratch;
+  std::string kept = "0001234567812    00" + std::string(78, '~') + std::string(" \0\0"sv);
+  std::string marked = "0001234567912    00" + std::string(78, '#') + std::string("D\0\0"sv);
+  ASSERT_EQ(kept.size(), 100u);
+  scratch.put("KZR04004.DAT", marked + kept);
+  std::int64_t live = 0;
+  ASSERT_TRUE(rebuild_file(scratch.dir(), kIncident4File, nullptr, &live).is_ok());
+  EXPECT_EQ(live, 1);
+  EXPECT_EQ(scratch.get("KZR04004.DAT"), kept.substr(0, 98) + "  ");
+  EXPECT_EQ(scratch.get("KZR04004.IDX"), "00012345678000001  ");
+}
+
+TEST(RebuildFile, PersonnelGetsBothItsIndexes) {
+  ScratchDir scratch;
+  // ID number 1-5, name 6-25, deletion mark 26, 27-30 never written.
+  scratch.put("KZR25028.DAT", records({"   12"
+                                       "SMITH JOHN          "
+                                       " "
+                                       "XXXX",
+                                       "   15"
+                                       "GONE AWAY           "
+                                       "D"
+                                       "XXXX",
+                                       "    7"
+                                       "ADAMS MARY          "
+                                       " "
+                                       "XXXX"},
+                                      30));
+  std::int64_t live = 0;
+  ASSERT_TRUE(rebuild_file(scratch.dir(), kPersonnelFile, nullptr, &live).is_ok());
+  EXPECT_EQ(live, 2);
+  EXPECT_EQ(scratch.get("KZR25028.DAT"),
+            records({"   12SMITH JOHN               ", "    7ADAMS MARY               "}, 30));
+  EXPECT_EQ(scratch.get("KZR25028.IDX"), "   12000001      7000002  ");
+  EXPECT_EQ(scratch.get("KZR28001.ADX"),
+            "SMITH JOHN             12000001  ADAMS MARY              7000002  ");
+}
+
+TEST_F(Rebuild, BuildIndexesIndexesMarkedRecordsToo) {
+  put_attendance({kLine3, kLine2});
+  std::int64_t indexed = 0;
+  ASSERT_TRUE(build_indexes(scratch_.dir(), kAttendanceFile, &indexed).is_ok());
+  EXPECT_EQ(indexed, 2);
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "3     0100005000001  205   0000007000002  ");
+}
+
+TEST_F(Rebuild, WorkFileLeftInPlaceOfAMissingDataFileTakesItsName) {
+  // A rebuild interrupted after the data file was deleted: the live records
+  // are only in the work file.
+  scratch_.put("KZR25002.TMP", records({kLine1, kLine3}, 60));
+  IndexedFile file;
+  ASSERT_TRUE(file.open(scratch_.dir(), kAttendanceFile, 2).is_ok());
+  EXPECT_EQ(file.data().record_count(), 2);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1, kLine3}, 60));
+  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+}
+
+TEST_F(Rebuild, RebuildStartsFromALeftOverWorkFileWhenTheDataFileIsMissing) {
+  scratch_.put("KZR25002.TMP", records({kLine1, kLine2, kLine3}, 60));
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(live_, 2);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+}
+
+TEST_F(Rebuild, StaleWorkFileBesideTheDataFileIsNeitherUsedNorKept) {
+  put_attendance({kLine1, kLine3});
+  scratch_.put("KZR25002.TMP", records({kLine2, kLine2, kLine2}, 60));
+  IndexedFile file;
+  ASSERT_TRUE(file.open(scratch_.dir(), kAttendanceFile, 2).is_ok());
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1, kLine3}, 60));
+  file.close();
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+}
+
+TEST_F(Rebuild, FailureWhileCopyingLeavesDataFileAndIndexAsTheyWere) {
+  put_attendance({kLine1, kLine2, kLine3});
+  const std::string data = scratch_.get("KZR25002.DAT");
+  int calls = 0;
+  auto failing = [&](std::string_view record) {
+    if (++calls == 2) throw std::runtime_error("disk gone");
+    return attendance_again(record);
+  };
+  EXPECT_THROW(rebuild(failing).is_ok(), std::runtime_error);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), data);
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), kOldIndex);
+
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+}
+
+TEST_F(Rebuild, ProcessEndingMidwayLosesNoLiveRecord) {
+  put_attendance({kLine1, kLine2, kLine3});
+  const std::string data = scratch_.get("KZR25002.DAT");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int calls = 0;
+    auto dying = [&](std::string_view record) {
+      if (++calls == 2) ::_exit(3);  // power cut while copying the second record
+      return attendance_again(record);
+    };
+    std::int64_t live = 0;
+    rebuild_file(scratch_.dir(), kAttendanceFile, dying, &live);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), data);
+  EXPECT_EQ(scratch_.get("KZR25002.IDX"), kOldIndex);
+
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(live_, 2);
+  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+}
+
+}  // namespace
+}  // namespace firelog
