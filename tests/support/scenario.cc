@@ -62,6 +62,21 @@ std::string concat(const std::vector<std::string>& records) {
   return out;
 }
 
+std::string bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+std::string records(std::initializer_list<std::string_view> pieces, size_t length) {
+  std::string out;
+  for (std::string_view piece : pieces) {
+    EXPECT_EQ(piece.size(), length) << "fixture piece of wrong length: [" << piece << "]";
+    out += piece;
+  }
+  return out;
+}
+
 std::string field_of(const std::string& file, int record_length, int r, int position, int width) {
   size_t start = static_cast<size_t>(r - 1) * record_length + (position - 1);
   if (start >= file.size()) return std::string();

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/virtual_console.h"
 
 namespace firelog::testing {
@@ -24,6 +26,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  Directory dir() const { return Directory(path_); }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
   // Whole-file access by name.
@@ -54,6 +57,12 @@ class RecordBytes {
 
 // The bytes of several records one after another.
 std::string concat(const std::vector<std::string>& records);
+
+// Bytes given by value, for binary fields.
+std::string bytes(std::initializer_list<int> values);
+
+// Fixed-length records one after another, each checked against `length`.
+std::string records(std::initializer_list<std::string_view> pieces, size_t length);
 
 // Field `width` bytes at 1-based `position` of record `r` (1-based) of a
 // file held as bytes.

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "shared/records/scratch_dir.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
 using testing::bytes;
-using testing::ScratchDir;
+using testing::TempDir;
 
 // Record 1 of an EOD25.DAT: E(1) = 1, E(2) = 24, E(3) = 32768, E(4) = 23,
 // E(5)..E(10) = 0, then 35 bytes no program reads.
@@ -24,8 +24,8 @@ std::string eod25_record() {
 }
 
 TEST(ControlRecord, ReadsTheTenCounters) {
-  ScratchDir scratch;
-  scratch.put("EOD25.DAT", eod25_record());
+  TempDir scratch;
+  scratch.write("EOD25.DAT", eod25_record());
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD25.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
@@ -38,9 +38,9 @@ TEST(ControlRecord, ReadsTheTenCounters) {
 }
 
 TEST(ControlRecord, UpdateChangesOnlyTheCounterAndKeepsPositions41To75) {
-  ScratchDir scratch;
+  TempDir scratch;
   const std::string before = eod25_record();
-  scratch.put("EOD25.DAT", before);
+  scratch.write("EOD25.DAT", before);
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD25.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
@@ -50,11 +50,11 @@ TEST(ControlRecord, UpdateChangesOnlyTheCounterAndKeepsPositions41To75) {
 
   std::string expected = before;
   expected.replace(4, 4, bytes({0, 0, 0x38, 0x85}));  // 23
-  EXPECT_EQ(scratch.get("EOD25.DAT"), expected);
+  EXPECT_EQ(scratch.read("EOD25.DAT"), expected);
 }
 
 TEST(ControlRecord, EmptyFileReadsTenZerosAndIsWrittenWithBlankReserve) {
-  ScratchDir scratch;
+  TempDir scratch;
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD04.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
@@ -64,15 +64,15 @@ TEST(ControlRecord, EmptyFileReadsTenZerosAndIsWrittenWithBlankReserve) {
 
   control.e(1) = 1;
   ASSERT_TRUE(write_control_record(file, 1, control).is_ok());
-  EXPECT_EQ(scratch.get("EOD04.DAT"),
+  EXPECT_EQ(scratch.read("EOD04.DAT"),
             bytes({0, 0, 0, 0x81}) + std::string(36, '\0') + std::string(35, ' '));
 }
 
 TEST(ControlRecord, RecordsTwoAndThreeCarryTheReserveOfRecordOne) {
-  ScratchDir scratch;
+  TempDir scratch;
   std::string record1 = eod25_record();
   std::string record2 = std::string(40, '\0') + std::string(35, 'x');
-  scratch.put("EOD25.DAT", record1 + record2);
+  scratch.write("EOD25.DAT", record1 + record2);
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD25.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
@@ -80,14 +80,14 @@ TEST(ControlRecord, RecordsTwoAndThreeCarryTheReserveOfRecordOne) {
   read_control_record(file, 2, control);
   EXPECT_EQ(control.e(1), 0);
   ASSERT_TRUE(write_control_record(file, 3, control).is_ok());
-  EXPECT_EQ(scratch.get("EOD25.DAT").substr(150), std::string(40, '\0') + record1.substr(40));
+  EXPECT_EQ(scratch.read("EOD25.DAT").substr(150), std::string(40, '\0') + record1.substr(40));
   // Record 5 would leave record 4 a hole.
   EXPECT_FALSE(write_control_record(file, 5, control).is_ok());
 }
 
 TEST(ControlRecord, LoadOpensReadsAndCloses) {
-  ScratchDir scratch;
-  scratch.put("EOD25.DAT", eod25_record());
+  TempDir scratch;
+  scratch.write("EOD25.DAT", eod25_record());
   ControlRecord control;
   ASSERT_TRUE(load_control_record(scratch.dir(), kActivityControlFile, control).is_ok());
   EXPECT_EQ(control.e(3), 32768);

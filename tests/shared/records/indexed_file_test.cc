@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "shared/records/scratch_dir.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
 using std::literals::operator""sv;
 using testing::records;
-using testing::ScratchDir;
+using testing::TempDir;
 
 // KZR25003.IDX entries (16 bytes): report number, record number, 2 bytes
 // never written. In byte order: "100   00" < "205   00" < "31    00" <
@@ -45,10 +45,10 @@ TEST(FindKey, FollowsTheBinarySearchOverTheSortedPart) {
   };
   const std::string_view all[] = {kE1, kE2, kE3, kE4, kE5};
   for (const auto& c : cases) {
-    ScratchDir scratch;
+    TempDir scratch;
     std::string index;
     for (int k = 0; k < c.entries; ++k) index += all[k];
-    scratch.put("KZR25003.IDX", index);
+    scratch.write("KZR25003.IDX", index);
     RecordFile file;
     ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
     KeyLookup found = find_key(file, c.entries, c.key);
@@ -58,8 +58,8 @@ TEST(FindKey, FollowsTheBinarySearchOverTheSortedPart) {
 }
 
 TEST(FindKey, KeyShorterOrLongerThanTheKeyWidthNeverMatches) {
-  ScratchDir scratch;
-  scratch.put("KZR25003.IDX", records({kE1, kE2, kE3}, 16));
+  TempDir scratch;
+  scratch.write("KZR25003.IDX", records({kE1, kE2, kE3}, 16));
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
   for (std::string_view key : {"100", "100   0", "205", "31    0", "31    00 ", "205   000"}) {
@@ -68,17 +68,17 @@ TEST(FindKey, KeyShorterOrLongerThanTheKeyWidthNeverMatches) {
 }
 
 TEST(FindKey, ReadsTheEndEntriesBeforeTheMiddle) {
-  ScratchDir scratch;
+  TempDir scratch;
   // Out of order on purpose: a search that looked at the middle first would
   // go left of "31    00" and miss "205   00" in the last entry.
-  scratch.put("KZR25003.IDX", records({kE1, kE3, kE2}, 16));
+  scratch.write("KZR25003.IDX", records({kE1, kE3, kE2}, 16));
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
   KeyLookup found = find_key(file, 3, "205   00");
   EXPECT_TRUE(found.found());
   EXPECT_EQ(found.number, 1);
   // Equal keys: the first entry answers.
-  scratch.put("KZR25003.IDX", records({"100   00000004  ", "100   00000009  "}, 16));
+  scratch.write("KZR25003.IDX", records({"100   00000004  ", "100   00000009  "}, 16));
   found = find_key(file, 2, "100   00");
   EXPECT_EQ(found.number, 4);
 }
@@ -90,8 +90,8 @@ TEST(FindKey, EndsOnAnIndexInReverseOrder) {
     std::snprintf(entry, sizeof entry, "%-6d00%06d  ", 999 - k, k + 1);
     index += entry;
   }
-  ScratchDir scratch;
-  scratch.put("KZR25003.IDX", index);
+  TempDir scratch;
+  scratch.write("KZR25003.IDX", index);
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
   char key[16];
@@ -117,8 +117,8 @@ std::string even_index(int entries) {
 
 TEST(FindKey, EveryKeyOfALargeIndexAndEveryGapBetweenThem) {
   constexpr int kEntries = 1000;
-  ScratchDir scratch;
-  scratch.put("KZR25003.IDX", even_index(kEntries));
+  TempDir scratch;
+  scratch.write("KZR25003.IDX", even_index(kEntries));
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
   char key[16];
@@ -136,8 +136,8 @@ TEST(FindKey, EveryKeyOfALargeIndexAndEveryGapBetweenThem) {
 
 TEST(FindKey, SearchesPast32767Entries) {
   constexpr int kEntries = 40000;
-  ScratchDir scratch;
-  scratch.put("KZR25003.IDX", even_index(kEntries));
+  TempDir scratch;
+  scratch.write("KZR25003.IDX", even_index(kEntries));
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
   std::int64_t count = searchable_count(40000.0, file);
@@ -150,8 +150,8 @@ TEST(FindKey, SearchesPast32767Entries) {
 }
 
 TEST(FindKey, CountBeyondTheEntriesSearchesOnlyTheEntriesThatExist) {
-  ScratchDir scratch;
-  scratch.put("KZR25003.IDX", records({kE1, kE2, kE3}, 16));
+  TempDir scratch;
+  scratch.write("KZR25003.IDX", records({kE1, kE2, kE3}, 16));
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
   EXPECT_EQ(searchable_count(10.0, file), 3);
@@ -195,8 +195,8 @@ constexpr std::string_view kNewLine = "15    0000099NNNNNNNNNNNNNNNNNNNNNNNNNNNN
 class AttendanceFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_.put("KZR25002.DAT", records({kLine1, kLine2}, 60));
-    scratch_.put("KZR25002.IDX", records({"12    0000042000001  ", "205   0000007000002  "}, 21));
+    scratch_.write("KZR25002.DAT", records({kLine1, kLine2}, 60));
+    scratch_.write("KZR25002.IDX", records({"12    0000042000001  ", "205   0000007000002  "}, 21));
     counters_.e(2) = 2;
     counters_.e(7) = 5;
   }
@@ -205,16 +205,16 @@ class AttendanceFile : public ::testing::Test {
 
   // What KZSORT does to an index: its entries in byte order.
   void sort_index() {
-    std::string index = scratch_.get("KZR25002.IDX");
+    std::string index = scratch_.read("KZR25002.IDX");
     std::vector<std::string> entries;
     for (size_t at = 0; at < index.size(); at += 21) entries.push_back(index.substr(at, 21));
     std::sort(entries.begin(), entries.end());
     index.clear();
     for (const std::string& entry : entries) index += entry;
-    scratch_.put("KZR25002.IDX", index);
+    scratch_.write("KZR25002.IDX", index);
   }
 
-  ScratchDir scratch_;
+  TempDir scratch_;
   ControlRecord counters_;
   IndexedFile file_;
 };
@@ -228,8 +228,8 @@ TEST_F(AttendanceFile, AddedRecordIsFoundByTheScanUntilTheIndexIsSorted) {
   EXPECT_EQ(number, 3);
   EXPECT_EQ(counters_.e(2), 3);
   EXPECT_EQ(counters_.e(7), 5);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT").substr(120), std::string(kNewLine) + "    ");
-  EXPECT_EQ(scratch_.get("KZR25002.IDX").substr(42), "15    0000099000003  ");
+  EXPECT_EQ(scratch_.read("KZR25002.DAT").substr(120), std::string(kNewLine) + "    ");
+  EXPECT_EQ(scratch_.read("KZR25002.IDX").substr(42), "15    0000099000003  ");
 
   EXPECT_FALSE(file_.find("15    0000099", record).found());
   EXPECT_FALSE(find_key(file_.index(), file_.searchable_count(), "15    0000099").found());
@@ -277,7 +277,7 @@ TEST_F(AttendanceFile, DeletedRecordIsStillFoundAndDeletingTwiceLowersTheCounter
 
   std::string line2(kLine2);
   line2[55] = 'D';
-  EXPECT_EQ(scratch_.get("KZR25002.DAT").substr(60), line2);
+  EXPECT_EQ(scratch_.read("KZR25002.DAT").substr(60), line2);
   std::string record;
   KeyLookup found = file_.find("205   0000007", record);
   ASSERT_TRUE(found.found());
@@ -290,11 +290,11 @@ TEST_F(AttendanceFile, DeletingARecordBeyondTheEndChangesNothing) {
   ASSERT_TRUE(file_.mark_deleted(3, counters_, &newly_marked).is_ok());
   EXPECT_FALSE(newly_marked);
   EXPECT_EQ(counters_.e(2), 2);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT").size(), 120u);
+  EXPECT_EQ(scratch_.read("KZR25002.DAT").size(), 120u);
 }
 
 TEST_F(AttendanceFile, EntryNamingARecordBeyondTheDataFileIsNotOnFile) {
-  scratch_.put("KZR25002.IDX", records({"12    0000042000001  ", "205   0000007000009  "}, 21));
+  scratch_.write("KZR25002.IDX", records({"12    0000042000001  ", "205   0000007000009  "}, 21));
   open();
   std::string record;
   EXPECT_FALSE(file_.find("205   0000007", record).found());
@@ -306,8 +306,8 @@ TEST_F(AttendanceFile, EntryNamingARecordBeyondTheDataFileIsNotOnFile) {
 }
 
 TEST_F(AttendanceFile, IncompleteLastRecordIsNoRecordAndIsLeftAlone) {
-  std::string data = scratch_.get("KZR25002.DAT") + "12    00000";
-  scratch_.put("KZR25002.DAT", data);
+  std::string data = scratch_.read("KZR25002.DAT") + "12    00000";
+  scratch_.write("KZR25002.DAT", data);
   open();
   EXPECT_EQ(file_.data().record_count(), 2);
   std::string record;
@@ -318,29 +318,29 @@ TEST_F(AttendanceFile, IncompleteLastRecordIsNoRecordAndIsLeftAlone) {
   EXPECT_EQ(scanned.number, 3);
   bool newly_marked = false;
   ASSERT_TRUE(file_.mark_deleted(1, counters_, &newly_marked).is_ok());
-  EXPECT_EQ(scratch_.get("KZR25002.DAT").substr(120), "12    00000");
+  EXPECT_EQ(scratch_.read("KZR25002.DAT").substr(120), "12    00000");
 }
 
 TEST_F(AttendanceFile, AddIsRefusedWhileTheIndexIsShorterThanTheDataFile) {
-  scratch_.put("KZR25002.IDX", "12    0000042000001  ");
+  scratch_.write("KZR25002.IDX", "12    0000042000001  ");
   open();
   std::int64_t number = 0;
   Status status = file_.add(kNewLine, counters_, &number);
   EXPECT_FALSE(status.is_ok());
   EXPECT_NE(status.message().find("KZR25002.IDX"), std::string::npos) << status.message();
   EXPECT_EQ(counters_.e(2), 2);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT").size(), 120u);
+  EXPECT_EQ(scratch_.read("KZR25002.DAT").size(), 120u);
 }
 
 TEST(WriteRecord, GrowsByOneRecordAndRefusesAGap) {
-  ScratchDir scratch;
+  TempDir scratch;
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("KZR25001.DAT", 30, file).is_ok());
   EXPECT_TRUE(write_record(file, 1, "00012FIRST DEPARTMENT").is_ok());
   EXPECT_FALSE(write_record(file, 3, "00013THIRD").is_ok());
   EXPECT_FALSE(write_record(file, 0, "00013THIRD").is_ok());
   EXPECT_TRUE(write_record(file, 2, "00013SECOND").is_ok());
-  EXPECT_EQ(scratch.get("KZR25001.DAT"),
+  EXPECT_EQ(scratch.read("KZR25001.DAT"),
             "00012FIRST DEPARTMENT         00013SECOND                   ");
 }
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/records/scratch_dir.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
 using testing::records;
-using testing::ScratchDir;
+using testing::TempDir;
 
 // A KZR25000.DAT record laid out field by field.
 std::string master_record() {
@@ -52,22 +52,22 @@ TEST(MasterInfo, DecodesEveryFieldAtItsPosition) {
 }
 
 TEST(MasterInfo, WriteGivesBackTheBytesReadWithPositions1106To1110Kept) {
-  ScratchDir scratch;
+  TempDir scratch;
   const std::string before = master_record();
-  scratch.put("KZR25000.DAT", before);
+  scratch.write("KZR25000.DAT", before);
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open(kMasterInfoFile, kMasterInfoLength, file).is_ok());
   MasterInfoRecord info;
   ASSERT_EQ(read_master_info(file, info), 0);
   ASSERT_TRUE(write_master_info(file, info).is_ok());
-  EXPECT_EQ(scratch.get("KZR25000.DAT"), before);
+  EXPECT_EQ(scratch.read("KZR25000.DAT"), before);
 
   info.call_titles[2] = "MUTUAL AID GIVEN";  // cut to 12
   info.call_titles[3] = "EMS";               // blank-filled
   info.station_numbers[3] = " 7";
   info.equipment_descriptions[29] = "LADDER";
   ASSERT_TRUE(write_master_info(file, info).is_ok());
-  std::string after = scratch.get("KZR25000.DAT");
+  std::string after = scratch.read("KZR25000.DAT");
   ASSERT_EQ(after.size(), 1110u);
   EXPECT_EQ(after.substr(24, 24), "MUTUAL AID GEMS         ");
   EXPECT_EQ(after.substr(60, 8), " 1 212 7");
@@ -79,7 +79,7 @@ TEST(MasterInfo, WriteGivesBackTheBytesReadWithPositions1106To1110Kept) {
 }
 
 TEST(MasterInfo, MissingRecordReadsAsBlanksAndCanThenBeWritten) {
-  ScratchDir scratch;
+  TempDir scratch;
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open(kMasterInfoFile, kMasterInfoLength, file).is_ok());
   MasterInfoRecord info = decode_master_info(master_record());
@@ -91,7 +91,7 @@ TEST(MasterInfo, MissingRecordReadsAsBlanksAndCanThenBeWritten) {
 
   info.pd_names[0] = "CITY PD";
   ASSERT_TRUE(write_master_info(file, info).is_ok());
-  std::string written = scratch.get("KZR25000.DAT");
+  std::string written = scratch.read("KZR25000.DAT");
   EXPECT_EQ(written, std::string(80, ' ') + "CITY PD" + std::string(1023, ' '));
 }
 

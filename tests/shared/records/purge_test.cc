@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "shared/records/file_table.h"
-#include "shared/records/scratch_dir.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
-using testing::ScratchDir;
+using testing::TempDir;
 using Flags = std::array<int, 10>;
 
 TEST(PurgeFlags, ReadsTheNumbersItCanAndTheRestAsZero) {
@@ -35,34 +35,34 @@ TEST(PurgeFlags, ReadsTheNumbersItCanAndTheRestAsZero) {
 }
 
 TEST(PurgeFlags, WritesOneLineOfTenNumbers) {
-  ScratchDir scratch;
+  TempDir scratch;
   PurgeFlags flags;
   flags[kPurgePending] = 1;
   flags[kPurgeAttendance] = 1;
   flags[kPurgeEmsPatient] = 1;
   ASSERT_TRUE(write_purge_flags(scratch.dir(), flags).is_ok());
-  EXPECT_EQ(scratch.get("DELREC.DAT"), "1,0,0,0,0,0,0,1,0,1\r\n");
+  EXPECT_EQ(scratch.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,0,1\r\n");
 }
 
 TEST(PurgeFlags, TakingReadsAndDeletesTheList) {
-  ScratchDir scratch;
-  scratch.put("DELREC.DAT", "1,0,1,0,0,0,0,0,1,0\r\n");
+  TempDir scratch;
+  scratch.write("DELREC.DAT", "1,0,1,0,0,0,0,0,1,0\r\n");
   PurgeFlags flags;
   ASSERT_TRUE(take_purge_flags(scratch.dir(), flags).is_ok());
   EXPECT_EQ(flags.flags, (Flags{1, 0, 1, 0, 0, 0, 0, 0, 1, 0}));
   EXPECT_TRUE(flags.any());
-  EXPECT_FALSE(scratch.has("DELREC.DAT"));
+  EXPECT_FALSE(scratch.exists("DELREC.DAT"));
 }
 
 TEST(PurgeFlags, MissingEmptyOrAllZeroListIsNothingPending) {
   for (std::string_view text : {"<none>", "", "0,0,0,0,0,0,0,0,0,0\r\n"}) {
-    ScratchDir scratch;
-    if (text != "<none>") scratch.put("DELREC.DAT", text);
+    TempDir scratch;
+    if (text != "<none>") scratch.write("DELREC.DAT", text);
     PurgeFlags flags;
     flags[kPurgeResponse] = 1;  // left from before: must not survive
     ASSERT_TRUE(take_purge_flags(scratch.dir(), flags).is_ok());
     EXPECT_FALSE(flags.any()) << text;
-    EXPECT_FALSE(scratch.has("DELREC.DAT"));
+    EXPECT_FALSE(scratch.exists("DELREC.DAT"));
   }
 }
 

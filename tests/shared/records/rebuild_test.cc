@@ -7,14 +7,14 @@
 #include <stdexcept>
 
 #include "shared/records/indexed_file.h"
-#include "shared/records/scratch_dir.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
 using std::literals::operator""sv;
 using testing::records;
-using testing::ScratchDir;
+using testing::TempDir;
 
 // KZR25002.DAT records (60 bytes): report number 1-8, ID number 9-13, other
 // fields, deletion mark at 56, 57-60 never written. Line 1 holds its ID with
@@ -50,14 +50,14 @@ constexpr std::string_view kOldIndex =
 class Rebuild : public ::testing::Test {
  protected:
   void put_attendance(std::initializer_list<std::string_view> lines) {
-    scratch_.put("KZR25002.DAT", records(lines, 60));
-    scratch_.put("KZR25002.IDX", kOldIndex);
+    scratch_.write("KZR25002.DAT", records(lines, 60));
+    scratch_.write("KZR25002.IDX", kOldIndex);
   }
   Status rebuild(const RecordNormaliser& normalise = attendance_again) {
     return rebuild_file(scratch_.dir(), kAttendanceFile, normalise, &live_);
   }
 
-  ScratchDir scratch_;
+  TempDir scratch_;
   std::int64_t live_ = -1;
 };
 
@@ -65,9 +65,9 @@ TEST_F(Rebuild, DropsMarkedRecordsAndNumbersTheRestWithoutGaps) {
   put_attendance({kLine1, kLine2, kLine3});
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 2);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
-  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
+  EXPECT_FALSE(scratch_.exists("KZR25002.TMP"));
 }
 
 TEST_F(Rebuild, AllMarkedLeavesAnEmptyFileAndAnEmptyIndex) {
@@ -76,50 +76,50 @@ TEST_F(Rebuild, AllMarkedLeavesAnEmptyFileAndAnEmptyIndex) {
   put_attendance({line1, kLine2, line3});
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 0);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), "");
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "");
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), "");
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), "");
 }
 
 TEST_F(Rebuild, NoneMarkedKeepsEveryRecordInItsPlace) {
   put_attendance({kLine1, kLine3});
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 2);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
 }
 
 TEST_F(Rebuild, MissingDataFileGivesAnEmptyFileAndIndex) {
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 0);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), "");
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "");
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), "");
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), "");
 }
 
 TEST_F(Rebuild, IncompleteLastRecordIsCarriedToTheEndOfTheNewFile) {
-  scratch_.put("KZR25002.DAT", records({kLine1, kLine2}, 60) + "205   01");
+  scratch_.write("KZR25002.DAT", records({kLine1, kLine2}, 60) + "205   01");
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 1);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), std::string(kLine1Rebuilt) + "205   01");
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "12    0000042000001  ");
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), std::string(kLine1Rebuilt) + "205   01");
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), "12    0000042000001  ");
 }
 
 TEST(RebuildFile, Incident4RecordsAreCopiedByteForByte) {
-  ScratchDir scratch;
+  TempDir scratch;
   std::string kept = "0001234567812    00" + std::string(78, '~') + std::string(" \0\0"sv);
   std::string marked = "0001234567912    00" + std::string(78, '#') + std::string("D\0\0"sv);
   ASSERT_EQ(kept.size(), 100u);
-  scratch.put("KZR04004.DAT", marked + kept);
+  scratch.write("KZR04004.DAT", marked + kept);
   std::int64_t live = 0;
   ASSERT_TRUE(rebuild_file(scratch.dir(), kIncident4File, nullptr, &live).is_ok());
   EXPECT_EQ(live, 1);
-  EXPECT_EQ(scratch.get("KZR04004.DAT"), kept.substr(0, 98) + "  ");
-  EXPECT_EQ(scratch.get("KZR04004.IDX"), "00012345678000001  ");
+  EXPECT_EQ(scratch.read("KZR04004.DAT"), kept.substr(0, 98) + "  ");
+  EXPECT_EQ(scratch.read("KZR04004.IDX"), "00012345678000001  ");
 }
 
 TEST(RebuildFile, PersonnelGetsBothItsIndexes) {
-  ScratchDir scratch;
+  TempDir scratch;
   // ID number 1-5, name 6-25, deletion mark 26, 27-30 never written.
-  scratch.put("KZR25028.DAT", records({"   12"
+  scratch.write("KZR25028.DAT", records({"   12"
                                        "SMITH JOHN          "
                                        " "
                                        "XXXX",
@@ -135,10 +135,10 @@ TEST(RebuildFile, PersonnelGetsBothItsIndexes) {
   std::int64_t live = 0;
   ASSERT_TRUE(rebuild_file(scratch.dir(), kPersonnelFile, nullptr, &live).is_ok());
   EXPECT_EQ(live, 2);
-  EXPECT_EQ(scratch.get("KZR25028.DAT"),
+  EXPECT_EQ(scratch.read("KZR25028.DAT"),
             records({"   12SMITH JOHN               ", "    7ADAMS MARY               "}, 30));
-  EXPECT_EQ(scratch.get("KZR25028.IDX"), "   12000001      7000002  ");
-  EXPECT_EQ(scratch.get("KZR28001.ADX"),
+  EXPECT_EQ(scratch.read("KZR25028.IDX"), "   12000001      7000002  ");
+  EXPECT_EQ(scratch.read("KZR28001.ADX"),
             "SMITH JOHN             12000001  ADAMS MARY              7000002  ");
 }
 
@@ -147,59 +147,59 @@ TEST_F(Rebuild, BuildIndexesIndexesMarkedRecordsToo) {
   std::int64_t indexed = 0;
   ASSERT_TRUE(build_indexes(scratch_.dir(), kAttendanceFile, &indexed).is_ok());
   EXPECT_EQ(indexed, 2);
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), "3     0100005000001  205   0000007000002  ");
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), "3     0100005000001  205   0000007000002  ");
 }
 
 TEST_F(Rebuild, WorkFileLeftInPlaceOfAMissingDataFileTakesItsName) {
   // A rebuild interrupted after the data file was deleted: the live records
   // are only in the work file.
-  scratch_.put("KZR25002.TMP", records({kLine1, kLine3}, 60));
+  scratch_.write("KZR25002.TMP", records({kLine1, kLine3}, 60));
   IndexedFile file;
   ASSERT_TRUE(file.open(scratch_.dir(), kAttendanceFile, 2).is_ok());
   EXPECT_EQ(file.data().record_count(), 2);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1, kLine3}, 60));
-  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1, kLine3}, 60));
+  EXPECT_FALSE(scratch_.exists("KZR25002.TMP"));
 }
 
 TEST_F(Rebuild, RebuildStartsFromALeftOverWorkFileWhenTheDataFileIsMissing) {
-  scratch_.put("KZR25002.TMP", records({kLine1, kLine2, kLine3}, 60));
+  scratch_.write("KZR25002.TMP", records({kLine1, kLine2, kLine3}, 60));
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 2);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
-  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_FALSE(scratch_.exists("KZR25002.TMP"));
 }
 
 TEST_F(Rebuild, StaleWorkFileBesideTheDataFileIsNeitherUsedNorKept) {
   put_attendance({kLine1, kLine3});
-  scratch_.put("KZR25002.TMP", records({kLine2, kLine2, kLine2}, 60));
+  scratch_.write("KZR25002.TMP", records({kLine2, kLine2, kLine2}, 60));
   IndexedFile file;
   ASSERT_TRUE(file.open(scratch_.dir(), kAttendanceFile, 2).is_ok());
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1, kLine3}, 60));
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1, kLine3}, 60));
   file.close();
   ASSERT_TRUE(rebuild().is_ok());
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
-  EXPECT_FALSE(scratch_.has("KZR25002.TMP"));
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_FALSE(scratch_.exists("KZR25002.TMP"));
 }
 
 TEST_F(Rebuild, FailureWhileCopyingLeavesDataFileAndIndexAsTheyWere) {
   put_attendance({kLine1, kLine2, kLine3});
-  const std::string data = scratch_.get("KZR25002.DAT");
+  const std::string data = scratch_.read("KZR25002.DAT");
   int calls = 0;
   auto failing = [&](std::string_view record) {
     if (++calls == 2) throw std::runtime_error("disk gone");
     return attendance_again(record);
   };
   EXPECT_THROW(rebuild(failing).is_ok(), std::runtime_error);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), data);
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), kOldIndex);
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), data);
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), kOldIndex);
 
   ASSERT_TRUE(rebuild().is_ok());
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
 }
 
 TEST_F(Rebuild, ProcessEndingMidwayLosesNoLiveRecord) {
   put_attendance({kLine1, kLine2, kLine3});
-  const std::string data = scratch_.get("KZR25002.DAT");
+  const std::string data = scratch_.read("KZR25002.DAT");
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -216,12 +216,12 @@ TEST_F(Rebuild, ProcessEndingMidwayLosesNoLiveRecord) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), data);
-  EXPECT_EQ(scratch_.get("KZR25002.IDX"), kOldIndex);
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), data);
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), kOldIndex);
 
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 2);
-  EXPECT_EQ(scratch_.get("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+  EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
 }
 
 }  // namespace
