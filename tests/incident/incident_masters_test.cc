@@ -5,16 +5,18 @@
 #include <set>
 #include <string>
 
-#include "incident/record_fixture.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
+
+using testing::record_of;
 
 // The group of situation codes 01 to 09, as the incident reporting files
 // it: codes right-justified in their three characters, two codes left
 // empty, a deletion mark at 388 and bytes in the unused tail.
 std::string code_group_fixture() {
-  return record_with(kCodeDescriptionRecordLength, {{1, "10521X0"},
+  return record_of(kCodeDescriptionRecordLength, {{1, "10521X0"},
                                                     {8, "001"},
                                                     {11, "FIRE, OTHER"},
                                                     {46, "002"},
@@ -103,7 +105,7 @@ TEST(CodeGroupKey, FollowsTheDigitsOfTheCode) {
 }
 
 std::string department_fixture() {
-  return record_with(kDepartmentMasterRecordLength, {{1, "18043"},
+  return record_of(kDepartmentMasterRecordLength, {{1, "18043"},
                                                      {6, "CLEVELAND HEIGHTS FIRE DEPT"},
                                                      {36, "Y"},
                                                      {37, "FIRST"},

@@ -8,11 +8,13 @@
 #include <set>
 #include <string>
 
-#include "incident/record_fixture.h"
+#include "support/scenario.h"
 #include "platform/files.h"
 
 namespace firelog {
 namespace {
+
+using testing::record_of;
 
 using namespace std::string_literals;
 
@@ -20,7 +22,7 @@ using namespace std::string_literals;
 // filled, a dollar loss with leading blanks, and bytes in the unwritten
 // tail 440-450.
 std::string incident_fixture(std::string_view mark = " ") {
-  return record_with(kIncidentRecordLength, {{1, "1234  00"},
+  return record_of(kIncidentRecordLength, {{1, "1234  00"},
                                              {9, "07"},
                                              {11, "03"},
                                              {13, "15"},
@@ -115,7 +117,7 @@ std::string incident_fixture(std::string_view mark = " ") {
 // The written part of an incident record whose fields all hold blanks:
 // every digits position zero, every text position blank.
 std::string blank_incident_written() {
-  return record_with(kIncidentWrittenLength, {{9, "00"},
+  return record_of(kIncidentWrittenLength, {{9, "00"},
                                               {17, std::string(13, '0')},  // 17-29
                                               {30, "000"},
                                               {34, "00000"},
@@ -286,7 +288,7 @@ TEST(IncidentRecord, RewritingInPlaceKeepsTheUnwrittenTail) {
 }
 
 std::string module_fixture(std::string_view mark = "D") {
-  return record_with(
+  return record_of(
       kIncidentModuleRecordLength,
       {{1, "1234  00001"}, {12, "1234  00"},     {20, "001"}, {23, "ENGINE 4"}, {33, "123456789"},
        {42, "Y"},          {43, "03"},           {45, "15"},  {47, "91"},       {49, "12"},
@@ -319,7 +321,7 @@ TEST(IncidentModuleRecord, DecodesAndEncodesFieldByField) {
 TEST(IncidentModuleRecord, BlankDigitsFieldsAreWrittenBackAsZeros) {
   std::string encoded =
       encode_incident_module(decode_incident_module(std::string(kIncidentModuleRecordLength, ' ')));
-  EXPECT_EQ(encoded, record_with(104, {{20, "000"},
+  EXPECT_EQ(encoded, record_of(104, {{20, "000"},
                                        {49, "000000"},           // 49-54
                                        {80, "0000000000"},       // 80-89
                                        {91, "000000000000"}}));  // 91-102
@@ -328,7 +330,7 @@ TEST(IncidentModuleRecord, BlankDigitsFieldsAreWrittenBackAsZeros) {
 std::string narrative_line(int k) { return "NARRATIVE LINE " + std::to_string(k); }
 
 std::string narrative_fixture() {
-  std::string stored = record_with(
+  std::string stored = record_of(
       kNarrativeRecordLength,
       {{1, "1234  00001"}, {12, "1234  00"}, {20, "002"}, {1423, "D"}, {1424, "TAIL!!!"}});
   for (int k = 1; k <= 20; ++k) {
@@ -356,14 +358,14 @@ TEST(NarrativeRecord, DecodesAndEncodesItsEightBlocks) {
   EXPECT_EQ(encode_narrative(r), stored.substr(0, 1423));
 
   NarrativeRecord blank = decode_narrative(std::string(kNarrativeRecordLength, ' '));
-  EXPECT_EQ(encode_narrative(blank), record_with(1423, {{20, "000"}}));
+  EXPECT_EQ(encode_narrative(blank), record_of(1423, {{20, "000"}}));
 }
 
 TEST(IncidentBlockRecord, CarriesItsBlockByteForByte) {
   std::string contents = "ANY\0BYTES\xFF\x80 AT ALL"s;
   contents.resize(78, '#');
   std::string stored =
-      record_with(kIncidentBlockRecordLength,
+      record_of(kIncidentBlockRecordLength,
                   {{1, "1234  00001"}, {12, "1234  00"}, {20, contents}, {98, "D"}, {99, "ZZ"}});
   IncidentBlockRecord r = decode_incident_block(stored);
   EXPECT_EQ(r.key, "1234  00001");
@@ -393,7 +395,7 @@ TEST(IncidentCodecs, AnyInputLengthGivesTheWrittenLength) {
       {"KZR04004", 98,
        [](std::string_view b) { return encode_incident_block(decode_incident_block(b)); },
        [] {
-         return record_with(100, {{1, "1234  00001"}, {12, "1234  00"}});
+         return record_of(100, {{1, "1234  00001"}, {12, "1234  00"}});
        }},
   };
   for (const auto& c : cases) {

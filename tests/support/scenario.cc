@@ -56,6 +56,24 @@ RecordBytes& RecordBytes::put(int position, std::string_view text) {
   return *this;
 }
 
+std::string record_of(int length, std::initializer_list<Put> puts) {
+  std::string record(static_cast<size_t>(length), ' ');
+  std::string placed(static_cast<size_t>(length), '.');
+  for (const Put& put : puts) {
+    size_t start = static_cast<size_t>(put.position - 1);
+    if (put.position < 1 || start + put.bytes.size() > record.size()) {
+      ADD_FAILURE() << "piece at " << put.position << " runs past the record";
+      continue;
+    }
+    if (placed.compare(start, put.bytes.size(), std::string(put.bytes.size(), '.')) != 0) {
+      ADD_FAILURE() << "piece at " << put.position << " overlaps another";
+    }
+    record.replace(start, put.bytes.size(), put.bytes);
+    placed.replace(start, put.bytes.size(), std::string(put.bytes.size(), '#'));
+  }
+  return record;
+}
+
 std::string concat(const std::vector<std::string>& records) {
   std::string out;
   for (const std::string& r : records) out += r;

@@ -55,6 +55,17 @@ class RecordBytes {
   std::string bytes_;
 };
 
+// One field of a record written byte by byte: its bytes at its 1-based
+// position.
+struct Put {
+  int position;
+  std::string_view bytes;
+};
+
+// `length` blanks with each piece's bytes at its position. A piece that runs
+// past the end or over an earlier piece fails the test.
+std::string record_of(int length, std::initializer_list<Put> puts);
+
 // The bytes of several records one after another.
 std::string concat(const std::vector<std::string>& records);
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/records/record_fixture.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/records/name_index.h"
-#include "shared/records/record_fixture.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {

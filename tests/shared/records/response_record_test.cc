@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shared/reals.h"
-#include "shared/records/record_fixture.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
