@@ -1,5 +1,6 @@
 #include "app/programs.h"
 
+#include "incident/incident_report.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 
@@ -16,7 +17,7 @@ constexpr ProgramEntry kPrograms[] = {
     {"KZSORT", make<KzSort>},
     {"LOGPOST", nullptr},
     {"KZA25000", nullptr},
-    {"KZA25001", nullptr},
+    {"KZA25001", make<IncidentReport>},
     {"KZA25002", nullptr},
     {"KZA25003", nullptr},
     {"LOGPRINT", nullptr},
