@@ -3,6 +3,7 @@
 #include "incident/incident_report.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
+#include "reorganise/reorganise.h"
 
 namespace firelog {
 namespace {
@@ -16,7 +17,7 @@ constexpr ProgramEntry kPrograms[] = {
     {"LOGHOME", make<LogHome>},
     {"KZSORT", make<KzSort>},
     {"LOGPOST", nullptr},
-    {"KZA25000", nullptr},
+    {"KZA25000", make<Reorganise>},
     {"KZA25001", make<IncidentReport>},
     {"KZA25002", nullptr},
     {"KZA25003", nullptr},

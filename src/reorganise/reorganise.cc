@@ -1,0 +1,131 @@
+#include "reorganise/reorganise.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "incident/incident_records.h"
+#include "platform/console.h"
+#include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/records/attendance_record.h"
+#include "shared/records/ems_record.h"
+#include "shared/records/file_table.h"
+#include "shared/records/rebuild.h"
+#include "shared/records/response_record.h"
+#include "shared/screen.h"
+
+namespace firelog {
+namespace {
+
+// A kept record put together again by its file's codec: numbers come out
+// zero-filled and texts blank-filled. Only the written positions are
+// returned; the unwritten end of a record is not carried over.
+std::string incident_again(std::string_view record) {
+  return encode_incident(decode_incident(record));
+}
+std::string incident_module_again(std::string_view record) {
+  return encode_incident_module(decode_incident_module(record));
+}
+std::string narrative_again(std::string_view record) {
+  return encode_narrative(decode_narrative(record));
+}
+std::string attendance_again(std::string_view record) {
+  return encode_attendance(decode_attendance(record));
+}
+std::string response_again(std::string_view record) {
+  return encode_response(decode_response(record)).substr(0, ResponseRecord::kFieldLength);
+}
+std::string ems_again(std::string_view record) { return encode_ems(decode_ems(record)); }
+
+using Normaliser = std::string (*)(std::string_view record);
+
+struct Step {
+  const IndexedFileSpec* kind;  // the data file, its index and its purge flag
+  Normaliser normalise;         // null: positions copied byte for byte
+  int resume_code;              // where the run after the sort goes on
+};
+
+constexpr int kSteps = 7;
+constexpr Step kStepTable[kSteps] = {
+    {&kIncidentFile, incident_again, 2},
+    {&kIncident2File, incident_module_again, 3},
+    {&kIncidentNarrativeFile, narrative_again, 4},
+    // The suite reads no field of KZR04004.DAT but its key, report number
+    // and deletion mark, so its records are copied as they stand.
+    {&kIncident4File, nullptr, 5},
+    {&kAttendanceFile, attendance_again, 6},
+    {&kResponseFile, response_again, 7},
+    {&kEmsPatientFile, ems_again, 0},
+};
+
+// The step a start goes on with: the one its resume code names, else 1.
+int first_step(std::optional<int> resume_code) {
+  if (resume_code && *resume_code >= 2 && *resume_code <= kSteps) return *resume_code;
+  return 1;
+}
+
+// A message for the menu's message line: one row at most.
+std::string fitted(std::string text) {
+  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
+  return text;
+}
+
+}  // namespace
+
+Chain Reorganise::run() {
+  Console& console = machine_.console();
+  program_function_keys(console);
+  const Directory& data = machine_.data();
+  show_please_wait(console);
+  console.flush();
+
+  // DELREC.DAT and the sort request are read once and gone: a flag that
+  // must outlive this run is written again before the hand-over.
+  take_purge_flags(data, flags_);
+  int step = first_step(take_return_point(data));
+
+  for (; step <= kSteps; ++step) {
+    const Step& s = kStepTable[step - 1];
+    const IndexedFileSpec& kind = *s.kind;
+    if (flags_[kind.purge_flag] == 0) continue;
+
+    std::int64_t kept = 0;
+    RecordNormaliser normalise;
+    if (s.normalise) normalise = s.normalise;
+    if (Status rebuilt = rebuild_file(data, kind, normalise, &kept); !rebuilt.is_ok()) {
+      // The rebuild leaves the old records or the new ones in the data
+      // file, never only in the work file. The flags still set are kept
+      // for the next sign-off from the entry program.
+      write_purge_flags(data, flags_);
+      machine_.set_notice(fitted("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) +
+                                 ": " + rebuilt.message()));
+      return chain_to(machine_, "LOGHOME");
+    }
+    show_please_wait(console);
+
+    flags_[kind.purge_flag] = 0;
+    if (step == kSteps) flags_[kPurgePending] = 0;
+    if (Status written = write_purge_flags(data, flags_); !written.is_ok()) {
+      // The index just written must still be sorted; the files after this
+      // one keep their marked records until the next reorganisation.
+      machine_.set_notice(fitted("CANNOT WRITE " + std::string(kPurgeListFile) + ": FILES AFTER " +
+                                 std::string(kind.data_name) + " NOT REORGANISED"));
+    }
+    const IndexSpec& index = kind.primary();
+    return request_sort(machine_, kReorganiseProgram, s.resume_code, index.name, index.entry_length,
+                        true);
+  }
+  return finish();
+}
+
+Chain Reorganise::finish() {
+  flags_[kPurgePending] = 0;
+  if (Status removed = machine_.data().remove(kPurgeListFile); !removed.is_ok()) {
+    machine_.set_notice(
+        fitted("CANNOT DELETE " + std::string(kPurgeListFile) + ": " + removed.message()));
+  }
+  return chain_to(machine_, "LOGHOME");
+}
+
+}  // namespace firelog

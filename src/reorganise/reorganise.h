@@ -1,0 +1,58 @@
+// KZA25000, the file reorganisation: removes the records that deletions
+// have marked from the data files that DELREC.DAT names, and gives each of
+// them a fresh index, which KZSORT then puts in order.
+//
+// Seven steps in a fixed order, one data file each:
+//   step  purge flag  data file       resume code after its sort
+//    1        3       KZR04001.DAT    "2"
+//    2        4       KZR04002.DAT    "3"
+//    3        5       KZR04003.DAT    "4"
+//    4        6       KZR04004.DAT    "5"
+//    5        8       KZR25002.DAT    "6"
+//    6        9       KZR25003.DAT    "7"
+//    7       10       KZR25004.DAT    "0"
+// A step whose flag is 0 is passed over. A step whose flag is 1 rebuilds its
+// file (the kept records decoded and encoded again, KZR04004.DAT copied byte
+// for byte), clears its flag, writes DELREC.DAT again with the flags left
+// and hands over to KZSORT for the sort of its index; KZSORT runs KZA25000
+// again, which goes on at the step its resume code names. When no step is
+// left, DELREC.DAT is deleted and the menu program runs.
+//
+// Everything that lasts from one start to the next is in DELREC.DAT and the
+// resume code of KZSORTK.DAT: with no resume code, or one outside "2".."7",
+// the run starts at step 1. A step's flag is cleared before its sort is
+// asked for, so no file is rebuilt twice, even when KZSORT does not come
+// back and KZA25000 is started again by hand.
+//
+// The program shows only "PLEASE WAIT" and takes no input. The control
+// counters are not touched: they count only the live records already.
+#pragma once
+
+#include <string_view>
+
+#include "shared/program.h"
+#include "shared/records/purge.h"
+
+namespace firelog {
+
+inline constexpr std::string_view kReorganiseProgram = "KZA25000";
+
+class Reorganise : public Program {
+ public:
+  explicit Reorganise(Machine& machine) : machine_(machine) {}
+
+  // Passes over the steps without a flag, rebuilds the next file that has
+  // one and asks for the sort of its index, or finishes in LOGHOME. A file
+  // that cannot be rebuilt stops the run: its flag and those after it stay
+  // in DELREC.DAT for the next sign-off from the entry program, and the
+  // reason goes on the menu's message line.
+  Chain run() override;
+
+ private:
+  Chain finish();
+
+  Machine& machine_;
+  PurgeFlags flags_;
+};
+
+}  // namespace firelog
