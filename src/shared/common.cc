@@ -61,6 +61,10 @@ std::string number_text(double x) {
   return general_text(x, 16);
 }
 
+void program_function_keys(Console& console) {
+  console.program_function_keys(std::string(kFunctionKeyCharacters));
+}
+
 std::string zero_fill(float x, int n) { return zero_fill_impl(x, n); }
 std::string zero_fill(double x, int n) { return zero_fill_impl(x, n); }
 

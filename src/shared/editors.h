@@ -4,27 +4,37 @@
 // the editor, and reads the result and `exit_code`. The same variables
 // serve every call, so the value a field ended with is still there when the
 // next field is edited.
+//
+// Every key of code 20h or more is echoed where the cursor stands before it
+// is looked at; a key that is then refused stays on the screen until the
+// next key overwrites it. There are no messages: a refused key is ignored,
+// a number outside the range starts the field over.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
+#include "shared/common.h"
 
 namespace firelog {
 
 // How a field was left.
-inline constexpr int kExitAccepted = 0;   // Enter, or the field filled up
-inline constexpr int kExitMinus = -1;     // "-" ended a numeric entry
-inline constexpr int kExitBackOut = 8;    // Backspace at the first position
-inline constexpr int kExitF1 = 11;        // F1..F10 are 11..20
+inline constexpr int kExitAccepted = 0;  // Enter, or the field filled up
+inline constexpr int kExitMinus = -1;    // "-" ended a numeric entry
+inline constexpr int kExitBackOut = 8;   // Backspace at the first position
+inline constexpr int kExitF1 = 11;       // F1..F10 are 11..20
 inline constexpr int kExitF2 = 12;
 inline constexpr int kExitF3 = 13;
 inline constexpr int kExitF10 = 20;
 inline constexpr int kExitCtrlW = 21;
 
-// The exit code a function-key character gives (F1..F10 as programmed,
-// 11..20; Ctrl+W 21), or 0 when `c` is no such character.
-int function_key_exit_code(char c);
+inline constexpr char kCtrlW = '\x17';
+
+// The exit code a function-key character gives: the n-th character of
+// `programmed` (what F1..F10 deliver) gives 10 + n, Ctrl+W 21; 0 when `c`
+// is no such character.
+int function_key_exit_code(char c, std::string_view programmed = kFunctionKeyCharacters);
 
 class FieldEditors {
  public:
@@ -33,25 +43,36 @@ class FieldEditors {
   // Shared interface variables.
   int row = 1;
   int column = 1;
-  int width = 1;
+  int width = 1;  // 1-12 for the numeric editors; edit_text may lower it
   float minimum = 0;
   float maximum = 0;
-  float number = 0;      // current value of edit_number
-  double amount = 0;     // current value of edit_amount
-  std::string text;      // current text of edit_text and edit_hidden
+  float number = 0;   // current value of edit_number
+  double amount = 0;  // current value of edit_amount
+  std::string text;   // current text of edit_text and edit_hidden
   float number_result = 0;
   double amount_result = 0;
   std::string text_result;
   int exit_code = 0;
-  int field_index = 0;   // the field loop counter; lowered on backing out
+  int field_index = 0;  // the field loop counter; lowered on backing out
 
   // An unsigned whole number of up to `width` digits in [minimum, maximum].
+  // Accepted on Enter or when the field is full, and shown again
+  // right-justified in `width` columns; "-" ends the entry negated (exit
+  // -1). Enter, "-" or Backspace on an untouched field take the current
+  // value, but only when it lies in the range; otherwise the field starts
+  // over. A function key leaves the current value as it was.
   void edit_number();
-  // The same in double precision, for amounts of up to 9 digits.
+  // The same in double precision, for amounts of up to 9 digits. Enter on
+  // an untouched field returns the current value at once, unchecked and not
+  // shown again.
   void edit_amount();
-  // A text of up to `width` characters (" " to "z").
+  // A text of up to `width` characters from " " to "z", taken exactly as
+  // typed. Enter on an untouched field keeps the current text; Enter after
+  // typing sets `width` to the length typed and blanks the rest of the
+  // field on the screen.
   void edit_text();
-  // edit_text with nothing typed visible; the pause after a prompt.
+  // edit_text with nothing typed visible (black on black), the cursor left
+  // as it is; the pause after a prompt.
   void edit_hidden();
 
   // Conveniences that set the inputs, run the editor and give the result.
@@ -63,6 +84,22 @@ class FieldEditors {
   Console& console() { return console_; }
 
  private:
+  // What ended the key loop of a numeric editor.
+  enum class NumberEnd { kTyped, kUntouched, kFunctionKey };
+
+  template <typename T>
+  void edit_numeric(T& current, T& result, bool untouched_enter_returns);
+  NumberEnd read_digits(std::string& typed);
+  void edit_characters(Attr attr, bool show_cursor);
+  // Waits for a key and echoes it at the cursor when it is one character
+  // of code 20h or more.
+  Key read_and_echo(Attr attr);
+  // The exit code of a function-key character as this console programmed
+  // them; 0 for any other character.
+  int function_key(char c) const;
+  void back_out();
+  bool in_range(double value) const { return value >= minimum && value <= maximum; }
+
   Console& console_;
 };
 

@@ -1,0 +1,43 @@
+#include "shared/screen.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace firelog {
+
+void ScreenSet::paint_screen(int screen) {
+  if (screen < 1 || screen > screen_count()) {
+    throw std::out_of_range("screen " + std::to_string(screen) + " is not one of the " +
+                            std::to_string(screen_count()) + " screens of this program");
+  }
+  const ScreenTable& table = tables_[screen - 1];
+  field_count_ = table.field_count;
+  console_.clear();
+  for (const ScreenEntry& entry : table.entries) {
+    console_.move(entry.row, entry.column);
+    console_.show_cursor(true);
+    console_.write(entry.text);
+  }
+}
+
+void show_message(Console& console, std::string_view text) {
+  console.move(24, 1);
+  console.write(text);
+}
+
+void show_please_wait(Console& console) {
+  console.clear();
+  console.move(12, 36);
+  console.write("PLEASE WAIT");
+  console.flush();
+}
+
+bool run_field_loop(FieldEditors& editors, int field_count,
+                    const std::function<FieldStep()>& handler) {
+  for (editors.field_index = 1; editors.field_index <= field_count; ++editors.field_index) {
+    if (handler() == FieldStep::kStop) return false;
+  }
+  return true;
+}
+
+}  // namespace firelog

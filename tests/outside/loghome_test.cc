@@ -1,0 +1,131 @@
+#include "outside/loghome.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/key_script.h"
+#include "platform/virtual_console.h"
+
+namespace firelog {
+namespace {
+
+class LogHomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs LOGHOME with `keys` and gives its chain; the screen stays in
+  // console_.
+  Chain run(std::string_view keys) {
+    KeyScriptResult script = parse_key_script(keys);
+    EXPECT_EQ(script.error, "");
+    console_.push_script(script.steps);
+    LogHome home(machine_);
+    return home.run();
+  }
+
+  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
+                               ("loghome_test_" + std::to_string(::getpid()) + "_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  VirtualConsole console_;
+  Printer printer_;
+  Machine machine_{console_, printer_, Directory(dir_)};
+};
+
+std::string row_with(int column, std::string_view text) {
+  std::string row(kScreenColumns, ' ');
+  row.replace(column - 1, text.size(), text);
+  return row;
+}
+
+TEST_F(LogHomeTest, ChoicesChainToTheirPrograms) {
+  static const struct {
+    const char* keys;
+    const char* next;
+  } cases[] = {
+      {"1", "LOGPOST"},
+      {"2", "LOGPRINT"},
+      {"3", "LOGTOOLS"},
+      {"0", ""},  // out of range: the field runs again
+      {"4", ""},
+      {"{ENTER}", ""},  // nothing chosen yet
+      {"-", ""},
+      {"{BS}", ""},  // backing out of the only field
+      {"{F2}", ""},  // no meaning on this menu
+      {"{F10}{^W}0{ENTER}9{BS}", ""},
+      {"4{F3}{ENTER}-2", "LOGPRINT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    if (*c.next == '\0') {
+      EXPECT_THROW(run(c.keys), ScriptExhausted);  // still waiting for a choice
+    } else {
+      Chain chain = run(c.keys);
+      EXPECT_EQ(chain.next, c.next);
+      EXPECT_FALSE(chain.sign_off);
+      EXPECT_TRUE(console_.script_used_up());
+    }
+  }
+}
+
+TEST_F(LogHomeTest, F1SignsOff) {
+  Chain chain = run("{F1}");
+  EXPECT_TRUE(chain.sign_off);
+  EXPECT_TRUE(console_.script_used_up());
+}
+
+TEST_F(LogHomeTest, PaintsTheMenuAndWaitsInTheField) {
+  console_.program_function_keys("abcdefghij");
+  EXPECT_THROW(run("7"), ScriptExhausted);
+  EXPECT_EQ(console_.row_text(1), row_with(1,
+                                           "KZS00001                     DAILY ACTIVITY RECORDS"
+                                           "                 F1=SIGN OFF"));
+  EXPECT_EQ(console_.row_text(8), row_with(31, "1 - ACTIVITY ENTRY"));
+  EXPECT_EQ(console_.row_text(10), row_with(31, "2 - ACTIVITY REPORTS"));
+  EXPECT_EQ(console_.row_text(12), row_with(31, "3 - UTILITIES"));
+  // The refused 7 stays in the field until the next key.
+  EXPECT_EQ(console_.row_text(20), row_with(31, "7 - SELECT FUNCTION"));
+  EXPECT_EQ(console_.row_text(24), std::string(kScreenColumns, ' '));
+  EXPECT_EQ(console_.cursor_row(), 20);
+  EXPECT_EQ(console_.cursor_column(), 31);
+  // The function keys are the suite's own again.
+  EXPECT_EQ(console_.function_keys(), "\x01\x02\x03\x04\x06\x0E\x0F\x11\x14\x15");
+}
+
+TEST_F(LogHomeTest, ShowsTheNoticeOnceOnRow24) {
+  machine_.set_notice("PROGRAM LOGPOST IS NOT AVAILABLE YET");
+  EXPECT_THROW(run(""), ScriptExhausted);
+  EXPECT_EQ(console_.row_text(24), row_with(1, "PROGRAM LOGPOST IS NOT AVAILABLE YET"));
+  EXPECT_EQ(machine_.notice(), "");
+}
+
+TEST_F(LogHomeTest, DeletesALeftoverSortRequest) {
+  {
+    std::ofstream request(dir_ / "KZSORTK.DAT", std::ios::binary);
+    request << std::string("\x00\x00\x00\x85KZR25002.DAT", 16) << "LOGPOST 2";
+  }
+  std::ofstream(dir_ / "KZR25002.DAT") << "KEEP";
+  EXPECT_TRUE(run("{F1}").sign_off);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "KZSORTK.DAT"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "KZR25002.DAT"));
+}
+
+TEST_F(LogHomeTest, SaysSoWhenTheSortRequestCannotBeDeleted) {
+  std::filesystem::create_directories(dir_ / "KZSORTK.DAT" / "inside");
+  EXPECT_THROW(run(""), ScriptExhausted);
+  EXPECT_EQ(console_.row_text(24), row_with(1, "CANNOT DELETE KZSORTK.DAT"));
+}
+
+TEST_F(LogHomeTest, StartsWithoutASortRequest) {
+  EXPECT_EQ(run("2").next, "LOGPRINT");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "KZSORTK.DAT"));
+}
+
+}  // namespace
+}  // namespace firelog
