@@ -143,11 +143,12 @@ class TerminalInTmux : public testing::Test {
     return file("status");
   }
 
-  // Lets the shell end after firelog; the exit status of the dead pane.
-  std::string dead_status() {
+  // Lets the shell end after firelog; true once the pane has died. (Its exit
+  // status is the one in the status file: tmux can mark a pane dead before it
+  // has collected the status, so #{pane_dead_status} may stay empty.)
+  bool pane_dies() {
     send_keys("Enter");
-    eventually([&] { return !pane("#{pane_dead_status}").empty(); });
-    return pane("#{pane_dead_status}");
+    return eventually([&] { return pane("#{pane_dead}") == "1"; });
   }
 
   std::string file(const std::string& name) {
@@ -196,7 +197,7 @@ TEST_F(TerminalInTmux, MenuTakesKeysAndSignsOffWithF1) {
   send_keys("F1");
   EXPECT_EQ(exit_status(), "0");
   expect_terminal_restored();
-  EXPECT_EQ(dead_status(), "0");
+  EXPECT_TRUE(pane_dies());
 }
 
 TEST_F(TerminalInTmux, TooSmallTerminalShowsANoticeUntilResized) {
