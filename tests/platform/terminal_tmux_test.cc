@@ -45,12 +45,12 @@ std::string trimmed(std::string text) {
 bool tmux_installed() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // One tmux server of its own (its own socket and configuration) with one
-// 80x25 pane without a status line, kept after its program ends so that the
-// exit status can be read. firelog runs under a small shell that notes the
-// terminal settings before and after the run, the pid of firelog and its
-// exit status, all in a temporary directory, and then waits for a line, so
-// that the terminal can be looked at as firelog left it (a dead pane hides
-// its cursor).
+// 80x25 pane without a status line, kept after its program ends so that its
+// end can be seen. firelog runs under a small shell that notes the terminal
+// settings before and after the run, the pid of firelog and its exit
+// status, all in a temporary directory, and then waits for a line, so that
+// the terminal can be looked at as firelog left it (a dead pane hides its
+// cursor).
 class TerminalInTmux : public testing::Test {
  protected:
   void SetUp() override {
