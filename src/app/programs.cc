@@ -1,5 +1,6 @@
 #include "app/programs.h"
 
+#include "entry/logpost.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 
@@ -14,7 +15,7 @@ std::unique_ptr<Program> make(Machine& machine) {
 constexpr ProgramEntry kPrograms[] = {
     {"LOGHOME", make<LogHome>},
     {"KZSORT", make<KzSort>},
-    {"LOGPOST", nullptr},
+    {"LOGPOST", make<LogPost>},
     {"KZA25000", nullptr},
     {"KZA25001", nullptr},
     {"KZA25002", nullptr},
