@@ -86,8 +86,9 @@ Status LogPost::open_files() {
     read_control_record(activity_control_, 1, activity_counts);
     s = mutual_aid_.open(dir, kMutualAidFile, activity_counts.e(kMutualAidFile.counter));
   }
-  if (s.is_ok())
+  if (s.is_ok()) {
     s = attendance_.open(dir, kAttendanceFile, activity_counts.e(kAttendanceFile.counter));
+  }
   if (s.is_ok()) s = responses_.open(dir, kResponseFile, activity_counts.e(kResponseFile.counter));
   if (s.is_ok()) {
     s = ems_patients_.open(dir, kEmsPatientFile, activity_counts.e(kEmsPatientFile.counter));

@@ -163,6 +163,29 @@ TEST_F(DeletionTest, APendingPurgeSurvivesTheDetailPrograms) {
   expect_files_with(kMarksOfC);
 }
 
+TEST_F(DeletionTest, APurgeListThatCannotBeWrittenKeepsTheClerkInLogpost) {
+  // Something in the way of DELREC.DAT: the deletion marks the records but
+  // says the list is not written, and neither the sign-off nor a detail
+  // program is run without it, so the purge is not forgotten.
+  std::filesystem::create_directory(dir_ / "DELREC.DAT");
+  RunResult r = run("");
+  EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT DELETE DELREC.DAT"}}));
+
+  r = run(select_keys("7", "0") + "4");
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+  EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT REPLACE DELREC.DAT: IS A DIRECTORY"}}));
+  expect_files_with(kMarksOfC);
+
+  for (const char* keys : {"{F1}", "2", "3"}) {
+    SCOPED_TRACE(keys);
+    write_entry_files(dir_);
+    r = run(select_keys("7", "0") + "4" + keys);
+    EXPECT_EQ(r.chain, std::vector<std::string>{"LOGPOST"});
+    EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+    EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT REPLACE DELREC.DAT: IS A DIRECTORY"}}));
+  }
+}
+
 TEST_F(DeletionTest, RefreshCopiesDateTimeAndMutualAidFromTheIncidentRecords) {
   // Report B's response record is marked deleted and its incident record
   // gives another date and time; report D has no incident record.
