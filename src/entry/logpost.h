@@ -4,12 +4,11 @@
 // and EMS patient detail programs. When the clerk signs off with a purge
 // pending, the file reorganisation KZA25000 runs instead of LOGHOME.
 //
-// Files held open for the run (the other programs of the suite rely on
-// LOGPOST opening, and so creating, every one of them): KZR28001.ADX, the
-// incident files KZR04001.DAT/.IDX and KZR04002-KZR04004.DAT, the mutual aid
-// masters KZR25001.DAT/.IDX, attendance KZR25002.DAT/.IDX, response records
-// KZR25003.DAT/.IDX, EMS patients KZR25004.DAT/.IDX and the control file
-// EOD25.DAT. EOD04.DAT and the master information KZR25000.DAT are read at
+// Files held open for the run (a file that is not there is created empty):
+// KZR28001.ADX, the incident files KZR04001.DAT/.IDX and KZR04002-KZR04004
+// .DAT, the mutual aid masters KZR25001.DAT/.IDX, attendance KZR25002.DAT
+// /.IDX, response records KZR25003.DAT/.IDX, EMS patients KZR25004.DAT/.IDX
+// and the control file EOD25.DAT. EOD04.DAT and the master information KZR25000.DAT are read at
 // start-up and closed again.
 #pragma once
 

@@ -135,24 +135,24 @@ void LogPost::paint_response() {
 }
 
 FieldStep LogPost::response_step() {
-  using namespace logpost;
   const int n = editors_.field_index;
-  if (n <= kYearField) return call_date_field(n);
-  if (n <= kMinutesField) return dismissed_field(n);
-  if (n == kActivityField) return activity_field();
-  if (n == kMutualAidField) return mutual_aid_field();
-  if (n < kFirstStationField) return department_field(n - kFirstDepartmentField);
-  if (n < kFirstUnitField) return station_field(n - kFirstStationField);
-  if (n < kFirstBattalionField) return unit_field(n - kFirstUnitField);
-  if (n < kAlertedChiefField) return battalion_field(n - kFirstBattalionField);
-  if (n == kAlertedChiefField) return yes_no_field(n, response_.alerted_chief);
-  if (n == kAlertedChiefField + 1) return yes_no_field(n, response_.alerted_deputy);
-  if (n == kAlertedChiefField + 2) return yes_no_field(n, response_.alerted_chaplain);
-  if (n == kAlertedOtherField) return yes_no_field(n, response_.alerted_other);
-  if (n == kOtherNameField) return other_name_field();
-  if (n <= kPoliceField2) return police_field(n);
-  if (n < kConfirmField) {
-    return yes_no_field(n, response_.send_reports_to[static_cast<size_t>(n - kFirstSendField)]);
+  if (n <= logpost::kYearField) return call_date_field(n);
+  if (n <= logpost::kMinutesField) return dismissed_field(n);
+  if (n == logpost::kActivityField) return activity_field();
+  if (n == logpost::kMutualAidField) return mutual_aid_field();
+  if (n < logpost::kFirstStationField) return department_field(n - logpost::kFirstDepartmentField);
+  if (n < logpost::kFirstUnitField) return station_field(n - logpost::kFirstStationField);
+  if (n < logpost::kFirstBattalionField) return unit_field(n - logpost::kFirstUnitField);
+  if (n < logpost::kAlertedChiefField) return battalion_field(n - logpost::kFirstBattalionField);
+  if (n == logpost::kAlertedChiefField) return yes_no_field(n, response_.alerted_chief);
+  if (n == logpost::kAlertedChiefField + 1) return yes_no_field(n, response_.alerted_deputy);
+  if (n == logpost::kAlertedChiefField + 2) return yes_no_field(n, response_.alerted_chaplain);
+  if (n == logpost::kAlertedOtherField) return yes_no_field(n, response_.alerted_other);
+  if (n == logpost::kOtherNameField) return other_name_field();
+  if (n <= logpost::kPoliceField2) return police_field(n);
+  if (n < logpost::kConfirmField) {
+    return yes_no_field(
+        n, response_.send_reports_to[static_cast<size_t>(n - logpost::kFirstSendField)]);
   }
   return confirm_field();
 }
