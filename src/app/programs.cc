@@ -1,5 +1,6 @@
 #include "app/programs.h"
 
+#include "entry/logpost.h"
 #include "incident/incident_report.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
@@ -16,7 +17,7 @@ std::unique_ptr<Program> make(Machine& machine) {
 constexpr ProgramEntry kPrograms[] = {
     {"LOGHOME", make<LogHome>},
     {"KZSORT", make<KzSort>},
-    {"LOGPOST", nullptr},
+    {"LOGPOST", make<LogPost>},
     {"KZA25000", make<Reorganise>},
     {"KZA25001", make<IncidentReport>},
     {"KZA25002", nullptr},
