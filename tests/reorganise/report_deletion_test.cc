@@ -1,0 +1,106 @@
+// A report deleted in the entry program, from the deletion to the menu
+// program: the incident report prints it, the sign-off runs the
+// reorganisation, and afterwards the report is in none of the seven files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry/entry_fixture.h"
+
+namespace firelog::testing {
+namespace {
+
+// A data file after the purge: the report number of each record in file
+// order, and its index, sorted, entry by entry.
+struct Purged {
+  std::string_view data;
+  int record_length;
+  int report_position;  // where the record holds its report number
+  std::vector<std::string_view> reports;
+  std::string_view index;
+  std::vector<std::pair<std::string, int>> entries;
+};
+
+std::string entries_of(const std::vector<std::pair<std::string, int>>& keys) {
+  std::string out;
+  for (const auto& [key, number] : keys) out += index_entry(key, number);
+  return out;
+}
+
+TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
+  TempDir dir;
+  write_entry_files(dir);
+  // Delete report 12-03, which has records in all seven files; the incident
+  // report runs and LOGPOST comes back; sign off, and sign off again from
+  // the menu program at the end.
+  RunResult r = run_keys(dir, "LOGPOST", select_keys("12", "3") + "4" + "{F1}" + "{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  std::vector<std::string> chain = {"LOGPOST", "KZA25001", "LOGPOST"};
+  for (int step = 1; step <= 7; ++step) chain.insert(chain.end(), {"KZA25000", "KZSORT"});
+  chain.insert(chain.end(), {"KZA25000", "LOGHOME"});
+  EXPECT_EQ(r.chain, chain);
+
+  // The printed incident report of the deleted record, and one form feed.
+  EXPECT_NE(r.printer.find(" INCIDENT REPORT:                                 FDID:        DELETE\n"
+                           "\n"
+                           " INC NO 12     EXP NO 03 "),
+            std::string::npos)
+      << r.printer;
+  EXPECT_EQ(std::count(r.printer.begin(), r.printer.end(), '\x0C'), 1);
+  EXPECT_EQ(r.printer.back(), '\x0C');
+
+  // Every marked record is gone, those of other reports marked earlier too;
+  // the records kept stay in their order and each index is sorted.
+  const Purged files[] = {
+      {"KZR04001.DAT",
+       450,
+       1,
+       {kReportB, kReportF},
+       "KZR04001.IDX",
+       {{"12    04", 1}, {"99    00", 2}}},
+      {"KZR04002.DAT", 110, 12, {kReportB}, "KZR04002.IDX", {{"12    04001", 1}}},
+      {"KZR04003.DAT", 1430, 12, {kReportC}, "KZR04003.IDX", {{"7     00001", 1}}},
+      {"KZR04004.DAT", 100, 12, {kReportB}, "KZR04004.IDX", {{"12    04001", 1}}},
+      {"KZR25002.DAT",
+       60,
+       1,
+       {kReportB, kReportC},
+       "KZR25002.IDX",
+       {{"12    0400101", 1}, {"7     0000101", 2}}},
+      {"KZR25003.DAT",
+       1145,
+       1,
+       {kReportB, kReportC, kReportD},
+       "KZR25003.IDX",
+       {{"12    04", 1}, {"345   00", 3}, {"7     00", 2}}},
+      {"KZR25004.DAT", 120, 1, {kReportC}, "KZR25004.IDX", {{"7     00001", 1}}},
+  };
+  for (const Purged& f : files) {
+    SCOPED_TRACE(f.data);
+    std::string data = dir.read(f.data);
+    ASSERT_EQ(data.size(), f.reports.size() * f.record_length);
+    for (size_t k = 0; k < f.reports.size(); ++k) {
+      EXPECT_EQ(field_of(data, f.record_length, static_cast<int>(k) + 1, f.report_position, 8),
+                f.reports[k]);
+    }
+    EXPECT_EQ(dir.read(f.index), entries_of(f.entries));
+  }
+
+  // The counters were lowered by the deletion and are left alone by the
+  // purge: they now match the files.
+  EXPECT_EQ(dir.read("EOD04.DAT"),
+            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+  EXPECT_EQ(dir.read("EOD25.DAT"),
+            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+  }
+  EXPECT_FALSE(dir.exists("DELREC.DAT"));
+  EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
+}
+
+}  // namespace
+}  // namespace firelog::testing
