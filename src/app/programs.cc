@@ -1,5 +1,7 @@
 #include "app/programs.h"
 
+#include "detail/attendance.h"
+#include "detail/ems_patients.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 
@@ -17,8 +19,8 @@ constexpr ProgramEntry kPrograms[] = {
     {"LOGPOST", nullptr},
     {"KZA25000", nullptr},
     {"KZA25001", nullptr},
-    {"KZA25002", nullptr},
-    {"KZA25003", nullptr},
+    {"KZA25002", make<Attendance>},
+    {"KZA25003", make<EmsPatients>},
     {"LOGPRINT", nullptr},
     {"LOGTOOLS", nullptr},
     {"KZA27003", nullptr},
