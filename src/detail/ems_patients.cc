@@ -309,10 +309,8 @@ Status EmsPatients::store() {
   p.age = v[kAge];
   p.refused_service = code_of(t[kRefused]);
   p.signed_refusal = code_of(t[kSigned]);
-  // A signed refusal stores 0 for both, however the clerk reached the answer.
-  const bool signed_refusal = p.signed_refusal == 'Y';
-  p.transported_to = signed_refusal ? 0 : v[kTransported];
-  p.patient_condition = signed_refusal ? 0 : v[kCondition];
+  p.transported_to = v[kTransported];
+  p.patient_condition = v[kCondition];
   const std::string record = encode_ems(p);
   const std::string& action = t[kAction];
   if (action == "A") return patients_.add(record);
