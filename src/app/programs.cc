@@ -2,6 +2,7 @@
 
 #include "detail/attendance.h"
 #include "detail/ems_patients.h"
+#include "entry/logpost.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 
@@ -16,7 +17,7 @@ std::unique_ptr<Program> make(Machine& machine) {
 constexpr ProgramEntry kPrograms[] = {
     {"LOGHOME", make<LogHome>},
     {"KZSORT", make<KzSort>},
-    {"LOGPOST", nullptr},
+    {"LOGPOST", make<LogPost>},
     {"KZA25000", nullptr},
     {"KZA25001", nullptr},
     {"KZA25002", make<Attendance>},
