@@ -51,8 +51,10 @@ std::vector<float> with_lines(float lines) {
   return counters;
 }
 
-const std::vector<std::string> kThroughSort = {"KZA25002", "KZSORT", "LOGHOME"};
-const std::vector<std::string> kStraightBack = {"KZA25002", "LOGHOME"};
+// Started from LOGPOST's menu, the program returns to it through KZSORT
+// when the run added or deleted, else directly.
+const std::vector<std::string> kThroughSort = {"LOGPOST", "KZA25002", "KZSORT", "LOGPOST"};
+const std::vector<std::string> kStraightBack = {"LOGPOST", "KZA25002", "LOGPOST"};
 
 class AttendanceTest : public ::testing::Test {
  protected:
@@ -67,7 +69,10 @@ class AttendanceTest : public ::testing::Test {
     dir_.write("EOD25.DAT", activity_control(kCounters));
   }
 
-  RunResult run(std::string_view keys) { return testing::run_keys(dir_, "KZA25002", keys); }
+  // The clerk chooses the detail program on LOGPOST's menu.
+  RunResult run(std::string_view keys) {
+    return testing::run_keys(dir_, "LOGPOST", "2" + std::string(keys));
+  }
 
   // What every run leaves: the attendance file, its index, the counters,
   // and no work file or sort request.

@@ -51,8 +51,10 @@ std::vector<float> with_patients(float patients) {
 // Patient 2, Richard Roe, with nothing but his name until field 12.
 constexpr std::string_view kStartRoe = "A123{ENTER}4{ENTER}2{ENTER}ROE, RICHARD{ENTER}{ENTER*6}";
 
-const std::vector<std::string> kThroughSort = {"KZA25003", "KZSORT", "LOGHOME"};
-const std::vector<std::string> kStraightBack = {"KZA25003", "LOGHOME"};
+// Started from LOGPOST's menu, the program returns to it through KZSORT
+// when the run added or deleted, else directly.
+const std::vector<std::string> kThroughSort = {"LOGPOST", "KZA25003", "KZSORT", "LOGPOST"};
+const std::vector<std::string> kStraightBack = {"LOGPOST", "KZA25003", "LOGPOST"};
 
 class EmsPatientsTest : public ::testing::Test {
  protected:
@@ -64,7 +66,10 @@ class EmsPatientsTest : public ::testing::Test {
     dir_.write("EOD25.DAT", activity_control(kCounters));
   }
 
-  RunResult run(std::string_view keys) { return testing::run_keys(dir_, "KZA25003", keys); }
+  // The clerk chooses the detail program on LOGPOST's menu.
+  RunResult run(std::string_view keys) {
+    return testing::run_keys(dir_, "LOGPOST", "3" + std::string(keys));
+  }
 
   // What every run leaves: the patient file, its index, the counters, and
   // no work file or sort request.
