@@ -85,7 +85,7 @@ Chain Attendance::run() {
   program_function_keys(machine_.console());
   discard_request(machine_.data());
   if (Status status = open_files(); !status.is_ok()) {
-    machine_.set_notice("KZA25002 CANNOT OPEN ITS FILES - " + status.message());
+    machine_.set_notice(detail_notice("KZA25002", status, machine_.data()));
     return chain_to(machine_, "LOGHOME");
   }
   for (;;) {

@@ -7,6 +7,12 @@
 
 namespace firelog {
 
+std::string detail_notice(std::string_view what, const Status& status, const Directory& data) {
+  std::string notice = std::string(what) + " " + message_text(status, data);
+  if (notice.size() > static_cast<size_t>(kScreenColumns)) notice.resize(kScreenColumns);
+  return notice;
+}
+
 DetailFile::DetailFile(Machine& machine, const IndexedFileSpec& kind, RecordNormaliser normalise)
     : machine_(machine),
       kind_(kind),
@@ -65,7 +71,7 @@ Chain DetailFile::leave() {
   console.clear();
   std::string trouble;
   if (Status status = write_counter(); !status.is_ok()) {
-    trouble = "CANNOT WRITE " + std::string(kind_.control_name) + " - " + status.message();
+    trouble = detail_notice("COUNTERS NOT WRITTEN:", status, machine_.data());
   }
   response_index_.close();
   file_.close();
@@ -78,7 +84,7 @@ Chain DetailFile::leave() {
       // The deleted records stay marked in the file as it stands; its index
       // is written again from it so that every entry names its own record.
       build_indexes(machine_.data(), kind_, &records);
-      trouble = "CANNOT REBUILD " + data_name_ + " - " + status.message();
+      trouble = detail_notice(data_name_ + " NOT REBUILT:", status, machine_.data());
     }
     if (!trouble.empty()) machine_.set_notice(trouble);
     return request_sort(machine_, kDetailReturnProgram, 0, index.name, index.entry_length, true);

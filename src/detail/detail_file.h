@@ -29,6 +29,10 @@ namespace firelog {
 // The program the detail programs return to.
 inline constexpr std::string_view kDetailReturnProgram = "LOGPOST";
 
+// What a detail program leaves for the menu's message line when something
+// went wrong: `what` and the status as the clerk reads it, one row at most.
+std::string detail_notice(std::string_view what, const Status& status, const Directory& data);
+
 class DetailFile {
  public:
   // `kind` is the file's row of the indexed-files table; `normalise` puts a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,17 @@ TEST_F(AttendanceTest, ChangeShowsTheLineAsStored) {
   EXPECT_EQ(snap_row(r.snaps[0], 14),
             row_with(11, "03-15-24   14:40   JONES, MARY            CB   T2_   10:15   OFF"));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "14,11");
+}
+
+TEST_F(AttendanceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
+  std::filesystem::remove(dir_ / "KZR25002.IDX");
+  std::filesystem::create_directory(dir_ / "KZR25002.IDX");
+  // Started on its own: LOGPOST would stop at the same file first.
+  RunResult r = testing::run_keys(dir_, "KZA25002", "");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA25002", "LOGHOME"}));
+  EXPECT_EQ(r.row(24).substr(0, 35), "KZA25002 CANNOT OPEN KZR25002.IDX: ");
+  EXPECT_EQ(dir_.read("KZR25002.DAT"), kLine12);
+  EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(kCounters));
 }
 
 }  // namespace

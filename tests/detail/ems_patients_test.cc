@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,17 @@ TEST_F(EmsPatientsTest, FieldsTakenAgainAndF2) {
     EXPECT_EQ(r.chain, kStraightBack);
     expect_files(kPatient5, kIndex5, kCounters);
   }
+}
+
+TEST_F(EmsPatientsTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
+  std::filesystem::remove(dir_ / "KZR25004.IDX");
+  std::filesystem::create_directory(dir_ / "KZR25004.IDX");
+  // Started on its own: LOGPOST would stop at the same file first.
+  RunResult r = testing::run_keys(dir_, "KZA25003", "");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA25003", "LOGHOME"}));
+  EXPECT_EQ(r.row(24).substr(0, 35), "KZA25003 CANNOT OPEN KZR25004.IDX: ");
+  EXPECT_EQ(dir_.read("KZR25004.DAT"), kPatient5);
+  EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(kCounters));
 }
 
 }  // namespace
