@@ -349,5 +349,18 @@ TEST_F(AttendanceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(kCounters));
 }
 
+TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) {
+  // Line 7 is on file, but its index entry is missing: the index must be
+  // rebuilt before anything is added after it.
+  dir_.write("KZR25002.DAT", kLine12 + kLine7);
+  RunResult r = run("A123{ENTER}4{ENTER}99999DOE, JANE{ENTER}ODE1{ENTER}0830F/FY{SNAP}{F1}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, "CANNOT WRITE KZR25002.DAT"));
+  EXPECT_EQ(snap_row(r.snaps[0], 17), row_with(31, "DATA CORRECT (Y/N) _"));
+  EXPECT_EQ(snap_cursor(r.snaps[0]), "17,50");
+  EXPECT_EQ(r.chain, kStraightBack);
+  expect_files(kLine12 + kLine7, kIndex12, kCounters);
+}
+
 }  // namespace
 }  // namespace firelog
