@@ -1,5 +1,7 @@
 #include "app/programs.h"
 
+#include "detail/attendance.h"
+#include "detail/ems_patients.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
 #include "outside/kzsort.h"
@@ -20,8 +22,8 @@ constexpr ProgramEntry kPrograms[] = {
     {"LOGPOST", make<LogPost>},
     {"KZA25000", make<Reorganise>},
     {"KZA25001", make<IncidentReport>},
-    {"KZA25002", nullptr},
-    {"KZA25003", nullptr},
+    {"KZA25002", make<Attendance>},
+    {"KZA25003", make<EmsPatients>},
     {"LOGPRINT", nullptr},
     {"LOGTOOLS", nullptr},
     {"KZA27003", nullptr},

@@ -116,15 +116,7 @@ void LogPost::close_files() {
 }
 
 std::string LogPost::screen_text(const Status& status) const {
-  std::string text = status.message();
-  std::string root = machine_.data().root().string();
-  if (!root.empty()) {
-    if (root.back() != '/') root += '/';
-    for (size_t at; (at = text.find(root)) != std::string::npos;) text.erase(at, root.size());
-  }
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
-  return text;
+  return message_text(status, machine_.data());
 }
 
 Chain LogPost::give_up(std::string notice) {

@@ -155,11 +155,11 @@ TEST_F(DeletionTest, APendingPurgeSurvivesTheDetailPrograms) {
   // writes it again, and the sign-off still finds it.
   const std::string flags = "1,0,0,0,1,0,0,1,1,1\r\n";
   RunResult r = run(select_keys("7", "0") + "4" + "2");
-  EXPECT_EQ(r.row(24), screen_row({{1, "PROGRAM KZA25002 IS NOT AVAILABLE YET"}}));
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25002"}));
   EXPECT_EQ(dir_.read("DELREC.DAT"), flags);
 
   r = run("3");
-  EXPECT_EQ(r.row(24), screen_row({{1, "PROGRAM KZA25003 IS NOT AVAILABLE YET"}}));
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25003"}));
   EXPECT_EQ(dir_.read("DELREC.DAT"), flags);
 
   expect_files_with(kMarksOfC);

@@ -190,8 +190,7 @@ TEST_F(LogPostTest, DetailChoicesHandOverWithThePendingPurge) {
     dir_.write("DELREC.DAT", "");
     if (c.purge_list) dir_.write("DELREC.DAT", c.purge_list);
     RunResult r = run(c.keys);
-    EXPECT_EQ(r.row(24),
-              screen_row({{1, "PROGRAM " + std::string(c.program) + " IS NOT AVAILABLE YET"}}));
+    EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", c.program}));
     EXPECT_EQ(dir_.read("DELREC.DAT"), c.written);
     EXPECT_EQ(dir_.exists("DELREC.DAT"), *c.written != '\0');
   }
