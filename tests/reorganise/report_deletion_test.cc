@@ -30,19 +30,9 @@ std::string entries_of(const std::vector<std::pair<std::string, int>>& keys) {
   return out;
 }
 
-TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
-  TempDir dir;
-  write_entry_files(dir);
-  // Delete report 12-03, which has records in all seven files; the incident
-  // report runs and LOGPOST comes back; sign off, and sign off again from
-  // the menu program at the end.
-  RunResult r = run_keys(dir, "LOGPOST", select_keys("12", "3") + "4" + "{F1}" + "{F1}");
-  EXPECT_EQ(r.status, 0) << r.error;
-  std::vector<std::string> chain = {"LOGPOST", "KZA25001", "LOGPOST"};
-  for (int step = 1; step <= 7; ++step) chain.insert(chain.end(), {"KZA25000", "KZSORT"});
-  chain.insert(chain.end(), {"KZA25000", "LOGHOME"});
-  EXPECT_EQ(r.chain, chain);
-
+// What a deletion of report 12-03 followed by the sign-off leaves: its
+// incident report printed, and the report gone from every file.
+void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
   // The printed incident report of the deleted record, and one form feed.
   EXPECT_NE(r.printer.find(" INCIDENT REPORT:                                 FDID:        DELETE\n"
                            "\n"
@@ -100,6 +90,39 @@ TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
   }
   EXPECT_FALSE(dir.exists("DELREC.DAT"));
   EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
+}
+
+// The programs of a sign-off with all seven files to purge.
+std::vector<std::string> with_reorganisation(std::vector<std::string> chain) {
+  for (int step = 1; step <= 7; ++step) chain.insert(chain.end(), {"KZA25000", "KZSORT"});
+  chain.insert(chain.end(), {"KZA25000", "LOGHOME"});
+  return chain;
+}
+
+TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
+  TempDir dir;
+  write_entry_files(dir);
+  // Delete report 12-03, which has records in all seven files; the incident
+  // report runs and LOGPOST comes back; sign off, and sign off again from
+  // the menu program at the end.
+  RunResult r = run_keys(dir, "LOGPOST", select_keys("12", "3") + "4" + "{F1}" + "{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(r.chain, with_reorganisation({"LOGPOST", "KZA25001", "LOGPOST"}));
+  expect_report_printed_and_purged(dir, r);
+}
+
+TEST(ReportDeletion, PurgeSurvivesTheDetailProgramsBeforeTheSignOff) {
+  TempDir dir;
+  write_entry_files(dir);
+  // After the deletion, into attendance detail and back, into EMS patient
+  // detail and back, then sign off: each start of LOGPOST takes up the purge
+  // list and each hand-over writes it again.
+  RunResult r =
+      run_keys(dir, "LOGPOST", select_keys("12", "3") + "4" + "2{F1}" + "3{F1}" + "{F1}" + "{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(r.chain, with_reorganisation({"LOGPOST", "KZA25001", "LOGPOST", "KZA25002", "LOGPOST",
+                                          "KZA25003", "LOGPOST"}));
+  expect_report_printed_and_purged(dir, r);
 }
 
 }  // namespace
