@@ -44,30 +44,24 @@ void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
 
   // Every marked record is gone, those of other reports marked earlier too;
   // the records kept stay in their order and each index is sorted.
+  // clang-format off
   const Purged files[] = {
-      {"KZR04001.DAT",
-       450,
-       1,
-       {kReportB, kReportF},
-       "KZR04001.IDX",
-       {{"12    04", 1}, {"99    00", 2}}},
-      {"KZR04002.DAT", 110, 12, {kReportB}, "KZR04002.IDX", {{"12    04001", 1}}},
-      {"KZR04003.DAT", 1430, 12, {kReportC}, "KZR04003.IDX", {{"7     00001", 1}}},
-      {"KZR04004.DAT", 100, 12, {kReportB}, "KZR04004.IDX", {{"12    04001", 1}}},
-      {"KZR25002.DAT",
-       60,
-       1,
-       {kReportB, kReportC},
-       "KZR25002.IDX",
-       {{"12    0400101", 1}, {"7     0000101", 2}}},
-      {"KZR25003.DAT",
-       1145,
-       1,
-       {kReportB, kReportC, kReportD},
-       "KZR25003.IDX",
-       {{"12    04", 1}, {"345   00", 3}, {"7     00", 2}}},
-      {"KZR25004.DAT", 120, 1, {kReportC}, "KZR25004.IDX", {{"7     00001", 1}}},
+      {"KZR04001.DAT", 450, 1, {kReportB, kReportF},
+       "KZR04001.IDX", {{"12    04", 1}, {"99    00", 2}}},
+      {"KZR04002.DAT", 110, 12, {kReportB},
+       "KZR04002.IDX", {{"12    04001", 1}}},
+      {"KZR04003.DAT", 1430, 12, {kReportC},
+       "KZR04003.IDX", {{"7     00001", 1}}},
+      {"KZR04004.DAT", 100, 12, {kReportB},
+       "KZR04004.IDX", {{"12    04001", 1}}},
+      {"KZR25002.DAT", 60, 1, {kReportB, kReportC},
+       "KZR25002.IDX", {{"12    0400101", 1}, {"7     0000101", 2}}},
+      {"KZR25003.DAT", 1145, 1, {kReportB, kReportC, kReportD},
+       "KZR25003.IDX", {{"12    04", 1}, {"345   00", 3}, {"7     00", 2}}},
+      {"KZR25004.DAT", 120, 1, {kReportC},
+       "KZR25004.IDX", {{"7     00001", 1}}},
   };
+  // clang-format on
   for (const Purged& f : files) {
     SCOPED_TRACE(f.data);
     std::string data = dir.read(f.data);
