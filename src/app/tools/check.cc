@@ -180,10 +180,10 @@ void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& fi
     const std::string what = plural(expected, "live record", "live records");
     if (!control) {
       if (expected > 0) {
-        found(
-            std::string(kind.control_name),
-            "is missing; " + counter_name(kind) + " should count the " + what + " of " + data_name,
-            Mend::kSetCounter);
+        found(std::string(kind.control_name),
+              "is missing; its E(" + std::to_string(kind.counter) + ") should count the " + what +
+                  " of " + data_name,
+              Mend::kSetCounter);
       }
     } else if (control->e(kind.counter) != static_cast<double>(expected)) {
       found(std::string(kind.control_name),
