@@ -110,10 +110,22 @@ void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& fi
   FileState state;
   state.kind = &kind;
   state.data_name = data_name;
+  // A file that is there but cannot be read stops the check of its family:
+  // nothing could be said of it that would be true.
+  auto read = [&](const std::string& name, std::string& out) {
+    std::optional<std::string> bytes = dir_.read_all(name);
+    if (!bytes) {
+      found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
+      return false;
+    }
+    out = std::move(*bytes);
+    return true;
+  };
   const bool has_data = dir_.exists(data_name);
-  if (has_data) state.data = dir_.read_all(data_name).value_or("");
+  if (has_data && !read(data_name, state.data)) return;
   if (dir_.exists(work_name)) {
-    std::string work = dir_.read_all(work_name).value_or("");
+    std::string work;
+    if (!read(work_name, work)) return;
     if (!has_data || (state.data.size() < length && work.size() >= length)) {
       found(work_name,
             "an interrupted rebuild left the records of " + data_name + " only in this work file" +
@@ -250,7 +262,12 @@ void DataCheck::check_index(const FileState& state, const IndexSpec& index,
     }
     return;
   }
-  const std::string bytes = dir_.read_all(name).value_or("");
+  const std::optional<std::string> read = dir_.read_all(name);
+  if (!read) {
+    found("cannot be read; left as it is", Mend::kNone);
+    return;
+  }
+  const std::string& bytes = *read;
   const auto entries = static_cast<std::int64_t>(bytes.size() / length);
   std::vector<std::string> mismatches;
   if (bytes.size() % length != 0) {
