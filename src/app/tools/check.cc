@@ -71,7 +71,8 @@ std::string purge_files(const PurgeFlags& flags) {
 // What the check read of one data file.
 struct DataCheck::FileState {
   const IndexedFileSpec* kind = nullptr;
-  std::string data;  // the data file, or the work file that is to take its name
+  std::optional<ControlRecord> control;  // record 1 of its control file, when there
+  std::string data;                      // the data file, or the work file that is to take its name
   std::string data_name;
   std::int64_t records = 0;
   std::int64_t marked = 0;
@@ -91,25 +92,44 @@ std::vector<Finding> DataCheck::check() const {
 }
 
 void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& findings) const {
-  const std::string data_name(kind.data_name);
-  const std::string work_name = kind.work_name();
+  FileState state;
+  state.kind = &kind;
+  state.data_name = std::string(kind.data_name);
+  state.control = read_control(kind);
+  if (!load_data(state, findings)) return;
+
   const auto length = static_cast<size_t>(kind.record_length);
+  state.records = static_cast<std::int64_t>(state.data.size() / length);
+  state.marked = marked_records(kind, state.data);
+  if (size_t tail = state.data.size() % length; tail != 0) {
+    findings.push_back({state.data_name,
+                        plural(static_cast<std::int64_t>(tail), "byte", "bytes") +
+                            " after the last whole record belong to no record; left as they are",
+                        Mend::kNone, &kind, nullptr});
+  }
+  if (searched_by_key(kind)) check_keys(state, findings);
+  for (const IndexSpec& index : kind.indexes) check_index(state, index, findings);
+  check_counter(state, findings);
+  check_marks(state, findings);
+}
+
+std::optional<ControlRecord> DataCheck::read_control(const IndexedFileSpec& kind) const {
+  if (kind.counter == 0 || !dir_.exists(kind.control_name)) return std::nullopt;
+  ControlRecord control;
+  RecordFile file;
+  if (dir_.open(kind.control_name, kControlRecordLength, file).is_ok()) {
+    read_control_record(file, 1, control);
+  }
+  return control;
+}
+
+bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) const {
+  const IndexedFileSpec& kind = *state.kind;
+  const std::string& data_name = state.data_name;
+  const std::string work_name = kind.work_name();
   auto found = [&](std::string file, std::string message, Mend mend) {
     findings.push_back({std::move(file), std::move(message), mend, &kind, nullptr});
   };
-
-  std::optional<ControlRecord> control;
-  if (kind.counter > 0 && dir_.exists(kind.control_name)) {
-    control.emplace();
-    RecordFile file;
-    if (dir_.open(kind.control_name, kControlRecordLength, file).is_ok()) {
-      read_control_record(file, 1, *control);
-    }
-  }
-
-  FileState state;
-  state.kind = &kind;
-  state.data_name = data_name;
   // A file that is there but cannot be read stops the check of its family:
   // nothing could be said of it that would be true.
   auto read = [&](const std::string& name, std::string& out) {
@@ -121,108 +141,109 @@ void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& fi
     out = std::move(*bytes);
     return true;
   };
+
   const bool has_data = dir_.exists(data_name);
-  if (has_data && !read(data_name, state.data)) return;
-  if (dir_.exists(work_name)) {
-    std::string work;
-    if (!read(work_name, work)) return;
-    if (!has_data || (state.data.size() < length && work.size() >= length)) {
+  if (has_data && !read(data_name, state.data)) return false;
+  if (!dir_.exists(work_name)) {
+    if (!has_data) check_lost_data(state, findings);
+    return has_data;
+  }
+  std::string work;
+  if (!read(work_name, work)) return false;
+  const auto length = static_cast<size_t>(kind.record_length);
+  if (!has_data || (state.data.size() < length && work.size() >= length)) {
+    found(work_name,
+          "an interrupted rebuild left the records of " + data_name + " only in this work file" +
+              (has_data ? " (" + data_name + " is empty)" : " (" + data_name + " is missing)"),
+          Mend::kRecoverWorkFile);
+    state.data = std::move(work);
+    return true;
+  }
+  // A work file beside a data file: a rebuild that stopped before its end,
+  // harmless when the data file holds every record of the work file.
+  std::unordered_set<std::string> keys;
+  for (size_t at = 0; at + length <= state.data.size(); at += length) {
+    keys.insert(build_key(kind.primary(), std::string_view(state.data).substr(at, length)));
+  }
+  for (size_t at = 0; at + length <= work.size(); at += length) {
+    std::string key = build_key(kind.primary(), std::string_view(work).substr(at, length));
+    if (!keys.contains(key)) {
       found(work_name,
-            "an interrupted rebuild left the records of " + data_name + " only in this work file" +
-                (has_data ? " (" + data_name + " is empty)" : " (" + data_name + " is missing)"),
-            Mend::kRecoverWorkFile);
-      state.data = std::move(work);
-    } else {
-      std::unordered_set<std::string> keys;
-      for (size_t at = 0; at + length <= state.data.size(); at += length) {
-        keys.insert(build_key(kind.primary(), std::string_view(state.data).substr(at, length)));
-      }
-      std::optional<std::string> missing;
-      for (size_t at = 0; at + length <= work.size() && !missing; at += length) {
-        std::string key = build_key(kind.primary(), std::string_view(work).substr(at, length));
-        if (!keys.contains(key)) missing = key;
-      }
-      if (!missing) {
-        found(
-            work_name,
-            "left over from an interrupted rebuild; " + data_name + " still holds all its records",
-            Mend::kRemoveWorkFile);
-      } else {
-        found(work_name,
-              "holds records that " + data_name + " does not (the first of key " +
-                  in_quotes(*missing) + "); left for a person to look at",
-              Mend::kNone);
-      }
-    }
-  } else if (!has_data) {
-    // Nothing to check unless an index or the counter still speaks of
-    // records: then the data file has been lost, and only the back-up can
-    // bring it back.
-    std::string evidence;
-    for (const IndexSpec& index : kind.indexes) {
-      if (dir_.length(index.name) >= static_cast<std::uint64_t>(index.entry_length)) {
-        evidence = std::string(index.name) + " has entries";
-        break;
-      }
-    }
-    if (evidence.empty() && control && counter_count(control->e(kind.counter)) > 0) {
-      evidence =
-          counter_name(kind) + " counts " + number_text(control->e(kind.counter)) + " records";
-    }
-    if (!evidence.empty()) {
-      found(data_name, "is missing, though " + evidence + "; restore it from the back-up diskettes",
+            "holds records that " + data_name + " does not (the first of key " + in_quotes(key) +
+                "); left for a person to look at",
             Mend::kNone);
+      return true;
     }
+  }
+  found(work_name,
+        "left over from an interrupted rebuild; " + data_name + " still holds all its records",
+        Mend::kRemoveWorkFile);
+  return true;
+}
+
+void DataCheck::check_lost_data(const FileState& state, std::vector<Finding>& findings) const {
+  // Nothing to check unless an index or the counter still speaks of
+  // records: then the data file has been lost, and only the back-up can
+  // bring it back.
+  const IndexedFileSpec& kind = *state.kind;
+  std::string evidence;
+  for (const IndexSpec& index : kind.indexes) {
+    if (dir_.length(index.name) >= static_cast<std::uint64_t>(index.entry_length)) {
+      evidence = std::string(index.name) + " has entries";
+      break;
+    }
+  }
+  if (evidence.empty() && state.control && counter_count(state.control->e(kind.counter)) > 0) {
+    evidence =
+        counter_name(kind) + " counts " + number_text(state.control->e(kind.counter)) + " records";
+  }
+  if (!evidence.empty()) {
+    findings.push_back(
+        {state.data_name,
+         "is missing, though " + evidence + "; restore it from the back-up diskettes", Mend::kNone,
+         &kind, nullptr});
+  }
+}
+
+void DataCheck::check_counter(const FileState& state, std::vector<Finding>& findings) const {
+  const IndexedFileSpec& kind = *state.kind;
+  if (kind.counter == 0) return;
+  const std::int64_t expected = counted_records(kind, state.records, state.marked);
+  const std::string what = plural(expected, "live record", "live records");
+  const std::string counter = "E(" + std::to_string(kind.counter) + ")";
+  std::string message;
+  if (!state.control) {
+    if (expected == 0) return;
+    message = "is missing; its " + counter + " should count the " + what + " of " + state.data_name;
+  } else if (state.control->e(kind.counter) != static_cast<double>(expected)) {
+    message = counter + " is " + number_text(state.control->e(kind.counter)) + ", but " +
+              state.data_name + " holds " + what;
+  } else {
     return;
   }
+  findings.push_back(
+      {std::string(kind.control_name), std::move(message), Mend::kSetCounter, &kind, nullptr});
+}
 
-  state.records = static_cast<std::int64_t>(state.data.size() / length);
-  state.marked = marked_records(kind, state.data);
-  if (size_t tail = state.data.size() % length; tail != 0) {
-    found(data_name,
-          plural(static_cast<std::int64_t>(tail), "byte", "bytes") +
-              " after the last whole record belong to no record; left as they are",
-          Mend::kNone);
-  }
-  if (searched_by_key(kind)) check_keys(state, findings);
-  for (const IndexSpec& index : kind.indexes) check_index(state, index, findings);
-
-  if (kind.counter > 0) {
-    const std::int64_t expected = counted_records(kind, state.records, state.marked);
-    const std::string what = plural(expected, "live record", "live records");
-    if (!control) {
-      if (expected > 0) {
-        found(std::string(kind.control_name),
-              "is missing; its E(" + std::to_string(kind.counter) + ") should count the " + what +
-                  " of " + data_name,
-              Mend::kSetCounter);
-      }
-    } else if (control->e(kind.counter) != static_cast<double>(expected)) {
-      found(std::string(kind.control_name),
-            "E(" + std::to_string(kind.counter) + ") is " + number_text(control->e(kind.counter)) +
-                ", but " + data_name + " holds " + what,
-            Mend::kSetCounter);
-    }
-  }
-
+void DataCheck::check_marks(const FileState& state, std::vector<Finding>& findings) const {
+  const IndexedFileSpec& kind = *state.kind;
   if (state.marked == 0 || is_history(kind) || kind.mark_position == 0) return;
-  if (kind.purge_flag > 0) {
-    PurgeFlags pending;
-    if (std::optional<std::string> list = dir_.read_all(kPurgeListFile)) {
-      pending = parse_purge_flags(*list);
-    }
-    if (pending[kPurgePending] == 0 || pending[kind.purge_flag] == 0) {
-      found(data_name,
-            "holds " + plural(state.marked, "record", "records") +
-                " marked deleted, and no purge is pending for it",
-            Mend::kArmPurge);
-    }
-  } else {
-    found(data_name,
-          "holds " + plural(state.marked, "master", "masters") +
-              " marked deleted and waiting to be purged",
-          Mend::kPurgeMasters);
+  if (kind.purge_flag == 0) {
+    findings.push_back({state.data_name,
+                        "holds " + plural(state.marked, "master", "masters") +
+                            " marked deleted and waiting to be purged",
+                        Mend::kPurgeMasters, &kind, nullptr});
+    return;
   }
+  PurgeFlags pending;
+  if (std::optional<std::string> list = dir_.read_all(kPurgeListFile)) {
+    pending = parse_purge_flags(*list);
+  }
+  if (pending[kPurgePending] != 0 && pending[kind.purge_flag] != 0) return;
+  findings.push_back({state.data_name,
+                      "holds " + plural(state.marked, "record", "records") +
+                          " marked deleted, and no purge is pending for it",
+                      Mend::kArmPurge, &kind, nullptr});
 }
 
 void DataCheck::check_keys(const FileState& state, std::vector<Finding>& findings) const {

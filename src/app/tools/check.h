@@ -32,11 +32,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/status.h"
+#include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
 
 namespace firelog {
@@ -78,6 +80,13 @@ class DataCheck {
  private:
   struct FileState;
   void check_file(const IndexedFileSpec& kind, std::vector<Finding>& findings) const;
+  std::optional<ControlRecord> read_control(const IndexedFileSpec& kind) const;
+  // Reads the data file (or the work file that is to take its name) into
+  // `state`; false when there is nothing further to check.
+  bool load_data(FileState& state, std::vector<Finding>& findings) const;
+  void check_lost_data(const FileState& state, std::vector<Finding>& findings) const;
+  void check_counter(const FileState& state, std::vector<Finding>& findings) const;
+  void check_marks(const FileState& state, std::vector<Finding>& findings) const;
   void check_keys(const FileState& state, std::vector<Finding>& findings) const;
   void check_index(const FileState& state, const IndexSpec& index,
                    std::vector<Finding>& findings) const;

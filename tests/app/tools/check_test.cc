@@ -292,7 +292,9 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
     EXPECT_NE(mended.out.find(c.reported), std::string::npos) << mended.out;
     EXPECT_NE(mended.out.find("left for a person\n"), std::string::npos) << mended.out;
     for (const auto& [name, bytes] : before) {
-      if (name != ".firelog.lock") EXPECT_EQ(dir.read(name), bytes) << name;
+      if (name != ".firelog.lock") {
+        EXPECT_EQ(dir.read(name), bytes) << name;
+      }
     }
     EXPECT_FALSE(dir.exists("KZR25002.DAT") && !before.contains("KZR25002.DAT"));
   }
