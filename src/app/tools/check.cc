@@ -66,6 +66,14 @@ std::string purge_files(const PurgeFlags& flags) {
   return names.empty() ? "no file" : names;
 }
 
+std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend mend) {
+  std::vector<const Finding*> chosen;
+  for (const Finding& f : findings) {
+    if (f.mend == mend) chosen.push_back(&f);
+  }
+  return chosen;
+}
+
 }  // namespace
 
 // What the check read of one data file.
@@ -406,80 +414,88 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
 }
 
 Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {
-  auto with = [&](Mend mend) {
-    std::vector<const Finding*> chosen;
-    for (const Finding& f : findings) {
-      if (f.mend == mend) chosen.push_back(&f);
-    }
-    return chosen;
-  };
-  Status status;
-  for (const Finding* f : with(Mend::kRecoverWorkFile)) {
+  Status status = repair_work_files(findings, out);
+  if (status.is_ok()) status = repair_indexes(findings, out);
+  for (const Finding* f : with_mend(findings, Mend::kSetCounter)) {
+    if (status.is_ok()) status = set_counter(*f->kind, out);
+  }
+  if (status.is_ok()) status = repair_purge_list(findings, out);
+  return status;
+}
+
+Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const {
+  for (const Finding* f : with_mend(findings, Mend::kRecoverWorkFile)) {
     const std::string work = f->kind->work_name();
-    status = dir_.rename(work, f->kind->data_name);
+    Status status = dir_.rename(work, f->kind->data_name);
     if (!status.is_ok()) return status;
     out << work << " took the name " << f->kind->data_name
         << ": the records of the interrupted rebuild are back\n";
   }
-  for (const Finding* f : with(Mend::kRemoveWorkFile)) {
-    status = dir_.remove(f->file);
+  for (const Finding* f : with_mend(findings, Mend::kRemoveWorkFile)) {
+    Status status = dir_.remove(f->file);
     if (!status.is_ok()) return status;
     out << "removed " << f->file << ", a leftover copy of records " << f->kind->data_name
         << " holds\n";
   }
+  return Status::ok();
+}
 
-  // Files whose indexes are written afresh (and so sorted) need no sort.
-  std::vector<const IndexedFileSpec*> rebuilt;
-  for (const Finding* f : with(Mend::kPurgeMasters)) {
-    const IndexedFileSpec& kind = *f->kind;
-    std::int64_t live = 0;
-    status = rebuild_file(
-        dir_, kind, [](std::string_view r) { return encode_master(decode_master(r)); }, &live);
+Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const {
+  auto sort_all = [&](const IndexedFileSpec& kind) {
+    Status status;
     for (const IndexSpec& index : kind.indexes) {
       if (status.is_ok()) status = sort_file(dir_, index.name, index.entry_length);
     }
+    return status;
+  };
+  // Files whose indexes are written afresh (and so sorted) once, and then
+  // need no sort.
+  std::vector<const IndexedFileSpec*> rebuilt;
+  auto done = [&](const IndexedFileSpec* kind) {
+    return std::find(rebuilt.begin(), rebuilt.end(), kind) != rebuilt.end();
+  };
+  for (const Finding* f : with_mend(findings, Mend::kPurgeMasters)) {
+    std::int64_t live = 0;
+    Status status = rebuild_file(
+        dir_, *f->kind, [](std::string_view r) { return encode_master(decode_master(r)); }, &live);
+    if (status.is_ok()) status = sort_all(*f->kind);
     if (!status.is_ok()) return status;
-    rebuilt.push_back(&kind);
-    out << "purged the marked masters of " << kind.data_name << " ("
+    rebuilt.push_back(f->kind);
+    out << "purged the marked masters of " << f->kind->data_name << " ("
         << plural(live, "master", "masters") << " kept) and wrote its indexes afresh\n";
   }
-  for (const Finding* f : with(Mend::kRebuildIndexes)) {
-    const IndexedFileSpec& kind = *f->kind;
-    if (std::find(rebuilt.begin(), rebuilt.end(), &kind) != rebuilt.end()) continue;
+  for (const Finding* f : with_mend(findings, Mend::kRebuildIndexes)) {
+    if (done(f->kind)) continue;
     std::int64_t entries = 0;
-    status = build_indexes(dir_, kind, &entries);
-    for (const IndexSpec& index : kind.indexes) {
-      if (status.is_ok()) status = sort_file(dir_, index.name, index.entry_length);
-    }
+    Status status = build_indexes(dir_, *f->kind, &entries);
+    if (status.is_ok()) status = sort_all(*f->kind);
     if (!status.is_ok()) return status;
-    rebuilt.push_back(&kind);
-    for (const IndexSpec& index : kind.indexes) {
-      out << "wrote " << index.name << " afresh from " << kind.data_name << " ("
+    rebuilt.push_back(f->kind);
+    for (const IndexSpec& index : f->kind->indexes) {
+      out << "wrote " << index.name << " afresh from " << f->kind->data_name << " ("
           << plural(entries, "entry", "entries") << ") and sorted it\n";
     }
   }
-  for (const Finding* f : with(Mend::kSortIndex)) {
-    if (std::find(rebuilt.begin(), rebuilt.end(), f->kind) != rebuilt.end()) continue;
-    status = sort_file(dir_, f->index->name, f->index->entry_length);
+  for (const Finding* f : with_mend(findings, Mend::kSortIndex)) {
+    if (done(f->kind)) continue;
+    Status status = sort_file(dir_, f->index->name, f->index->entry_length);
     if (!status.is_ok()) return status;
     out << "sorted " << f->index->name << "\n";
   }
-  for (const Finding* f : with(Mend::kSetCounter)) {
-    status = set_counter(*f->kind, out);
-    if (!status.is_ok()) return status;
+  return Status::ok();
+}
+
+Status DataCheck::repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const {
+  std::vector<const Finding*> arm = with_mend(findings, Mend::kArmPurge);
+  if (!arm.empty()) {
+    std::vector<const IndexedFileSpec*> kinds;
+    for (const Finding* f : arm) {
+      if (f->kind) kinds.push_back(f->kind);
+    }
+    return arm_purge(kinds, out);
   }
-  std::vector<const IndexedFileSpec*> to_purge;
-  bool arm = false;
-  for (const Finding* f : with(Mend::kArmPurge)) {
-    arm = true;
-    if (f->kind) to_purge.push_back(f->kind);
-  }
-  if (arm) {
-    status = arm_purge(to_purge, out);
-    if (!status.is_ok()) return status;
-  }
-  if (!with(Mend::kRemovePurgeList).empty()) {
-    status = dir_.remove(kPurgeListFile);
+  if (!with_mend(findings, Mend::kRemovePurgeList).empty()) {
+    Status status = dir_.remove(kPurgeListFile);
     if (!status.is_ok()) return status;
     out << "removed " << kPurgeListFile << ", which asked for no purge\n";
   }

@@ -93,6 +93,9 @@ class DataCheck {
   void check_purge_list(std::vector<Finding>& findings) const;
   void check_stray_work_files(std::vector<Finding>& findings) const;
 
+  Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
+  Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;
+  Status repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const;
   Status set_counter(const IndexedFileSpec& kind, std::ostream& out) const;
   Status arm_purge(const std::vector<const IndexedFileSpec*>& kinds, std::ostream& out) const;
 
