@@ -199,6 +199,14 @@ class Maker {
       in.injuries_other = random_.between(1, 3);
     }
     if (r.structure_fire() && random_.chance(2)) in.fatalities_other = 1;
+    add_fire_details(r, in);
+    return in;
+  }
+
+  // The fire lines of the incident report: fire details for every fire,
+  // mobile property for vehicle fires, structure details for structure
+  // fires; all 0 for other calls.
+  void add_fire_details(const Report& r, IncidentRecord& in) {
     if (r.fire()) {
       in.ignition_factor = digits_of<2>(kIgnitionFactor);
       in.complex = digits_of<2>(kComplex);
@@ -239,7 +247,6 @@ class Maker {
       in.smoke_material = digits_of<2>(kSmokeMaterial);
       in.smoke_avenue = single_of(kSmokeAvenue);
     }
-    return in;
   }
 
   ResponseRecord response_for(const Report& r, const IncidentRecord& in) {
@@ -308,6 +315,13 @@ class Maker {
                             : r.activity == kAmbulance ? "PATIENT CARE AND TRANSPORT"
                                                        : "INVESTIGATED AND STOOD BY";
     if (random_.chance(60)) out.remarks[0] = pick(remarks());
+    copy_incident(r, in, out);
+    return out;
+  }
+
+  // The incident's date, time and location data, as the program that
+  // creates response records copies them.
+  static void copy_incident(const Report& r, const IncidentRecord& in, ResponseRecord& out) {
     out.call_date = yymmdd(r.date);
     out.time_of_call = static_cast<float>(in.alarm_time);
     out.address = in.address;
@@ -331,7 +345,6 @@ class Maker {
     out.mobile_model = in.mobile_model;
     out.mobile_serial_number = in.mobile_serial;
     out.mobile_licence_number = in.mobile_license;
-    return out;
   }
 
   void amount(ResponseRecord& out, int kind, int low, int high) {
