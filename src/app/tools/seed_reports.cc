@@ -125,15 +125,20 @@ class Maker {
   int single_of(ClassificationId id) { return digit(code_of(id), 0); }
 
   std::string_view pick(std::span<const std::string_view> items) { return random_.pick(items); }
+  // Each draw is a statement of its own, so that the order of the draws,
+  // and with it the data set, does not depend on the compiler.
   std::string person() {
-    return std::string(pick(first_names())) + " " + std::string(pick(last_names()));
+    std::string first(pick(first_names()));
+    return first + " " + std::string(pick(last_names()));
   }
   std::string surname_first() {
-    return std::string(pick(last_names())) + " " + std::string(pick(first_names())).substr(0, 1);
+    std::string last(pick(last_names()));
+    return last + " " + std::string(pick(first_names())).substr(0, 1);
   }
   std::string address() {
-    return std::to_string(random_.between(1, 99) * 100 + random_.between(0, 99)) + " " +
-           std::string(pick(streets()));
+    const int block = random_.between(1, 99) * 100;
+    const int number = block + random_.between(0, 99);
+    return std::to_string(number) + " " + std::string(pick(streets()));
   }
   Telephone phone() {
     return {random_.chance(70) ? 708 : 312, random_.between(200, 999), random_.between(0, 9999)};
@@ -167,7 +172,8 @@ class Maker {
     in.address = address();
     std::string_view city = pick(cities());
     in.zip = std::stoi(std::string(city.substr(city.size() - 5)));
-    in.census_tract = 840000 + random_.between(1, 67) * 100 + (random_.chance(20) ? 2 : 0);
+    in.census_tract = 840000 + random_.between(1, 67) * 100;
+    if (random_.chance(20)) in.census_tract += 2;
     in.occupant_name = surname_first();
     in.occupant_phone = phone();
     if (random_.chance(30)) in.room = std::to_string(random_.between(1, 12)) + "A";
