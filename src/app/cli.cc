@@ -83,8 +83,12 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
   settings.first_program = o.program;
   settings.chain_log = o.chain_log;
   settings.screen = o.screen;
-  int status = run_suite(machine, settings, screen, err);
-  console.reset();  // gives the terminal back before anything more is said
+  // On a terminal, what the run has to say waits until the terminal is back
+  // in its own mode; said earlier it would vanish with the screen.
+  std::ostringstream said;
+  int status = run_suite(machine, settings, screen, screen ? err : said);
+  console.reset();
+  err << said.str();
   return status;
 }
 

@@ -1,5 +1,8 @@
 #include "app/programs.h"
 
+#include "detail/attendance.h"
+#include "detail/ems_patients.h"
+#include "entry/logpost.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 
@@ -14,11 +17,11 @@ std::unique_ptr<Program> make(Machine& machine) {
 constexpr ProgramEntry kPrograms[] = {
     {"LOGHOME", make<LogHome>},
     {"KZSORT", make<KzSort>},
-    {"LOGPOST", nullptr},
+    {"LOGPOST", make<LogPost>},
     {"KZA25000", nullptr},
     {"KZA25001", nullptr},
-    {"KZA25002", nullptr},
-    {"KZA25003", nullptr},
+    {"KZA25002", make<Attendance>},
+    {"KZA25003", make<EmsPatients>},
     {"LOGPRINT", nullptr},
     {"LOGTOOLS", nullptr},
     {"KZA27003", nullptr},

@@ -1,5 +1,6 @@
 #include "shared/screen.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,18 @@ void ScreenSet::paint_screen(int screen) {
 void show_message(Console& console, std::string_view text) {
   console.move(24, 1);
   console.write(text);
+}
+
+std::string message_text(const Status& status, const Directory& data) {
+  std::string text = status.message();
+  std::string root = data.root().string();
+  if (!root.empty()) {
+    if (root.back() != '/') root += '/';
+    for (size_t at; (at = text.find(root)) != std::string::npos;) text.erase(at, root.size());
+  }
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
+  return text;
 }
 
 void show_please_wait(Console& console) {

@@ -5,9 +5,12 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/files.h"
+#include "platform/status.h"
 #include "shared/editors.h"
 
 namespace firelog {
@@ -53,6 +56,10 @@ class ScreenSet {
 // Writes `text` on row 24 from column 1 and leaves the cursor after it; the
 // rest of the row is left as it is (callers clear a message with blanks).
 void show_message(Console& console, std::string_view text);
+
+// A status as the message line shows it to the clerk: file names without
+// the data directory, in capitals, cut to the 80 columns of a row.
+std::string message_text(const Status& status, const Directory& data);
 
 // Clears the display and shows "PLEASE WAIT" at row 12, column 36. It stays
 // until the next screen is painted.

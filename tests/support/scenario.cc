@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "app/launcher.h"
 #include "platform/key_script.h"
@@ -150,12 +151,25 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
   std::filesystem::path chain_log = data / ".chain.log";
   std::filesystem::remove(chain_log);
   settings.chain_log = chain_log;
+  std::filesystem::path screens = data / ".screens.txt";
+  std::filesystem::remove(screens);
+  settings.screen = screens;
   std::ostringstream err;
   result.status = run_suite(machine, settings, result.screen.get(), err);
   result.error = err.str();
   std::istringstream chain(TempDir::read_file(chain_log).value_or(""));
   for (std::string line; std::getline(chain, line);) result.chain.push_back(line);
   std::filesystem::remove(chain_log);
+  std::istringstream dumps(TempDir::read_file(screens).value_or(""));
+  std::string snap;
+  int lines = 0;
+  for (std::string line; std::getline(dumps, line);) {
+    snap += line + "\n";
+    if (++lines % (kScreenRows + 1) == 0) {
+      result.snaps.push_back(std::exchange(snap, std::string()));
+    }
+  }
+  std::filesystem::remove(screens);
   result.printer = data.read("PRINTER.TXT");
   return result;
 }

@@ -96,6 +96,9 @@ struct RunResult {
   std::string error;               // what the run said on standard error
   std::string printer;             // what was printed
   std::unique_ptr<VirtualConsole> screen;
+  // The screen at each {SNAP} of the script and, last, as the run left it:
+  // 25 rows, then "-- PROGRAM cursor ROW,COL", one line each.
+  std::vector<std::string> snaps;
 
   std::string row(int r) const { return screen->row_text(r); }
   std::string at(int r, int c, int n) const { return screen->text_at(r, c, n); }

@@ -1,0 +1,90 @@
+#include "detail/detail_fields.h"
+
+#include <algorithm>
+
+#include "shared/common.h"
+#include "shared/records/fields.h"
+
+namespace firelog {
+namespace {
+
+Leave leave_of(int exit_code) {
+  switch (exit_code) {
+    case kExitAccepted:
+      return Leave::kAccepted;
+    case kExitBackOut:
+      return Leave::kBackOut;
+    case kExitF1:
+      return Leave::kMenu;
+    case kExitF2:
+      return Leave::kSkip;
+    default:
+      return Leave::kOther;
+  }
+}
+
+}  // namespace
+
+Leave take_number(FieldEditors& editors, const EntryField& field, float& value) {
+  for (;;) {
+    float result = editors.edit_number(field.row, field.column, field.width, field.minimum,
+                                       field.maximum, value);
+    if (editors.exit_code == kExitMinus) continue;
+    value = result;
+    return leave_of(editors.exit_code);
+  }
+}
+
+Leave take_text(FieldEditors& editors, const EntryField& field, std::string& value) {
+  value = editors.edit_text(field.row, field.column, field.width, value);
+  return leave_of(editors.exit_code);
+}
+
+Leave take(FieldEditors& editors, const EntryField& field, float& number, std::string& text) {
+  return field.text ? take_text(editors, field, text) : take_number(editors, field, number);
+}
+
+FieldStep go_to(FieldEditors& editors, int n) {
+  editors.field_index = n - 1;
+  return FieldStep::kNext;
+}
+
+bool accepts(const EntryField& field, float value) {
+  return value >= field.minimum && value <= field.maximum;
+}
+
+bool accepts(const EntryField& field, std::string_view value) {
+  if (field.codes.empty()) return true;
+  std::string shown = trimmed(value);
+  return std::find(field.codes.begin(), field.codes.end(), shown) != field.codes.end();
+}
+
+bool accepts(const EntryField& field, float number, std::string_view text) {
+  return field.text ? accepts(field, text) : accepts(field, number);
+}
+
+std::string trimmed(std::string_view text) {
+  return std::string(text.substr(0, static_cast<size_t>(last_nonblank(text))));
+}
+
+void show_at(Console& console, int row, int column, std::string_view text) {
+  console.move(row, column);
+  console.write(text);
+}
+
+void show_prompt(Console& console, const EntryField& field) {
+  show_at(console, field.row, field.column, kUnderscores80.substr(0, field.width));
+}
+
+void show_text(Console& console, const EntryField& field, std::string_view text) {
+  show_at(console, field.row, field.column, underscore_fill(trimmed(text), field.width));
+}
+
+std::string two_digits(float value) { return zero_fill(value, 2); }
+
+float digits_value(std::string_view digits) {
+  FieldSpec whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
+  return static_cast<float>(FieldReader(digits).number(whole));
+}
+
+}  // namespace firelog

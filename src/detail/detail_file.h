@@ -1,0 +1,89 @@
+// The file a detail program keeps (the attendance lines or the EMS patient
+// records of the reports), the response index its report numbers are
+// checked against, and what the run has done to the file: records added,
+// records marked deleted, and the change to the file's counter in
+// EOD25.DAT.
+//
+// On leaving, the counter change is added to the control record as it then
+// stands on disk, so a change another program made to EOD25.DAT meanwhile
+// is kept. A file with records deleted in the run is rebuilt without them;
+// a file with records added or deleted has its index sorted by KZSORT on
+// the way back to LOGPOST.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/status.h"
+#include "shared/program.h"
+#include "shared/records/control_record.h"
+#include "shared/records/file_table.h"
+#include "shared/records/indexed_file.h"
+#include "shared/records/rebuild.h"
+
+namespace firelog {
+
+// The program the detail programs return to.
+inline constexpr std::string_view kDetailReturnProgram = "LOGPOST";
+
+// What a detail program leaves for the menu's message line when something
+// went wrong: `what` and the status as the clerk reads it, one row at most.
+std::string detail_notice(std::string_view what, const Status& status, const Directory& data);
+
+class DetailFile {
+ public:
+  // `kind` is the file's row of the indexed-files table; `normalise` puts a
+  // kept record together again when the file is rebuilt.
+  DetailFile(Machine& machine, const IndexedFileSpec& kind, RecordNormaliser normalise);
+
+  // Opens the response index and the detail file with their searchable
+  // counts from `activity` (record 1 of EOD25.DAT as read at start-up).
+  Status open(const ControlRecord& activity);
+
+  // Whether the report is on file: its number in the sorted part of
+  // KZR25003.IDX. The response record itself is not read.
+  bool report_on_file(std::string_view report_number) const;
+
+  // The record with `key`: through the index, then the records added since
+  // it was last sorted; deleted records are found too. Found: the record in
+  // `record`. Not found: `number` is the one a new record gets.
+  KeyLookup find(std::string_view key, std::string& record) const {
+    return file_.find_or_scan(key, record);
+  }
+
+  // Appends a new record with its index entry and counts it.
+  Status add(std::string_view record);
+  // Writes record r back with its changed fields.
+  Status change(std::int64_t r, std::string_view record);
+  // Writes record r back with its changed fields and marks it deleted; a
+  // record deleted before is not counted again.
+  Status remove(std::int64_t r, std::string_view record);
+
+  bool added() const { return added_; }
+  bool deleted() const { return deleted_; }
+  const std::string& data_name() const { return data_name_; }
+
+  // Leaves the program: the counter written back, then the rebuild and the
+  // sort request as the run needs them, else straight back to LOGPOST. What
+  // went wrong on the way is left as a notice for the menu.
+  Chain leave();
+
+ private:
+  Status write_counter();
+
+  Machine& machine_;
+  const IndexedFileSpec& kind_;
+  RecordNormaliser normalise_;
+  std::string data_name_;
+  RecordFile response_index_;
+  std::int64_t response_count_ = 0;
+  IndexedFile file_;
+  ControlRecord changes_;  // counters raised or lowered by this run
+  bool added_ = false;
+  bool deleted_ = false;
+};
+
+}  // namespace firelog

@@ -1,0 +1,162 @@
+// Deleting the selected report from all seven files of a report, and
+// refreshing every response record from its incident record.
+//
+// A deletion only marks records and lowers the control counters; the
+// purge list DELREC.DAT records which files hold marked records, and the
+// reorganisation KZA25000 removes them when LOGPOST signs off.
+#include "entry/logpost.h"
+#include "shared/common.h"
+#include "shared/records/file_table.h"
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kIncidentReportProgram = "KZA25001";
+
+// The report number of a record of KZR04002.DAT, KZR04003.DAT or
+// KZR04004.DAT, as the file's layout places it.
+std::string module_report_number(std::span<const FieldSpec> layout, std::string_view record) {
+  for (const FieldSpec& f : layout) {
+    if (f.name == "report_number") return FieldReader(record).text(f);
+  }
+  return std::string();
+}
+
+// A two-character date part as a number: its digits, blanks passed over.
+int date_part(std::string_view text) {
+  int value = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<Chain> LogPost::delete_report() {
+  show_please_wait(machine_.console());
+
+  // The activity files: attendance lines, EMS patients, the response record.
+  ControlRecord activity;
+  read_control_record(activity_control_, 1, activity);
+  Status status = mark_report_details(attendance_, activity);
+  if (status.is_ok()) status = mark_report_details(ems_patients_, activity);
+  if (status.is_ok()) {
+    bool newly_marked = false;
+    status = responses_.mark_deleted(response_record_number_, activity, &newly_marked);
+    if (newly_marked) note_marked(kResponseFile);
+  }
+  // The counters are written whatever happened, so that they count exactly
+  // the records left unmarked.
+  Status written = write_control_record(activity_control_, 1, activity);
+  if (status.is_ok()) status = written;
+
+  bool incident_marked = false;
+  if (status.is_ok()) status = mark_incident_files(incident_marked);
+
+  Status purge_list = write_purge_flags(machine_.data(), purge_flags_);
+  if (status.is_ok()) status = purge_list;
+
+  if (status.is_ok() && incident_marked) {
+    close_files();
+    return chain_to(machine_, kIncidentReportProgram);
+  }
+  // Whatever was not written is said on the menu; the purge flags stay in
+  // memory and go out with the next hand-over.
+  if (!status.is_ok()) message_ = screen_text(status);
+  clear_selection();
+  close_files();
+  if (Status s = open_files(); !s.is_ok()) return give_up("LOGPOST " + screen_text(s));
+  return std::nullopt;
+}
+
+Status LogPost::mark_report_details(IndexedFile& file, ControlRecord& counters) {
+  // The entries of one report stand together in report-number order: walk
+  // them from the first entry and stop at the first greater report number.
+  const RecordFile& index = file.index();
+  std::string entry;
+  for (std::int64_t e = 1; read_record(index, e, entry) == 0; ++e) {
+    IndexEntry decoded = decode_index_entry(entry, index.record_length());
+    int order = decoded.key.compare(0, report_number_.size(), report_number_);
+    if (order > 0) break;
+    if (order < 0) continue;
+    // An entry naming a record beyond the end of the data file marks nothing.
+    bool newly_marked = false;
+    Status s = file.mark_deleted(decoded.record_number, counters, &newly_marked);
+    if (!s.is_ok()) return s;
+    if (newly_marked) note_marked(file.kind());
+  }
+  return Status::ok();
+}
+
+Status LogPost::mark_incident_files(bool& incident_marked) {
+  const Directory& dir = machine_.data();
+  RecordFile control;
+  Status status = dir.open(kIncidentControlFile, kControlRecordLength, control);
+  if (!status.is_ok()) return status;
+  ControlRecord counters;
+  read_control_record(control, 1, counters);
+
+  // WRK04001.DAT hands the deleted incident record to the incident report
+  // program; it holds nothing else.
+  RecordFile work;
+  status = dir.remove(kIncidentWorkFileName);
+  if (status.is_ok()) status = dir.open(kIncidentWorkFileName, kIncidentRecordLength, work);
+
+  std::string record;
+  if (status.is_ok()) {
+    KeyLookup found = incidents_.find(report_number_, record);
+    bool newly_marked = false;
+    if (found.found()) status = incidents_.mark_deleted(found.number, counters, &newly_marked);
+    if (newly_marked) {
+      note_marked(kIncidentFile);
+      incident_marked = true;
+      if (read_record(incidents_.data(), found.number, record) == 0) {
+        status = write_record(work, 1, record);
+      }
+    }
+  }
+
+  const std::span<const FieldSpec> layouts[] = {incident_module_layout(), narrative_layout(),
+                                                incident_block_layout()};
+  for (size_t k = 0; status.is_ok() && k < incident_modules_.size(); ++k) {
+    RecordFile& file = incident_modules_[k];
+    for (std::int64_t r = 1; status.is_ok() && read_record(file, r, record) == 0; ++r) {
+      if (module_report_number(layouts[k], record) != report_number_) continue;
+      bool newly_marked = false;
+      status = mark_deleted(file, *kIncidentModuleKinds[k], r, counters, &newly_marked);
+      if (newly_marked) note_marked(*kIncidentModuleKinds[k]);
+    }
+  }
+
+  Status written = write_control_record(control, 1, counters);
+  return status.is_ok() ? written : status;
+}
+
+void LogPost::note_marked(const IndexedFileSpec& kind) {
+  purge_flags_[kPurgePending] = 1;
+  purge_flags_[kind.purge_flag] = 1;
+}
+
+void LogPost::refresh_from_incidents() {
+  show_please_wait(machine_.console());
+  std::string record;
+  std::string incident_record;
+  for (std::int64_t r = 1; read_record(responses_.data(), r, record) == 0; ++r) {
+    ResponseRecord response = decode_response(record);
+    // A report without an incident record keeps its response record as it is.
+    if (!incidents_.find(response.report_number, incident_record).found()) continue;
+    IncidentRecord incident = decode_incident(incident_record);
+    response.call_date = static_cast<float>(date_part(incident.call_date.year) * 10000 +
+                                            date_part(incident.call_date.month) * 100 +
+                                            date_part(incident.call_date.day));
+    response.time_of_call = static_cast<float>(incident.alarm_time);
+    response.mutual_aid = incident.mutual_aid;
+    if (Status s = write_record(responses_.data(), r, encode_response(response)); !s.is_ok()) {
+      message_ = screen_text(s);
+      return;
+    }
+  }
+}
+
+}  // namespace firelog

@@ -1,0 +1,175 @@
+#include "entry/logpost.h"
+
+#include <cctype>
+
+#include "entry/logpost_screens.h"
+#include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/records/file_table.h"
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kMenuProgram = "LOGHOME";
+constexpr std::string_view kReorganisationProgram = "KZA25000";
+constexpr std::string_view kAttendanceProgram = "KZA25002";
+constexpr std::string_view kEmsPatientProgram = "KZA25003";
+
+// The personnel name index, opened with the other files and never read.
+constexpr const IndexSpec& kNameIndex = kPersonnelIndexes[1];
+
+}  // namespace
+
+LogPost::LogPost(Machine& machine)
+    : machine_(machine),
+      screens_(machine.console(), logpost::screen_tables()),
+      editors_(machine.console()) {}
+
+Chain LogPost::run() {
+  program_function_keys(machine_.console());
+  take_hand_offs();
+  if (Status s = open_files(); !s.is_ok()) {
+    return give_up("LOGPOST " + screen_text(s));
+  }
+  for (;;) {
+    std::optional<Chain> chain;
+    switch (menu()) {
+      case kSignOff:
+        chain = leave_for(purge_flags_[kPurgePending] == 1 ? kReorganisationProgram : kMenuProgram);
+        break;
+      case kSpecialInformation:
+        report_selected_ = false;
+        while (!chain && select_report()) {
+          if (function_ == kResponseInformation) {
+            response_information();
+          } else if (function_ == kDeleteReport) {
+            chain = delete_report();
+            break;
+          }
+        }
+        break;
+      case kAttendanceDetail:
+        chain = leave_for(kAttendanceProgram);
+        break;
+      case kEmsPatientDetail:
+        chain = leave_for(kEmsPatientProgram);
+        break;
+      case kUpdateIncidentInfo:
+        refresh_from_incidents();
+        break;
+    }
+    if (chain) return *chain;
+  }
+}
+
+void LogPost::take_hand_offs() {
+  const Directory& dir = machine_.data();
+  if (!take_purge_flags(dir, purge_flags_).is_ok()) {
+    message_ = "CANNOT DELETE " + std::string(kPurgeListFile);
+  }
+  if (!discard_request(dir).is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
+}
+
+Status LogPost::open_files() {
+  const Directory& dir = machine_.data();
+  ControlRecord incident_counts;
+  ControlRecord activity_counts;
+  Status s = dir.open(kNameIndex.name, kNameIndex.entry_length, name_index_);
+  if (s.is_ok()) s = load_control_record(dir, kIncidentControlFile, incident_counts);
+  if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
+  for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {
+    const IndexedFileSpec& kind = *kIncidentModuleKinds[k];
+    s = dir.open(kind.data_name, kind.record_length, incident_modules_[k]);
+  }
+  if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control_);
+  if (s.is_ok()) {
+    read_control_record(activity_control_, 1, activity_counts);
+    s = mutual_aid_.open(dir, kMutualAidFile, activity_counts.e(kMutualAidFile.counter));
+  }
+  if (s.is_ok()) {
+    s = attendance_.open(dir, kAttendanceFile, activity_counts.e(kAttendanceFile.counter));
+  }
+  if (s.is_ok()) s = responses_.open(dir, kResponseFile, activity_counts.e(kResponseFile.counter));
+  if (s.is_ok()) {
+    s = ems_patients_.open(dir, kEmsPatientFile, activity_counts.e(kEmsPatientFile.counter));
+  }
+  if (s.is_ok()) {
+    // A missing master information record leaves every label blank; the
+    // clerk can still correct reports, and LOGTOOLS fills the record in.
+    RecordFile master;
+    s = dir.open(kMasterInfoFile, kMasterInfoLength, master);
+    if (s.is_ok()) read_master_info(master, master_);
+  }
+  if (!s.is_ok()) close_files();
+  return s;
+}
+
+void LogPost::close_files() {
+  name_index_.close();
+  incidents_.close();
+  for (RecordFile& file : incident_modules_) file.close();
+  mutual_aid_.close();
+  attendance_.close();
+  responses_.close();
+  ems_patients_.close();
+  activity_control_.close();
+}
+
+std::string LogPost::screen_text(const Status& status) const {
+  return message_text(status, machine_.data());
+}
+
+Chain LogPost::give_up(std::string notice) {
+  close_files();
+  if (purge_flags_[kPurgePending] == 1 &&
+      !write_purge_flags(machine_.data(), purge_flags_).is_ok()) {
+    notice += " - DELREC.DAT LOST";
+  }
+  if (notice.size() > static_cast<size_t>(kScreenColumns)) notice.resize(kScreenColumns);
+  machine_.set_notice(std::move(notice));
+  return chain_to(machine_, kMenuProgram);
+}
+
+LogPost::MenuFunction LogPost::menu() {
+  screens_.paint_screen(logpost::kMenuScreen);
+  if (!message_.empty()) {
+    show_message(machine_.console(), message_);
+    message_.clear();
+  }
+  float function = 0;
+  if (!run_field_loop(editors_, screens_.field_count(),
+                      [this, &function] { return menu_field(function); })) {
+    return kSignOff;
+  }
+  return static_cast<MenuFunction>(function);
+}
+
+FieldStep LogPost::menu_field(float& function) {
+  float chosen = editors_.edit_number(19, 31, 1, 1, 4, function);
+  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
+  if (editors_.exit_code == kExitAccepted) {
+    function = chosen;
+  } else if (editors_.exit_code != kExitBackOut) {
+    --editors_.field_index;  // no meaning here: the field runs again
+  }
+  return FieldStep::kNext;
+}
+
+std::optional<Chain> LogPost::leave_for(std::string_view program) {
+  Console& console = machine_.console();
+  console.clear();
+  console.move(1, 1);
+  // The purge list travels with every hand-over while a purge is pending, so
+  // that the purge survives a round trip through the detail programs and
+  // runs when LOGPOST signs off.
+  if (purge_flags_[kPurgePending] == 1) {
+    if (Status s = write_purge_flags(machine_.data(), purge_flags_); !s.is_ok()) {
+      message_ = screen_text(s);
+      return std::nullopt;
+    }
+  }
+  close_files();
+  return chain_to(machine_, program);
+}
+
+}  // namespace firelog

@@ -1,0 +1,175 @@
+// LOGPOST, activity entry: the clerk selects a report by number and
+// corrects its response information, deletes a whole report, refreshes the
+// response records from the incident records, or goes on to the attendance
+// and EMS patient detail programs. When the clerk signs off with a purge
+// pending, the file reorganisation KZA25000 runs instead of LOGHOME.
+//
+// Files held open for the run (a file that is not there is created empty):
+// KZR28001.ADX, the incident files KZR04001.DAT/.IDX and KZR04002-KZR04004
+// .DAT, the mutual aid masters KZR25001.DAT/.IDX, attendance KZR25002.DAT
+// /.IDX, response records KZR25003.DAT/.IDX, EMS patients KZR25004.DAT/.IDX
+// and the control file EOD25.DAT. EOD04.DAT and the master information KZR25000.DAT are read at
+// start-up and closed again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "incident/incident_records.h"
+#include "platform/files.h"
+#include "shared/editors.h"
+#include "shared/program.h"
+#include "shared/records/control_record.h"
+#include "shared/records/indexed_file.h"
+#include "shared/records/master_info.h"
+#include "shared/records/purge.h"
+#include "shared/records/response_record.h"
+#include "shared/screen.h"
+
+namespace firelog {
+
+class LogPost : public Program {
+ public:
+  explicit LogPost(Machine& machine);
+  Chain run() override;
+
+ private:
+  // The functions of the menu KZS25001; 0 when the clerk signed off.
+  enum MenuFunction {
+    kSignOff = 0,
+    kSpecialInformation = 1,
+    kAttendanceDetail = 2,
+    kEmsPatientDetail = 3,
+    kUpdateIncidentInfo = 4,
+  };
+  // The functions of the report selection KZS25002.
+  enum ReportFunction {
+    kResponseInformation = 1,
+    kSpecialEquipment = 2,
+    kIncidentAnalysis = 3,
+    kDeleteReport = 4,
+  };
+
+  // Start-up (logpost.cc). Reads and deletes the pending purge list and any
+  // sort request left on disk.
+  void take_hand_offs();
+  // Opens the files of the run and loads the searchable counts and the
+  // master information. On failure every file is closed again and the
+  // status names the file.
+  Status open_files();
+  void close_files();
+  // Leaves for the menu program with `notice` on its message line, the
+  // pending purge list written back first so that no purge is forgotten.
+  Chain give_up(std::string notice);
+  // A platform message ("cannot write PATH: reason") as the message line
+  // shows it: the file by its own name, in capitals, at most 80 columns.
+  std::string screen_text(const Status& status) const;
+
+  // Menu KZS25001 (logpost.cc).
+  MenuFunction menu();
+  FieldStep menu_field(float& function);
+  // Hands over to `program` (a detail program, the reorganisation or the
+  // menu program), writing DELREC.DAT first while a purge is pending. When
+  // the purge list cannot be written nothing is handed over: nullopt, and
+  // the menu shows why.
+  std::optional<Chain> leave_for(std::string_view program);
+
+  // Report selection KZS25002 (report_selection.cc). Returns false when the
+  // clerk went back to the menu with F1, true when a function was chosen
+  // for the selected report (in function_).
+  bool select_report();
+  FieldStep number_field();
+  FieldStep suffix_field();
+  FieldStep function_field();
+  // Finds report_number_ in both indexes and reads both records; false when
+  // it is missing from either (or an entry names a record beyond the end of
+  // its data file).
+  bool look_up_report();
+  void clear_selection();
+  // The selected report as the screens show it: the number part
+  // right-justified in six columns, "-", the suffix as two digits.
+  std::string shown_report_number() const;
+
+  // Response information KZS25003 (response_screen.cc).
+  void response_information();
+  void paint_response();
+  FieldStep response_step();
+  // The keys every field of KZS25003 gives the same meaning; true when the
+  // exit code was one of them and the field is done with. `group_end` is
+  // the field F3 skips to (0 where F3 has no meaning of its own).
+  bool common_key(FieldStep& step, int group_end = 0);
+  FieldStep call_date_field(int field);
+  FieldStep dismissed_field(int field);
+  FieldStep activity_field();
+  FieldStep mutual_aid_field();
+  FieldStep department_field(int k);
+  FieldStep station_field(int k);
+  FieldStep unit_field(int k);
+  FieldStep battalion_field(int k);
+  FieldStep yes_no_field(int field, char& flag);
+  FieldStep other_name_field();
+  FieldStep police_field(int field);
+  FieldStep confirm_field();
+  bool is_mutual_aid_department(const std::string& id) const;
+  bool is_master_station(const std::string& station) const;
+  void write_at(int row, int column, std::string_view text);
+
+  // Deleting the selected report and refreshing from the incident records
+  // (deletion.cc). delete_report gives the chain to the incident report
+  // program when it marked an incident record; otherwise the files are
+  // opened again and the menu follows (nullopt), unless they cannot be.
+  std::optional<Chain> delete_report();
+  Status mark_report_details(IndexedFile& file, ControlRecord& counters);
+  Status mark_incident_files(bool& incident_marked);
+  void note_marked(const IndexedFileSpec& kind);
+  void refresh_from_incidents();
+
+  Machine& machine_;
+  ScreenSet screens_;
+  FieldEditors editors_;
+  // Shown on the message line of the next menu.
+  std::string message_;
+
+  // The pending purge list, held for the whole run.
+  PurgeFlags purge_flags_;
+
+  RecordFile name_index_;  // KZR28001.ADX: opened, not read
+  IndexedFile incidents_;
+  // KZR04002.DAT .. KZR04004.DAT, opened without their indexes.
+  static constexpr std::array<const IndexedFileSpec*, 3> kIncidentModuleKinds = {
+      &kIncident2File, &kIncidentNarrativeFile, &kIncident4File};
+  std::array<RecordFile, 3> incident_modules_;
+  IndexedFile mutual_aid_;
+  IndexedFile attendance_;
+  IndexedFile responses_;
+  IndexedFile ems_patients_;
+  RecordFile activity_control_;  // EOD25.DAT, open for the run
+  MasterInfoRecord master_;
+
+  // The report in hand.
+  std::string report_number_;
+  bool report_selected_ = false;
+  float number_part_ = 0;  // as last entered, offered again
+  float suffix_part_ = 0;
+  int function_ = 0;
+  std::int64_t response_record_number_ = 0;
+  std::int64_t incident_record_number_ = 0;
+  // The working form of the selected report's response record: changes left
+  // with F1 stay here until the next save of the same report.
+  ResponseRecord response_;
+  IncidentRecord incident_;
+
+  // The parts of the call date and time dismissed while KZS25003 is up.
+  bool call_date_shown_ = false;
+  float month_ = 0;
+  float day_ = 0;
+  float year_ = 0;
+  float hours_ = 0;
+  float minutes_ = 0;
+};
+
+}  // namespace firelog

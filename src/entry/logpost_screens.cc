@@ -1,0 +1,113 @@
+#include "entry/logpost_screens.h"
+
+#include <cassert>
+
+namespace firelog::logpost {
+namespace {
+
+constexpr ScreenEntry kMenuEntries[] = {
+    {1, 1, "KZS25001"},
+    {1, 34, "DAILY ACTIVITY"},
+    {1, 69, "F1=SIGN OFF"},
+    {3, 31, "CORRECT DETAIL ITEMS"},
+    {10, 31, "1 - SPECIAL INFORMATION"},
+    {12, 31, "2 - ATTENDANCE DETAIL"},
+    {14, 31, "3 - EMS PATIENT DETAIL"},
+    {16, 31, "4 - UPDATE INCIDENT INFO"},
+    {19, 31, "_ - SELECT FUNCTION"},
+};
+
+constexpr ScreenEntry kSelectionEntries[] = {
+    {1, 1, "KZS25002"},
+    {1, 34, "DAILY ACTIVITY"},
+    {1, 71, "F1=MENU"},
+    {3, 31, "CORRECT DETAIL ITEMS"},
+    {5, 31, "SPECIAL INFORMATION"},
+    {8, 28, "ENTER REPORT NO  ______-__"},
+    {11, 31, "1 - RESPONSE INFORMATION"},
+    {13, 31, "2 - SPECIAL EQUIPMENT USED"},
+    {15, 31, "3 - INCIDENT ANALYSIS"},
+    {17, 31, "4 - DELETE THIS RECORD"},
+    {20, 31, "_ - SELECT FUNCTION"},
+    {23, 28, "F2 = SELECT ANOTHER REPORT"},
+};
+
+// clang-format off
+constexpr ScreenEntry kResponseEntries[] = {
+    {1, 1, "KZS25003"},
+    {1, 31, "RESPONSE INFORMATION"},
+    {1, 63, "F1=MENU  F3=SKIP"},
+    {2, 33, "FOR NO"},
+    {2, 63, "CALL DATE __-__-__"},
+    {3, 63, "TIME OF CALL"},
+    {4, 8, "TYPE OF ACTIVITY:   _  1=              4=              DISMISSED:   __:__"},
+    {5, 31, "2=              5="},
+    {6, 31, "3=              6=AMBULANCE CALL"},
+    {7, 8, "MUTUAL AID (R/G) _     DEPT ID NOS:  _____ _____ _____ _____ _____ _____"},
+    {8, 45, "_____ _____ _____ _____ _____ _____"},
+    {9, 8, "RESPONDING STATIONS:  __ __ __ __ __ __ __ __ __ __"},
+    {11, 8, "RESPONDING UNITS:   ___  ___  ___  ___  ___  ___  ___  ___  ___  ___"},
+    {12, 28, "___  ___  ___  ___  ___  ___  ___  ___  ___  ___"},
+    {14, 8, "BATTALIONS TONED:   __  __  __"},
+    {16, 8, "ALERTED:            _ CHIEF   _ DEPUTY   _ CHAPLAIN   _ OTHER __________"},
+    {18, 8, "P.D. PRESENT:       _  1=             3=             5="},
+    {19, 28, "_  2=             4=             6=OTHER"},
+    {21, 8, "SEND REPORTS TO:    _ CHIEF    _ D/C    _ FPB    _ T/O    _ C&O"},
+    {22, 28, "_ EMS   _ BILLING   _ TOLLWAY   _ SPEC HANDLING"},
+    {24, 31, "DATA CORRECT (Y/N) _"},
+};
+// clang-format on
+
+constexpr ScreenTable kScreens[] = {
+    {1, kMenuEntries},
+    {3, kSelectionEntries},
+    {kResponseFieldCount, kResponseEntries},
+};
+
+constexpr std::array<FieldPosition, kResponseFieldCount> make_response_fields() {
+  std::array<FieldPosition, kResponseFieldCount> f{};
+  auto at = [&f](int n) -> FieldPosition& { return f[static_cast<size_t>(n - 1)]; };
+  at(kMonthField) = {2, 73};
+  at(kDayField) = {2, 76};
+  at(kYearField) = {2, 79};
+  at(kHoursField) = {4, 76};
+  at(kMinutesField) = {4, 79};
+  at(kActivityField) = {4, 28};
+  at(kMutualAidField) = {7, 25};
+  for (int k = 0; k < 12; ++k) at(kFirstDepartmentField + k) = {7 + k / 6, 45 + 6 * (k % 6)};
+  for (int k = 0; k < 10; ++k) at(kFirstStationField + k) = {9, 30 + 3 * k};
+  for (int k = 0; k < 20; ++k) at(kFirstUnitField + k) = {11 + k / 10, 28 + 5 * (k % 10)};
+  for (int k = 0; k < 3; ++k) at(kFirstBattalionField + k) = {14, 28 + 4 * k};
+  constexpr int kAlertedColumns[] = {28, 38, 49, 62};
+  for (int k = 0; k < 4; ++k) at(kAlertedChiefField + k) = {16, kAlertedColumns[k]};
+  at(kOtherNameField) = {16, 70};
+  at(kPoliceField1) = {18, 28};
+  at(kPoliceField2) = {19, 28};
+  constexpr FieldPosition kSend[] = {{21, 28}, {21, 39}, {21, 48}, {21, 57}, {21, 66},
+                                     {22, 28}, {22, 36}, {22, 48}, {22, 60}};
+  for (int k = 0; k < 9; ++k) at(kFirstSendField + k) = kSend[k];
+  at(kConfirmField) = {24, 50};
+  return f;
+}
+
+constexpr std::array<FieldPosition, kResponseFieldCount> kResponseFields = make_response_fields();
+
+// Each text just after its own "k=" label: codes 1-3 down the first column,
+// 4-5 down the second (call titles); codes 1-2, 3-4 and 5 down three columns
+// of two rows (police departments).
+constexpr FieldPosition kCallTitlePositions[] = {{4, 33}, {5, 33}, {6, 33}, {4, 49}, {5, 49}};
+constexpr FieldPosition kPdNamePositions[] = {{18, 33}, {19, 33}, {18, 48}, {19, 48}, {18, 63}};
+
+}  // namespace
+
+std::span<const ScreenTable> screen_tables() { return kScreens; }
+
+FieldPosition response_field(int n) {
+  assert(n >= 1 && n <= kResponseFieldCount);
+  return kResponseFields[static_cast<size_t>(n - 1)];
+}
+
+std::span<const FieldPosition> call_title_positions() { return kCallTitlePositions; }
+std::span<const FieldPosition> pd_name_positions() { return kPdNamePositions; }
+
+}  // namespace firelog::logpost

@@ -1,0 +1,133 @@
+// KZS25002: the report number, its look-up in the response and incident
+// indexes, and the choice of what to do with the report.
+#include "entry/logpost.h"
+#include "entry/logpost_screens.h"
+#include "shared/common.h"
+#include "shared/masks.h"
+#include "shared/records/report_number.h"
+
+namespace firelog {
+namespace {
+
+constexpr int kNumberField = 1;
+constexpr int kSuffixField = 2;
+
+constexpr std::string_view kInvalidReport = "INVALID REPORT NO";
+// Functions 2 and 3 lead to screens this program does not have yet.
+constexpr std::string_view kNotAvailable = "FUNCTION NOT AVAILABLE YET";
+// Clears the longest message that may stand on the message line.
+constexpr int kMessageWidth = static_cast<int>(kNotAvailable.size());
+
+}  // namespace
+
+std::string LogPost::shown_report_number() const {
+  return format_digits(number_part_, 6) + "-" + zero_fill(suffix_part_, 2);
+}
+
+bool LogPost::select_report() {
+  screens_.paint_screen(logpost::kSelectionScreen);
+  if (report_selected_) write_at(8, 45, shown_report_number());
+  return run_field_loop(editors_, screens_.field_count(), [this] {
+    switch (editors_.field_index) {
+      case kNumberField:
+        return number_field();
+      case kSuffixField:
+        return suffix_field();
+      default:
+        return function_field();
+    }
+  });
+}
+
+FieldStep LogPost::number_field() {
+  if (report_selected_) {
+    // The report in hand stays selected: straight on to the function.
+    editors_.field_index = screens_.field_count() - 1;
+    editors_.exit_code = kExitAccepted;
+    return FieldStep::kNext;
+  }
+  float number = editors_.edit_number(8, 45, 6, 1, 999999, number_part_);
+  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
+  if (editors_.exit_code == kExitAccepted) {
+    number_part_ = number;
+    write_at(8, 45, blank_fill(number_text(number), 6));
+  } else if (editors_.exit_code != kExitBackOut) {
+    --editors_.field_index;
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::suffix_field() {
+  float suffix = editors_.edit_number(8, 52, 2, 0, 99, suffix_part_);
+  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
+  if (editors_.exit_code != kExitAccepted) {
+    if (editors_.exit_code != kExitBackOut) --editors_.field_index;
+    return FieldStep::kNext;
+  }
+  suffix_part_ = suffix;
+  write_at(8, 52, zero_fill(suffix, 2));
+  report_number_ = make_report_number(number_part_, suffix_part_);
+  report_selected_ = true;
+  show_message(machine_.console(), std::string(kMessageWidth, ' '));
+  if (!look_up_report()) {
+    show_message(machine_.console(), kInvalidReport);
+    report_selected_ = false;
+    editors_.field_index = 0;
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::function_field() {
+  float function = editors_.edit_number(20, 31, 1, 1, 4, static_cast<float>(function_));
+  switch (editors_.exit_code) {
+    case kExitF1:
+      return FieldStep::kStop;
+    case kExitF2:
+      clear_selection();
+      write_at(8, 45, "______-__");
+      write_at(20, 31, "_");
+      editors_.field_index = 0;
+      return FieldStep::kNext;
+    case kExitBackOut:
+      return FieldStep::kNext;
+    case kExitAccepted:
+      break;
+    default:
+      --editors_.field_index;
+      return FieldStep::kNext;
+  }
+  function_ = static_cast<int>(function);
+  if (function_ == kSpecialEquipment || function_ == kIncidentAnalysis) {
+    show_message(machine_.console(), kNotAvailable);
+    --editors_.field_index;
+  }
+  return FieldStep::kNext;
+}
+
+void LogPost::clear_selection() {
+  report_number_.clear();
+  function_ = 0;
+  report_selected_ = false;
+}
+
+bool LogPost::look_up_report() {
+  std::string record;
+  KeyLookup response = responses_.find(response_key(report_number_), record);
+  if (!response.found()) return false;
+  ResponseRecord decoded = decode_response(record);
+  KeyLookup incident = incidents_.find(report_number_, record);
+  if (!incident.found()) return false;
+  response_ = std::move(decoded);
+  response_record_number_ = response.number;
+  incident_ = decode_incident(record);
+  incident_record_number_ = incident.number;
+  return true;
+}
+
+void LogPost::write_at(int row, int column, std::string_view text) {
+  Console& console = machine_.console();
+  console.move(row, column);
+  console.write(text);
+}
+
+}  // namespace firelog

@@ -1,0 +1,404 @@
+// KZS25003: the response information of the selected report, edited in its
+// working form and saved by writing the whole record back in place.
+#include <cmath>
+
+#include "entry/logpost.h"
+#include "entry/logpost_screens.h"
+#include "shared/common.h"
+
+namespace firelog {
+namespace {
+
+using logpost::FieldPosition;
+using logpost::response_field;
+
+// The groups F3 skips the rest of: the field after each group.
+constexpr int kAfterDepartments = logpost::kFirstStationField;
+constexpr int kAfterStations = logpost::kFirstUnitField;
+constexpr int kAfterUnits = logpost::kFirstBattalionField;
+constexpr int kAfterBattalions = logpost::kAlertedChiefField;
+
+constexpr std::string_view kCannotSave = "CANNOT WRITE KZR25003.DAT";
+
+bool is_blank(std::string_view text) { return last_nonblank(text) == 0; }
+
+// `text` without its trailing blanks, blanks in front up to `width`.
+std::string right_justified(std::string_view text, int width) {
+  std::string s(text.substr(0, static_cast<size_t>(last_nonblank(text))));
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+  return s.substr(s.size() - static_cast<size_t>(width));
+}
+
+// `text` without its leading blanks, blank-filled to `width`.
+std::string left_justified(std::string_view text, int width) {
+  size_t first = text.find_first_not_of(' ');
+  return blank_fill(first == std::string_view::npos ? "" : text.substr(first), width);
+}
+
+// Whether `value` equals one of the first `k` of `earlier`.
+bool repeats(std::span<const std::string> earlier, int k, const std::string& value) {
+  for (int j = 0; j < k; ++j) {
+    if (earlier[static_cast<size_t>(j)] == value) return true;
+  }
+  return false;
+}
+
+// hhmm as "hh:mm".
+std::string clock_text(float hhmm) {
+  float hours = std::floor(hhmm / 100);
+  return zero_fill(hours, 2) + ":" + zero_fill(hhmm - hours * 100, 2);
+}
+
+// A stored yymmdd as "mm-dd-yy".
+std::string date_text(float yymmdd) {
+  std::string d = zero_fill(yymmdd, 6);
+  return d.substr(2, 2) + "-" + d.substr(4, 2) + "-" + d.substr(0, 2);
+}
+
+}  // namespace
+
+void LogPost::response_information() {
+  paint_response();
+  for (;;) {
+    if (!run_field_loop(editors_, logpost::kResponseFieldCount,
+                        [this] { return response_step(); })) {
+      return;  // F1: the changes stay in the working form, nothing is written
+    }
+    std::string record = encode_response(response_);
+    if (write_record(responses_.data(), response_record_number_, record).is_ok()) return;
+    // Nothing is lost: the screen stays up with the clerk's values.
+    show_message(machine_.console(), kCannotSave);
+  }
+}
+
+void LogPost::paint_response() {
+  screens_.paint_screen(logpost::kResponseScreen);
+  const ResponseRecord& r = response_;
+  write_at(2, 40, shown_report_number());
+
+  int date = static_cast<int>(r.call_date);
+  year_ = static_cast<float>(date / 10000);
+  month_ = static_cast<float>(date / 100 % 100);
+  day_ = static_cast<float>(date % 100);
+  call_date_shown_ = r.call_date != 0;
+  if (call_date_shown_) write_at(2, 73, date_text(r.call_date));
+  write_at(3, 76, clock_text(r.time_of_call));
+  for (size_t k = 0; k < master_.call_titles.size(); ++k) {
+    FieldPosition at = logpost::call_title_positions()[k];
+    write_at(at.row, at.column, master_.call_titles[k]);
+  }
+  for (size_t k = 0; k < master_.pd_names.size(); ++k) {
+    FieldPosition at = logpost::pd_name_positions()[k];
+    write_at(at.row, at.column, master_.pd_names[k]);
+  }
+
+  // Every stored value that is set stands at its field; unset ones keep
+  // their underscores.
+  auto show = [this](int field, std::string_view text) {
+    if (is_blank(text)) return;
+    FieldPosition at = response_field(field);
+    write_at(at.row, at.column, text);
+  };
+  auto show_number = [&show](int field, float value) {
+    if (value != 0) show(field, zero_fill(value, 1));
+  };
+  auto show_flag = [&show](int field, char flag) { show(field, std::string(1, flag)); };
+  show_number(logpost::kActivityField, r.activity_type);
+  show_flag(logpost::kMutualAidField, r.mutual_aid);
+  for (size_t k = 0; k < r.department_ids.size(); ++k) {
+    show(logpost::kFirstDepartmentField + static_cast<int>(k), r.department_ids[k]);
+  }
+  for (size_t k = 0; k < r.stations.size(); ++k) {
+    show(logpost::kFirstStationField + static_cast<int>(k), r.stations[k]);
+  }
+  for (size_t k = 0; k < r.units.size(); ++k) {
+    show(logpost::kFirstUnitField + static_cast<int>(k), r.units[k]);
+  }
+  for (size_t k = 0; k < r.battalions.size(); ++k) {
+    show(logpost::kFirstBattalionField + static_cast<int>(k), r.battalions[k]);
+  }
+  show_flag(logpost::kAlertedChiefField, r.alerted_chief);
+  show_flag(logpost::kAlertedChiefField + 1, r.alerted_deputy);
+  show_flag(logpost::kAlertedChiefField + 2, r.alerted_chaplain);
+  show_flag(logpost::kAlertedOtherField, r.alerted_other);
+  show(logpost::kOtherNameField, r.alerted_other_name);
+  show_number(logpost::kPoliceField1, r.police_code_1);
+  show_number(logpost::kPoliceField2, r.police_code_2);
+  for (size_t k = 0; k < r.send_reports_to.size(); ++k) {
+    show_flag(logpost::kFirstSendField + static_cast<int>(k), r.send_reports_to[k]);
+  }
+
+  float hhmm = r.time_dismissed;
+  hours_ = std::floor(hhmm / 100);
+  minutes_ = hhmm - hours_ * 100;
+  write_at(4, 76, clock_text(hhmm));
+}
+
+FieldStep LogPost::response_step() {
+  const int n = editors_.field_index;
+  if (n <= logpost::kYearField) return call_date_field(n);
+  if (n <= logpost::kMinutesField) return dismissed_field(n);
+  if (n == logpost::kActivityField) return activity_field();
+  if (n == logpost::kMutualAidField) return mutual_aid_field();
+  if (n < logpost::kFirstStationField) return department_field(n - logpost::kFirstDepartmentField);
+  if (n < logpost::kFirstUnitField) return station_field(n - logpost::kFirstStationField);
+  if (n < logpost::kFirstBattalionField) return unit_field(n - logpost::kFirstUnitField);
+  if (n < logpost::kAlertedChiefField) return battalion_field(n - logpost::kFirstBattalionField);
+  if (n == logpost::kAlertedChiefField) return yes_no_field(n, response_.alerted_chief);
+  if (n == logpost::kAlertedChiefField + 1) return yes_no_field(n, response_.alerted_deputy);
+  if (n == logpost::kAlertedChiefField + 2) return yes_no_field(n, response_.alerted_chaplain);
+  if (n == logpost::kAlertedOtherField) return yes_no_field(n, response_.alerted_other);
+  if (n == logpost::kOtherNameField) return other_name_field();
+  if (n <= logpost::kPoliceField2) return police_field(n);
+  if (n < logpost::kConfirmField) {
+    return yes_no_field(
+        n, response_.send_reports_to[static_cast<size_t>(n - logpost::kFirstSendField)]);
+  }
+  return confirm_field();
+}
+
+bool LogPost::common_key(FieldStep& step, int group_end) {
+  step = FieldStep::kNext;
+  const int code = editors_.exit_code;
+  if (code == kExitF1) {
+    step = FieldStep::kStop;
+  } else if (code == kExitF2) {
+    editors_.field_index = logpost::kConfirmField - 1;
+  } else if (code == kExitF3 && group_end > 0) {
+    editors_.field_index = group_end - 1;
+  } else if (code != kExitBackOut && code < kExitF1) {
+    return false;  // accepted (Enter, a full field, or "-"): the value counts
+  }
+  // Backing out has moved field_index already; any other function key
+  // leaves the field as it was and goes on.
+  return true;
+}
+
+FieldStep LogPost::call_date_field(int field) {
+  if (field == logpost::kMonthField && call_date_shown_) {
+    editors_.field_index = logpost::kYearField;
+    return FieldStep::kNext;
+  }
+  static constexpr float kLimits[][2] = {{1, 12}, {1, 31}, {0, 99}};
+  float* parts[] = {&month_, &day_, &year_};
+  float& part = *parts[field - 1];
+  FieldPosition at = response_field(field);
+  float value = editors_.edit_number(at.row, at.column, 2, kLimits[field - 1][0],
+                                     kLimits[field - 1][1], part);
+  FieldStep step;
+  if (common_key(step)) return step;
+  part = value;
+  write_at(at.row, at.column, zero_fill(value, 2));
+  if (field == logpost::kYearField) {
+    response_.call_date = year_ * 10000 + month_ * 100 + day_;
+    call_date_shown_ = true;
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::dismissed_field(int field) {
+  FieldPosition at = response_field(field);
+  const bool hours = field == logpost::kHoursField;
+  float& part = hours ? hours_ : minutes_;
+  float value = editors_.edit_number(at.row, at.column, 2, 0, hours ? 24 : 59, part);
+  if (hours && editors_.exit_code == kExitBackOut) {
+    // Backing out of the time dismissed opens the call date for editing.
+    call_date_shown_ = false;
+    editors_.field_index = 0;
+    return FieldStep::kNext;
+  }
+  FieldStep step;
+  if (common_key(step)) return step;
+  part = value;
+  write_at(at.row, at.column, zero_fill(value, 2));
+  if (!hours) {
+    float hhmm = hours_ * 100 + minutes_;
+    if (hhmm > 2400) {
+      editors_.field_index = logpost::kMinutesField - 1;  // the minutes again
+    } else {
+      response_.time_dismissed = hhmm;
+    }
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::activity_field() {
+  FieldPosition at = response_field(logpost::kActivityField);
+  float value = editors_.edit_number(at.row, at.column, 1, 1, 6, response_.activity_type);
+  FieldStep step;
+  if (!common_key(step)) response_.activity_type = value;
+  return step;
+}
+
+FieldStep LogPost::mutual_aid_field() {
+  // Not an entry field: the code always comes from the incident record.
+  response_.mutual_aid = incident_.mutual_aid;
+  FieldPosition at = response_field(logpost::kMutualAidField);
+  write_at(at.row, at.column, std::string(1, response_.mutual_aid));
+  if (response_.mutual_aid != 'R' && response_.mutual_aid != 'G') {
+    editors_.field_index = kAfterDepartments - 1;
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::department_field(int k) {
+  auto& ids = response_.department_ids;
+  if (k == 1 && response_.mutual_aid == 'G') {
+    // Mutual aid given goes to one department only.
+    for (size_t j = 1; j < ids.size(); ++j) {
+      ids[j] = std::string(5, ' ');
+      FieldPosition at = response_field(logpost::kFirstDepartmentField + static_cast<int>(j));
+      write_at(at.row, at.column, "_____");
+    }
+    editors_.field_index = kAfterDepartments - 1;
+    return FieldStep::kNext;
+  }
+  FieldPosition at = response_field(logpost::kFirstDepartmentField + k);
+  std::string typed = editors_.edit_text(at.row, at.column, 5, ids[static_cast<size_t>(k)]);
+  if (k == 0 && editors_.exit_code == kExitBackOut) {
+    // The mutual-aid code is no entry field: back to the type of activity.
+    editors_.field_index = logpost::kActivityField - 1;
+    return FieldStep::kNext;
+  }
+  FieldStep step;
+  if (common_key(step, kAfterDepartments)) return step;
+  std::string id = blank_fill(typed, 5);
+  if (!is_blank(id) && (repeats(ids, k, id) || !is_mutual_aid_department(id))) {
+    --editors_.field_index;
+    return FieldStep::kNext;
+  }
+  ids[static_cast<size_t>(k)] = id;
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::station_field(int k) {
+  auto& stations = response_.stations;
+  FieldPosition at = response_field(logpost::kFirstStationField + k);
+  std::string typed = editors_.edit_text(at.row, at.column, 2, stations[static_cast<size_t>(k)]);
+  if (k == 0 && editors_.exit_code == kExitBackOut) {
+    // Back to the last field that was asked before the stations: the
+    // department IDs only when there were any to ask.
+    if (response_.activity_type == 6 ||
+        (response_.mutual_aid != 'R' && response_.mutual_aid != 'G')) {
+      editors_.field_index = logpost::kActivityField - 1;
+    } else if (response_.mutual_aid == 'G') {
+      editors_.field_index = logpost::kFirstDepartmentField - 1;
+    }
+    return FieldStep::kNext;
+  }
+  FieldStep step;
+  if (common_key(step, kAfterStations)) return step;
+  std::string station = right_justified(typed, 2);
+  if (!is_blank(station) && (repeats(stations, k, station) || !is_master_station(station))) {
+    --editors_.field_index;
+    return FieldStep::kNext;
+  }
+  stations[static_cast<size_t>(k)] = station;
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::unit_field(int k) {
+  auto& units = response_.units;
+  FieldPosition at = response_field(logpost::kFirstUnitField + k);
+  std::string typed = editors_.edit_text(at.row, at.column, 3, units[static_cast<size_t>(k)]);
+  FieldStep step;
+  if (common_key(step, kAfterUnits)) return step;
+  std::string unit = right_justified(typed, 3);
+  write_at(at.row, at.column, unit);
+  if (!is_blank(unit) && repeats(units, k, unit)) {
+    --editors_.field_index;
+    return FieldStep::kNext;
+  }
+  units[static_cast<size_t>(k)] = unit;
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::battalion_field(int k) {
+  auto& battalions = response_.battalions;
+  FieldPosition at = response_field(logpost::kFirstBattalionField + k);
+  std::string typed = editors_.edit_text(at.row, at.column, 2, battalions[static_cast<size_t>(k)]);
+  FieldStep step;
+  if (common_key(step, kAfterBattalions)) return step;
+  std::string battalion = left_justified(typed, 2);
+  if (!is_blank(battalion) && repeats(battalions, k, battalion)) {
+    --editors_.field_index;
+    return FieldStep::kNext;
+  }
+  battalions[static_cast<size_t>(k)] = battalion;
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::yes_no_field(int field, char& flag) {
+  FieldPosition at = response_field(field);
+  std::string answer = editors_.edit_text(at.row, at.column, 1, std::string(1, flag));
+  FieldStep step;
+  if (common_key(step)) return step;
+  if (answer != "Y" && answer != "N") {
+    --editors_.field_index;
+    return FieldStep::kNext;
+  }
+  flag = answer[0];
+  if (field == logpost::kAlertedOtherField && flag == 'N') {
+    response_.alerted_other_name = std::string(10, ' ');
+    FieldPosition name = response_field(logpost::kOtherNameField);
+    write_at(name.row, name.column, "__________");
+    editors_.field_index = logpost::kOtherNameField;  // past the name
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::other_name_field() {
+  FieldPosition at = response_field(logpost::kOtherNameField);
+  std::string name = editors_.edit_text(at.row, at.column, 10, response_.alerted_other_name);
+  FieldStep step;
+  if (!common_key(step)) response_.alerted_other_name = blank_fill(name, 10);
+  return step;
+}
+
+FieldStep LogPost::police_field(int field) {
+  const bool first = field == logpost::kPoliceField1;
+  float& code = first ? response_.police_code_1 : response_.police_code_2;
+  FieldPosition at = response_field(field);
+  float value = editors_.edit_number(at.row, at.column, 1, 0, 6, code);
+  if (first && editors_.exit_code == kExitBackOut) {
+    editors_.field_index = logpost::kAlertedOtherField - 1;
+    return FieldStep::kNext;
+  }
+  FieldStep step;
+  if (common_key(step)) return step;
+  if (!first && value != 0 && value == response_.police_code_1) {
+    --editors_.field_index;  // the same police department twice
+    return FieldStep::kNext;
+  }
+  code = value;
+  return FieldStep::kNext;
+}
+
+FieldStep LogPost::confirm_field() {
+  FieldPosition at = response_field(logpost::kConfirmField);
+  std::string answer = editors_.edit_text(at.row, at.column, 1, "");
+  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
+  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
+  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
+  if (editors_.exit_code == kExitAccepted && answer == "N") {
+    write_at(at.row, at.column, "_");
+    editors_.field_index = logpost::kHoursField - 1;
+    return FieldStep::kNext;
+  }
+  // Only "Y" or "N" (or F1) leaves the last field.
+  --editors_.field_index;
+  return FieldStep::kNext;
+}
+
+bool LogPost::is_mutual_aid_department(const std::string& id) const {
+  return find_key(mutual_aid_.index(), mutual_aid_.searchable_count(), id).found();
+}
+
+bool LogPost::is_master_station(const std::string& station) const {
+  for (const std::string& number : master_.station_numbers) {
+    if (!is_blank(number) && number == station) return true;
+  }
+  return false;
+}
+
+}  // namespace firelog

@@ -1,0 +1,71 @@
+#include "detail/detail_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "detail/detail_fixture.h"
+#include "platform/printer.h"
+#include "platform/virtual_console.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using testing::index_entry;
+using testing::record_of;
+
+// The counters of EOD25.DAT as another program left them while a detail
+// program was running, with a tail of its own.
+std::string control_with(const std::vector<float>& counters, std::string_view tail) {
+  return testing::control_record(counters).substr(0, 40) + std::string(tail);
+}
+
+TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
+  const std::string tail = "WRITTEN BY ANOTHER PROGRAM MEANWHILE";
+  static const struct {
+    const char* what;
+    int added;
+    bool delete_line;
+    float lines;  // E(2) afterwards, from the 40 another program left
+  } cases[] = {
+      {"two added", 2, false, 42},
+      {"one deleted", 0, true, 39},
+      {"one added, one deleted", 1, true, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    dir.write("KZR25003.IDX", testing::response_index());
+    dir.write("KZR25002.DAT", record_of(60, {{1, "123   0400012JONES, MARY"}}));
+    dir.write("KZR25002.IDX", index_entry("123   0400012", 1));
+    const std::string start = testing::activity_control({0, 1, 2});
+    dir.write("EOD25.DAT", start);
+    VirtualConsole console;
+    Printer printer;
+    Machine machine(console, printer, dir.dir());
+    ControlRecord counters;
+    ASSERT_TRUE(load_control_record(dir.dir(), "EOD25.DAT", counters).is_ok());
+    DetailFile lines(machine, kAttendanceFile, nullptr);
+    ASSERT_TRUE(lines.open(counters).is_ok());
+    for (int k = 0; k < c.added; ++k) {
+      std::string id = "0000" + std::to_string(k + 1);
+      ASSERT_TRUE(lines.add(record_of(56, {{1, "123   04" + id}})).is_ok());
+    }
+    if (c.delete_line) {
+      ASSERT_TRUE(lines.remove(1, record_of(56, {{1, "123   0400012JONES, MARY"}})).is_ok());
+    }
+    const std::string meanwhile = control_with({3, 40, 2, 7, 5}, tail);
+    dir.write("EOD25.DAT", meanwhile);
+    Chain chain = lines.leave();
+    EXPECT_EQ(chain.next, "KZSORT");
+    if (c.lines == 40) {
+      EXPECT_EQ(dir.read("EOD25.DAT"), meanwhile);  // nothing to apply
+    } else {
+      EXPECT_EQ(dir.read("EOD25.DAT"), control_with({3, c.lines, 2, 7, 5}, tail));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace firelog

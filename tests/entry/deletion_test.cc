@@ -1,0 +1,229 @@
+// Deleting a whole report across the seven files, the purge list that goes
+// with every hand-over, and the refresh of the response records from the
+// incident records.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "entry/entry_fixture.h"
+
+namespace firelog::testing {
+namespace {
+
+// The files a deletion may change, by name with their record lengths.
+const std::map<std::string, int> kRecordFiles = {
+    {"KZR25002.DAT", 60},  {"KZR25003.DAT", 1145}, {"KZR25004.DAT", 120}, {"KZR04001.DAT", 450},
+    {"KZR04002.DAT", 110}, {"KZR04003.DAT", 1430}, {"KZR04004.DAT", 100},
+};
+// Files no deletion touches.
+const std::vector<std::string> kUntouched = {"KZR25002.IDX", "KZR25003.IDX", "KZR25004.IDX",
+                                             "KZR04001.IDX", "KZR25001.DAT", "KZR25001.IDX",
+                                             "KZR25000.DAT"};
+
+// One deletion mark: record `record` of `file` carries `mark` at `position`.
+struct Mark {
+  std::string file;
+  int record;
+  int position;
+  char mark;
+};
+
+class DeletionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_entry_files(dir_);
+    for (const auto& [name, length] : kRecordFiles) before_[name] = dir_.read(name);
+    for (const std::string& name : kUntouched) before_[name] = dir_.read(name);
+  }
+
+  RunResult run(std::string_view keys) { return run_keys(dir_, "LOGPOST", keys); }
+
+  // Every record file is as the fixture wrote it with `marks` put in; the
+  // indexes and masters are as they were.
+  void expect_files_with(const std::vector<Mark>& marks) {
+    std::map<std::string, std::string> expected = before_;
+    for (const Mark& m : marks) {
+      size_t at = static_cast<size_t>(m.record - 1) * kRecordFiles.at(m.file) + m.position - 1;
+      expected[m.file][at] = m.mark;
+    }
+    for (const auto& [name, bytes] : expected) EXPECT_EQ(dir_.read(name), bytes) << name;
+  }
+
+  TempDir dir_;
+  std::map<std::string, std::string> before_;
+};
+
+// Report A: two live attendance lines (and one marked already), two EMS
+// patients, the response record, the incident record and one record in
+// each incident module file (KZR04002.DAT has a second, marked already).
+const std::vector<Mark> kMarksOfA = {
+    {"KZR25002.DAT", 1, 56, 'D'},  {"KZR25002.DAT", 3, 56, 'D'},   {"KZR25004.DAT", 1, 118, 'D'},
+    {"KZR25004.DAT", 3, 118, 'D'}, {"KZR25003.DAT", 1, 930, 'D'},  {"KZR04001.DAT", 1, 439, 'X'},
+    {"KZR04002.DAT", 1, 104, 'D'}, {"KZR04003.DAT", 1, 1423, 'D'}, {"KZR04004.DAT", 2, 98, 'D'},
+};
+// Report C: its incident record is marked already.
+const std::vector<Mark> kMarksOfC = {
+    {"KZR25002.DAT", 4, 56, 'D'},
+    {"KZR25004.DAT", 2, 118, 'D'},
+    {"KZR25003.DAT", 3, 930, 'D'},
+    {"KZR04003.DAT", 2, 1423, 'D'},
+};
+
+TEST_F(DeletionTest, DeletingAReportWithAnIncidentRecordHandsItToTheIncidentReport) {
+  RunResult r = run(select_keys("12", "3") + "4");
+  EXPECT_EQ(r.status, 3) << r.error;
+  // KZA25001 is not built yet: the launcher says so on the menu program.
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "LOGHOME"}));
+  EXPECT_EQ(r.row(24), screen_row({{1, "PROGRAM KZA25001 IS NOT AVAILABLE YET"}}));
+
+  expect_files_with(kMarksOfA);
+  // Each newly marked record lowered its counter once; the rest is kept.
+  EXPECT_EQ(dir_.read("EOD25.DAT"),
+            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+  EXPECT_EQ(dir_.read("EOD04.DAT"),
+            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,1,1,1,1,0,1,1,1\r\n");
+  // The work file holds exactly the marked incident record.
+  std::string work = incident_a();
+  work[438] = 'X';
+  EXPECT_EQ(dir_.read("WRK04001.DAT"), work);
+}
+
+TEST_F(DeletionTest, DeletingAReportWithoutAnIncidentRecordReturnsToTheMenu) {
+  dir_.write("WRK04001.DAT", std::string(450, 'W'));
+  RunResult r = run(select_keys("7", "0") + "4");
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST"}));
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+  EXPECT_EQ(r.screen->cursor_row(), 19);
+
+  expect_files_with(kMarksOfC);
+  EXPECT_EQ(dir_.read("EOD25.DAT"),
+            control_file({2, 3, 3, 2, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+  EXPECT_EQ(dir_.read("EOD04.DAT"),
+            control_file({3, 2, 1, 2, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,1,0,0,1,1,1\r\n");
+  EXPECT_TRUE(dir_.exists("WRK04001.DAT"));
+  EXPECT_EQ(dir_.read("WRK04001.DAT"), "");
+}
+
+TEST_F(DeletionTest, AfterADeletionTheFilesAreOpenedAgainWithTheLoweredCounts) {
+  // The response index now searches three entries: A is found, C (the
+  // fourth) no longer is, until the reorganisation has run.
+  RunResult r = run(select_keys("7", "0") + "4" + select_keys("12", "3"));
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO  12    -03"}}));
+  EXPECT_EQ(r.screen->cursor_row(), 20);
+  r = run(select_keys("7", "0") + "4" + select_keys("7", "0"));
+  EXPECT_EQ(r.row(24), screen_row({{1, "INVALID REPORT NO"}}));
+}
+
+TEST_F(DeletionTest, DeletingTwiceChangesNothingTheSecondTime) {
+  // Deleted, back from the incident report through the menu program,
+  // selected and deleted again: no mark is new, so no counter is lowered and
+  // the incident report is not asked for; the purge list is written again.
+  RunResult r = run(select_keys("12", "3") + "4" + "1" + select_keys("12", "3") + "4");
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "LOGHOME", "LOGPOST"}));
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+
+  expect_files_with(kMarksOfA);
+  EXPECT_EQ(dir_.read("EOD25.DAT"),
+            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+  EXPECT_EQ(dir_.read("EOD04.DAT"),
+            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,1,1,1,1,0,1,1,1\r\n");
+  EXPECT_EQ(dir_.read("WRK04001.DAT"), "");
+}
+
+TEST_F(DeletionTest, SigningOffAfterADeletionRunsTheReorganisation) {
+  RunResult r = run(select_keys("7", "0") + "4{F1}");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "LOGHOME"}));
+  EXPECT_EQ(r.row(24), screen_row({{1, "PROGRAM KZA25000 IS NOT AVAILABLE YET"}}));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,1,0,0,1,1,1\r\n");
+}
+
+TEST_F(DeletionTest, APendingPurgeSurvivesTheDetailPrograms) {
+  // Into attendance detail after the deletion, then into EMS patient detail
+  // from a fresh start: each start-up takes the purge list, each hand-over
+  // writes it again, and the sign-off still finds it.
+  const std::string flags = "1,0,0,0,1,0,0,1,1,1\r\n";
+  RunResult r = run(select_keys("7", "0") + "4" + "2");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25002"}));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), flags);
+
+  r = run("3");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25003"}));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), flags);
+
+  r = run("{F1}");
+  EXPECT_EQ(r.row(24), screen_row({{1, "PROGRAM KZA25000 IS NOT AVAILABLE YET"}}));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), flags);
+  expect_files_with(kMarksOfC);
+}
+
+TEST_F(DeletionTest, APurgeListThatCannotBeWrittenKeepsTheClerkInLogpost) {
+  // Something in the way of DELREC.DAT: the deletion marks the records but
+  // says the list is not written, and neither the sign-off nor a detail
+  // program is run without it, so the purge is not forgotten.
+  std::filesystem::create_directory(dir_ / "DELREC.DAT");
+  RunResult r = run("");
+  EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT DELETE DELREC.DAT"}}));
+
+  r = run(select_keys("7", "0") + "4");
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+  EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT REPLACE DELREC.DAT: IS A DIRECTORY"}}));
+  expect_files_with(kMarksOfC);
+
+  for (const char* keys : {"{F1}", "2", "3"}) {
+    SCOPED_TRACE(keys);
+    write_entry_files(dir_);
+    r = run(select_keys("7", "0") + "4" + keys);
+    EXPECT_EQ(r.chain, std::vector<std::string>{"LOGPOST"});
+    EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+    EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT REPLACE DELREC.DAT: IS A DIRECTORY"}}));
+  }
+}
+
+TEST_F(DeletionTest, RefreshCopiesDateTimeAndMutualAidFromTheIncidentRecords) {
+  // Report B's response record is marked deleted and its incident record
+  // gives another date and time; report D has no incident record.
+  std::string responses = before_["KZR25003.DAT"];
+  responses[1145 + 929] = 'D';
+  dir_.write("KZR25003.DAT", responses);
+  std::string incidents = before_["KZR04001.DAT"];
+  incidents.replace(450, 450, incident_record(kReportB, "05", "02", "88", "0945", 'G'));
+  dir_.write("KZR04001.DAT", incidents);
+
+  RunResult r = run("4");
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+  EXPECT_EQ(r.screen->cursor_row(), 19);
+
+  std::string file = dir_.read("KZR25003.DAT");
+  ASSERT_EQ(file.size(), 4u * 1145);
+  auto record = [&file](int n) { return file.substr(static_cast<size_t>(n - 1) * 1145, 1145); };
+  auto field = [&record](int n, int position, int width) {
+    return record(n).substr(static_cast<size_t>(position - 1), static_cast<size_t>(width));
+  };
+  // A: call date from incident positions 15-16, 11-12, 13-14; time 18-21;
+  // mutual aid 33. The record is written whole, blank digits as zeros.
+  EXPECT_EQ(field(1, 920, 10), "8804131716");
+  EXPECT_EQ(field(1, 14, 1), "R");
+  EXPECT_EQ(field(1, 186, 30), std::string(30, '0'));
+  EXPECT_EQ(field(1, 1, 919),
+            response_a().substr(0, 185) + std::string(84, '0') + response_a().substr(269, 650));
+  EXPECT_EQ(field(1, 1141, 5), "XYZ\x01\xFE");
+  // B: refreshed although marked deleted.
+  EXPECT_EQ(field(2, 920, 11), "8805020945D");
+  EXPECT_EQ(field(2, 14, 1), "G");
+  // C: its incident record is marked, but it is there.
+  EXPECT_EQ(field(3, 920, 10), "8806022210");
+  EXPECT_EQ(field(3, 14, 1), " ");
+  // D: no incident record; left as it was, blanks and all.
+  EXPECT_EQ(record(4), response_d());
+}
+
+}  // namespace
+}  // namespace firelog::testing

@@ -1,0 +1,68 @@
+// A small data directory for the activity entry program, written byte by
+// byte at the positions of the record layouts:
+//
+//   report    response  incident             attendance   EMS       KZR04002-4
+//   12-03  A  rec 1     rec 1, received (R)  rec 1, 3, 5* rec 1, 3  02:1 3*  03:1  04:2
+//   12-04  B  rec 2     rec 2, given (G)     rec 2                  02:2        04:1
+//   7-00   C  rec 3     rec 3*, none         rec 4        rec 2          03:2
+//   345-00 D  rec 4     -
+//   99-00  F  -         rec 4
+//
+// (* already marked deleted.) The indexes are sorted and the control
+// counters count the live records, so the incident index searches its first
+// three entries (A, B, C) and F cannot be found, as after a deletion.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/scenario.h"
+
+namespace firelog::testing {
+
+inline constexpr std::string_view kReportA = "12    03";
+inline constexpr std::string_view kReportB = "12    04";
+inline constexpr std::string_view kReportC = "7     00";
+inline constexpr std::string_view kReportD = "345   00";
+inline constexpr std::string_view kReportF = "99    00";
+
+// Keys that choose "1 - SPECIAL INFORMATION" on the menu and select report
+// `number`-`suffix` on KZS25002.
+std::string select_keys(std::string_view number, std::string_view suffix);
+
+// The records as the fixture writes them.
+std::string response_a();
+std::string response_b();
+std::string response_c();
+std::string response_d();
+std::string incident_record(std::string_view report, std::string_view month, std::string_view day,
+                            std::string_view year, std::string_view time, char mutual_aid,
+                            char mark = ' ');
+std::string incident_a();
+std::string attendance_line(std::string_view report, std::string_view id, char mark = ' ');
+std::string ems_patient(std::string_view report, std::string_view patient);
+std::string incident_module(std::string_view key, std::string_view report, char mark = ' ');
+std::string narrative(std::string_view key, std::string_view report);
+std::string incident_block(std::string_view key, std::string_view report);
+std::string master_info();
+
+// Control records: EOD04.DAT and EOD25.DAT record 1 with the counters of
+// the fixture, and the bytes 41-75 each carries.
+std::vector<float> incident_counters();
+std::vector<float> activity_counters();
+inline constexpr std::string_view kIncidentControlTail = "EOD04 POSITIONS 41-75 KEPT AS READ.";
+inline constexpr std::string_view kActivityControlTail = "EOD25 POSITIONS 41-75 KEPT AS READ.";
+std::string control_file(const std::vector<float>& counters, std::string_view tail);
+
+// Writes every file of the fixture into `dir`.
+void write_entry_files(const TempDir& dir);
+
+// A screen row of 80 columns with `texts` placed at their columns.
+struct At {
+  int column;
+  std::string_view text;
+};
+std::string screen_row(std::initializer_list<At> texts);
+
+}  // namespace firelog::testing

@@ -1,0 +1,211 @@
+// LOGPOST start-up, menu, report selection, hand-overs and sign-off, run
+// headless against the fixture data directory.
+#include <gtest/gtest.h>
+
+#include "entry/entry_fixture.h"
+
+namespace firelog::testing {
+namespace {
+
+class LogPostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { write_entry_files(dir_); }
+  RunResult run(std::string_view keys) { return run_keys(dir_, "LOGPOST", keys); }
+
+  TempDir dir_;
+};
+
+TEST_F(LogPostTest, PaintsTheMenuAndWaitsForTheFunction) {
+  RunResult r = run("");
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.row(1), screen_row({{1, "KZS25001"}, {34, "DAILY ACTIVITY"}, {69, "F1=SIGN OFF"}}));
+  EXPECT_EQ(r.row(3), screen_row({{31, "CORRECT DETAIL ITEMS"}}));
+  EXPECT_EQ(r.row(10), screen_row({{31, "1 - SPECIAL INFORMATION"}}));
+  EXPECT_EQ(r.row(12), screen_row({{31, "2 - ATTENDANCE DETAIL"}}));
+  EXPECT_EQ(r.row(14), screen_row({{31, "3 - EMS PATIENT DETAIL"}}));
+  EXPECT_EQ(r.row(16), screen_row({{31, "4 - UPDATE INCIDENT INFO"}}));
+  EXPECT_EQ(r.row(19), screen_row({{31, "_ - SELECT FUNCTION"}}));
+  EXPECT_EQ(r.screen->cursor_row(), 19);
+  EXPECT_EQ(r.screen->cursor_column(), 31);
+}
+
+TEST_F(LogPostTest, StartUpTakesThePurgeListAndDiscardsTheSortRequest) {
+  dir_.write("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n");
+  dir_.write("KZSORTK.DAT", std::string(50, ' '));
+  RunResult r = run("");
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
+  EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
+}
+
+TEST_F(LogPostTest, SelectsAReportByNumberAndSuffix) {
+  // 12 and 3 make the key "12" + four blanks + "03": report A.
+  RunResult r = run(select_keys("12", "3"));
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.row(1), screen_row({{1, "KZS25002"}, {34, "DAILY ACTIVITY"}, {71, "F1=MENU"}}));
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO  12    -03"}}));
+  EXPECT_EQ(r.row(24), std::string(80, ' '));
+  EXPECT_EQ(r.screen->cursor_row(), 20);  // on the function
+  EXPECT_EQ(r.screen->cursor_column(), 31);
+
+  // Function 1 shows the report's response information.
+  r = run(select_keys("12", "3") + "1");
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25003");
+  EXPECT_EQ(r.at(2, 33, 16), "FOR NO     12-03");
+}
+
+TEST_F(LogPostTest, RefusesReportsMissingFromEitherIndex) {
+  static const struct {
+    const char* name;
+    const char* number;
+    const char* suffix;
+  } cases[] = {
+      {"on no index", "12", "5"},
+      {"response record without incident record", "345", "0"},
+      {"incident record without response record", "99", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = run(select_keys(c.number, c.suffix));
+    EXPECT_EQ(r.status, 3) << r.error;
+    EXPECT_EQ(r.row(24), screen_row({{1, "INVALID REPORT NO"}}));
+    EXPECT_EQ(r.screen->cursor_row(), 8);  // the number is asked again
+    EXPECT_EQ(r.screen->cursor_column(), 45);
+  }
+}
+
+TEST_F(LogPostTest, RefusesAnIndexEntryBeyondItsDataFile) {
+  static const struct {
+    const char* index;
+    std::string entries;
+  } cases[] = {
+      {"KZR25003.IDX", concat({index_entry(kReportA, 1), index_entry(kReportB, 77),
+                               index_entry(kReportD, 4), index_entry(kReportC, 3)})},
+      {"KZR04001.IDX", concat({index_entry(kReportA, 1), index_entry(kReportB, 9),
+                               index_entry(kReportC, 3), index_entry(kReportF, 4)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    write_entry_files(dir_);
+    dir_.write(c.index, c.entries);
+    RunResult r = run(select_keys("12", "4"));
+    EXPECT_EQ(r.row(24), screen_row({{1, "INVALID REPORT NO"}}));
+    EXPECT_EQ(r.screen->cursor_row(), 8);
+    // Report A is found as before.
+    r = run(select_keys("12", "3"));
+    EXPECT_EQ(r.row(24), screen_row({}));
+    EXPECT_EQ(r.screen->cursor_row(), 20);
+  }
+}
+
+TEST_F(LogPostTest, TheNextLookUpClearsTheMessage) {
+  RunResult r = run(select_keys("12", "5") + "12{ENTER}3{ENTER}");
+  EXPECT_EQ(r.row(24), std::string(80, ' '));
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO  12    -03"}}));
+  EXPECT_EQ(r.screen->cursor_row(), 20);
+}
+
+TEST_F(LogPostTest, F2SelectsAnotherReport) {
+  RunResult r = run(select_keys("12", "3") + "{F2}");
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO  ______-__"}}));
+  EXPECT_EQ(r.row(20), screen_row({{31, "_ - SELECT FUNCTION"}}));
+  EXPECT_EQ(r.screen->cursor_row(), 8);
+  EXPECT_EQ(r.screen->cursor_column(), 45);
+
+  r = run(select_keys("12", "3") + "{F2}12{ENTER}4{ENTER}1");
+  EXPECT_EQ(r.at(2, 33, 16), "FOR NO     12-04");
+}
+
+TEST_F(LogPostTest, ReturningFromAnEditingScreenKeepsTheSelection) {
+  // F1 on KZS25003 comes back to KZS25002 with the report still selected:
+  // the number stands right-justified and the function is asked at once.
+  RunResult r = run(select_keys("12", "3") + "1{F1}");
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO      12-03"}}));
+  EXPECT_EQ(r.screen->cursor_row(), 20);
+  EXPECT_EQ(r.screen->cursor_column(), 31);
+  r = run(select_keys("12", "3") + "1{F1}1");
+  EXPECT_EQ(r.at(2, 33, 16), "FOR NO     12-03");
+
+  // Function 1 on the menu asks for a report number again.
+  r = run(select_keys("12", "3") + "1{F1}{F1}1");
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO  ______-__"}}));
+  EXPECT_EQ(r.screen->cursor_row(), 8);
+  EXPECT_EQ(r.screen->cursor_column(), 45);
+}
+
+TEST_F(LogPostTest, FunctionsWithoutTheirScreensSaySoAndStay) {
+  for (const char* function : {"2", "3"}) {
+    SCOPED_TRACE(function);
+    RunResult r = run(select_keys("12", "3") + function);
+    EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
+    EXPECT_EQ(r.row(24), screen_row({{1, "FUNCTION NOT AVAILABLE YET"}}));
+    EXPECT_EQ(r.screen->cursor_row(), 20);
+    // Another function is taken as usual.
+    r = run(select_keys("12", "3") + function + "1");
+    EXPECT_EQ(r.row(1).substr(0, 8), "KZS25003");
+  }
+}
+
+TEST_F(LogPostTest, FieldsRunAgainOnKeysWithoutMeaning) {
+  // A function key on the report number, "-" on the suffix and F3 on the
+  // function leave the clerk where they were; F1 anywhere goes to the menu.
+  RunResult r = run("1{F3}12{ENTER}3-3{ENTER}{F3}");
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO  12    -03"}}));
+  EXPECT_EQ(r.screen->cursor_row(), 20);
+  r = run("1{F1}");
+  EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
+}
+
+TEST_F(LogPostTest, SignsOffToTheMenuProgramWithoutAPurge) {
+  RunResult r = run("{F1}{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "LOGHOME"}));
+  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
+}
+
+TEST_F(LogPostTest, SignsOffToTheReorganisationWithAPurgePending) {
+  dir_.write("DELREC.DAT", "1 0 0 0 0 0 0 1 0 0\r\n");
+  RunResult r = run("{F1}");
+  // KZA25000 is not built yet: the launcher says so on the menu program.
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "LOGHOME"}));
+  EXPECT_EQ(r.row(24), screen_row({{1, "PROGRAM KZA25000 IS NOT AVAILABLE YET"}}));
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,0,0\r\n");
+}
+
+TEST_F(LogPostTest, DetailChoicesHandOverWithThePendingPurge) {
+  static const struct {
+    const char* keys;
+    const char* program;
+    const char* purge_list;  // DELREC.DAT at start-up
+    const char* written;     // DELREC.DAT after the hand-over; "" none
+  } cases[] = {
+      {"2", "KZA25002", nullptr, ""},
+      {"3", "KZA25003", nullptr, ""},
+      {"2", "KZA25002", "0,0,0,0,0,0,0,0,0,0", ""},
+      {"2", "KZA25002", "1,0,0,0,0,0,0,0,1,0", "1,0,0,0,0,0,0,0,1,0\r\n"},
+      {"3", "KZA25003", "1,0,1,0,0,0,0,0,0,0", "1,0,1,0,0,0,0,0,0,0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " " + (c.purge_list ? c.purge_list : "-"));
+    dir_.write("DELREC.DAT", "");
+    if (c.purge_list) dir_.write("DELREC.DAT", c.purge_list);
+    RunResult r = run(c.keys);
+    EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", c.program}));
+    EXPECT_EQ(dir_.read("DELREC.DAT"), c.written);
+    EXPECT_EQ(dir_.exists("DELREC.DAT"), *c.written != '\0');
+  }
+}
+
+TEST_F(LogPostTest, AFileThatCannotBeOpenedEndsTheRunWithoutLosingThePurge) {
+  std::filesystem::remove(dir_ / "KZR25003.IDX");
+  std::filesystem::create_directory(dir_ / "KZR25003.IDX");
+  dir_.write("DELREC.DAT", "1,0,0,0,0,0,0,0,1,0\r\n");
+  RunResult r = run("");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "LOGHOME"}));
+  EXPECT_EQ(r.row(24).substr(0, 33), "LOGPOST CANNOT OPEN KZR25003.IDX:");
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,0,0,0,0,1,0\r\n");
+}
+
+}  // namespace
+}  // namespace firelog::testing
