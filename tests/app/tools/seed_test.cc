@@ -163,10 +163,14 @@ TEST_F(SeededTest, EveryReportsRecordsAgree) {
     EXPECT_EQ(response.address, incident.address);
     EXPECT_EQ(r[929], ' ');  // deletion mark
     for (const std::string& s : response.stations) {
-      if (s != "  ") EXPECT_TRUE(stations.contains(s)) << s;
+      if (s != "  ") {
+        EXPECT_TRUE(stations.contains(s)) << s;
+      }
     }
     for (const std::string& id : response.department_ids) {
-      if (id != "     ") EXPECT_TRUE(partners.contains(id)) << id;
+      if (id != "     ") {
+        EXPECT_TRUE(partners.contains(id)) << id;
+      }
     }
     EXPECT_EQ(response.department_ids[0] != "     ", response.mutual_aid != ' ');
     EXPECT_GE(response.activity_type, 1);
