@@ -239,6 +239,21 @@ TEST_F(SeededTest, ReportsShowTheVarietyOfADepartmentsYear) {
   }
 }
 
+// The suite's own programs work on the seeded files: LOGPOST finds a report
+// by its number and shows the call date and time its response record holds.
+TEST(Seed, LogpostFindsASeededReport) {
+  TempDir dir;
+  ASSERT_EQ(run_firelog({"seed", dir.path().string(), "--reports", "20"}).status, 0);
+  const std::string response = dir.read("KZR25003.DAT").substr(3 * 1145, 1145);
+  ASSERT_EQ(response.substr(0, 8), "1004  00");
+  testing::RunResult run = testing::run_keys(dir, "LOGPOST", "11004{ENTER}{ENTER}1");
+  // Call date yymmdd at 920-925, time of call hhmm at 926-929.
+  EXPECT_EQ(run.at(2, 63, 18), "CALL DATE " + response.substr(921, 2) + "-" +
+                                   response.substr(923, 2) + "-" + response.substr(919, 2));
+  EXPECT_EQ(run.at(3, 63, 18),
+            "TIME OF CALL " + response.substr(925, 2) + ":" + response.substr(927, 2));
+}
+
 TEST(Seed, TheSameSeedGivesTheSameFiles) {
   TempDir dir;
   auto seed = [&](const char* name, const char* s) {
