@@ -8,6 +8,9 @@
 #include "app/launcher.h"
 #include "app/options.h"
 #include "app/programs.h"
+#include "app/tools/check.h"
+#include "app/tools/dump.h"
+#include "app/tools/seed.h"
 #include "platform/directory_lock.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
@@ -102,6 +105,16 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   if (o.version) {
     out << "firelog " << FIRELOG_VERSION << "\n";
     return 0;
+  }
+  switch (o.command) {
+    case Command::kSeed:
+      return run_seed(*o.target, {o.reports, o.seed}, out, err);
+    case Command::kDump:
+      return Dump({*o.target, o.record, o.raw}).run(out, err);
+    case Command::kCheck:
+      return run_check(o.target ? *o.target : resolve_data_directory(o), o.repair, out, err);
+    case Command::kSuite:
+      break;
   }
   return run_suite_from_options(o, err);
 }

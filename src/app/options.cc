@@ -1,6 +1,10 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace firelog {
 
@@ -25,7 +29,44 @@ const char kUsage[] =
     "                    diskettes/X in the data directory)\n"
     "  --chain-log FILE  append the name of every program as it starts\n"
     "  --help            show this text\n"
-    "  --version         show the version\n";
+    "  --version         show the version\n"
+    "\n"
+    "tools:\n"
+    "  seed DIR          fill DIR (new, or without data files) with a demo data set\n"
+    "                    of N reports (--reports, default 200, at most 100000) made\n"
+    "                    from the number S (--seed, default 1); the same S gives\n"
+    "                    the same files\n"
+    "  dump FILE         show the records of a file of the suite, one field a line;\n"
+    "                    --record N shows record N only, --raw shows the bytes\n"
+    "  check [DIR]       check the data files of DIR (default: the data directory)\n"
+    "                    and say what is wrong; --repair mends what can be mended\n"
+    "                    safely and says what it did\n";
+
+namespace {
+
+constexpr std::pair<std::string_view, Command> kTools[] = {
+    {"seed", Command::kSeed}, {"dump", Command::kDump}, {"check", Command::kCheck}};
+
+const char* command_name(Command command) {
+  for (const auto& [name, c] : kTools) {
+    if (c == command) return name.data();
+  }
+  return "the suite";
+}
+
+// A whole number written in decimal digits only, at most `most`.
+std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t most) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > most) return std::nullopt;
+  return value;
+}
+
+}  // namespace
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
   ParsedOptions out;
@@ -38,13 +79,27 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     }
     o.program = args[i + 1];
     i += 2;
+  } else if (i < args.size()) {
+    for (const auto& [name, command] : kTools) {
+      if (args[i] == name) {
+        o.command = command;
+        ++i;
+        break;
+      }
+    }
   }
+  const bool suite = o.command == Command::kSuite;
   auto value = [&](const std::string& flag) -> const std::string* {
     if (i + 1 >= args.size()) {
       out.error = flag + " needs a value";
       return nullptr;
     }
     return &args[++i];
+  };
+  // Whether `flag` belongs to the command given; says so when not.
+  auto belongs = [&](const std::string& flag, bool allowed) {
+    if (!allowed) out.error = flag + " is not an option of " + command_name(o.command);
+    return allowed;
   };
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -54,37 +109,79 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--data") {
-      if (!(v = value(a))) return out;
+      if (!belongs(a, suite || o.command == Command::kCheck) || !(v = value(a))) return out;
       o.data = *v;
     } else if (a == "--type") {
-      if (!(v = value(a))) return out;
+      if (!belongs(a, suite) || !(v = value(a))) return out;
       o.type_keys = *v;
     } else if (a == "--keys") {
-      if (!(v = value(a))) return out;
+      if (!belongs(a, suite) || !(v = value(a))) return out;
       o.key_file = *v;
     } else if (a == "--screen") {
-      if (!(v = value(a))) return out;
+      if (!belongs(a, suite) || !(v = value(a))) return out;
       o.screen = *v;
     } else if (a == "--printer") {
-      if (!(v = value(a))) return out;
+      if (!belongs(a, suite) || !(v = value(a))) return out;
       o.printer = *v;
     } else if (a == "--chain-log") {
-      if (!(v = value(a))) return out;
+      if (!belongs(a, suite) || !(v = value(a))) return out;
       o.chain_log = *v;
     } else if (a == "--drive") {
-      if (!(v = value(a))) return out;
+      if (!belongs(a, suite) || !(v = value(a))) return out;
       char letter = v->empty() ? 0 : static_cast<char>(std::toupper(*v->begin()));
       if (v->size() < 3 || (*v)[1] != '=' || letter < 'A' || letter > 'P') {
         out.error = "--drive takes X=DIR with a drive letter A to P, not \"" + *v + "\"";
         return out;
       }
       o.drives.emplace_back(letter, v->substr(2));
+    } else if (a == "--reports") {
+      if (!belongs(a, o.command == Command::kSeed) || !(v = value(a))) return out;
+      auto n = whole_number(*v, static_cast<std::uint64_t>(kMostSeedReports));
+      if (!n) {
+        out.error = "--reports takes a number from 0 to " + std::to_string(kMostSeedReports) +
+                    ", not \"" + *v + "\"";
+        return out;
+      }
+      o.reports = static_cast<std::int64_t>(*n);
+    } else if (a == "--seed") {
+      if (!belongs(a, o.command == Command::kSeed) || !(v = value(a))) return out;
+      auto n = whole_number(*v, UINT64_MAX);
+      if (!n) {
+        out.error = "--seed takes a whole number, not \"" + *v + "\"";
+        return out;
+      }
+      o.seed = *n;
+    } else if (a == "--record") {
+      if (!belongs(a, o.command == Command::kDump) || !(v = value(a))) return out;
+      auto n = whole_number(*v, 999999);
+      if (!n || *n == 0) {
+        out.error = "--record takes a record number from 1 to 999999, not \"" + *v + "\"";
+        return out;
+      }
+      o.record = static_cast<std::int64_t>(*n);
+    } else if (a == "--raw") {
+      if (!belongs(a, o.command == Command::kDump)) return out;
+      o.raw = true;
+    } else if (a == "--repair") {
+      if (!belongs(a, o.command == Command::kCheck)) return out;
+      o.repair = true;
+    } else if (!suite && !a.starts_with("-") && !o.target) {
+      o.target = a;
+    } else if (!suite && !a.starts_with("-")) {
+      out.error = std::string(command_name(o.command)) + " takes one name, not also \"" + a + "\"";
+      return out;
     } else {
       out.error = "unknown option \"" + a + "\"";
       return out;
     }
   }
+  if (o.help || o.version) return out;
   if (o.type_keys && o.key_file) out.error = "--type and --keys cannot be used together";
+  if (o.command == Command::kSeed && !o.target) out.error = "seed needs a directory to fill";
+  if (o.command == Command::kDump && !o.target) out.error = "dump needs a file name";
+  if (o.command == Command::kCheck && o.target && o.data) {
+    out.error = "check takes a directory or --data, not both";
+  }
   return out;
 }
 

@@ -2,8 +2,13 @@
 //   firelog [run PROGRAM] [--data DIR] [--type KEYS | --keys FILE]
 //           [--screen FILE] [--printer FILE] [--drive X=DIR]...
 //           [--chain-log FILE]
+// and of the tools for the people who run it:
+//   firelog seed DIR [--reports N] [--seed S]
+//   firelog dump FILE [--record N] [--raw]
+//   firelog check [DIR] [--repair]
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,7 +17,10 @@
 
 namespace firelog {
 
+enum class Command { kSuite, kSeed, kDump, kCheck };
+
 struct Options {
+  Command command = Command::kSuite;
   std::string program = "LOGHOME";
   std::optional<std::filesystem::path> data;
   std::optional<std::string> type_keys;           // --type
@@ -23,6 +31,14 @@ struct Options {
   std::optional<std::filesystem::path> chain_log;
   bool help = false;
   bool version = false;
+
+  // The tools.
+  std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR
+  std::int64_t reports = 200;                   // seed --reports
+  std::uint64_t seed = 1;                       // seed --seed
+  std::optional<std::int64_t> record;           // dump --record
+  bool raw = false;                             // dump --raw
+  bool repair = false;                          // check --repair
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };
@@ -37,6 +53,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args);
 // The data directory: --data, else $FIRELOG_DATA, else
 // $XDG_DATA_HOME/firelog, else ~/.local/share/firelog.
 std::filesystem::path resolve_data_directory(const Options& options);
+
+// The most reports `firelog seed` makes: their attendance lines stay within
+// the six-digit record numbers of an index.
+inline constexpr std::int64_t kMostSeedReports = 100000;
 
 extern const char kUsage[];
 

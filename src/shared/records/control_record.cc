@@ -5,6 +5,22 @@
 #include "shared/reals.h"
 
 namespace firelog {
+namespace {
+
+// clang-format off
+constexpr FieldSpec kControlLayout[] = {
+    {"E(1)", 1, 4, FieldKind::kReal4},  {"E(2)", 5, 4, FieldKind::kReal4},
+    {"E(3)", 9, 4, FieldKind::kReal4},  {"E(4)", 13, 4, FieldKind::kReal4},
+    {"E(5)", 17, 4, FieldKind::kReal4}, {"E(6)", 21, 4, FieldKind::kReal4},
+    {"E(7)", 25, 4, FieldKind::kReal4}, {"E(8)", 29, 4, FieldKind::kReal4},
+    {"E(9)", 33, 4, FieldKind::kReal4}, {"E(10)", 37, 4, FieldKind::kReal4},
+    {"reserved", kControlReservedPosition, kControlReservedWidth},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const FieldSpec> control_record_layout() { return kControlLayout; }
 
 void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control) {
   std::string record;

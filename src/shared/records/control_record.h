@@ -11,11 +11,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
 #include "platform/status.h"
+#include "shared/records/fields.h"
 
 namespace firelog {
 
@@ -41,6 +43,10 @@ struct ControlRecord {
   double& e(int n) { return counters.at(static_cast<size_t>(n - 1)); }
   double e(int n) const { return counters.at(static_cast<size_t>(n - 1)); }
 };
+
+// The fields of a control record in record order (E(1)..E(10), then the
+// reserved positions), for tools that show records.
+std::span<const FieldSpec> control_record_layout();
 
 // Sets the ten counters from record r (1, or 2 and 3 of EOD25.DAT). A record
 // the file does not hold yet (a new, empty file) gives ten zero counters.

@@ -1,0 +1,602 @@
+#include "app/tools/check.h"
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "outside/kzsort.h"
+#include "platform/directory_lock.h"
+#include "shared/common.h"
+#include "shared/records/control_record.h"
+#include "shared/records/indexed_file.h"
+#include "shared/records/master_records.h"
+#include "shared/records/purge.h"
+#include "shared/records/rebuild.h"
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kRunPurge =
+    "it runs when LOGPOST signs off, or with firelog run KZA25000";
+
+std::string plural(std::int64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string counter_name(const IndexedFileSpec& kind) {
+  return "E(" + std::to_string(kind.counter) + ") of " + std::string(kind.control_name);
+}
+
+bool is_history(const IndexedFileSpec& kind) { return kind.control_name == kHistoryControlFile; }
+
+// The records a counter counts: the live ones; for the history copies,
+// whose counters are the entries of their indexes, every record.
+std::int64_t counted_records(const IndexedFileSpec& kind, std::int64_t records,
+                             std::int64_t marked) {
+  return is_history(kind) ? records : records - marked;
+}
+
+std::int64_t marked_records(const IndexedFileSpec& kind, std::string_view data) {
+  const auto length = static_cast<size_t>(kind.record_length);
+  std::int64_t marked = 0;
+  for (size_t at = 0; at + length <= data.size(); at += length) {
+    if (kind.is_marked(data.substr(at, length))) ++marked;
+  }
+  return marked;
+}
+
+// The module files of the incident reporting are indexed but never searched
+// by key; every other data file is, so two records of one key hide one.
+bool searched_by_key(const IndexedFileSpec& kind) {
+  return &kind != &kIncident2File && &kind != &kIncidentNarrativeFile && &kind != &kIncident4File;
+}
+
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The files DELREC.DAT flags `flags` name, by their purge flags.
+std::string purge_files(const PurgeFlags& flags) {
+  std::string names;
+  for (const IndexedFileSpec& kind : kIndexedFiles) {
+    if (kind.purge_flag > 0 && flags[kind.purge_flag] != 0) {
+      names += (names.empty() ? "" : ", ") + std::string(kind.data_name);
+    }
+  }
+  return names.empty() ? "no file" : names;
+}
+
+std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend mend) {
+  std::vector<const Finding*> chosen;
+  for (const Finding& f : findings) {
+    if (f.mend == mend) chosen.push_back(&f);
+  }
+  return chosen;
+}
+
+}  // namespace
+
+// What the check read of one data file.
+struct DataCheck::FileState {
+  const IndexedFileSpec* kind = nullptr;
+  std::optional<ControlRecord> control;  // record 1 of its control file, when there
+  std::string data;                      // the data file, or the work file that is to take its name
+  std::string data_name;
+  std::int64_t records = 0;
+  std::int64_t marked = 0;
+
+  std::string_view record(std::int64_t r) const {
+    const auto length = static_cast<size_t>(kind->record_length);
+    return std::string_view(data).substr(static_cast<size_t>(r - 1) * length, length);
+  }
+};
+
+std::vector<Finding> DataCheck::check() const {
+  std::vector<Finding> findings;
+  for (const IndexedFileSpec& kind : kIndexedFiles) check_file(kind, findings);
+  check_stray_work_files(findings);
+  check_purge_list(findings);
+  return findings;
+}
+
+void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& findings) const {
+  FileState state;
+  state.kind = &kind;
+  state.data_name = std::string(kind.data_name);
+  state.control = read_control(kind);
+  if (!load_data(state, findings)) return;
+
+  const auto length = static_cast<size_t>(kind.record_length);
+  state.records = static_cast<std::int64_t>(state.data.size() / length);
+  state.marked = marked_records(kind, state.data);
+  if (size_t tail = state.data.size() % length; tail != 0) {
+    findings.push_back({state.data_name,
+                        plural(static_cast<std::int64_t>(tail), "byte", "bytes") +
+                            " after the last whole record belong to no record; left as they are",
+                        Mend::kNone, &kind, nullptr});
+  }
+  if (searched_by_key(kind)) check_keys(state, findings);
+  for (const IndexSpec& index : kind.indexes) check_index(state, index, findings);
+  check_counter(state, findings);
+  check_marks(state, findings);
+}
+
+std::optional<ControlRecord> DataCheck::read_control(const IndexedFileSpec& kind) const {
+  if (kind.counter == 0 || !dir_.exists(kind.control_name)) return std::nullopt;
+  ControlRecord control;
+  RecordFile file;
+  if (dir_.open(kind.control_name, kControlRecordLength, file).is_ok()) {
+    read_control_record(file, 1, control);
+  }
+  return control;
+}
+
+bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) const {
+  const IndexedFileSpec& kind = *state.kind;
+  const std::string& data_name = state.data_name;
+  const std::string work_name = kind.work_name();
+  auto found = [&](std::string file, std::string message, Mend mend) {
+    findings.push_back({std::move(file), std::move(message), mend, &kind, nullptr});
+  };
+  // A file that is there but cannot be read stops the check of its family:
+  // nothing could be said of it that would be true.
+  auto read = [&](const std::string& name, std::string& out) {
+    std::optional<std::string> bytes = dir_.read_all(name);
+    if (!bytes) {
+      found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
+      return false;
+    }
+    out = std::move(*bytes);
+    return true;
+  };
+
+  const bool has_data = dir_.exists(data_name);
+  if (has_data && !read(data_name, state.data)) return false;
+  if (!dir_.exists(work_name)) {
+    if (!has_data) check_lost_data(state, findings);
+    return has_data;
+  }
+  std::string work;
+  if (!read(work_name, work)) return false;
+  const auto length = static_cast<size_t>(kind.record_length);
+  if (!has_data || (state.data.size() < length && work.size() >= length)) {
+    found(work_name,
+          "an interrupted rebuild left the records of " + data_name + " only in this work file" +
+              (has_data ? " (" + data_name + " is empty)" : " (" + data_name + " is missing)"),
+          Mend::kRecoverWorkFile);
+    state.data = std::move(work);
+    return true;
+  }
+  // A work file beside a data file: a rebuild that stopped before its end,
+  // harmless when the data file holds every record of the work file.
+  std::unordered_set<std::string> keys;
+  for (size_t at = 0; at + length <= state.data.size(); at += length) {
+    keys.insert(build_key(kind.primary(), std::string_view(state.data).substr(at, length)));
+  }
+  for (size_t at = 0; at + length <= work.size(); at += length) {
+    std::string key = build_key(kind.primary(), std::string_view(work).substr(at, length));
+    if (!keys.contains(key)) {
+      found(work_name,
+            "holds records that " + data_name + " does not (the first of key " + in_quotes(key) +
+                "); left for a person to look at",
+            Mend::kNone);
+      return true;
+    }
+  }
+  found(work_name,
+        "left over from an interrupted rebuild; " + data_name + " still holds all its records",
+        Mend::kRemoveWorkFile);
+  return true;
+}
+
+void DataCheck::check_lost_data(const FileState& state, std::vector<Finding>& findings) const {
+  // Nothing to check unless an index or the counter still speaks of
+  // records: then the data file has been lost, and only the back-up can
+  // bring it back.
+  const IndexedFileSpec& kind = *state.kind;
+  std::string evidence;
+  for (const IndexSpec& index : kind.indexes) {
+    if (dir_.length(index.name) >= static_cast<std::uint64_t>(index.entry_length)) {
+      evidence = std::string(index.name) + " has entries";
+      break;
+    }
+  }
+  if (evidence.empty() && state.control && counter_count(state.control->e(kind.counter)) > 0) {
+    evidence =
+        counter_name(kind) + " counts " + number_text(state.control->e(kind.counter)) + " records";
+  }
+  if (!evidence.empty()) {
+    findings.push_back(
+        {state.data_name,
+         "is missing, though " + evidence + "; restore it from the back-up diskettes", Mend::kNone,
+         &kind, nullptr});
+  }
+}
+
+void DataCheck::check_counter(const FileState& state, std::vector<Finding>& findings) const {
+  const IndexedFileSpec& kind = *state.kind;
+  if (kind.counter == 0) return;
+  const std::int64_t expected = counted_records(kind, state.records, state.marked);
+  const std::string what = plural(expected, "live record", "live records");
+  const std::string counter = "E(" + std::to_string(kind.counter) + ")";
+  std::string message;
+  if (!state.control) {
+    if (expected == 0) return;
+    message = "is missing; its " + counter + " should count the " + what + " of " + state.data_name;
+  } else if (state.control->e(kind.counter) != static_cast<double>(expected)) {
+    message = counter + " is " + number_text(state.control->e(kind.counter)) + ", but " +
+              state.data_name + " holds " + what;
+  } else {
+    return;
+  }
+  findings.push_back(
+      {std::string(kind.control_name), std::move(message), Mend::kSetCounter, &kind, nullptr});
+}
+
+void DataCheck::check_marks(const FileState& state, std::vector<Finding>& findings) const {
+  const IndexedFileSpec& kind = *state.kind;
+  if (state.marked == 0 || is_history(kind) || kind.mark_position == 0) return;
+  if (kind.purge_flag == 0) {
+    findings.push_back({state.data_name,
+                        "holds " + plural(state.marked, "master", "masters") +
+                            " marked deleted and waiting to be purged",
+                        Mend::kPurgeMasters, &kind, nullptr});
+    return;
+  }
+  PurgeFlags pending;
+  if (std::optional<std::string> list = dir_.read_all(kPurgeListFile)) {
+    pending = parse_purge_flags(*list);
+  }
+  if (pending[kPurgePending] != 0 && pending[kind.purge_flag] != 0) return;
+  findings.push_back({state.data_name,
+                      "holds " + plural(state.marked, "record", "records") +
+                          " marked deleted, and no purge is pending for it",
+                      Mend::kArmPurge, &kind, nullptr});
+}
+
+void DataCheck::check_keys(const FileState& state, std::vector<Finding>& findings) const {
+  std::unordered_map<std::string, std::int64_t> first_with;
+  std::int64_t repeated = 0;
+  std::string first;
+  for (std::int64_t r = 1; r <= state.records; ++r) {
+    auto [at, added] = first_with.emplace(build_key(state.kind->primary(), state.record(r)), r);
+    if (added) continue;
+    if (repeated++ == 0) {
+      first = in_quotes(at->first) + " on records " + std::to_string(at->second) + " and " +
+              std::to_string(r);
+    }
+  }
+  if (repeated > 0) {
+    findings.push_back({state.data_name,
+                        plural(repeated, "record repeats", "records repeat") +
+                            " the key of an earlier record (the first: " + first +
+                            "), and a search finds only one of them; left for a person to look at",
+                        Mend::kNone, state.kind, nullptr});
+  }
+}
+
+void DataCheck::check_index(const FileState& state, const IndexSpec& index,
+                            std::vector<Finding>& findings) const {
+  const std::string name(index.name);
+  const IndexedFileSpec& kind = *state.kind;
+  const auto length = static_cast<size_t>(index.entry_length);
+  auto found = [&](std::string message, Mend mend) {
+    findings.push_back({name, std::move(message), mend, &kind, &index});
+  };
+  if (!dir_.exists(name)) {
+    if (state.records > 0) {
+      found("is missing (" + state.data_name + " holds " +
+                plural(state.records, "record", "records") + ")",
+            Mend::kRebuildIndexes);
+    }
+    return;
+  }
+  const std::optional<std::string> read = dir_.read_all(name);
+  if (!read) {
+    found("cannot be read; left as it is", Mend::kNone);
+    return;
+  }
+  const std::string& bytes = *read;
+  const auto entries = static_cast<std::int64_t>(bytes.size() / length);
+  std::vector<std::string> mismatches;
+  if (bytes.size() % length != 0) {
+    mismatches.push_back("ends in " +
+                         plural(static_cast<std::int64_t>(bytes.size() % length), "byte", "bytes") +
+                         " that are no whole entry");
+  }
+  if (entries != state.records) {
+    mismatches.push_back("has " + plural(entries, "entry", "entries") + " for the " +
+                         plural(state.records, "record", "records") + " of " + state.data_name);
+  }
+
+  // Entries naming no record of the data file, naming a record another entry
+  // names too, or holding a key other than their record's: each counted, the
+  // first of each shown.
+  struct Tally {
+    std::int64_t count = 0;
+    std::string first;
+  };
+  Tally beyond, twice, wrong_key;
+  std::vector<std::int64_t> named_by(static_cast<size_t>(state.records) + 1, 0);
+  std::string_view previous;
+  std::int64_t out_of_order = 0;
+  const size_t compared = length - 2;
+  for (std::int64_t k = 1; k <= entries; ++k) {
+    std::string_view entry =
+        std::string_view(bytes).substr(static_cast<size_t>(k - 1) * length, length);
+    if (k > 1 && out_of_order == 0 && previous.substr(0, compared) > entry.substr(0, compared)) {
+      out_of_order = k;
+    }
+    previous = entry;
+    IndexEntry e = decode_index_entry(entry, index.entry_length);
+    const std::int64_t r = e.record_number;
+    if (r < 1 || r > state.records) {
+      if (beyond.count++ == 0) {
+        beyond.first = "entry " + std::to_string(k) +
+                       (r < 1 ? " names no record" : ", record " + std::to_string(r));
+      }
+      continue;
+    }
+    if (named_by[static_cast<size_t>(r)] != 0) {
+      if (twice.count++ == 0) {
+        twice.first = "record " + std::to_string(r) + ", entries " +
+                      std::to_string(named_by[static_cast<size_t>(r)]) + " and " +
+                      std::to_string(k);
+      }
+      continue;
+    }
+    named_by[static_cast<size_t>(r)] = k;
+    std::string key = build_key(index, state.record(r));
+    if (key != e.key) {
+      if (wrong_key.count++ == 0) {
+        wrong_key.first = "entry " + std::to_string(k) + " has " + in_quotes(e.key) + ", record " +
+                          std::to_string(r) + " " + in_quotes(key);
+      }
+    }
+  }
+  if (beyond.count > 0) {
+    mismatches.push_back(plural(beyond.count, "entry points", "entries point") + " beyond the " +
+                         plural(state.records, "record", "records") + " of " + state.data_name +
+                         " (the first: " + beyond.first + ")");
+  }
+  if (twice.count > 0) {
+    mismatches.push_back(plural(twice.count, "entry names", "entries name") +
+                         " a record that another entry names too (the first: " + twice.first + ")");
+  }
+  if (wrong_key.count > 0) {
+    mismatches.push_back(
+        plural(wrong_key.count, "entry has", "entries have") +
+        " a key that does not match the record it points to (the first: " + wrong_key.first + ")");
+  }
+  for (std::string& m : mismatches) found(std::move(m), Mend::kRebuildIndexes);
+  if (out_of_order > 0) {
+    found("is out of order from entry " + std::to_string(out_of_order) + " of " +
+              std::to_string(entries),
+          mismatches.empty() ? Mend::kSortIndex : Mend::kRebuildIndexes);
+  }
+}
+
+void DataCheck::check_purge_list(std::vector<Finding>& findings) const {
+  std::optional<std::string> text = dir_.read_all(kPurgeListFile);
+  if (!text) return;
+  const std::string name(kPurgeListFile);
+  PurgeFlags flags = parse_purge_flags(*text);
+  if (!flags.any()) {
+    findings.push_back({name, "is left over and asks for no purge", Mend::kRemovePurgeList});
+  } else if (flags[kPurgePending] == 0) {
+    findings.push_back({name,
+                        "names " + purge_files(flags) +
+                            " but does not say that a purge is pending, so none would run",
+                        Mend::kArmPurge});
+  } else {
+    findings.push_back(
+        {name, "a purge is pending for " + purge_files(flags) + "; " + std::string(kRunPurge),
+         Mend::kPending});
+  }
+}
+
+void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.root(), ec)) {
+    std::string name = entry.path().filename().string();
+    if (!name.ends_with(".TMP")) continue;
+    const bool known = std::any_of(std::begin(kIndexedFiles), std::end(kIndexedFiles),
+                                   [&](const IndexedFileSpec& k) { return k.work_name() == name; });
+    if (!known) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  for (std::string& name : names) {
+    findings.push_back({std::move(name),
+                        "is a leftover work file of no data file of the suite; left as it is",
+                        Mend::kNone});
+  }
+}
+
+Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {
+  Status status = repair_work_files(findings, out);
+  if (status.is_ok()) status = repair_indexes(findings, out);
+  for (const Finding* f : with_mend(findings, Mend::kSetCounter)) {
+    if (status.is_ok()) status = set_counter(*f->kind, out);
+  }
+  if (status.is_ok()) status = repair_purge_list(findings, out);
+  return status;
+}
+
+Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const {
+  for (const Finding* f : with_mend(findings, Mend::kRecoverWorkFile)) {
+    const std::string work = f->kind->work_name();
+    Status status = dir_.rename(work, f->kind->data_name);
+    if (!status.is_ok()) return status;
+    out << work << " took the name " << f->kind->data_name
+        << ": the records of the interrupted rebuild are back\n";
+  }
+  for (const Finding* f : with_mend(findings, Mend::kRemoveWorkFile)) {
+    Status status = dir_.remove(f->file);
+    if (!status.is_ok()) return status;
+    out << "removed " << f->file << ", a leftover copy of records " << f->kind->data_name
+        << " holds\n";
+  }
+  return Status::ok();
+}
+
+Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const {
+  auto sort_all = [&](const IndexedFileSpec& kind) {
+    Status status;
+    for (const IndexSpec& index : kind.indexes) {
+      if (status.is_ok()) status = sort_file(dir_, index.name, index.entry_length);
+    }
+    return status;
+  };
+  // Files whose indexes are written afresh (and so sorted) once, and then
+  // need no sort.
+  std::vector<const IndexedFileSpec*> rebuilt;
+  auto done = [&](const IndexedFileSpec* kind) {
+    return std::find(rebuilt.begin(), rebuilt.end(), kind) != rebuilt.end();
+  };
+  for (const Finding* f : with_mend(findings, Mend::kPurgeMasters)) {
+    std::int64_t live = 0;
+    Status status = rebuild_file(
+        dir_, *f->kind, [](std::string_view r) { return encode_master(decode_master(r)); }, &live);
+    if (status.is_ok()) status = sort_all(*f->kind);
+    if (!status.is_ok()) return status;
+    rebuilt.push_back(f->kind);
+    out << "purged the marked masters of " << f->kind->data_name << " ("
+        << plural(live, "master", "masters") << " kept) and wrote its indexes afresh\n";
+  }
+  for (const Finding* f : with_mend(findings, Mend::kRebuildIndexes)) {
+    if (done(f->kind)) continue;
+    std::int64_t entries = 0;
+    Status status = build_indexes(dir_, *f->kind, &entries);
+    if (status.is_ok()) status = sort_all(*f->kind);
+    if (!status.is_ok()) return status;
+    rebuilt.push_back(f->kind);
+    for (const IndexSpec& index : f->kind->indexes) {
+      out << "wrote " << index.name << " afresh from " << f->kind->data_name << " ("
+          << plural(entries, "entry", "entries") << ") and sorted it\n";
+    }
+  }
+  for (const Finding* f : with_mend(findings, Mend::kSortIndex)) {
+    if (done(f->kind)) continue;
+    Status status = sort_file(dir_, f->index->name, f->index->entry_length);
+    if (!status.is_ok()) return status;
+    out << "sorted " << f->index->name << "\n";
+  }
+  return Status::ok();
+}
+
+Status DataCheck::repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const {
+  std::vector<const Finding*> arm = with_mend(findings, Mend::kArmPurge);
+  if (!arm.empty()) {
+    std::vector<const IndexedFileSpec*> kinds;
+    for (const Finding* f : arm) {
+      if (f->kind) kinds.push_back(f->kind);
+    }
+    return arm_purge(kinds, out);
+  }
+  if (!with_mend(findings, Mend::kRemovePurgeList).empty()) {
+    Status status = dir_.remove(kPurgeListFile);
+    if (!status.is_ok()) return status;
+    out << "removed " << kPurgeListFile << ", which asked for no purge\n";
+  }
+  return Status::ok();
+}
+
+Status DataCheck::set_counter(const IndexedFileSpec& kind, std::ostream& out) const {
+  // Counted again now: a work file may have taken the data file's name.
+  const std::string data = dir_.read_all(kind.data_name).value_or("");
+  const auto records =
+      static_cast<std::int64_t>(data.size() / static_cast<size_t>(kind.record_length));
+  const std::int64_t count = counted_records(kind, records, marked_records(kind, data));
+  RecordFile file;
+  Status status = dir_.open(kind.control_name, kControlRecordLength, file);
+  if (!status.is_ok()) return status;
+  ControlRecord control;
+  read_control_record(file, 1, control);
+  control.e(kind.counter) = static_cast<double>(count);
+  status = write_control_record(file, 1, control);
+  if (status.is_ok()) status = file.sync();
+  if (!status.is_ok()) return status;
+  out << "set " << counter_name(kind) << " to " << count << ", the "
+      << (is_history(kind) ? "records" : "live records") << " of " << kind.data_name << "\n";
+  return Status::ok();
+}
+
+Status DataCheck::arm_purge(const std::vector<const IndexedFileSpec*>& kinds,
+                            std::ostream& out) const {
+  PurgeFlags flags;
+  if (std::optional<std::string> list = dir_.read_all(kPurgeListFile)) {
+    flags = parse_purge_flags(*list);
+  }
+  flags[kPurgePending] = 1;
+  for (const IndexedFileSpec* kind : kinds) flags[kind->purge_flag] = 1;
+  Status status = write_purge_flags(dir_, flags);
+  if (!status.is_ok()) return status;
+  out << "wrote " << kPurgeListFile << ": the purge of " << purge_files(flags) << " is pending; "
+      << kRunPurge << "\n";
+  return Status::ok();
+}
+
+int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    err << "firelog: check: there is no directory " << dir.string() << "\n";
+    return 1;
+  }
+  DirectoryLock lock;
+  if (Status s = lock.acquire(dir); !s.is_ok()) {
+    err << "firelog: check: " << s.message() << "\n";
+    return 1;
+  }
+  auto show = [&](const std::vector<Finding>& findings) {
+    for (const Finding& f : findings) out << f.file << ": " << f.message << "\n";
+  };
+  auto needs_a_person = [](const std::vector<Finding>& findings) {
+    return std::count_if(findings.begin(), findings.end(),
+                         [](const Finding& f) { return f.mend != Mend::kPending; });
+  };
+
+  const DataCheck check{Directory(dir)};
+  std::vector<Finding> findings = check.check();
+  show(findings);
+  if (findings.empty()) {
+    out << dir.string() << ": all is well\n";
+    return 0;
+  }
+  if (!repair) {
+    out << dir.string() << ": "
+        << plural(static_cast<std::int64_t>(findings.size()), "problem", "problems") << " found\n";
+    return 1;
+  }
+
+  const bool mendable = std::any_of(findings.begin(), findings.end(), [](const Finding& f) {
+    return f.mend != Mend::kNone && f.mend != Mend::kPending;
+  });
+  if (!mendable) {
+    const auto left = needs_a_person(findings);
+    out << dir.string() << ": nothing here can be mended safely";
+    if (left > 0) out << "; " << plural(left, "problem", "problems") << " left for a person";
+    out << "\n";
+    return left == 0 ? 0 : 1;
+  }
+  out << "\nrepairing:\n";
+  if (Status s = check.repair(findings, out); !s.is_ok()) {
+    err << "firelog: check: the repair stopped: " << s.message() << "\n";
+    return 1;
+  }
+  std::vector<Finding> after = check.check();
+  if (!after.empty()) {
+    out << "\nafter the repair:\n";
+    show(after);
+  }
+  const auto left = needs_a_person(after);
+  if (left == 0) {
+    out << dir.string() << ": all is well" << (after.empty() ? "" : " but for the pending purge")
+        << "\n";
+    return 0;
+  }
+  out << dir.string() << ": " << plural(left, "problem", "problems") << " left for a person\n";
+  return 1;
+}
+
+}  // namespace firelog

@@ -1,0 +1,110 @@
+// `firelog check [DIR] [--repair]`: checks the indexed files of a data
+// directory against one another and says in plain lines what is wrong.
+//
+// For every data file of the indexed-files table that the directory holds:
+// a work file (".TMP") left by an interrupted rebuild; bytes after the last
+// whole record; each index missing, with a number of entries other than the
+// records of its data file, with entries naming no record or a record
+// beyond the data file, with entries whose key is not the key of the record
+// they name, or out of order; two records of one key in a file searched by
+// key; the control counter differing from the live
+// records; records marked deleted while no purge is pending for their
+// file. And a pending purge list DELREC.DAT.
+//
+// Checking only reads. Repairing does what is safe, and nothing that could
+// lose a live record:
+//   - a work file whose data file is missing or empty takes its name; a
+//     work file beside a data file that still holds every one of its
+//     records is removed; any other work file is left for a person;
+//   - an index whose entries do not match its data file is written afresh
+//     from the data file and sorted; an index only out of order is sorted;
+//   - a counter is set to the live records of its file;
+//   - marked records of the activity and incident files are handed to the
+//     file reorganisation: DELREC.DAT is written with their files' flags,
+//     merged with any flags already pending, so that the next sign-off of
+//     LOGPOST (or `firelog run KZA25000`) removes them; marked masters are
+//     purged as LOGTOOLS purges them, by rebuilding the master file.
+// Bytes after the last whole record, records repeating a key, a data file that is missing while its
+// index or counter says it held records, and a pending purge are reported
+// and left as they are.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/records/control_record.h"
+#include "shared/records/file_table.h"
+
+namespace firelog {
+
+// What --repair can do about a finding.
+enum class Mend {
+  kNone,             // reported only
+  kPending,          // a purge is pending: the suite does it, nobody need act
+  kRecoverWorkFile,  // the work file takes the data file's name
+  kRemoveWorkFile,   // the work file is a copy of records the data file holds
+  kRebuildIndexes,   // every index of the file written afresh and sorted
+  kSortIndex,        // the index sorted
+  kSetCounter,       // the counter set to the live records
+  kArmPurge,         // DELREC.DAT armed for the file
+  kPurgeMasters,     // the master file rebuilt without its marked masters
+  kRemovePurgeList,  // a DELREC.DAT that asks for nothing removed
+};
+
+struct Finding {
+  std::string file;     // the file the finding is about
+  std::string message;  // what is wrong, in plain words
+  Mend mend = Mend::kNone;
+  const IndexedFileSpec* kind = nullptr;  // the data file concerned, if any
+  const IndexSpec* index = nullptr;       // the index concerned, if any
+};
+
+class DataCheck {
+ public:
+  explicit DataCheck(Directory dir) : dir_(std::move(dir)) {}
+
+  // Reads the directory and lists what is wrong; nothing is changed.
+  std::vector<Finding> check() const;
+
+  // Does the mends of `findings` in a safe order (work files first, then
+  // indexes, counters and the purge list), one line on `out` for each
+  // thing done. Stops at the first failure and returns it.
+  Status repair(const std::vector<Finding>& findings, std::ostream& out) const;
+
+ private:
+  struct FileState;
+  void check_file(const IndexedFileSpec& kind, std::vector<Finding>& findings) const;
+  std::optional<ControlRecord> read_control(const IndexedFileSpec& kind) const;
+  // Reads the data file (or the work file that is to take its name) into
+  // `state`; false when there is nothing further to check.
+  bool load_data(FileState& state, std::vector<Finding>& findings) const;
+  void check_lost_data(const FileState& state, std::vector<Finding>& findings) const;
+  void check_counter(const FileState& state, std::vector<Finding>& findings) const;
+  void check_marks(const FileState& state, std::vector<Finding>& findings) const;
+  void check_keys(const FileState& state, std::vector<Finding>& findings) const;
+  void check_index(const FileState& state, const IndexSpec& index,
+                   std::vector<Finding>& findings) const;
+  void check_purge_list(std::vector<Finding>& findings) const;
+  void check_stray_work_files(std::vector<Finding>& findings) const;
+
+  Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
+  Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;
+  Status repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const;
+  Status set_counter(const IndexedFileSpec& kind, std::ostream& out) const;
+  Status arm_purge(const std::vector<const IndexedFileSpec*>& kinds, std::ostream& out) const;
+
+  Directory dir_;
+};
+
+// The tool: checks `dir` (and with `repair` mends it and checks again),
+// holding the directory's lock meanwhile. Exit status 0 when all is well
+// (after --repair: when nothing is left that needs a person), 1 otherwise.
+int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, std::ostream& err);
+
+}  // namespace firelog

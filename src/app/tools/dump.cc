@@ -1,0 +1,170 @@
+#include "app/tools/dump.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "platform/files.h"
+#include "shared/records/purge.h"
+
+namespace firelog {
+namespace {
+
+constexpr size_t kBytesPerLine = 16;
+
+// A value as shown: printable characters as they are, every other byte as
+// \xNN, so that a damaged record cannot upset the terminal.
+std::string printable(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string quoted(std::string_view value) { return "\"" + printable(value) + "\""; }
+
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+int Dump::run(std::ostream& out, std::ostream& err) {
+  const std::string shown = request_.file.string();
+  std::optional<FileKind> kind = file_kind_of(request_.file.filename().string());
+  if (!kind) {
+    err << "firelog: dump: " << shown
+        << " is not a file of the suite (it knows files such as KZR25003.DAT, KZR25002.IDX,"
+           " EOD25.DAT, HST25003.DAT)\n";
+    return 1;
+  }
+  kind_ = std::move(*kind);
+  std::filesystem::path parent = request_.file.parent_path();
+  Directory dir(parent.empty() ? std::filesystem::path(".") : parent);
+  const std::string name = request_.file.filename().string();
+  if (!dir.exists(name)) {
+    err << "firelog: dump: there is no file " << shown << "\n";
+    return 1;
+  }
+  std::optional<std::string> bytes = dir.read_all(name);
+  if (!bytes) {
+    err << "firelog: dump: cannot read " << shown << "\n";
+    return 1;
+  }
+  bytes_ = std::move(*bytes);
+
+  if (kind_.form != FileForm::kRecords) {
+    if (request_.record) {
+      err << "firelog: dump: " << shown << " is a text file; --record is for files of records\n";
+      return 1;
+    }
+    out << "file: " << shown << "\n"
+        << "kind: " << kind_.description << "\n";
+    if (request_.raw) {
+      out << "\n";
+      show_bytes(out, bytes_);
+    } else {
+      show_text(out);
+    }
+    return 0;
+  }
+
+  const auto length = static_cast<size_t>(kind_.record_length);
+  const auto count = static_cast<std::int64_t>(bytes_.size() / length);
+  if (request_.record && (*request_.record < 1 || *request_.record > count)) {
+    err << "firelog: dump: " << shown << " holds " << count << (count == 1 ? " record" : " records")
+        << "; there is no record " << *request_.record << "\n";
+    return 1;
+  }
+  out << "file: " << shown << "\n"
+      << "kind: " << kind_.description << "\n"
+      << "record_length: " << kind_.record_length << "\n"
+      << "records: " << count << "\n";
+  if (size_t tail = bytes_.size() % length; tail != 0) {
+    out << "trailing_bytes: " << tail << " after the last whole record, belonging to no record\n";
+  }
+  if (!request_.raw && !kind_.describe) {
+    out << "fields: not described here; the bytes of each record follow\n";
+  }
+  if (request_.record) {
+    show_record(out, *request_.record);
+  } else {
+    for (std::int64_t r = 1; r <= count; ++r) show_record(out, r);
+  }
+  return 0;
+}
+
+void Dump::show_record(std::ostream& out, std::int64_t r) const {
+  const auto length = static_cast<size_t>(kind_.record_length);
+  std::string_view record =
+      std::string_view(bytes_).substr(static_cast<size_t>(r - 1) * length, length);
+  out << "\nrecord: " << r << "\n";
+  if (request_.raw || !kind_.describe) {
+    show_bytes(out, record);
+    return;
+  }
+  for (const auto& [name, value] : kind_.describe(record)) {
+    out << name << ": " << printable(value) << "\n";
+  }
+  if (static_cast<size_t>(kind_.described_length) < length) {
+    out << "positions " << kind_.described_length + 1 << "-" << length << ": "
+        << quoted(record.substr(static_cast<size_t>(kind_.described_length))) << "\n";
+  }
+}
+
+void Dump::show_bytes(std::ostream& out, std::string_view bytes) const {
+  for (size_t at = 0; at < bytes.size(); at += kBytesPerLine) {
+    std::string_view line = bytes.substr(at, kBytesPerLine);
+    char lead[32];
+    std::snprintf(lead, sizeof lead, "%6zu ", at + 1);
+    std::string hex;
+    std::string text;
+    for (size_t k = 0; k < kBytesPerLine; ++k) {
+      if (k < line.size()) {
+        auto byte = static_cast<unsigned char>(line[k]);
+        char pair[4];
+        std::snprintf(pair, sizeof pair, " %02x", byte);
+        hex += pair;
+        text += byte >= 0x20 && byte < 0x7F ? line[k] : '.';
+      } else {
+        hex += "   ";
+      }
+    }
+    out << lead << hex << "  |" << text << "|\n";
+  }
+}
+
+void Dump::show_text(std::ostream& out) const {
+  std::vector<std::string> lines = lines_of(bytes_);
+  out << "lines: " << lines.size() << "\n\n";
+  for (size_t k = 0; k < lines.size(); ++k) {
+    out << "line " << k + 1 << ": " << quoted(lines[k]) << "\n";
+  }
+  if (kind_.form == FileForm::kPurgeList) {
+    PurgeFlags flags = parse_purge_flags(bytes_);
+    out << "\n";
+    for (int k = 1; k <= 10; ++k) {
+      out << "purge_flags[" << k << "]: " << flags[k] << "\n";
+    }
+  }
+}
+
+}  // namespace firelog

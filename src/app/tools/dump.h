@@ -1,0 +1,49 @@
+// `firelog dump FILE [--record N] [--raw]`: the records of any file of the
+// suite, for the people who look after the data.
+//
+// The output starts with the file's name, kind, record length and number
+// of records, then each record as "record: N" followed by one field per
+// line, "name: value", with a blank line between records. Text values stand
+// in double quotes as stored (bytes that are not printable as \xNN), real
+// numbers as their value. Positions that belong to no field follow as
+// "positions A-B". With --raw every record is shown as its bytes instead:
+// sixteen a line, each line led by the record position of its first byte.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/tools/file_catalog.h"
+
+namespace firelog {
+
+struct DumpRequest {
+  std::filesystem::path file;
+  std::optional<std::int64_t> record;  // only this record (from 1)
+  bool raw = false;
+};
+
+class Dump {
+ public:
+  explicit Dump(DumpRequest request) : request_(std::move(request)) {}
+
+  // Writes the dump to `out` and returns 0; a name that is no file of the
+  // suite, a missing or unreadable file, or a record the file does not hold
+  // gives a one-line reason on `err` and 1.
+  int run(std::ostream& out, std::ostream& err);
+
+ private:
+  void show_records(std::ostream& out) const;
+  void show_record(std::ostream& out, std::int64_t r) const;
+  void show_bytes(std::ostream& out, std::string_view bytes) const;
+  void show_text(std::ostream& out) const;
+
+  DumpRequest request_;
+  FileKind kind_;
+  std::string bytes_;  // the whole file
+};
+
+}  // namespace firelog

@@ -1,0 +1,204 @@
+#include "app/tools/seed.h"
+
+#include <algorithm>
+#include <ostream>
+#include <system_error>
+
+#include "app/tools/seed_reports.h"
+#include "app/tools/seed_vocabulary.h"
+#include "incident/incident_masters.h"
+#include "outside/kzsort.h"
+#include "platform/directory_lock.h"
+#include "shared/records/control_record.h"
+#include "shared/records/file_table.h"
+#include "shared/records/master_info.h"
+#include "shared/records/master_records.h"
+#include "shared/records/rebuild.h"
+
+namespace firelog {
+namespace {
+
+// The data files the set is made of, with their contents.
+struct SeedFile {
+  const IndexedFileSpec* kind;
+  std::string bytes;
+};
+
+void pad_to(std::string& file, const std::string& written, int record_length) {
+  file += written;
+  file.append(static_cast<size_t>(record_length) - written.size(), ' ');
+}
+
+std::string master_info() {
+  MasterInfoRecord info;
+  for (size_t k = 0; k < info.call_titles.size(); ++k) info.call_titles[k] = seed::kCallTitles[k];
+  for (size_t k = 0; k < info.station_numbers.size(); ++k) {
+    info.station_numbers[k] = seed::kStationSlots[k];
+  }
+  for (size_t k = 0; k < info.pd_names.size(); ++k) info.pd_names[k] = seed::kPoliceDepartments[k];
+  for (size_t k = 0; k < info.hospital_names.size(); ++k) {
+    info.hospital_names[k] = seed::kHospitals[k];
+  }
+  for (size_t k = 0; k < info.equipment_descriptions.size(); ++k) {
+    info.equipment_descriptions[k] = seed::kEquipment[k];
+  }
+  return encode_master_info(info);
+}
+
+std::string department_master() {
+  DepartmentMaster master;
+  master.department_id = std::string(seed::kDepartmentId);
+  master.department_name = std::string(seed::kDepartmentName);
+  std::string file;
+  pad_to(file, encode_department_master(master), kDepartmentMasterRecordLength);
+  return file;
+}
+
+// One record per description group, in the order the classifications list
+// their codes; each code stored as three digits.
+std::string code_descriptions() {
+  std::vector<CodeDescriptionRecord> groups;
+  for (const seed::Classification& c : seed::classifications()) {
+    for (const seed::Code& code : c.codes) {
+      const std::string key = code_group_key(c.base, code.digits);
+      auto group = std::find_if(groups.begin(), groups.end(),
+                                [&](const CodeDescriptionRecord& g) { return g.group_key == key; });
+      if (group == groups.end()) {
+        groups.emplace_back();
+        group = groups.end() - 1;
+        group->group_key = key;
+      }
+      for (CodeDescription& slot : group->codes) {
+        if (!slot.code.empty()) continue;
+        slot.code = std::string(3 - code.digits.size(), '0') + std::string(code.digits);
+        slot.description = std::string(code.description);
+        break;
+      }
+    }
+  }
+  std::string file;
+  for (const CodeDescriptionRecord& g : groups) {
+    pad_to(file, encode_code_description(g), kCodeDescriptionRecordLength);
+  }
+  return file;
+}
+
+std::string mutual_aid_masters() {
+  std::string file;
+  for (const seed::Department& d : seed::mutual_aid_departments()) {
+    pad_to(file, encode_master({fit_mutual_aid_id(d.id), std::string(d.name), ' '}),
+           MasterRecord::kLength);
+  }
+  return file;
+}
+
+std::string personnel_masters() {
+  std::string file;
+  for (const seed::Member& m : seed::members()) {
+    pad_to(file, encode_master({fit_personnel_id(std::to_string(m.id)), std::string(m.name), ' '}),
+           MasterRecord::kLength);
+  }
+  return file;
+}
+
+std::vector<SeedFile> make_files(const SeedSettings& settings) {
+  seed::ReportFiles reports;
+  seed::ReportMaker(settings.seed).make(settings.reports, reports);
+  std::vector<SeedFile> files;
+  files.push_back({&kIncidentFile, std::move(reports.incidents)});
+  files.push_back({&kIncident2File, std::move(reports.modules)});
+  files.push_back({&kIncidentNarrativeFile, std::move(reports.narratives)});
+  files.push_back({&kIncident4File, std::move(reports.blocks)});
+  files.push_back({&kCodeDescriptionFile, code_descriptions()});
+  files.push_back({&kMutualAidFile, mutual_aid_masters()});
+  files.push_back({&kAttendanceFile, std::move(reports.attendance)});
+  files.push_back({&kResponseFile, std::move(reports.responses)});
+  files.push_back({&kEmsPatientFile, std::move(reports.patients)});
+  files.push_back({&kPersonnelFile, personnel_masters()});
+  return files;
+}
+
+// Every file name the data set writes, for the refusal of a directory that
+// already holds data.
+std::vector<std::string> names_written(const std::vector<SeedFile>& files) {
+  std::vector<std::string> names = {
+      std::string(kMasterInfoFile), std::string(kDepartmentMasterFileName),
+      std::string(kIncidentControlFile), std::string(kActivityControlFile)};
+  for (const SeedFile& f : files) {
+    names.emplace_back(f.kind->data_name);
+    names.push_back(f.kind->work_name());
+    for (const IndexSpec& index : f.kind->indexes) names.emplace_back(index.name);
+  }
+  return names;
+}
+
+Status write_counters(const Directory& dir, std::string_view name, const ControlRecord& control) {
+  RecordFile file;
+  Status status = dir.open(name, kControlRecordLength, file);
+  if (status.is_ok()) status = write_control_record(file, 1, control);
+  if (status.is_ok()) status = file.sync();
+  return status;
+}
+
+}  // namespace
+
+Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSummary* summary) {
+  std::vector<SeedFile> files = make_files(settings);
+  for (const std::string& name : names_written(files)) {
+    if (dir.exists(name)) {
+      return Status::invalid(dir.root().string() + " already holds " + name +
+                             "; seed never writes over data files");
+    }
+  }
+
+  Status status = dir.write_all(kMasterInfoFile, master_info());
+  if (status.is_ok()) status = dir.write_all(kDepartmentMasterFileName, department_master());
+  ControlRecord incident_counters;
+  ControlRecord activity_counters;
+  for (const SeedFile& f : files) {
+    if (!status.is_ok()) return status;
+    const std::int64_t records = static_cast<std::int64_t>(f.bytes.size()) / f.kind->record_length;
+    status = dir.write_all(f.kind->data_name, f.bytes);
+    std::int64_t indexed = 0;
+    if (status.is_ok()) status = build_indexes(dir, *f.kind, &indexed);
+    for (const IndexSpec& index : f.kind->indexes) {
+      if (status.is_ok()) status = sort_file(dir, index.name, index.entry_length);
+    }
+    ControlRecord& counters =
+        f.kind->control_name == kIncidentControlFile ? incident_counters : activity_counters;
+    counters.e(f.kind->counter) = static_cast<double>(records);
+    summary->records.emplace_back(f.kind->data_name, records);
+  }
+  if (status.is_ok()) status = write_counters(dir, kIncidentControlFile, incident_counters);
+  if (status.is_ok()) status = write_counters(dir, kActivityControlFile, activity_counters);
+  return status;
+}
+
+int run_seed(const std::filesystem::path& dir, const SeedSettings& settings, std::ostream& out,
+             std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    err << "firelog: seed: cannot use the directory " << dir.string() << ": "
+        << (ec ? ec.message() : "not a directory") << "\n";
+    return 1;
+  }
+  DirectoryLock lock;
+  if (Status s = lock.acquire(dir); !s.is_ok()) {
+    err << "firelog: seed: " << s.message() << "\n";
+    return 1;
+  }
+  SeedSummary summary;
+  if (Status s = seed_directory(Directory(dir), settings, &summary); !s.is_ok()) {
+    err << "firelog: seed: " << s.message() << "\n";
+    return 1;
+  }
+  out << "seeded " << dir.string() << " with " << settings.reports << " reports (seed "
+      << settings.seed << "):\n";
+  for (const auto& [name, records] : summary.records) {
+    out << "  " << name << "  " << records << (records == 1 ? " record" : " records") << "\n";
+  }
+  return 0;
+}
+
+}  // namespace firelog

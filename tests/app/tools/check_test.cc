@@ -1,0 +1,313 @@
+// firelog check and check --repair on a small data directory written byte
+// by byte: each kind of damage is reported, mended where that is safe, and
+// no live record is lost; what cannot be mended safely is left as it was.
+#include "app/tools/check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "app/tools/tool_run.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using testing::control_record;
+using testing::index_entry;
+using testing::record_of;
+using testing::run_firelog;
+using testing::TempDir;
+using testing::ToolRun;
+
+// Two reports, 45-00 and 123-00 (in that order in the files, so that their
+// sorted index is not in record order: "123   00" sorts before "45    00"),
+// three attendance lines and three mutual aid masters.
+const std::string kResponses =
+    record_of(1145, {{1, "45    00"}}) + record_of(1145, {{1, "123   00"}});
+const std::string kResponseIndex = index_entry("123   00", 2) + index_entry("45    00", 1);
+const std::string kAttendance = record_of(60, {{1, "45    0000101"}, {14, "HARRISON R"}}) +
+                                record_of(60, {{1, "123   0000102"}, {14, "KOWALSKI T"}}) +
+                                record_of(60, {{1, "123   0000101"}, {14, "HARRISON R"}});
+const std::string kAttendanceIndex = index_entry("123   0000101", 3) +
+                                     index_entry("123   0000102", 2) +
+                                     index_entry("45    0000101", 1);
+const std::string kMasters = record_of(30, {{1, "06013ELMWOOD FPD"}}) +
+                             record_of(30, {{1, "06017OAK HILL FD"}}) +
+                             record_of(30, {{1, "06022NORTH RIVER FD"}});
+const std::string kMasterIndex =
+    index_entry("06013", 1) + index_entry("06017", 2) + index_entry("06022", 3);
+const std::string kCounters = control_record({3, 3, 2, 0, 0, 0, 0, 0, 0, 0});
+
+class CheckTest : public ::testing::Test {
+ protected:
+  CheckTest() {
+    dir_.write("KZR25003.DAT", kResponses);
+    dir_.write("KZR25003.IDX", kResponseIndex);
+    dir_.write("KZR25002.DAT", kAttendance);
+    dir_.write("KZR25002.IDX", kAttendanceIndex);
+    dir_.write("KZR25001.DAT", kMasters);
+    dir_.write("KZR25001.IDX", kMasterIndex);
+    dir_.write("EOD25.DAT", kCounters);
+  }
+  ToolRun check(bool repair = false) const {
+    std::vector<std::string> args{"check", dir_.path().string()};
+    if (repair) args.push_back("--repair");
+    return run_firelog(args);
+  }
+  // Record `r` of `file` with byte `position` replaced by `c`.
+  static std::string with_byte(std::string file, size_t at, char c) {
+    file[at] = c;
+    return file;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(CheckTest, ACleanDirectoryIsWell) {
+  ToolRun run = check();
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, dir_.path().string() + ": all is well\n");
+  EXPECT_EQ(check(true).status, 0);
+  EXPECT_EQ(dir_.read("KZR25002.IDX"), kAttendanceIndex);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const TempDir&)> damage;
+  const char* reported;  // a line of the check
+  const char* repaired;  // a line of the repair
+};
+
+// Damage a repair mends: afterwards the directory is exactly the clean one.
+TEST_F(CheckTest, EachDamageIsReportedAndMended) {
+  const Damage kCases[] = {
+      {"unsorted index",
+       [](const TempDir& d) {
+         d.write("KZR25002.IDX", index_entry("123   0000102", 2) + index_entry("123   0000101", 3) +
+                                     index_entry("45    0000101", 1));
+       },
+       "KZR25002.IDX: is out of order from entry 2 of 3\n", "sorted KZR25002.IDX\n"},
+      {"wrong counter",
+       [](const TempDir& d) {
+         d.write("EOD25.DAT", control_record({3, 5, 2}));
+       },
+       "EOD25.DAT: E(2) is 5, but KZR25002.DAT holds 3 live records\n",
+       "set E(2) of EOD25.DAT to 3, the live records of KZR25002.DAT\n"},
+      {"missing counters", [](const TempDir& d) { std::filesystem::remove(d / "EOD25.DAT"); },
+       "EOD25.DAT: is missing; its E(3) should count the 2 live records of KZR25003.DAT\n",
+       "set E(3) of EOD25.DAT to 2, the live records of KZR25003.DAT\n"},
+      {"stray work file",
+       [](const TempDir& d) { d.write("KZR25002.TMP", kAttendance.substr(60, 60)); },
+       "KZR25002.TMP: left over from an interrupted rebuild; KZR25002.DAT still holds all its "
+       "records\n",
+       "removed KZR25002.TMP, a leftover copy of records KZR25002.DAT holds\n"},
+      {"records only in the work file",
+       [](const TempDir& d) {
+         std::filesystem::remove(d / "KZR25002.DAT");
+         d.write("KZR25002.TMP", kAttendance);
+         d.write("KZR25002.IDX", "");
+       },
+       "KZR25002.TMP: an interrupted rebuild left the records of KZR25002.DAT only in this work "
+       "file (KZR25002.DAT is missing)\n",
+       "KZR25002.TMP took the name KZR25002.DAT: the records of the interrupted rebuild are "
+       "back\n"},
+      {"emptied data file beside the work file",
+       [](const TempDir& d) {
+         d.write("KZR25003.DAT", "");
+         d.write("KZR25003.TMP", kResponses);
+       },
+       "KZR25003.TMP: an interrupted rebuild left the records of KZR25003.DAT only in this work "
+       "file (KZR25003.DAT is empty)\n",
+       "KZR25003.TMP took the name KZR25003.DAT"},
+      {"entry of another key",
+       [](const TempDir& d) {
+         d.write("KZR25002.IDX", index_entry("123   0000101", 3) + index_entry("123   0000103", 2) +
+                                     index_entry("45    0000101", 1));
+       },
+       "KZR25002.IDX: 1 entry has a key that does not match the record it points to (the first: "
+       "entry 2 has \"123   0000103\", record 2 \"123   0000102\")\n",
+       "wrote KZR25002.IDX afresh from KZR25002.DAT (3 entries) and sorted it\n"},
+      {"entry beyond the data file",
+       [](const TempDir& d) {
+         d.write("KZR25003.IDX", index_entry("123   00", 2) + index_entry("45    00", 9));
+       },
+       "KZR25003.IDX: 1 entry points beyond the 2 records of KZR25003.DAT (the first: entry 2, "
+       "record 9)\n",
+       "wrote KZR25003.IDX afresh"},
+      {"missing entry",
+       [](const TempDir& d) {
+         d.write("KZR25001.IDX", index_entry("06013", 1) + index_entry("06022", 3));
+       },
+       "KZR25001.IDX: has 2 entries for the 3 records of KZR25001.DAT\n", "wrote KZR25001.IDX"},
+      {"missing index", [](const TempDir& d) { std::filesystem::remove(d / "KZR25003.IDX"); },
+       "KZR25003.IDX: is missing (KZR25003.DAT holds 2 records)\n", "wrote KZR25003.IDX"},
+      {"purge list asking for nothing",
+       [](const TempDir& d) { d.write("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n"); },
+       "DELREC.DAT: is left over and asks for no purge\n",
+       "removed DELREC.DAT, which asked for no purge\n"},
+  };
+  for (const Damage& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
+                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
+      dir.write(name, dir_.read(name));
+    }
+    c.damage(dir);
+    ToolRun found = run_firelog({"check", dir.path().string()});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE(found.out.find(c.reported), std::string::npos) << found.out;
+
+    ToolRun mended = run_firelog({"check", dir.path().string(), "--repair"});
+    EXPECT_EQ(mended.status, 0) << mended.out;
+    EXPECT_NE(mended.out.find("repairing:\n"), std::string::npos) << mended.out;
+    EXPECT_NE(mended.out.find(c.repaired), std::string::npos) << mended.out;
+    EXPECT_NE(mended.out.find(": all is well\n"), std::string::npos) << mended.out;
+
+    EXPECT_EQ(run_firelog({"check", dir.path().string()}).status, 0);
+    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
+                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
+      EXPECT_EQ(dir.read(name), dir_.read(name)) << name;
+    }
+    EXPECT_FALSE(dir.exists("KZR25002.TMP"));
+    EXPECT_FALSE(dir.exists("KZR25003.TMP"));
+    EXPECT_FALSE(dir.exists("DELREC.DAT"));
+  }
+}
+
+TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
+  // LOGPOST marked report 123-00 deleted and lowered its counter, and the
+  // purge list went missing on the way to the file reorganisation.
+  dir_.write("KZR25003.DAT", with_byte(kResponses, 1145 + 929, 'D'));
+  dir_.write("EOD25.DAT", control_record({3, 3, 1}));
+  ToolRun found = check();
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.out,
+            "KZR25003.DAT: holds 1 record marked deleted, and no purge is pending for "
+            "it\n" +
+                dir_.path().string() + ": 1 problem found\n");
+
+  ToolRun mended = check(true);
+  EXPECT_EQ(mended.status, 0) << mended.out;
+  EXPECT_NE(mended.out.find("wrote DELREC.DAT: the purge of KZR25003.DAT is pending; it runs when "
+                            "LOGPOST signs off, or with firelog run KZA25000\n"),
+            std::string::npos)
+      << mended.out;
+  EXPECT_NE(mended.out.find(": all is well but for the pending purge\n"), std::string::npos);
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,0,0,0,0,1,0\r\n");
+  // Nothing else changed: the marked record waits for the reorganisation.
+  EXPECT_EQ(dir_.read("KZR25003.DAT"), with_byte(kResponses, 1145 + 929, 'D'));
+  EXPECT_EQ(dir_.read("KZR25003.IDX"), kResponseIndex);
+
+  // A plain check now reports the purge as pending.
+  ToolRun after = check();
+  EXPECT_EQ(after.status, 1);
+  EXPECT_EQ(after.out,
+            "DELREC.DAT: a purge is pending for KZR25003.DAT; it runs when LOGPOST "
+            "signs off, or with firelog run KZA25000\n" +
+                dir_.path().string() + ": 1 problem found\n");
+}
+
+TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
+  dir_.write("KZR25003.DAT", with_byte(kResponses, 929, 'D'));
+  dir_.write("EOD25.DAT", control_record({3, 3, 1}));
+  // Pending for the attendance lines only; and one naming files without
+  // saying a purge is pending would never run.
+  for (const char* pending : {"1,0,0,0,0,0,0,1,0,0\r\n", "0 0 0 0 0 0 0 1 0 0"}) {
+    SCOPED_TRACE(pending);
+    dir_.write("DELREC.DAT", pending);
+    EXPECT_EQ(check().status, 1);
+    EXPECT_EQ(check(true).status, 0);
+    EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,1,0\r\n");
+  }
+}
+
+TEST_F(CheckTest, MarkedMastersArePurgedAsLeavingTheMastersFunctionDoes) {
+  dir_.write("KZR25001.DAT", with_byte(kMasters, 30 + 25, 'D'));
+  dir_.write("EOD25.DAT", control_record({2, 3, 2}));
+  ToolRun found = check();
+  EXPECT_NE(
+      found.out.find("KZR25001.DAT: holds 1 master marked deleted and waiting to be purged\n"),
+      std::string::npos)
+      << found.out;
+  ToolRun mended = check(true);
+  EXPECT_EQ(mended.status, 0) << mended.out;
+  EXPECT_EQ(dir_.read("KZR25001.DAT"),
+            record_of(30, {{1, "06013ELMWOOD FPD"}}) + record_of(30, {{1, "06022NORTH RIVER FD"}}));
+  EXPECT_EQ(dir_.read("KZR25001.IDX"), index_entry("06013", 1) + index_entry("06022", 2));
+  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
+}
+
+// What no repair can mend safely is reported, left exactly as it was, and
+// the exit status stays 1.
+TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
+  const Damage kCases[] = {
+      {"work file of records the data file lacks",
+       [](const TempDir& d) {
+         d.write("KZR25002.TMP", record_of(60, {{1, "77    0000101"}}));
+       },
+       "KZR25002.TMP: holds records that KZR25002.DAT does not (the first of key \"77    "
+       "0000101\"); left for a person to look at\n",
+       nullptr},
+      {"bytes after the last record",
+       [](const TempDir& d) { d.write("KZR25001.DAT", kMasters + "0601"); },
+       "KZR25001.DAT: 4 bytes after the last whole record belong to no record; left as they are\n",
+       nullptr},
+      {"lost data file", [](const TempDir& d) { std::filesystem::remove(d / "KZR25002.DAT"); },
+       "KZR25002.DAT: is missing, though KZR25002.IDX has entries; restore it from the back-up "
+       "diskettes\n",
+       nullptr},
+      {"two records of one key",
+       [](const TempDir& d) {
+         d.write("KZR25001.DAT", kMasters + record_of(30, {{1, "06017OAK HILL FD"}}));
+         d.write("KZR25001.IDX",
+                 kMasterIndex.substr(0, 26) + index_entry("06017", 4) + kMasterIndex.substr(26));
+         d.write("EOD25.DAT", control_record({4, 3, 2}));
+       },
+       "KZR25001.DAT: 1 record repeats the key of an earlier record (the first: \"06017\" on "
+       "records 2 and 4), and a search finds only one of them; left for a person to look at\n",
+       nullptr},
+      {"work file of no data file", [](const TempDir& d) { d.write("NOTES.TMP", "x"); },
+       "NOTES.TMP: is a leftover work file of no data file of the suite; left as it is\n", nullptr},
+  };
+  for (const Damage& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
+                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
+      dir.write(name, dir_.read(name));
+    }
+    c.damage(dir);
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      before[e.path().filename().string()] = dir.read(e.path().filename().string());
+    }
+    ToolRun found = run_firelog({"check", dir.path().string()});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE(found.out.find(c.reported), std::string::npos) << found.out;
+    ToolRun mended = run_firelog({"check", dir.path().string(), "--repair"});
+    EXPECT_EQ(mended.status, 1) << mended.out;
+    EXPECT_NE(mended.out.find(c.reported), std::string::npos) << mended.out;
+    EXPECT_NE(mended.out.find("left for a person\n"), std::string::npos) << mended.out;
+    for (const auto& [name, bytes] : before) {
+      if (name != ".firelog.lock") {
+        EXPECT_EQ(dir.read(name), bytes) << name;
+      }
+    }
+    EXPECT_FALSE(dir.exists("KZR25002.DAT") && !before.contains("KZR25002.DAT"));
+  }
+}
+
+TEST(CheckTool, ADirectoryThatIsNotThereIsAFailure) {
+  TempDir dir;
+  ToolRun run = run_firelog({"check", (dir / "nowhere").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("there is no directory"), std::string::npos) << run.err;
+  EXPECT_FALSE(dir.exists("nowhere"));
+  EXPECT_EQ(run_firelog({"check", dir.path().string(), "--raw"}).status, 2);
+}
+
+}  // namespace
+}  // namespace firelog

@@ -1,0 +1,25 @@
+// Runs the firelog command line in-process, as the tools' tests need it:
+// the exit status and what was written to standard output and error.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+
+namespace firelog::testing {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline ToolRun run_firelog(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = firelog_main(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace firelog::testing
