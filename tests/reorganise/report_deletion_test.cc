@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/check.h"
 #include "entry/entry_fixture.h"
 
 namespace firelog::testing {
@@ -28,6 +29,21 @@ std::string entries_of(const std::vector<std::pair<std::string, int>>& keys) {
   std::string out;
   for (const auto& [key, number] : keys) out += index_entry(key, number);
   return out;
+}
+
+// The data directory of the entry program's fixture. That fixture counts
+// personnel masters (E(8) of EOD25.DAT) and code descriptions (E(6) of
+// EOD04.DAT) that it does not write; here there are none of either, so
+// that what `firelog check` says afterwards is about the deletion and its
+// purge alone.
+void write_files(const TempDir& dir) {
+  write_entry_files(dir);
+  std::vector<float> incident = incident_counters();
+  incident[5] = 0;
+  dir.write("EOD04.DAT", control_file(incident, kIncidentControlTail));
+  std::vector<float> activity = activity_counters();
+  activity[7] = 0;
+  dir.write("EOD25.DAT", control_file(activity, kActivityControlTail));
 }
 
 // What a deletion of report 12-03 followed by the sign-off leaves: its
@@ -76,14 +92,18 @@ void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
   // The counters were lowered by the deletion and are left alone by the
   // purge: they now match the files.
   EXPECT_EQ(dir.read("EOD04.DAT"),
-            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+            control_file({2, 1, 1, 1, 0, 0, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir.read("EOD25.DAT"),
-            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+            control_file({2, 2, 3, 1, 0, 0, 0, 0, 0, 1}, kActivityControlTail));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
   }
   EXPECT_FALSE(dir.exists("DELREC.DAT"));
   EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
+  // And `firelog check` finds nothing to say.
+  for (const Finding& f : DataCheck(Directory(dir.path())).check()) {
+    ADD_FAILURE() << "firelog check: " << f.file << ": " << f.message;
+  }
 }
 
 // The programs of a sign-off with all seven files to purge.
@@ -95,7 +115,7 @@ std::vector<std::string> with_reorganisation(std::vector<std::string> chain) {
 
 TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
   TempDir dir;
-  write_entry_files(dir);
+  write_files(dir);
   // Delete report 12-03, which has records in all seven files; the incident
   // report runs and LOGPOST comes back; sign off, and sign off again from
   // the menu program at the end.
@@ -107,7 +127,7 @@ TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
 
 TEST(ReportDeletion, PurgeSurvivesTheDetailProgramsBeforeTheSignOff) {
   TempDir dir;
-  write_entry_files(dir);
+  write_files(dir);
   // After the deletion, into attendance detail and back, into EMS patient
   // detail and back, then sign off: each start of LOGPOST takes up the purge
   // list and each hand-over writes it again.
