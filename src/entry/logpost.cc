@@ -42,6 +42,10 @@ Chain LogPost::run() {
         while (!chain && select_report()) {
           if (function_ == kResponseInformation) {
             response_information();
+          } else if (function_ == kSpecialEquipment) {
+            special_equipment();
+          } else if (function_ == kIncidentAnalysis) {
+            incident_analysis();
           } else if (function_ == kDeleteReport) {
             chain = delete_report();
             break;

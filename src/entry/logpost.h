@@ -1,5 +1,6 @@
 // LOGPOST, activity entry: the clerk selects a report by number and
-// corrects its response information, deletes a whole report, refreshes the
+// corrects its response information, the special equipment used and the
+// incident analysis, deletes a whole report, refreshes the
 // response records from the incident records, or goes on to the attendance
 // and EMS patient detail programs. When the clerk signs off with a purge
 // pending, the file reorganisation KZA25000 runs instead of LOGHOME.
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry/block_editor.h"
 #include "incident/incident_records.h"
 #include "platform/files.h"
 #include "shared/editors.h"
@@ -98,10 +100,16 @@ class LogPost : public Program {
   void response_information();
   void paint_response();
   FieldStep response_step();
-  // The keys every field of KZS25003 gives the same meaning; true when the
+  // The keys every field of the three editing screens gives the same
+  // meaning (F1 back to KZS25002, F2 to the last field of the screen, any
+  // other function key on to the next field, backing out); true when the
   // exit code was one of them and the field is done with. `group_end` is
   // the field F3 skips to (0 where F3 has no meaning of its own).
   bool common_key(FieldStep& step, int group_end = 0);
+  // Encodes the working form of the selected report and writes it in place.
+  // False, with the message line saying so, when it cannot be written; the
+  // working form keeps every change.
+  bool save_response();
   FieldStep call_date_field(int field);
   FieldStep dismissed_field(int field);
   FieldStep activity_field();
@@ -118,6 +126,28 @@ class LogPost : public Program {
   bool is_master_station(const std::string& station) const;
   void write_at(int row, int column, std::string_view text);
 
+  // Special equipment used KZS25004 (equipment_screen.cc).
+  void special_equipment();
+  void paint_equipment();
+  FieldStep quantity_field(int k);
+  // "DATA CORRECT (Y/N)" of KZS25004 and KZS25005 at (row, column): only
+  // "Y" (the loop ends) or "N" (the loop starts again at field 1) is taken;
+  // no function key leaves the screen from there. Backing out goes to the
+  // field before.
+  FieldStep answer_field(int row, int column);
+
+  // Incident analysis KZS25005 (analysis_screen.cc).
+  void incident_analysis();
+  void paint_analysis();
+  FieldStep analysis_step();
+  FieldStep value_or_loss_field(int n);
+  FieldStep text_line_field(int n);
+  // The lines of text block b (an index of logpost::text_blocks()) in the
+  // working form of the report.
+  std::span<std::string> text_block_lines(int b);
+  // Copies text block b into the block editor's array, carrying nothing in.
+  void load_text_block(int b);
+
   // Deleting the selected report and refreshing from the incident records
   // (deletion.cc). delete_report gives the chain to the incident report
   // program when it marked an incident record; otherwise the files are
@@ -131,6 +161,8 @@ class LogPost : public Program {
   Machine& machine_;
   ScreenSet screens_;
   FieldEditors editors_;
+  // The line editor of the incident analysis texts, with its block array.
+  BlockLineEditor block_editor_{editors_};
   // Shown on the message line of the next menu.
   std::string message_;
 

@@ -1,6 +1,10 @@
 #include "entry/logpost_screens.h"
 
 #include <cassert>
+#include <string_view>
+
+#include "entry/block_editor.h"
+#include "shared/common.h"
 
 namespace firelog::logpost {
 namespace {
@@ -56,12 +60,68 @@ constexpr ScreenEntry kResponseEntries[] = {
     {22, 28, "_ EMS   _ BILLING   _ TOLLWAY   _ SPEC HANDLING"},
     {24, 31, "DATA CORRECT (Y/N) _"},
 };
+
+// Quantities 1-15 down column 3, 16-30 down column 43; the descriptions
+// are filled in beside them from the master information.
+constexpr ScreenEntry kEquipmentEntries[] = {
+    {1, 1, "KZS25004"},
+    {1, 30, "SPECIAL EQUIPMENT USED"},
+    {1, 71, "F1=MENU"},
+    {3, 33, "FOR NO"},
+    {6, 3, "_"}, {6, 43, "_"},
+    {7, 3, "_"}, {7, 43, "_"},
+    {8, 3, "_"}, {8, 43, "_"},
+    {9, 3, "_"}, {9, 43, "_"},
+    {10, 3, "_"}, {10, 43, "_"},
+    {11, 3, "_"}, {11, 43, "_"},
+    {12, 3, "_"}, {12, 43, "_"},
+    {13, 3, "_"}, {13, 43, "_"},
+    {14, 3, "_"}, {14, 43, "_"},
+    {15, 3, "_"}, {15, 43, "_"},
+    {16, 3, "_"}, {16, 43, "_"},
+    {17, 3, "_"}, {17, 43, "_"},
+    {18, 3, "_"}, {18, 43, "_"},
+    {19, 3, "_"}, {19, 43, "_"},
+    {20, 3, "_"}, {20, 43, "_"},
+    {23, 31, "DATA CORRECT (Y/N) _"},
+};
+
+constexpr std::string_view kTextLine = kUnderscores80.substr(0, kBlockLineWidth);
+
+constexpr ScreenEntry kAnalysisEntries[] = {
+    {1, 1, "KZS25005"},
+    {1, 32, "INCIDENT ANALYSIS"},
+    {1, 71, "F1=MENU"},
+    {2, 33, "FOR NO"},
+    {4, 3, "EST. VALUE: STRUCTURE _________    CONTENTS _________    VEHICLE _________"},
+    {5, 3, "EST. LOSS:  STRUCTURE _________    CONTENTS _________    VEHICLE _________"},
+    {6, 11, "DETAILS OF INCIDENT:"},
+    {7, 21, kTextLine},
+    {8, 21, kTextLine},
+    {9, 21, kTextLine},
+    {10, 21, kTextLine},
+    {11, 11, "PROBABLE CAUSE:"},
+    {12, 21, kTextLine},
+    {13, 21, kTextLine},
+    {14, 11, "DUTY PERFORMED:"},
+    {15, 21, kTextLine},
+    {16, 21, kTextLine},
+    {17, 11, "REMARKS:"},
+    {18, 21, kTextLine},
+    {19, 21, kTextLine},
+    {20, 21, kTextLine},
+    {21, 21, kTextLine},
+    {22, 21, kTextLine},
+    {24, 31, "DATA CORRECT (Y/N) _"},
+};
 // clang-format on
 
 constexpr ScreenTable kScreens[] = {
     {1, kMenuEntries},
     {3, kSelectionEntries},
     {kResponseFieldCount, kResponseEntries},
+    {kEquipmentFieldCount, kEquipmentEntries},
+    {kAnalysisFieldCount, kAnalysisEntries},
 };
 
 constexpr std::array<FieldPosition, kResponseFieldCount> make_response_fields() {
@@ -98,6 +158,16 @@ constexpr std::array<FieldPosition, kResponseFieldCount> kResponseFields = make_
 constexpr FieldPosition kCallTitlePositions[] = {{4, 33}, {5, 33}, {6, 33}, {4, 49}, {5, 49}};
 constexpr FieldPosition kPdNamePositions[] = {{18, 33}, {19, 33}, {18, 48}, {19, 48}, {18, 63}};
 
+// Values on row 4, losses of the same kinds below them on row 5.
+constexpr FieldPosition kAmountFields[] = {{4, 25}, {4, 47}, {4, 68}, {5, 25}, {5, 47}, {5, 68}};
+
+constexpr TextBlockPlace kTextBlocks[kTextBlockCount] = {
+    {kFirstTextField, 7, 4},  // details of incident
+    {11, 12, 2},              // probable cause
+    {13, 15, 2},              // duty performed
+    {15, 18, 5},              // remarks
+};
+
 }  // namespace
 
 std::span<const ScreenTable> screen_tables() { return kScreens; }
@@ -109,5 +179,30 @@ FieldPosition response_field(int n) {
 
 std::span<const FieldPosition> call_title_positions() { return kCallTitlePositions; }
 std::span<const FieldPosition> pd_name_positions() { return kPdNamePositions; }
+
+FieldPosition equipment_field(int k) {
+  assert(k >= 1 && k <= kEquipmentCount);
+  constexpr int kPerColumn = kEquipmentCount / 2;
+  return {6 + (k - 1) % kPerColumn, k <= kPerColumn ? 3 : 43};
+}
+
+FieldPosition equipment_description_position(int k) {
+  FieldPosition field = equipment_field(k);
+  return {field.row, field.column + 3};
+}
+
+FieldPosition amount_field(int n) {
+  assert(n >= kFirstValueField && n < kFirstTextField);
+  return kAmountFields[static_cast<size_t>(n - 1)];
+}
+
+std::span<const TextBlockPlace> text_blocks() { return kTextBlocks; }
+
+int text_block_of(int n) {
+  assert(n >= kFirstTextField && n < kAnalysisConfirmField);
+  int b = kTextBlockCount - 1;
+  while (kTextBlocks[static_cast<size_t>(b)].first_field > n) --b;
+  return b;
+}
 
 }  // namespace firelog::logpost

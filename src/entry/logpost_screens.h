@@ -1,5 +1,5 @@
 // The screens of LOGPOST, in screen-number order, and where the entry
-// fields of the response information screen stand.
+// fields of its three editing screens stand.
 #pragma once
 
 #include <array>
@@ -13,6 +13,8 @@ namespace firelog::logpost {
 inline constexpr int kMenuScreen = 1;       // KZS25001
 inline constexpr int kSelectionScreen = 2;  // KZS25002
 inline constexpr int kResponseScreen = 3;   // KZS25003
+inline constexpr int kEquipmentScreen = 4;  // KZS25004
+inline constexpr int kAnalysisScreen = 5;   // KZS25005
 
 std::span<const ScreenTable> screen_tables();
 
@@ -52,5 +54,49 @@ FieldPosition response_field(int n);
 // "k=" just before it), police department name k likewise.
 std::span<const FieldPosition> call_title_positions();
 std::span<const FieldPosition> pd_name_positions();
+
+// KZS25004: the quantities of the thirty kinds of special equipment, 1-15
+// down column 3 and 16-30 down column 43 of rows 6-20, then the answer.
+inline constexpr int kEquipmentCount = 30;
+inline constexpr int kEquipmentFieldCount = 31;
+inline constexpr int kEquipmentConfirmField = 31;
+inline constexpr FieldPosition kEquipmentAnswer = {23, 50};
+
+// Position of quantity field k (1..kEquipmentCount) of KZS25004.
+FieldPosition equipment_field(int k);
+// Where equipment description k of the master information stands: on the
+// row of quantity field k, three columns to its right.
+FieldPosition equipment_description_position(int k);
+
+// KZS25005: three estimated values, three estimated losses (field 3 + k is
+// the loss of the kind of value field k), the lines of the four text
+// blocks, then the answer.
+inline constexpr int kAnalysisFieldCount = 20;
+inline constexpr int kFirstValueField = 1;
+inline constexpr int kFirstLossField = 4;
+inline constexpr int kFirstTextField = 7;
+inline constexpr int kAnalysisConfirmField = 20;
+inline constexpr int kTextColumn = 21;
+inline constexpr FieldPosition kAnalysisAnswer = {24, 50};
+
+// Position of amount field n (1-6) of KZS25005.
+FieldPosition amount_field(int n);
+
+// A free-text block of KZS25005: its lines are fields first_field ..
+// first_field + lines - 1, on rows first_row .. first_row + lines - 1 at
+// kTextColumn.
+struct TextBlockPlace {
+  int first_field;
+  int first_row;
+  int lines;
+
+  int last_field() const { return first_field + lines - 1; }
+};
+// Details of incident, probable cause, duty performed, remarks.
+inline constexpr int kTextBlockCount = 4;
+std::span<const TextBlockPlace> text_blocks();
+// The block that field n (kFirstTextField .. kAnalysisConfirmField - 1)
+// belongs to: an index of text_blocks().
+int text_block_of(int n);
 
 }  // namespace firelog::logpost

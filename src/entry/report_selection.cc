@@ -13,10 +13,8 @@ constexpr int kNumberField = 1;
 constexpr int kSuffixField = 2;
 
 constexpr std::string_view kInvalidReport = "INVALID REPORT NO";
-// Functions 2 and 3 lead to screens this program does not have yet.
-constexpr std::string_view kNotAvailable = "FUNCTION NOT AVAILABLE YET";
 // Clears the longest message that may stand on the message line.
-constexpr int kMessageWidth = static_cast<int>(kNotAvailable.size());
+constexpr int kMessageWidth = static_cast<int>(kInvalidReport.size());
 
 }  // namespace
 
@@ -97,10 +95,6 @@ FieldStep LogPost::function_field() {
       return FieldStep::kNext;
   }
   function_ = static_cast<int>(function);
-  if (function_ == kSpecialEquipment || function_ == kIncidentAnalysis) {
-    show_message(machine_.console(), kNotAvailable);
-    --editors_.field_index;
-  }
   return FieldStep::kNext;
 }
 

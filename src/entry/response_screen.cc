@@ -64,11 +64,17 @@ void LogPost::response_information() {
                         [this] { return response_step(); })) {
       return;  // F1: the changes stay in the working form, nothing is written
     }
-    std::string record = encode_response(response_);
-    if (write_record(responses_.data(), response_record_number_, record).is_ok()) return;
-    // Nothing is lost: the screen stays up with the clerk's values.
-    show_message(machine_.console(), kCannotSave);
+    // When the record cannot be written the screen stays up with the
+    // clerk's values.
+    if (save_response()) return;
   }
+}
+
+bool LogPost::save_response() {
+  std::string record = encode_response(response_);
+  if (write_record(responses_.data(), response_record_number_, record).is_ok()) return true;
+  show_message(machine_.console(), kCannotSave);
+  return false;
 }
 
 void LogPost::paint_response() {
@@ -163,7 +169,7 @@ bool LogPost::common_key(FieldStep& step, int group_end) {
   if (code == kExitF1) {
     step = FieldStep::kStop;
   } else if (code == kExitF2) {
-    editors_.field_index = logpost::kConfirmField - 1;
+    editors_.field_index = screens_.field_count() - 1;  // the answer
   } else if (code == kExitF3 && group_end > 0) {
     editors_.field_index = group_end - 1;
   } else if (code != kExitBackOut && code < kExitF1) {

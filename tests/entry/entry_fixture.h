@@ -36,6 +36,12 @@ std::string response_a();
 std::string response_b();
 std::string response_c();
 std::string response_d();
+// `record` with `bytes` put at 1-based `position` over what stood there.
+std::string with(std::string record, int position, std::string_view bytes);
+
+// Report A as a save writes it back when nothing was changed: the digits
+// fields the record held as blanks come back as zeros.
+std::string response_a_saved();
 std::string incident_record(std::string_view report, std::string_view month, std::string_view day,
                             std::string_view year, std::string_view time, char mutual_aid,
                             char mark = ' ');

@@ -134,16 +134,21 @@ TEST_F(LogPostTest, ReturningFromAnEditingScreenKeepsTheSelection) {
   EXPECT_EQ(r.screen->cursor_column(), 45);
 }
 
-TEST_F(LogPostTest, FunctionsWithoutTheirScreensSaySoAndStay) {
-  for (const char* function : {"2", "3"}) {
-    SCOPED_TRACE(function);
-    RunResult r = run(select_keys("12", "3") + function);
+TEST_F(LogPostTest, EachFunctionOpensItsScreenAndComesBackToTheReport) {
+  static const struct {
+    const char* function;
+    const char* screen;
+  } cases[] = {{"1", "KZS25003"}, {"2", "KZS25004"}, {"3", "KZS25005"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    RunResult r = run(select_keys("12", "3") + c.function);
+    EXPECT_EQ(r.row(1).substr(0, 8), c.screen);
+    EXPECT_EQ(r.row(24).substr(0, 30), std::string(30, ' '));
+    // F1 comes back with the report still selected.
+    r = run(select_keys("12", "3") + c.function + "{F1}");
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
-    EXPECT_EQ(r.row(24), screen_row({{1, "FUNCTION NOT AVAILABLE YET"}}));
+    EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO      12-03"}}));
     EXPECT_EQ(r.screen->cursor_row(), 20);
-    // Another function is taken as usual.
-    r = run(select_keys("12", "3") + function + "1");
-    EXPECT_EQ(r.row(1).substr(0, 8), "KZS25003");
   }
 }
 

@@ -20,26 +20,6 @@ const std::string kToUnits = kToStations + "{F3}";
 const std::string kToAlerted = kToUnits + "{F3}{F3}";
 const std::string kSave = "{F2}Y";
 
-// `record` with `bytes` put at 1-based `position`.
-std::string with(std::string record, int position, std::string_view bytes) {
-  record.replace(static_cast<size_t>(position - 1), bytes.size(), bytes);
-  return record;
-}
-
-// Report A as a save writes it back when nothing was changed: the digits
-// fields the record held as blanks come back as zeros.
-std::string response_a_saved() {
-  std::string r = response_a();
-  r = with(r, 186, std::string(30, '0'));   // special equipment quantities
-  r = with(r, 216, std::string(54, '0'));   // estimated values and losses
-  r = with(r, 972, "00000");                // ZIP code
-  r = with(r, 997, std::string(10, '0'));   // occupant telephone
-  r = with(r, 1057, std::string(10, '0'));  // owner telephone
-  r = with(r, 1067, std::string(12, '0'));  // injuries and fatalities
-  r = with(r, 1079, "00");                  // mobile property year
-  return r;
-}
-
 class ResponseScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { write_entry_files(dir_); }

@@ -1,0 +1,60 @@
+// KZS25004: how many of each of the thirty kinds of special equipment were
+// used on the selected report, saved by writing the whole record back.
+#include "entry/logpost.h"
+#include "entry/logpost_screens.h"
+#include "shared/common.h"
+
+namespace firelog {
+
+void LogPost::special_equipment() {
+  paint_equipment();
+  while (run_field_loop(editors_, logpost::kEquipmentFieldCount, [this] {
+    const int n = editors_.field_index;
+    if (n <= logpost::kEquipmentCount) return quantity_field(n);
+    return answer_field(logpost::kEquipmentAnswer.row, logpost::kEquipmentAnswer.column);
+  })) {
+    // Saved, or the message line says why not and the screen stays up.
+    if (save_response()) return;
+  }
+}
+
+void LogPost::paint_equipment() {
+  screens_.paint_screen(logpost::kEquipmentScreen);
+  write_at(3, 40, shown_report_number());
+  for (int k = 1; k <= logpost::kEquipmentCount; ++k) {
+    logpost::FieldPosition at = logpost::equipment_description_position(k);
+    write_at(at.row, at.column, master_.equipment_descriptions[static_cast<size_t>(k - 1)]);
+  }
+  // A quantity stored as a blank reads as 0 and shows as 0, like a stored
+  // "0"; only a negated entry still in the working form stays off.
+  for (int k = 1; k <= logpost::kEquipmentCount; ++k) {
+    float quantity = response_.equipment_quantities[static_cast<size_t>(k - 1)];
+    if (quantity < 0) continue;
+    logpost::FieldPosition at = logpost::equipment_field(k);
+    write_at(at.row, at.column, zero_fill(quantity, 1));
+  }
+}
+
+FieldStep LogPost::quantity_field(int k) {
+  float& quantity = response_.equipment_quantities[static_cast<size_t>(k - 1)];
+  logpost::FieldPosition at = logpost::equipment_field(k);
+  float value = editors_.edit_number(at.row, at.column, 1, 0, 9, quantity);
+  FieldStep step;
+  if (!common_key(step)) quantity = value;
+  return step;
+}
+
+FieldStep LogPost::answer_field(int row, int column) {
+  std::string answer = editors_.edit_text(row, column, 1, "");
+  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
+  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
+  if (editors_.exit_code == kExitAccepted && answer == "N") {
+    write_at(row, column, "_");
+    editors_.field_index = 0;
+    return FieldStep::kNext;
+  }
+  --editors_.field_index;  // asked again
+  return FieldStep::kNext;
+}
+
+}  // namespace firelog
