@@ -208,6 +208,20 @@ TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
             "DELREC.DAT: a purge is pending for KZR25003.DAT; it runs when LOGPOST "
             "signs off, or with firelog run KZA25000\n" +
                 dir_.path().string() + ": 1 problem found\n");
+
+  // The reorganisation run by hand removes the marked record, and the
+  // directory is well again.
+  testing::RunResult reorganised = testing::run_keys(dir_, "KZA25000", "{F1}");
+  EXPECT_EQ(reorganised.status, 0) << reorganised.error;
+  EXPECT_EQ(reorganised.chain.front(), "KZA25000");
+  EXPECT_EQ(reorganised.chain.back(), "LOGHOME");
+  std::string responses = dir_.read("KZR25003.DAT");
+  EXPECT_EQ(responses.size(), 1145u);
+  EXPECT_EQ(responses.substr(0, 8), "45    00");
+  EXPECT_EQ(dir_.read("KZR25003.IDX"), index_entry("45    00", 1));
+  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
+  ToolRun clean = check();
+  EXPECT_EQ(clean.status, 0) << clean.out;
 }
 
 TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
