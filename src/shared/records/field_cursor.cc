@@ -7,7 +7,7 @@
 namespace firelog {
 namespace {
 
-// The next spec of `layout` when it has the kind asked for, else nullptr.
+// The next FieldSpec of `layout` when it has the kind asked for, else nullptr.
 const FieldSpec* next_spec(std::span<const FieldSpec> layout, size_t& next, bool& in_step,
                            FieldKind kind, bool single_character) {
   if (!in_step) return nullptr;

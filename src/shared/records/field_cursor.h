@@ -6,8 +6,8 @@
 //   template <typename Io, typename Record>
 //   void transfer(Io& io, Record& r) { io.text(r.name); io.number(r.age); }
 //
-// Each call takes the next spec of the table. A call whose kind does not
-// match the spec (a number for a text field, a character for a field wider
+// Each call takes the next FieldSpec of the table. A call whose kind does not
+// match that FieldSpec (a number for a text field, a character for a field wider
 // than one) or a call past the end of the table is a slip in the codec: it
 // asserts, leaves the value alone and clears `in_step()`.
 #pragma once
@@ -37,7 +37,7 @@ class FieldDecoder {
   void number(double& out);
   void number(std::int64_t& out);
 
-  // True when every call so far matched its spec and the whole table has
+  // True when every call so far matched its FieldSpec and the whole table has
   // been visited.
   bool finished() const { return in_step_ && next_ == layout_.size(); }
   bool in_step() const { return in_step_; }
