@@ -30,8 +30,8 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
     for (;;) {
       const ProgramEntry* entry = find_program(current);
       if (!entry) {
-        err << "firelog: " << (previous.empty() ? "" : previous + " chained to ") << "\""
-            << current << "\", which is no program of the suite\n";
+        err << "firelog: " << (previous.empty() ? "" : previous + " chained to ") << "\"" << current
+            << "\", which is no program of the suite\n";
         status = previous.empty() ? kExitUsage : kExitFailure;
         break;
       }

@@ -15,10 +15,10 @@ namespace firelog {
 
 struct ScriptStep {
   enum class Kind {
-    kKey,           // an ordinary character
-    kExtended,      // 00h + code
-    kFunctionKey,   // F1..F10: number in `function_key`
-    kSnap,          // append the screen to the screen file
+    kKey,          // an ordinary character
+    kExtended,     // 00h + code
+    kFunctionKey,  // F1..F10: number in `function_key`
+    kSnap,         // append the screen to the screen file
   };
   Kind kind = Kind::kKey;
   char code = 0;

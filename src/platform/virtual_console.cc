@@ -74,9 +74,7 @@ std::string VirtualConsole::text_at(int row, int column, int length) const {
   return row_text(row).substr(column - 1, length);
 }
 
-Attr VirtualConsole::attr_at(int row, int column) const {
-  return cells_[row - 1][column - 1].attr;
-}
+Attr VirtualConsole::attr_at(int row, int column) const { return cells_[row - 1][column - 1].attr; }
 
 std::string VirtualConsole::dump(const std::string& program) const {
   std::string out;

@@ -36,7 +36,9 @@ std::string encode_real(double value, int bits, size_t size) {
 
 double decode_real(std::string_view bytes, int bits, size_t size) {
   assert(bytes.size() >= size);
-  auto byte = [&](size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])); };
+  auto byte = [&](size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i]));
+  };
   int e = static_cast<int>(byte(size - 1));
   if (e == 0) return 0;
   std::uint64_t mantissa = 0;
@@ -56,8 +58,12 @@ std::string encode_single_real(double value) {
 
 std::string encode_double_real(double value) { return encode_real(value, 55, kDoubleRealSize); }
 
-double decode_single_real(std::string_view bytes) { return decode_real(bytes, 23, kSingleRealSize); }
+double decode_single_real(std::string_view bytes) {
+  return decode_real(bytes, 23, kSingleRealSize);
+}
 
-double decode_double_real(std::string_view bytes) { return decode_real(bytes, 55, kDoubleRealSize); }
+double decode_double_real(std::string_view bytes) {
+  return decode_real(bytes, 55, kDoubleRealSize);
+}
 
 }  // namespace firelog

@@ -262,12 +262,12 @@ TEST_F(CliTest, KzsortSortsTheRequestedFileAndChainsOnToTheMenu) {
   // Index entries of 16 bytes (report number, record number) and a stray
   // byte after the last whole entry.
   dir_.write("data/KZR25003.IDX",
-           "3       00000003"
-           "1       00000001"
-           "2       00000002"
-           "\x1A");
+             "3       00000003"
+             "1       00000001"
+             "2       00000002"
+             "\x1A");
   dir_.write("data/KZSORTK.DAT", std::string("LOGHOME   0KZR25003.IDX  ") +
-                                   std::string("\x00\x00\x00\x85", 4) + std::string(21, ' '));
+                                     std::string("\x00\x00\x00\x85", 4) + std::string(21, ' '));
 
   RunResult r = firelog_.run({"run", "KZSORT", "--data", data(), "--type", "{F1}", "--chain-log",
                               path("chain"), "--screen", path("screen")});
@@ -284,8 +284,8 @@ TEST_F(CliTest, KzsortSortsTheRequestedFileAndChainsOnToTheMenu) {
 
 TEST_F(CliTest, KzsortWithAnUnknownNextProgramIsAClearError) {
   std::filesystem::create_directory(data());
-  dir_.write("data/KZSORTK.DAT",
-           std::string("NOSUCH    0KZR25003.IDX  ") + std::string(4, '\0') + std::string(21, ' '));
+  dir_.write("data/KZSORTK.DAT", std::string("NOSUCH    0KZR25003.IDX  ") + std::string(4, '\0') +
+                                     std::string(21, ' '));
   RunResult r = firelog_.run(
       {"run", "KZSORT", "--data", data(), "--type", "{F1}", "--chain-log", path("chain")});
   EXPECT_EQ(r.status, 1);

@@ -17,24 +17,24 @@ using testing::record_of;
 // empty, a deletion mark at 388 and bytes in the unused tail.
 std::string code_group_fixture() {
   return record_of(kCodeDescriptionRecordLength, {{1, "10521X0"},
-                                                    {8, "001"},
-                                                    {11, "FIRE, OTHER"},
-                                                    {46, "002"},
-                                                    {49, "STRUCTURE FIRE, EXPLOSION"},
-                                                    {84, " 03"},
-                                                    {87, "OUTSIDE OF STRUCTURE FIRE"},
-                                                    {122, "005"},
-                                                    {125, "VEHICLE FIRE"},
-                                                    {160, "015"},
-                                                    {163, "NOT A TWO DIGIT CODE"},
-                                                    {198, "008"},
-                                                    {201, "REFUSE FIRE"},
-                                                    {236, "009"},
-                                                    {239, "OUTSIDE SPILL, LEAK"},
-                                                    {312, "  7"},
-                                                    {315, "TREES, BRUSH, GRASS"},
-                                                    {388, "D"},
-                                                    {389, "UNUSED TAIL"}});
+                                                  {8, "001"},
+                                                  {11, "FIRE, OTHER"},
+                                                  {46, "002"},
+                                                  {49, "STRUCTURE FIRE, EXPLOSION"},
+                                                  {84, " 03"},
+                                                  {87, "OUTSIDE OF STRUCTURE FIRE"},
+                                                  {122, "005"},
+                                                  {125, "VEHICLE FIRE"},
+                                                  {160, "015"},
+                                                  {163, "NOT A TWO DIGIT CODE"},
+                                                  {198, "008"},
+                                                  {201, "REFUSE FIRE"},
+                                                  {236, "009"},
+                                                  {239, "OUTSIDE SPILL, LEAK"},
+                                                  {312, "  7"},
+                                                  {315, "TREES, BRUSH, GRASS"},
+                                                  {388, "D"},
+                                                  {389, "UNUSED TAIL"}});
 }
 
 TEST(CodeDescriptionRecord, DecodesAndEncodesItsTenCodes) {
@@ -106,15 +106,15 @@ TEST(CodeGroupKey, FollowsTheDigitsOfTheCode) {
 
 std::string department_fixture() {
   return record_of(kDepartmentMasterRecordLength, {{1, "18043"},
-                                                     {6, "CLEVELAND HEIGHTS FIRE DEPT"},
-                                                     {36, "Y"},
-                                                     {37, "FIRST"},
-                                                     {47, "SECOND"},
-                                                     {57, "THIRD"},
-                                                     {67, "FOURTH"},
-                                                     {77, "FIFTH"},
-                                                     {87, "N"},
-                                                     {88, "MORE OF THE MASTER"}});
+                                                   {6, "CLEVELAND HEIGHTS FIRE DEPT"},
+                                                   {36, "Y"},
+                                                   {37, "FIRST"},
+                                                   {47, "SECOND"},
+                                                   {57, "THIRD"},
+                                                   {67, "FOURTH"},
+                                                   {77, "FIFTH"},
+                                                   {87, "N"},
+                                                   {88, "MORE OF THE MASTER"}});
 }
 
 TEST(DepartmentMaster, DecodesIdentifierAndName) {

@@ -71,9 +71,9 @@ TEST(SortRecords, OrdersWholeRecordsByteByByte) {
 TEST(SortFile, SortsInPlaceAndKeepsTheTail) {
   TempDir dir;
   dir.write("KZR25003.IDX",
-          "2       00000002"
-          "1       00000001"
-          "\r\n");
+            "2       00000002"
+            "1       00000001"
+            "\r\n");
   ASSERT_TRUE(sort_file(Directory(dir.path()), "KZR25003.IDX", 16).is_ok());
   EXPECT_EQ(dir.get("KZR25003.IDX"),
             "1       00000001"
@@ -106,7 +106,7 @@ class KzSortTest : public ::testing::Test {
  protected:
   void request(std::string_view next, char point, std::string_view file, int length) {
     dir_.write("KZSORTK.DAT",
-             encode_sort_request({std::string(next), point, std::string(file), length}));
+               encode_sort_request({std::string(next), point, std::string(file), length}));
   }
   Chain run() { return KzSort(machine_).run(); }
 
@@ -119,9 +119,9 @@ class KzSortTest : public ::testing::Test {
 TEST_F(KzSortTest, SortsTheNamedFileAndChainsToTheNextProgram) {
   // LOGPRINT's status index: 23-byte entries, unsorted, as LOGPRINT left it.
   dir_.write("KZR25002.NDX",
-           "C12345  00       000003"
-           "A12345  00       000001"
-           "B12345  00       000002");
+             "C12345  00       000003"
+             "A12345  00       000001"
+             "B12345  00       000002");
   // The request as LOGPRINT writes it, byte by byte, with something of its
   // own in the reserved positions.
   const std::string request = std::string("LOGPRINT  3KZR25002.NDX  ") +
@@ -192,8 +192,8 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
 
 TEST_F(KzSortTest, SortThatCannotBeWrittenRunsTheMenuWithTheReason) {
   dir_.write("KZR25003.IDX",
-           "2       00000002"
-           "1       00000001");
+             "2       00000002"
+             "1       00000001");
   std::filesystem::create_directory(dir_ / "KZR25003.IDX.new");
   request("LOGPOST", '0', "KZR25003.IDX", 16);
   EXPECT_EQ(run().next, "LOGHOME");

@@ -16,14 +16,10 @@ TEST(Reals, SingleExamples) {
     double value;
     std::string encoded;
   } cases[] = {
-      {0, bytes({0, 0, 0, 0})},
-      {1, bytes({0, 0, 0, 0x81})},
-      {24, bytes({0, 0, 0x40, 0x85})},
-      {23, bytes({0, 0, 0x38, 0x85})},
-      {-1, bytes({0, 0, 0x80, 0x81})},
-      {0.5, bytes({0, 0, 0, 0x80})},
-      {-24, bytes({0, 0, 0xC0, 0x85})},
-      {32768, bytes({0, 0, 0, 0x90})},
+      {0, bytes({0, 0, 0, 0})},         {1, bytes({0, 0, 0, 0x81})},
+      {24, bytes({0, 0, 0x40, 0x85})},  {23, bytes({0, 0, 0x38, 0x85})},
+      {-1, bytes({0, 0, 0x80, 0x81})},  {0.5, bytes({0, 0, 0, 0x80})},
+      {-24, bytes({0, 0, 0xC0, 0x85})}, {32768, bytes({0, 0, 0, 0x90})},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(encode_single_real(c.value), c.encoded) << c.value;

@@ -31,7 +31,7 @@ class TempDir {
 
   // Whole-file access by name.
   void write(std::string_view name, std::string_view bytes) const;
-  std::string read(std::string_view name) const;  // "" when absent
+  std::string read(std::string_view name) const;                // "" when absent
   std::optional<std::string> get(std::string_view name) const;  // nullopt when absent
   bool exists(std::string_view name) const;
   static std::optional<std::string> read_file(const std::filesystem::path& path);

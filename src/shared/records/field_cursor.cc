@@ -40,8 +40,7 @@ void FieldDecoder::character(char& out) {
 }
 
 void FieldDecoder::number(float& out) {
-  if (const FieldSpec* f = take(FieldKind::kDigits))
-    out = static_cast<float>(reader_.number(*f));
+  if (const FieldSpec* f = take(FieldKind::kDigits)) out = static_cast<float>(reader_.number(*f));
 }
 
 void FieldDecoder::number(double& out) {

@@ -66,16 +66,16 @@ FieldWriter& FieldWriter::number(const FieldSpec& f, double value) {
 }
 
 FieldWriter& FieldWriter::real(const FieldSpec& f, double value) {
-  return bytes(f, f.kind == FieldKind::kReal8 ? encode_double_real(value)
-                                              : encode_single_real(value));
+  return bytes(f,
+               f.kind == FieldKind::kReal8 ? encode_double_real(value) : encode_single_real(value));
 }
 
 FieldWriter& FieldWriter::character(const FieldSpec& f, char value) {
   return bytes(f, std::string_view(&value, 1));
 }
 
-std::vector<std::pair<std::string, std::string>> describe_fields(
-    std::span<const FieldSpec> layout, std::string_view record) {
+std::vector<std::pair<std::string, std::string>> describe_fields(std::span<const FieldSpec> layout,
+                                                                 std::string_view record) {
   std::vector<std::pair<std::string, std::string>> out;
   FieldReader reader(record);
   for (const FieldSpec& f : layout) {

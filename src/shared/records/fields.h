@@ -75,7 +75,7 @@ class FieldWriter {
 };
 
 // name: value lines of one record through a layout table, in table order.
-std::vector<std::pair<std::string, std::string>> describe_fields(
-    std::span<const FieldSpec> layout, std::string_view record);
+std::vector<std::pair<std::string, std::string>> describe_fields(std::span<const FieldSpec> layout,
+                                                                 std::string_view record);
 
 }  // namespace firelog

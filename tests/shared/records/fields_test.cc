@@ -15,8 +15,8 @@ TEST(FieldReaderNumber, ReadsDigitFieldsAsTheSuiteAlwaysHas) {
     double value;
   };
   const Case cases[] = {
-      {"0012", 12},  {"    ", 0},  {"12  ", 12}, {"  12", 12}, {"1 2 ", 12},
-      {"-005", -5},  {"+007", 7},  {"12A4", 12}, {"A123", 0},  {"1-23", 1},
+      {"0012", 12}, {"    ", 0}, {"12  ", 12}, {"  12", 12}, {"1 2 ", 12},
+      {"-005", -5}, {"+007", 7}, {"12A4", 12}, {"A123", 0},  {"1-23", 1},
   };
   for (const Case& c : cases) {
     FieldSpec spec{"f", 1, 4, FieldKind::kDigits};

@@ -120,18 +120,18 @@ TEST(RebuildFile, PersonnelGetsBothItsIndexes) {
   TempDir scratch;
   // ID number 1-5, name 6-25, deletion mark 26, 27-30 never written.
   scratch.write("KZR25028.DAT", records({"   12"
-                                       "SMITH JOHN          "
-                                       " "
-                                       "XXXX",
-                                       "   15"
-                                       "GONE AWAY           "
-                                       "D"
-                                       "XXXX",
-                                       "    7"
-                                       "ADAMS MARY          "
-                                       " "
-                                       "XXXX"},
-                                      30));
+                                         "SMITH JOHN          "
+                                         " "
+                                         "XXXX",
+                                         "   15"
+                                         "GONE AWAY           "
+                                         "D"
+                                         "XXXX",
+                                         "    7"
+                                         "ADAMS MARY          "
+                                         " "
+                                         "XXXX"},
+                                        30));
   std::int64_t live = 0;
   ASSERT_TRUE(rebuild_file(scratch.dir(), kPersonnelFile, nullptr, &live).is_ok());
   EXPECT_EQ(live, 2);
