@@ -155,18 +155,34 @@ Status Directory::open(std::string_view name, int record_length, RecordFile& fil
 }
 
 std::optional<std::string> Directory::read_all(std::string_view name) const {
-  int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   std::string out;
+  if (!read_whole(name, out).is_ok()) return std::nullopt;
+  return out;
+}
+
+Status Directory::read_whole(std::string_view name, std::string& out) const {
+  out.clear();
+  std::filesystem::path file = path(name);
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Status::not_found("no file " + file.string());
+    return Status::io_error(describe(file, "cannot open"));
+  }
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      Status failed = Status::io_error(describe(file, "cannot read"));
+      ::close(fd);
+      out.clear();
+      return failed;
+    }
+    if (n == 0) break;
     out.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  return out;
+  return Status::ok();
 }
 
 Status Directory::write_all(std::string_view name, std::string_view bytes) const {
@@ -192,9 +208,9 @@ Status Directory::write_all(std::string_view name, std::string_view bytes) const
 
 Status Directory::copy_to(std::string_view name, const Directory& target,
                           std::string_view target_name) const {
-  std::optional<std::string> bytes = read_all(name);
-  if (!bytes) return Status::not_found("no file " + path(name).string());
-  return target.write_all(target_name, *bytes);
+  std::string bytes;
+  if (Status s = read_whole(name, bytes); !s.is_ok()) return s;
+  return target.write_all(target_name, bytes);
 }
 
 }  // namespace firelog

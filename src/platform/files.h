@@ -71,8 +71,13 @@ class Directory {
   // given back its records: the work file takes its name.
   Status open(std::string_view name, int record_length, RecordFile& file) const;
 
-  // The whole file as bytes; nullopt when it does not exist.
+  // The whole file as bytes; nullopt when it does not exist or cannot be
+  // read whole.
   std::optional<std::string> read_all(std::string_view name) const;
+  // The same, saying why: not_found when the file is not there, io_error
+  // when it cannot be opened or a read fails part way (`out` is then empty,
+  // never a part of the file taken for the whole).
+  Status read_whole(std::string_view name, std::string& out) const;
   // Writes `bytes` as the whole file: written beside it, made durable and
   // renamed over it, so the old content stays until the new one is complete.
   Status write_all(std::string_view name, std::string_view bytes) const;
