@@ -1,12 +1,12 @@
 #include "detail/attendance.h"
 
+#include <cstdint>
+
 #include "detail/detail_fields.h"
 #include "incident/incident_records.h"
 #include "shared/common.h"
-#include "shared/handover.h"
 #include "shared/records/control_record.h"
 #include "shared/records/name_index.h"
-#include "shared/records/report_number.h"
 
 namespace firelog {
 namespace {
@@ -29,15 +29,13 @@ constexpr ScreenTable kScreens[] = {
     {Attendance::kFieldCount, kLineEntries},
 };
 
-constexpr std::string_view kActions[] = {"A", "C", "D"};
 constexpr std::string_view kStatuses[] = {"OD", "CB", "IQ", "PC", "OS"};
 constexpr std::string_view kPositions[] = {"OFF", "ENG", "F/F", "CHF", "OTH", "F/M"};
-constexpr std::string_view kAnswers[] = {"Y", "N"};
 
 // By field number; entry 0 is no field.
 constexpr EntryField kFields[] = {
     {},
-    text_field(7, 25, 1, kActions),
+    text_field(7, 25, 1, kActionLetters),
     number_field(9, 41, 6, 1, 999999),
     number_field(9, 48, 2, 0, 99),
     number_field(9, 57, 5, 1, 99999),
@@ -51,7 +49,7 @@ constexpr EntryField kFields[] = {
     number_field(14, 64, 2, 0, 24),
     number_field(14, 67, 2, 0, 59),
     text_field(14, 72, 3, kPositions),
-    text_field(17, 50, 1, kAnswers),
+    text_field(17, 50, 1, kYesNo),
 };
 static_assert(std::size(kFields) == Attendance::kFieldCount + 1);
 
@@ -62,175 +60,101 @@ constexpr int kNameWidth = 20;
 // Times are hours x 100 + minutes; later than midnight is refused.
 constexpr float kLatestTime = 2400;
 
-constexpr std::string_view kReportNotOnFile = "REPORT NOT ON FILE";
-constexpr std::string_view kAlreadyOnFile = "DETAIL ALREADY ON FILE";
-constexpr std::string_view kNotOnFile = "DETAIL NOT ON FILE";
 constexpr std::string_view kInvalidId = "INVALID I.D. NO";
-// As long as the longest message of the screen ("CANNOT WRITE KZR25002.DAT").
-constexpr int kMessageWidth = 25;
 
 std::string normalise_line(std::string_view record) {
   return encode_attendance(decode_attendance(record));
 }
 
+constexpr DetailProgram::Definition kAttendance = {
+    "KZA25002", kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
+};
+
 }  // namespace
 
-Attendance::Attendance(Machine& machine)
-    : machine_(machine),
-      screens_(machine.console(), kScreens),
-      editors_(machine.console()),
-      lines_(machine, kAttendanceFile, normalise_line) {}
+Attendance::Attendance(Machine& machine) : DetailProgram(machine, kAttendance) {}
 
-Chain Attendance::run() {
-  program_function_keys(machine_.console());
-  discard_request(machine_.data());
-  if (Status status = open_files(); !status.is_ok()) {
-    machine_.set_notice(detail_notice("KZA25002", status, machine_.data()));
-    return chain_to(machine_, "LOGHOME");
-  }
-  for (;;) {
-    work_ = Work();
-    screens_.paint_screen(1);
-    if (!run_field_loop(editors_, screens_.field_count(), [this] { return take_field(); })) {
-      return lines_.leave();
-    }
-  }
-}
-
-Status Attendance::open_files() {
-  const Directory& data = machine_.data();
+Status Attendance::open_own_files() {
+  const Directory& data = machine().data();
   Status status = data.open("KZR28001.ADX", NameIndexEntry::kLength, names_);
   ControlRecord incident_counters;
   if (status.is_ok()) status = load_control_record(data, kIncidentControlFile, incident_counters);
   if (status.is_ok()) {
     status = incidents_.open(data, kIncidentFile, incident_counters.e(kIncidentFile.counter));
   }
-  ControlRecord activity;
-  if (status.is_ok()) status = load_control_record(data, kActivityControlFile, activity);
-  if (status.is_ok()) status = lines_.open(activity);
   return status;
 }
 
-FieldStep Attendance::take_field() {
-  const int n = editors_.field_index;
+void Attendance::clear_detail() {
+  line_ = AttendanceRecord();
+  date_entered_ = true;
+}
+
+FieldStep Attendance::take_field(int n) {
   switch (n) {
     case kAction:
       return action_field();
     case kCall:
     case kSuffix:
       return report_field(n);
-    case kId:
-      return id_field();
-    case kAnswer:
-      return answer_field();
     default:
-      if (n <= kMinutes && !work_.date_entered) return show_incident_time();
+      if (n <= kMinutes && !date_entered_) return show_incident_time();
       return line_field(n);
   }
 }
 
 FieldStep Attendance::action_field() {
-  std::string& action = work_.texts[kAction];
-  switch (take_text(editors_, kFields[kAction], action)) {
+  std::string& action = text(kAction);
+  switch (take_text(editors(), kFields[kAction], action)) {
     case Leave::kMenu:
       return FieldStep::kStop;
     case Leave::kAccepted:
       if (accepts(kFields[kAction], action)) return FieldStep::kNext;
-      return go_to(editors_, kAction);
+      return go_to(kAction);
     case Leave::kBackOut:  // field 1 backs out to itself
       return FieldStep::kNext;
     default:
-      return go_to(editors_, kAction);
+      return go_to(kAction);
   }
 }
 
 FieldStep Attendance::report_field(int n) {
-  float& part = work_.numbers[n];
-  switch (take_number(editors_, kFields[n], part)) {
-    case Leave::kMenu:
-      return FieldStep::kStop;
-    case Leave::kBackOut:
-      return FieldStep::kNext;
-    case Leave::kAccepted:
-      break;
-    default:
-      return go_to(editors_, n);
-  }
-  Console& console = machine_.console();
+  if (std::optional<FieldStep> step = take_key_part(n)) return *step;
   if (n == kCall) {
-    show_at(console, 9, 41, blank_fill(number_text(part), 6));
+    show_call();
     return FieldStep::kNext;
   }
-  show_at(console, 9, 48, two_digits(part));
-  work_.report_number = make_report_number(work_.numbers[kCall], part);
-  clear_message();
-  if (!lines_.report_on_file(work_.report_number)) {
-    show_message(console, kReportNotOnFile);
-    show_key_prompts();
-    return go_to(editors_, kCall);
-  }
-  if (work_.texts[kAction] == "A") take_incident_defaults();
+  if (!look_up_report()) return go_to(kCall);
+  if (adding()) take_incident_defaults();
   return FieldStep::kNext;
 }
 
 void Attendance::take_incident_defaults() {
   std::string record;
-  work_.date_entered = !incidents_.find(work_.report_number, record).found();
-  IncidentRecord incident = work_.date_entered ? IncidentRecord() : decode_incident(record);
-  work_.numbers[kMonth] = digits_value(incident.call_date.month);
-  work_.numbers[kDay] = digits_value(incident.call_date.day);
-  work_.numbers[kYear] = digits_value(incident.call_date.year);
-  work_.numbers[kHours] = static_cast<float>(incident.alarm_time / 100);
-  work_.numbers[kMinutes] = static_cast<float>(incident.alarm_time % 100);
+  date_entered_ = !incidents_.find(report_number(), record).found();
+  IncidentRecord incident = date_entered_ ? IncidentRecord() : decode_incident(record);
+  number(kMonth) = digits_value(incident.call_date.month);
+  number(kDay) = digits_value(incident.call_date.day);
+  number(kYear) = digits_value(incident.call_date.year);
+  number(kHours) = static_cast<float>(incident.alarm_time / 100);
+  number(kMinutes) = static_cast<float>(incident.alarm_time % 100);
 }
 
-FieldStep Attendance::id_field() {
-  switch (take_number(editors_, kFields[kId], work_.numbers[kId])) {
-    case Leave::kMenu:
-      return FieldStep::kStop;
-    case Leave::kBackOut:
-      return FieldStep::kNext;
-    case Leave::kAccepted:
-      break;
-    default:  // F2 too: nothing has been looked up, so nothing can be stored yet
-      return go_to(editors_, kId);
-  }
-  std::string record;
-  clear_message();
-  KeyLookup lookup = lines_.find(attendance_key(work_.report_number, work_.numbers[kId]), record);
-  if (work_.texts[kAction] == "A") {
-    if (lookup.found()) {
-      show_message(machine_.console(), kAlreadyOnFile);
-      show_key_prompts();
-      return go_to(editors_, kCall);
-    }
-    return new_line();
-  }
-  if (!lookup.found()) {
-    show_message(machine_.console(), kNotOnFile);
-    show_key_prompts();
-    return go_to(editors_, kCall);
-  }
-  work_.record_number = lookup.number;
-  return existing_line(record);
-}
-
-FieldStep Attendance::new_line() {
-  AttendanceRecord& line = work_.line;
-  line = AttendanceRecord();
-  line.report_number = work_.report_number;
-  line.id_number = work_.numbers[kId];
-  for (int n : {kStatus, kUnit, kPosition}) work_.texts[n].clear();
-  work_.numbers[kTdHours] = 0;
-  work_.numbers[kTdMinutes] = 0;
+FieldStep Attendance::new_detail() {
+  line_ = AttendanceRecord();
+  line_.report_number = report_number();
+  line_.id_number = number(kId);
+  for (int n : {kStatus, kUnit, kPosition}) text(n).clear();
+  number(kTdHours) = 0;
+  number(kTdMinutes) = 0;
   show_line();
-  if (line.id_number == AttendanceRecord::kNoIdNumber) {
-    if (!ask_name(line.name)) return FieldStep::kStop;
-  } else if (!find_name(line.id_number, line.name)) {
-    show_message(machine_.console(), kInvalidId);
-    return go_to(editors_, kId);
+  if (line_.id_number == AttendanceRecord::kNoIdNumber) {
+    if (!ask_name(line_.name)) return FieldStep::kStop;
+  } else if (!find_name(line_.id_number, line_.name)) {
+    show_message(console(), kInvalidId);
+    return go_to(kId);
   }
-  show_at(machine_.console(), 14, 30, blank_fill(line.name, kNameWidth));
+  show_at(console(), 14, 30, blank_fill(line_.name, kNameWidth));
   return FieldStep::kNext;
 }
 
@@ -247,57 +171,54 @@ bool Attendance::find_name(float id, std::string& name) const {
 }
 
 bool Attendance::ask_name(std::string& name) {
-  show_prompt(machine_.console(), kNameField);
+  show_prompt(console(), kNameField);
   name.clear();
-  const int here = editors_.field_index;
+  const int here = editors().field_index;
   for (;;) {
-    Leave leave = take_text(editors_, kNameField, name);
-    editors_.field_index = here;  // backing out of the name leaves the loop where it is
+    Leave leave = take_text(editors(), kNameField, name);
+    editors().field_index = here;  // backing out of the name leaves the loop where it is
     if (leave == Leave::kMenu) return false;
     if (leave == Leave::kAccepted) return true;
   }
 }
 
-FieldStep Attendance::existing_line(const std::string& record) {
-  AttendanceRecord& line = work_.line;
-  line = decode_attendance(record);
-  const auto date = static_cast<long>(line.attendance_date);
-  const auto time = static_cast<long>(line.attendance_time);
-  const auto td = static_cast<long>(line.td_time);
-  work_.numbers[kYear] = static_cast<float>(date / 10000);
-  work_.numbers[kMonth] = static_cast<float>(date / 100 % 100);
-  work_.numbers[kDay] = static_cast<float>(date % 100);
-  work_.numbers[kHours] = static_cast<float>(time / 100);
-  work_.numbers[kMinutes] = static_cast<float>(time % 100);
-  work_.numbers[kTdHours] = static_cast<float>(td / 100);
-  work_.numbers[kTdMinutes] = static_cast<float>(td % 100);
-  work_.texts[kStatus] = trimmed(line.status);
-  work_.texts[kUnit] = trimmed(line.unit);
-  work_.texts[kPosition] = trimmed(line.position);
-  work_.date_entered = true;
+void Attendance::show_stored(const std::string& record) {
+  line_ = decode_attendance(record);
+  const auto date = static_cast<long>(line_.attendance_date);
+  const auto time = static_cast<long>(line_.attendance_time);
+  const auto td = static_cast<long>(line_.td_time);
+  number(kYear) = static_cast<float>(date / 10000);
+  number(kMonth) = static_cast<float>(date / 100 % 100);
+  number(kDay) = static_cast<float>(date % 100);
+  number(kHours) = static_cast<float>(time / 100);
+  number(kMinutes) = static_cast<float>(time % 100);
+  number(kTdHours) = static_cast<float>(td / 100);
+  number(kTdMinutes) = static_cast<float>(td % 100);
+  text(kStatus) = trimmed(line_.status);
+  text(kUnit) = trimmed(line_.unit);
+  text(kPosition) = trimmed(line_.position);
+  date_entered_ = true;
   show_line();
-  show_at(machine_.console(), 14, 30, blank_fill(line.name, kNameWidth));
-  if (work_.texts[kAction] == "D") return go_to(editors_, kAnswer);
-  return FieldStep::kNext;
+  show_at(console(), 14, 30, blank_fill(line_.name, kNameWidth));
 }
 
 FieldStep Attendance::line_field(int n) {
   const EntryField& field = kFields[n];
-  switch (take(editors_, field, work_.numbers[n], work_.texts[n])) {
+  switch (take(editors(), field, number(n), text(n))) {
     case Leave::kMenu:
       return FieldStep::kStop;
     case Leave::kSkip:
       return skip_from(n);
     case Leave::kOther:
-      return go_to(editors_, n);
+      return go_to(n);
     case Leave::kBackOut:
       // The status field keeps the clerk; the position field does so until
       // it holds one of its codes.
-      if (n == kStatus) return go_to(editors_, n);
-      if (n == kPosition && !accepts(field, work_.texts[n])) return go_to(editors_, n);
+      if (n == kStatus) return go_to(n);
+      if (n == kPosition && !accepts(field, text(n))) return go_to(n);
       return FieldStep::kNext;
     case Leave::kAccepted:
-      if (!accepts(field, work_.numbers[n], work_.texts[n])) return go_to(editors_, n);
+      if (!accepts(field, number(n), text(n))) return go_to(n);
       return after(n);
   }
   return FieldStep::kNext;
@@ -307,101 +228,64 @@ FieldStep Attendance::line_field(int n) {
 // addition it goes to the next field; otherwise to the answer, the times
 // still checked as Enter would have checked them.
 FieldStep Attendance::skip_from(int n) {
-  if (!accepts(kFields[n], work_.numbers[n], work_.texts[n])) return go_to(editors_, n);
-  if (work_.texts[kAction] == "A") return after(n);
-  if (n <= kMinutes && time() > kLatestTime) return go_to(editors_, kCall);
-  if (n <= kTdMinutes && td_time() > kLatestTime) return go_to(editors_, kStatus);
-  return go_to(editors_, kAnswer);
+  if (!accepts(kFields[n], number(n), text(n))) return go_to(n);
+  if (adding()) return after(n);
+  if (n <= kMinutes && time() > kLatestTime) return go_to(kCall);
+  if (n <= kTdMinutes && td_time() > kLatestTime) return go_to(kStatus);
+  return go_to(kAnswer);
 }
 
 FieldStep Attendance::after(int n) {
-  if (n == kMinutes && time() > kLatestTime) return go_to(editors_, kCall);
-  if (n == kTdMinutes && td_time() > kLatestTime) return go_to(editors_, kStatus);
+  if (n == kMinutes && time() > kLatestTime) return go_to(kCall);
+  if (n == kTdMinutes && td_time() > kLatestTime) return go_to(kStatus);
   return FieldStep::kNext;
 }
 
 // A new line with the incident's date and time: fields 5-9 are only shown.
 FieldStep Attendance::show_incident_time() {
   show_date_time();
-  if (time() > kLatestTime) return go_to(editors_, kCall);
-  return go_to(editors_, kStatus);
+  if (time() > kLatestTime) return go_to(kCall);
+  return go_to(kStatus);
 }
 
-FieldStep Attendance::answer_field() {
-  std::string& answer = work_.texts[kAnswer];
-  if (take_text(editors_, kFields[kAnswer], answer) == Leave::kMenu) return FieldStep::kStop;
-  if (!accepts(kFields[kAnswer], answer)) return go_to(editors_, kAnswer);
-  if (answer == "N") {
-    answer.clear();
-    show_prompt(machine_.console(), kFields[kAnswer]);
-    return go_to(editors_, kMonth);
-  }
-  if (Status status = store(); !status.is_ok()) {
-    clear_message();
-    show_message(machine_.console(), "CANNOT WRITE " + lines_.data_name());
-    answer.clear();
-    show_prompt(machine_.console(), kFields[kAnswer]);
-    return go_to(editors_, kAnswer);
-  }
-  return FieldStep::kNext;
-}
-
-Status Attendance::store() {
-  AttendanceRecord line = work_.line;
-  const auto& v = work_.numbers;
-  line.attendance_date = v[kYear] * 10000 + v[kMonth] * 100 + v[kDay];
+std::string Attendance::encode_work() {
+  AttendanceRecord line = line_;
+  line.attendance_date = number(kYear) * 10000 + number(kMonth) * 100 + number(kDay);
   line.attendance_time = time();
-  line.status = work_.texts[kStatus];
-  line.unit = work_.texts[kUnit];
+  line.status = text(kStatus);
+  line.unit = text(kUnit);
   line.td_time = td_time();
-  line.position = work_.texts[kPosition];
-  const std::string record = encode_attendance(line);
-  const std::string& action = work_.texts[kAction];
-  if (action == "A") return lines_.add(record);
-  if (action == "D") return lines_.remove(work_.record_number, record);
-  return lines_.change(work_.record_number, record);
+  line.position = text(kPosition);
+  return encode_attendance(line);
 }
 
-float Attendance::time() const { return work_.numbers[kHours] * 100 + work_.numbers[kMinutes]; }
+float Attendance::time() const { return number(kHours) * 100 + number(kMinutes); }
 
-float Attendance::td_time() const {
-  return work_.numbers[kTdHours] * 100 + work_.numbers[kTdMinutes];
-}
-
-void Attendance::clear_message() {
-  show_message(machine_.console(), kBlanks80.substr(0, kMessageWidth));
-}
-
-void Attendance::show_key_prompts() {
-  for (int n : {kCall, kSuffix, kId}) show_prompt(machine_.console(), kFields[n]);
-}
+float Attendance::td_time() const { return number(kTdHours) * 100 + number(kTdMinutes); }
 
 void Attendance::show_date_time() {
-  Console& console = machine_.console();
-  if (work_.date_entered && work_.texts[kAction] == "A") {
-    show_at(console, 14, 11, "__/__/__");
-    show_at(console, 14, 22, "__:__");
+  if (date_entered_ && adding()) {
+    show_at(console(), 14, 11, "__/__/__");
+    show_at(console(), 14, 22, "__:__");
     return;
   }
-  const auto& v = work_.numbers;
-  show_at(console, 14, 11,
-          two_digits(v[kMonth]) + "-" + two_digits(v[kDay]) + "-" + two_digits(v[kYear]));
-  show_at(console, 14, 22, two_digits(v[kHours]) + ":" + two_digits(v[kMinutes]));
+  show_at(console(), 14, 11,
+          two_digits(number(kMonth)) + "-" + two_digits(number(kDay)) + "-" +
+              two_digits(number(kYear)));
+  show_at(console(), 14, 22, two_digits(number(kHours)) + ":" + two_digits(number(kMinutes)));
 }
 
 // Everything of the line but its name, in the fields where it is entered.
 void Attendance::show_line() {
-  Console& console = machine_.console();
   show_date_time();
-  show_text(console, kFields[kStatus], work_.texts[kStatus]);
-  show_text(console, kFields[kUnit], work_.texts[kUnit]);
-  const auto& v = work_.numbers;
-  if (work_.texts[kAction] == "A") {
-    show_at(console, 14, 64, "__:__");
+  show_text(console(), kFields[kStatus], text(kStatus));
+  show_text(console(), kFields[kUnit], text(kUnit));
+  if (adding()) {
+    show_at(console(), 14, 64, "__:__");
   } else {
-    show_at(console, 14, 64, two_digits(v[kTdHours]) + ":" + two_digits(v[kTdMinutes]));
+    show_at(console(), 14, 64, two_digits(number(kTdHours)) + ":" + two_digits(number(kTdMinutes)));
   }
-  show_text(console, kFields[kPosition], work_.texts[kPosition]);
+  show_text(console(), kFields[kPosition], text(kPosition));
 }
 
 }  // namespace firelog

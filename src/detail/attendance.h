@@ -8,32 +8,24 @@
 // needs them.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-#include "detail/detail_file.h"
+#include "detail/detail_program.h"
 #include "platform/files.h"
-#include "shared/editors.h"
-#include "shared/program.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/indexed_file.h"
-#include "shared/screen.h"
 
 namespace firelog {
 
-class Attendance : public Program {
+class Attendance : public DetailProgram {
  public:
   explicit Attendance(Machine& machine);
-  Chain run() override;
 
-  // The entry fields of KZS25006, numbered as the field loop visits them.
+  // The entry fields of KZS25006 after the key, numbered as the field loop
+  // visits them.
   enum Field {
-    kAction = 1,
-    kCall,  // the report number: its first part, then its second
-    kSuffix,
-    kId,
-    kMonth,
+    kId = kKeyNumber,
+    kMonth = kFirstDetail,
     kDay,
     kYear,
     kHours,
@@ -48,28 +40,19 @@ class Attendance : public Program {
   };
 
  private:
-  // One transaction, cleared when it ends.
-  struct Work {
-    std::array<float, kFieldCount + 1> numbers{};  // by field number
-    std::array<std::string, kFieldCount + 1> texts;
-    std::string report_number;
-    std::int64_t record_number = 0;  // the line changed or deleted
-    AttendanceRecord line;           // as read, or as it will be added
-    bool date_entered = true;        // fields 5-9 are entered, not only shown
-  };
+  Status open_own_files() override;
+  void clear_detail() override;
+  FieldStep take_field(int n) override;
+  FieldStep new_detail() override;
+  void show_stored(const std::string& record) override;
+  std::string encode_work() override;
 
-  Status open_files();
-  FieldStep take_field();
   FieldStep action_field();
   FieldStep report_field(int n);
-  FieldStep id_field();
-  FieldStep new_line();
-  FieldStep existing_line(const std::string& record);
   FieldStep line_field(int n);
   FieldStep skip_from(int n);
   FieldStep after(int n);
   FieldStep show_incident_time();
-  FieldStep answer_field();
 
   // The date and time of a new line from the report's incident record, or
   // blank for the clerk to enter when the report has none.
@@ -78,22 +61,17 @@ class Attendance : public Program {
   bool find_name(float id, std::string& name) const;
   // Asks the name of a person without an ID; false on F1.
   bool ask_name(std::string& name);
-  Status store();
 
   float time() const;
   float td_time() const;
-  void clear_message();
-  void show_key_prompts();
   void show_date_time();
   void show_line();
 
-  Machine& machine_;
-  ScreenSet screens_;
-  FieldEditors editors_;
-  DetailFile lines_;
   IndexedFile incidents_;
   RecordFile names_;  // KZR28001.ADX
-  Work work_;
+  // The transaction's part kept here, cleared with the rest of it.
+  AttendanceRecord line_;     // as read, or as it will be added
+  bool date_entered_ = true;  // fields 5-9 are entered, not only shown
 };
 
 }  // namespace firelog

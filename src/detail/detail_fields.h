@@ -33,6 +33,11 @@ constexpr EntryField text_field(int row, int column, int width,
   return {row, column, width, true, 0, 0, codes};
 }
 
+// The codes both detail screens ask for: the action of field 1, and the
+// answers of "DATA CORRECT (Y/N)" and of the other yes-or-no fields.
+inline constexpr std::string_view kActionLetters[] = {"A", "C", "D"};
+inline constexpr std::string_view kYesNo[] = {"Y", "N"};
+
 // How a field was left, as the detail screens tell the keys apart.
 enum class Leave {
   kAccepted,  // Enter, or the field filled up

@@ -2,10 +2,7 @@
 
 #include "detail/detail_fields.h"
 #include "shared/common.h"
-#include "shared/handover.h"
 #include "shared/masks.h"
-#include "shared/records/control_record.h"
-#include "shared/records/report_number.h"
 
 namespace firelog {
 namespace {
@@ -47,13 +44,10 @@ struct Place {
 constexpr Place kHospitalPlaces[] = {{16, 46}, {17, 46}, {18, 46}, {16, 65}, {17, 65}};
 constexpr int kHospitalWidth = 15;
 
-constexpr std::string_view kActions[] = {"A", "C", "D"};
-constexpr std::string_view kAnswers[] = {"Y", "N"};
-
 // By field number; entry 0 is no field.
 constexpr EntryField kFields[] = {
     {},
-    text_field(5, 25, 1, kActions),
+    text_field(5, 25, 1, kActionLetters),
     number_field(7, 41, 6, 1, 999999),
     number_field(7, 48, 2, 0, 99),
     number_field(7, 57, 3, 1, 999),
@@ -64,20 +58,13 @@ constexpr EntryField kFields[] = {
     number_field(12, 44, 3, 0, 999),
     number_field(12, 48, 4, 0, 9999),
     number_field(12, 63, 2, 0, 99),
-    text_field(13, 40, 1, kAnswers),
-    text_field(14, 40, 1, kAnswers),
+    text_field(13, 40, 1, kYesNo),
+    text_field(14, 40, 1, kYesNo),
     number_field(16, 40, 1, 1, 6),
     number_field(20, 40, 1, 1, 4),
-    text_field(24, 50, 1, kAnswers),
+    text_field(24, 50, 1, kYesNo),
 };
 static_assert(std::size(kFields) == EmsPatients::kFieldCount + 1);
-
-constexpr std::string_view kReportNotOnFile = "REPORT NOT ON FILE";
-constexpr std::string_view kAlreadyOnFile = "DETAIL ALREADY ON FILE";
-constexpr std::string_view kNotOnFile = "DETAIL NOT ON FILE";
-// As long as the longest message of the screen ("CANNOT WRITE KZR25004.DAT");
-// it stops short of "DATA CORRECT" on the same row.
-constexpr int kMessageWidth = 25;
 
 std::string normalise_patient(std::string_view record) { return encode_ems(decode_ems(record)); }
 
@@ -85,64 +72,41 @@ char code_of(const std::string& text) { return text.empty() ? ' ' : text.front()
 
 std::string text_of(char code) { return code == ' ' ? std::string() : std::string(1, code); }
 
+constexpr DetailProgram::Definition kEmsPatients = {
+    "KZA25003", kScreens, kFields, &kEmsPatientFile, normalise_patient, ems_key,
+};
+
 }  // namespace
 
-EmsPatients::EmsPatients(Machine& machine)
-    : machine_(machine),
-      screens_(machine.console(), kScreens),
-      editors_(machine.console()),
-      patients_(machine, kEmsPatientFile, normalise_patient) {}
+EmsPatients::EmsPatients(Machine& machine) : DetailProgram(machine, kEmsPatients) {}
 
-Chain EmsPatients::run() {
-  program_function_keys(machine_.console());
-  discard_request(machine_.data());
-  if (Status status = open_files(); !status.is_ok()) {
-    machine_.set_notice(detail_notice("KZA25003", status, machine_.data()));
-    return chain_to(machine_, "LOGHOME");
-  }
-  for (;;) {
-    work_ = Work();
-    paint();
-    if (!run_field_loop(editors_, screens_.field_count(), [this] { return take_field(); })) {
-      return patients_.leave();
-    }
-  }
-}
-
-Status EmsPatients::open_files() {
-  const Directory& data = machine_.data();
+Status EmsPatients::open_own_files() {
   RecordFile masters;
-  Status status = data.open(kMasterInfoFile, kMasterInfoLength, masters);
+  Status status = machine().data().open(kMasterInfoFile, kMasterInfoLength, masters);
   if (!status.is_ok()) return status;
   read_master_info(masters, masters_);  // a new, empty file gives blank names
   masters.close();
-  ControlRecord activity;
-  status = load_control_record(data, kActivityControlFile, activity);
-  if (status.is_ok()) status = patients_.open(activity);
   return status;
 }
 
 void EmsPatients::paint() {
-  screens_.paint_screen(1);
+  screens().paint_screen(1);
   for (int k = 0; k < 5; ++k) {
-    show_at(machine_.console(), kHospitalPlaces[k].row, kHospitalPlaces[k].column,
+    show_at(console(), kHospitalPlaces[k].row, kHospitalPlaces[k].column,
             blank_fill(masters_.hospital_names[k], kHospitalWidth));
   }
 }
 
-FieldStep EmsPatients::take_field() {
-  const int n = editors_.field_index;
+void EmsPatients::clear_detail() { patient_ = EmsRecord(); }
+
+FieldStep EmsPatients::take_field(int n) {
   switch (n) {
     case kAction:
     case kCall:
     case kSuffix:
       return key_field(n);
-    case kPatient:
-      return patient_field();
     case kTransported:
       return transported_field();
-    case kAnswer:
-      return answer_field();
     default:
       return patient_detail(n);
   }
@@ -154,196 +118,117 @@ FieldStep EmsPatients::take_field() {
 FieldStep EmsPatients::key_field(int n) {
   const EntryField& field = kFields[n];
   for (;;) {
-    Leave leave = take(editors_, field, work_.numbers[n], work_.texts[n]);
+    Leave leave = take(editors(), field, number(n), text(n));
     if (leave == Leave::kMenu) return FieldStep::kStop;
     if (leave == Leave::kBackOut) {
-      editors_.field_index = n;  // never further back than one field
-      editors_.back_out();
+      editors().field_index = n;  // never further back than one field
+      editors().back_out();
     }
-    if (leave == Leave::kAccepted && accepts(field, work_.numbers[n], work_.texts[n])) break;
+    if (leave == Leave::kAccepted && accepts(field, number(n), text(n))) break;
   }
-  Console& console = machine_.console();
-  if (n == kCall) show_at(console, 7, 41, blank_fill(number_text(work_.numbers[n]), 6));
-  if (n == kSuffix) return look_up_report();
+  if (n == kCall) show_call();
+  if (n == kSuffix) return look_up_report() ? FieldStep::kNext : go_to(kCall);
   return FieldStep::kNext;
 }
 
-FieldStep EmsPatients::look_up_report() {
-  Console& console = machine_.console();
-  show_at(console, 7, 48, two_digits(work_.numbers[kSuffix]));
-  work_.report_number = make_report_number(work_.numbers[kCall], work_.numbers[kSuffix]);
-  clear_message();
-  if (!patients_.report_on_file(work_.report_number)) {
-    show_message(console, kReportNotOnFile);
-    show_key_prompts();
-    return go_to(editors_, kCall);
-  }
-  return FieldStep::kNext;
-}
-
-FieldStep EmsPatients::patient_field() {
-  switch (take_number(editors_, kFields[kPatient], work_.numbers[kPatient])) {
-    case Leave::kMenu:
-      return FieldStep::kStop;
-    case Leave::kBackOut:
-      return FieldStep::kNext;
-    case Leave::kAccepted:
-      break;
-    default:  // F2 too: nothing has been looked up, so nothing can be stored yet
-      return go_to(editors_, kPatient);
-  }
-  std::string record;
-  clear_message();
-  KeyLookup lookup = patients_.find(ems_key(work_.report_number, work_.numbers[kPatient]), record);
-  const bool adding = work_.texts[kAction] == "A";
-  if (lookup.found() == adding) {
-    show_message(machine_.console(), adding ? kAlreadyOnFile : kNotOnFile);
-    show_key_prompts();
-    return go_to(editors_, kCall);
-  }
-  if (adding) {
-    new_patient();
-    return FieldStep::kNext;
-  }
-  work_.record_number = lookup.number;
-  return existing_patient(record);
-}
-
-void EmsPatients::new_patient() {
-  work_.patient = EmsRecord();
-  work_.patient.report_number = work_.report_number;
-  work_.patient.patient_number = work_.numbers[kPatient];
+FieldStep EmsPatients::new_detail() {
+  patient_ = EmsRecord();
+  patient_.report_number = report_number();
+  patient_.patient_number = number(kPatient);
   for (int n = kName; n < kAnswer; ++n) {
-    work_.numbers[n] = 0;
-    work_.texts[n].clear();
+    number(n) = 0;
+    text(n).clear();
   }
   show_patient();
+  return FieldStep::kNext;
 }
 
-FieldStep EmsPatients::existing_patient(const std::string& record) {
-  const EmsRecord& p = work_.patient = decode_ems(record);
-  auto& v = work_.numbers;
-  auto& t = work_.texts;
-  t[kName] = trimmed(p.patient_name);
-  t[kAddress] = trimmed(p.patient_address);
-  t[kCity] = trimmed(p.city_state_zip);
-  v[kArea] = p.telephone_area;
-  v[kExchange] = p.telephone_exchange;
-  v[kLine] = p.telephone_line;
-  v[kAge] = p.age;
-  t[kRefused] = text_of(p.refused_service);
-  t[kSigned] = text_of(p.signed_refusal);
-  v[kTransported] = p.transported_to;
-  v[kCondition] = p.patient_condition;
+void EmsPatients::show_stored(const std::string& record) {
+  const EmsRecord& p = patient_ = decode_ems(record);
+  text(kName) = trimmed(p.patient_name);
+  text(kAddress) = trimmed(p.patient_address);
+  text(kCity) = trimmed(p.city_state_zip);
+  number(kArea) = p.telephone_area;
+  number(kExchange) = p.telephone_exchange;
+  number(kLine) = p.telephone_line;
+  number(kAge) = p.age;
+  text(kRefused) = text_of(p.refused_service);
+  text(kSigned) = text_of(p.signed_refusal);
+  number(kTransported) = p.transported_to;
+  number(kCondition) = p.patient_condition;
   show_patient();
-  if (t[kAction] == "D") return go_to(editors_, kAnswer);
-  return FieldStep::kNext;
 }
 
 FieldStep EmsPatients::patient_detail(int n) {
   const EntryField& field = kFields[n];
-  float& number = work_.numbers[n];
-  std::string& text = work_.texts[n];
-  switch (take(editors_, field, number, text)) {
+  float& value = number(n);
+  std::string& value_text = text(n);
+  switch (take(editors(), field, value, value_text)) {
     case Leave::kMenu:
       return FieldStep::kStop;
     case Leave::kOther:
-      return go_to(editors_, n);
+      return go_to(n);
     case Leave::kBackOut:
       // A Y/N field is left only with one of its answers.
-      if (!accepts(field, number, text)) return go_to(editors_, n);
+      if (!accepts(field, value, value_text)) return go_to(n);
       return FieldStep::kNext;
     case Leave::kAccepted:
-      if (!accepts(field, number, text)) return go_to(editors_, n);
+      if (!accepts(field, value, value_text)) return go_to(n);
       return FieldStep::kNext;
     case Leave::kSkip:
       // F2 moves on only from a field that holds a value it accepts: to
       // the next field on an addition, else to the answer.
-      if (!accepts(field, number, text)) return go_to(editors_, n);
-      if (work_.texts[kAction] == "A") return FieldStep::kNext;
-      return go_to(editors_, kAnswer);
+      if (!accepts(field, value, value_text)) return go_to(n);
+      if (adding()) return FieldStep::kNext;
+      return go_to(kAnswer);
   }
   return FieldStep::kNext;
 }
 
 // A signed refusal: the patient was not transported and has no condition.
 FieldStep EmsPatients::transported_field() {
-  if (work_.texts[kSigned] != "Y") return patient_detail(kTransported);
-  work_.numbers[kTransported] = 0;
-  work_.numbers[kCondition] = 0;
-  show_at(machine_.console(), 16, 40, "0");
-  show_at(machine_.console(), 20, 40, "0");
-  return go_to(editors_, kAnswer);
+  if (text(kSigned) != "Y") return patient_detail(kTransported);
+  number(kTransported) = 0;
+  number(kCondition) = 0;
+  show_at(console(), 16, 40, "0");
+  show_at(console(), 20, 40, "0");
+  return go_to(kAnswer);
 }
 
-FieldStep EmsPatients::answer_field() {
-  std::string& answer = work_.texts[kAnswer];
-  Console& console = machine_.console();
-  if (take_text(editors_, kFields[kAnswer], answer) == Leave::kMenu) return FieldStep::kStop;
-  if (!accepts(kFields[kAnswer], answer)) return go_to(editors_, kAnswer);
-  if (answer == "N") {
-    answer.clear();
-    show_prompt(console, kFields[kAnswer]);
-    return go_to(editors_, kName);
-  }
-  if (Status status = store(); !status.is_ok()) {
-    clear_message();
-    show_message(console, "CANNOT WRITE " + patients_.data_name());
-    answer.clear();
-    show_prompt(console, kFields[kAnswer]);
-    return go_to(editors_, kAnswer);
-  }
-  return FieldStep::kNext;
-}
-
-Status EmsPatients::store() {
-  EmsRecord p = work_.patient;
-  const auto& v = work_.numbers;
-  const auto& t = work_.texts;
-  p.patient_name = t[kName];
-  p.patient_address = t[kAddress];
-  p.city_state_zip = t[kCity];
-  p.telephone_area = v[kArea];
-  p.telephone_exchange = v[kExchange];
-  p.telephone_line = v[kLine];
-  p.age = v[kAge];
-  p.refused_service = code_of(t[kRefused]);
-  p.signed_refusal = code_of(t[kSigned]);
-  p.transported_to = v[kTransported];
-  p.patient_condition = v[kCondition];
-  const std::string record = encode_ems(p);
-  const std::string& action = t[kAction];
-  if (action == "A") return patients_.add(record);
-  if (action == "D") return patients_.remove(work_.record_number, record);
-  return patients_.change(work_.record_number, record);
-}
-
-void EmsPatients::clear_message() {
-  show_message(machine_.console(), kBlanks80.substr(0, kMessageWidth));
-}
-
-void EmsPatients::show_key_prompts() {
-  for (int n : {kCall, kSuffix, kPatient}) show_prompt(machine_.console(), kFields[n]);
+std::string EmsPatients::encode_work() {
+  EmsRecord p = patient_;
+  p.patient_name = text(kName);
+  p.patient_address = text(kAddress);
+  p.city_state_zip = text(kCity);
+  p.telephone_area = number(kArea);
+  p.telephone_exchange = number(kExchange);
+  p.telephone_line = number(kLine);
+  p.age = number(kAge);
+  p.refused_service = code_of(text(kRefused));
+  p.signed_refusal = code_of(text(kSigned));
+  p.transported_to = number(kTransported);
+  p.patient_condition = number(kCondition);
+  return encode_ems(p);
 }
 
 // The patient's fields: the stored values of a record changed or deleted,
 // the empty prompts of a new one.
 void EmsPatients::show_patient() {
-  Console& console = machine_.console();
-  const auto& v = work_.numbers;
-  const auto& t = work_.texts;
-  for (int n : {kName, kAddress, kCity, kRefused, kSigned}) show_text(console, kFields[n], t[n]);
-  if (t[kAction] == "A") {
+  for (int n : {kName, kAddress, kCity, kRefused, kSigned}) {
+    show_text(console(), kFields[n], text(n));
+  }
+  if (adding()) {
     for (int n : {kArea, kExchange, kLine, kAge, kTransported, kCondition}) {
-      show_prompt(console, kFields[n]);
+      show_prompt(console(), kFields[n]);
     }
     return;
   }
-  show_at(console, 12, 40,
-          zero_fill(v[kArea], 3) + "-" + zero_fill(v[kExchange], 3) + "-" + zero_fill(v[kLine], 4));
-  show_at(console, 12, 63, format_digits(v[kAge], 2));
-  show_at(console, 16, 40, zero_fill(v[kTransported], 1));
-  show_at(console, 20, 40, zero_fill(v[kCondition], 1));
+  show_at(console(), 12, 40,
+          zero_fill(number(kArea), 3) + "-" + zero_fill(number(kExchange), 3) + "-" +
+              zero_fill(number(kLine), 4));
+  show_at(console(), 12, 63, format_digits(number(kAge), 2));
+  show_at(console(), 16, 40, zero_fill(number(kTransported), 1));
+  show_at(console(), 20, 40, zero_fill(number(kCondition), 1));
 }
 
 }  // namespace firelog

@@ -6,31 +6,23 @@
 // KZR25004.DAT and the sort of its index when the run needs them.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-#include "detail/detail_file.h"
-#include "shared/editors.h"
-#include "shared/program.h"
+#include "detail/detail_program.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/master_info.h"
-#include "shared/screen.h"
 
 namespace firelog {
 
-class EmsPatients : public Program {
+class EmsPatients : public DetailProgram {
  public:
   explicit EmsPatients(Machine& machine);
-  Chain run() override;
 
-  // The entry fields of KZS25007, numbered as the field loop visits them.
+  // The entry fields of KZS25007 after the key, numbered as the field loop
+  // visits them.
   enum Field {
-    kAction = 1,
-    kCall,  // the report number: its first part, then its second
-    kSuffix,
-    kPatient,  // "ID NO": the patient number within the report
-    kName,
+    kPatient = kKeyNumber,  // "ID NO": the patient number within the report
+    kName = kFirstDetail,
     kAddress,
     kCity,
     kArea,  // the telephone: area code, exchange, number
@@ -46,38 +38,21 @@ class EmsPatients : public Program {
   };
 
  private:
-  // One transaction, cleared when it ends.
-  struct Work {
-    std::array<float, kFieldCount + 1> numbers{};  // by field number
-    std::array<std::string, kFieldCount + 1> texts;
-    std::string report_number;
-    std::int64_t record_number = 0;  // the record changed or deleted
-    EmsRecord patient;               // as read, or as it will be added
-  };
+  Status open_own_files() override;
+  void paint() override;
+  void clear_detail() override;
+  FieldStep take_field(int n) override;
+  FieldStep new_detail() override;
+  void show_stored(const std::string& record) override;
+  std::string encode_work() override;
 
-  Status open_files();
-  void paint();
-  FieldStep take_field();
   FieldStep key_field(int n);
-  FieldStep look_up_report();
-  FieldStep patient_field();
-  void new_patient();
-  FieldStep existing_patient(const std::string& record);
   FieldStep patient_detail(int n);
   FieldStep transported_field();
-  FieldStep answer_field();
-  Status store();
-
-  void clear_message();
-  void show_key_prompts();
   void show_patient();
 
-  Machine& machine_;
-  ScreenSet screens_;
-  FieldEditors editors_;
-  DetailFile patients_;
   MasterInfoRecord masters_;
-  Work work_;
+  EmsRecord patient_;  // as read, or as it will be added; cleared with the transaction
 };
 
 }  // namespace firelog

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,46 +45,22 @@ constexpr std::string_view kAddJohnSmith = "A123{ENTER}4{ENTER}7{ENTER}ODE1{ENTE
 // Counters of EOD25.DAT: one live attendance line (E(2)), two response
 // records (E(3)); the others are there to be kept.
 const std::vector<float> kCounters = {0, 1, 2, 0, 5, 6, 7, 8, 9, 10};
-std::vector<float> with_lines(float lines) {
-  std::vector<float> counters = kCounters;
-  counters[1] = lines;
-  return counters;
-}
 
-// Started from LOGPOST's menu, the program returns to it through KZSORT
-// when the run added or deleted, else directly.
-const std::vector<std::string> kThroughSort = {"LOGPOST", "KZA25002", "KZSORT", "LOGPOST"};
-const std::vector<std::string> kStraightBack = {"LOGPOST", "KZA25002", "LOGPOST"};
+// Chosen with "2" on LOGPOST's menu.
+const testing::DetailProgramFiles kAttendanceFiles = {"KZA25002", "2", "KZR25002.DAT",
+                                                      "KZR25002.IDX", 2};
 
-class AttendanceTest : public ::testing::Test {
+class AttendanceTest : public testing::DetailProgramTest {
  protected:
+  AttendanceTest() : DetailProgramTest(kAttendanceFiles, kLine12, kIndex12, kCounters) {}
+
   void SetUp() override {
-    dir_.write("KZR25003.IDX", testing::response_index());
+    DetailProgramTest::SetUp();
     dir_.write("KZR04001.DAT", kIncident);
     dir_.write("KZR04001.IDX", index_entry(kReport123_4, 1));
     dir_.write("EOD04.DAT", testing::control_record({1}));
     dir_.write("KZR28001.ADX", kNames);
-    dir_.write("KZR25002.DAT", kLine12);
-    dir_.write("KZR25002.IDX", kIndex12);
-    dir_.write("EOD25.DAT", activity_control(kCounters));
   }
-
-  // The clerk chooses the detail program on LOGPOST's menu.
-  RunResult run(std::string_view keys) {
-    return testing::run_keys(dir_, "LOGPOST", "2" + std::string(keys));
-  }
-
-  // What every run leaves: the attendance file, its index, the counters,
-  // and no work file or sort request.
-  void expect_files(const std::string& data, const std::string& index,
-                    const std::vector<float>& counters) {
-    EXPECT_EQ(dir_.read("KZR25002.DAT"), data);
-    EXPECT_EQ(dir_.read("KZR25002.IDX"), index);
-    EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(counters));
-    testing::expect_no_work_files(dir_);
-  }
-
-  testing::TempDir dir_;
 };
 
 TEST_F(AttendanceTest, NewLineShowsTheIncidentDateAndTimeAndTheName) {
@@ -95,15 +70,15 @@ TEST_F(AttendanceTest, NewLineShowsTheIncidentDateAndTimeAndTheName) {
   EXPECT_EQ(snap_row(r.snaps[0], 14),
             row_with(11, "03-15-24   14:35   SMITH, JOHN            __   ___   __:__   ___"));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "14,53");  // fields 5-9 are only shown
-  EXPECT_EQ(r.chain, kStraightBack);
-  expect_files(kLine12, kIndex12, kCounters);
+  EXPECT_EQ(r.chain, straight_back());
+  expect_files(kLine12, kIndex12, 1);
 }
 
 TEST_F(AttendanceTest, AddsALineKeyedByReportAndIdAndSortsTheIndex) {
   RunResult r = run(std::string(kAddJohnSmith) + "{F1}");
-  EXPECT_EQ(r.chain, kThroughSort);
+  EXPECT_EQ(r.chain, through_sort());
   // The key of report 123-4 with ID 7 is 123, three blanks, 04, 00007.
-  expect_files(kLine12 + kLine7, index_entry("123   0400007", 2) + kIndex12, with_lines(2));
+  expect_files(kLine12 + kLine7, index_entry("123   0400007", 2) + kIndex12, 2);
 }
 
 TEST_F(AttendanceTest, IdNumber99999AsksTheName) {
@@ -116,7 +91,7 @@ TEST_F(AttendanceTest, IdNumber99999AsksTheName) {
   EXPECT_EQ(snap_cursor(r.snaps[1]), "14,53");
   const std::string line =
       record_of(60, {{1, "123   0499999DOE, JANE"}, {34, "ODE1 0830F/F2403151435"}});
-  expect_files(kLine12 + line, kIndex12 + index_entry("123   0499999", 2), with_lines(2));
+  expect_files(kLine12 + line, kIndex12 + index_entry("123   0499999", 2), 2);
 }
 
 TEST_F(AttendanceTest, ALineAlreadyOnFileIsRefused) {
@@ -132,20 +107,18 @@ TEST_F(AttendanceTest, ALineAlreadyOnFileIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dir_.write("KZR25002.DAT", kLine12);
-    dir_.write("KZR25002.IDX", kIndex12);
-    dir_.write("EOD25.DAT", activity_control(kCounters));
+    restore_files();
     RunResult r = run(c.keys + "{SNAP}{F1}");
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, "DETAIL ALREADY ON FILE"));
     EXPECT_EQ(snap_row(r.snaps[0], 9), row_with(25, "ENTER REPORT NO ______-__ ID NO _____"));
     EXPECT_EQ(snap_cursor(r.snaps[0]), "9,41");
     if (c.added) {
-      EXPECT_EQ(r.chain, kThroughSort);
-      expect_files(kLine12 + kLine7, index_entry("123   0400007", 2) + kIndex12, with_lines(2));
+      EXPECT_EQ(r.chain, through_sort());
+      expect_files(kLine12 + kLine7, index_entry("123   0400007", 2) + kIndex12, 2);
     } else {
-      EXPECT_EQ(r.chain, kStraightBack);
-      expect_files(kLine12, kIndex12, kCounters);
+      EXPECT_EQ(r.chain, straight_back());
+      expect_files(kLine12, kIndex12, 1);
     }
   }
 }
@@ -174,12 +147,7 @@ TEST_F(AttendanceTest, LeavingRebuildsSortsOrGoesStraightBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dir_.write("KZR25002.DAT", kLine12);
-    dir_.write("KZR25002.IDX", kIndex12);
-    dir_.write("EOD25.DAT", activity_control(kCounters));
-    RunResult r = run(c.keys);
-    EXPECT_EQ(r.chain, c.sorted ? kThroughSort : kStraightBack);
-    expect_files(c.data, c.index, with_lines(c.lines));
+    expect_run(c.keys, c.sorted, c.data, c.index, c.lines);
   }
 }
 
@@ -187,13 +155,13 @@ TEST_F(AttendanceTest, DeletingADeletedLineCountsNothing) {
   const std::string deleted = record_of(
       60, {{1, "123   0400012JONES, MARY"}, {34, "CBT2 1015OFF2403151440D"}, {57, "WXYZ"}});
   dir_.write("KZR25002.DAT", deleted);
-  dir_.write("EOD25.DAT", activity_control(with_lines(0)));
+  dir_.write("EOD25.DAT", activity_control(counters_with(0)));
   RunResult r = run("D123{ENTER}4{ENTER}12{ENTER}N{ENTER*5}PC{ENTER*4}Y{F1}");
-  EXPECT_EQ(r.chain, kStraightBack);
+  EXPECT_EQ(r.chain, straight_back());
   // The changes made after "N" are written; the line stays until a purge.
   const std::string changed = record_of(
       60, {{1, "123   0400012JONES, MARY"}, {34, "PCT2 1015OFF2403151440D"}, {57, "WXYZ"}});
-  expect_files(changed, kIndex12, with_lines(0));
+  expect_files(changed, kIndex12, 0);
 }
 
 TEST_F(AttendanceTest, TimesLaterThanMidnightSendEntryBack) {
@@ -214,11 +182,7 @@ TEST_F(AttendanceTest, TimesLaterThanMidnightSendEntryBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    RunResult r = run(std::string(c.keys) + "{SNAP}{F1}");
-    ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(snap_cursor(r.snaps[0]), c.cursor);
-    EXPECT_EQ(r.chain, kStraightBack);
-    expect_files(kLine12, kIndex12, kCounters);
+    expect_cursor_only(c.keys, c.cursor);
   }
 }
 
@@ -246,7 +210,7 @@ TEST_F(AttendanceTest, NoAtDataCorrectKeepsTheReportAndIdAndStartsAtTheDate) {
   RunResult r = run("A123{ENTER}4{ENTER}7{ENTER}ODE1{ENTER}0830F/FNCB{ENTER*4}Y{F1}");
   const std::string line =
       record_of(60, {{1, "123   0400007SMITH, JOHN"}, {34, "CBE1 0830F/F2403151435"}});
-  expect_files(kLine12 + line, index_entry("123   0400007", 2) + kIndex12, with_lines(2));
+  expect_files(kLine12 + line, index_entry("123   0400007", 2) + kIndex12, 2);
 }
 
 TEST_F(AttendanceTest, MessagesAndTheFieldsTheyLeadTo) {
@@ -307,11 +271,7 @@ TEST_F(AttendanceTest, FieldsTakenAgainAndF2) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    RunResult r = run(std::string(c.keys) + "{SNAP}{F1}");
-    ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(snap_cursor(r.snaps[0]), c.cursor);
-    EXPECT_EQ(r.chain, kStraightBack);
-    expect_files(kLine12, kIndex12, kCounters);
+    expect_cursor_only(c.keys, c.cursor);
   }
 }
 
@@ -326,8 +286,8 @@ TEST_F(AttendanceTest, ReportWithoutIncidentRecordHasTheDateAndTimeEntered) {
   EXPECT_EQ(snap_cursor(r.snaps[1]), "14,53");
   const std::string line =
       record_of(60, {{1, "5     0000007SMITH, JOHN"}, {34, "ODE1 0830F/F2403150905"}});
-  EXPECT_EQ(r.chain, kThroughSort);
-  expect_files(kLine12 + line, kIndex12 + index_entry("5     0000007", 2), with_lines(2));
+  EXPECT_EQ(r.chain, through_sort());
+  expect_files(kLine12 + line, kIndex12 + index_entry("5     0000007", 2), 2);
 }
 
 TEST_F(AttendanceTest, ChangeShowsTheLineAsStored) {
@@ -339,14 +299,7 @@ TEST_F(AttendanceTest, ChangeShowsTheLineAsStored) {
 }
 
 TEST_F(AttendanceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
-  std::filesystem::remove(dir_ / "KZR25002.IDX");
-  std::filesystem::create_directory(dir_ / "KZR25002.IDX");
-  // Started on its own: LOGPOST would stop at the same file first.
-  RunResult r = testing::run_keys(dir_, "KZA25002", "");
-  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA25002", "LOGHOME"}));
-  EXPECT_EQ(r.row(24).substr(0, 35), "KZA25002 CANNOT OPEN KZR25002.IDX: ");
-  EXPECT_EQ(dir_.read("KZR25002.DAT"), kLine12);
-  EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(kCounters));
+  expect_open_failure_reported();
 }
 
 TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) {
@@ -358,8 +311,8 @@ TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) 
   EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, "CANNOT WRITE KZR25002.DAT"));
   EXPECT_EQ(snap_row(r.snaps[0], 17), row_with(31, "DATA CORRECT (Y/N) _"));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "17,50");
-  EXPECT_EQ(r.chain, kStraightBack);
-  expect_files(kLine12 + kLine7, kIndex12, kCounters);
+  EXPECT_EQ(r.chain, straight_back());
+  expect_files(kLine12 + kLine7, kIndex12, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Data directories for the detail programs, written byte by byte at the
-// positions of the record layouts, and the checks every run of them ends
-// with.
+// positions of the record layouts, the fixture their scenario tests share,
+// and the checks every run of them ends with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,5 +58,68 @@ inline void expect_no_work_files(const TempDir& dir) {
     EXPECT_NE(name, "KZSORTK.DAT") << "sort request left behind";
   }
 }
+
+// What the scenario tests of a detail program know of it.
+struct DetailProgramFiles {
+  std::string_view program;
+  std::string_view choice;  // on LOGPOST's menu
+  std::string_view data_name;
+  std::string_view index_name;
+  size_t counter;  // the E() of EOD25.DAT that counts the file's live records, from 1
+};
+
+// A data directory with the response index (response_index()) and the
+// detail program's file, index and counters as the test starts them; a test
+// writes whatever else its program reads in its own SetUp.
+class DetailProgramTest : public ::testing::Test {
+ protected:
+  DetailProgramTest(const DetailProgramFiles& files, std::string data, std::string index,
+                    std::vector<float> counters);
+
+  void SetUp() override;
+
+  // The detail file, its index and EOD25.DAT as the test started them again,
+  // for the next case of a table.
+  void restore_files();
+
+  // The clerk chooses the detail program on LOGPOST's menu and types `keys`.
+  RunResult run(std::string_view keys);
+
+  // Started from LOGPOST's menu, the program returns to it through KZSORT
+  // when the run added or deleted, else directly.
+  std::vector<std::string> through_sort() const;
+  std::vector<std::string> straight_back() const;
+
+  // The counters as the test started them but for the file's own, which is
+  // `records`.
+  std::vector<float> counters_with(float records) const;
+
+  // What every run leaves: the detail file, its index, counters_with
+  // `records`, and no work file or sort request.
+  void expect_files(const std::string& data, const std::string& index, float records);
+
+  // Runs `keys` on the files as the test started them: the way back is
+  // through KZSORT when `sorted`, and the run leaves `data`, `index` and
+  // `records`.
+  void expect_run(std::string_view keys, bool sorted, const std::string& data,
+                  const std::string& index, float records);
+
+  // Keys that store nothing: the cursor stands at `cursor` ("ROW,COL")
+  // after them, F1 then goes straight back, and the files are as they were.
+  void expect_cursor_only(std::string_view keys, std::string_view cursor);
+
+  // The program started on its own with its index a directory, which cannot
+  // be opened: the file is named on LOGHOME's message line and nothing is
+  // written.
+  void expect_open_failure_reported();
+
+  TempDir dir_;
+
+ private:
+  const DetailProgramFiles& files_;
+  const std::string data_;
+  const std::string index_;
+  const std::vector<float> counters_;
+};
 
 }  // namespace firelog::testing

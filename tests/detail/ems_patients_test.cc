@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 namespace firelog {
 namespace {
 
-using testing::activity_control;
 using testing::index_entry;
 using testing::record_of;
 using testing::row_with;
@@ -43,46 +41,22 @@ const std::string kIndex5 = index_entry("123   04005", 1);
 // Counters of EOD25.DAT: two response records (E(3)) and one live patient
 // (E(4)); the others are there to be kept.
 const std::vector<float> kCounters = {0, 0, 2, 1, 5, 6, 7, 8, 9, 10};
-std::vector<float> with_patients(float patients) {
-  std::vector<float> counters = kCounters;
-  counters[3] = patients;
-  return counters;
-}
 
 // Patient 2, Richard Roe, with nothing but his name until field 12.
 constexpr std::string_view kStartRoe = "A123{ENTER}4{ENTER}2{ENTER}ROE, RICHARD{ENTER}{ENTER*6}";
 
-// Started from LOGPOST's menu, the program returns to it through KZSORT
-// when the run added or deleted, else directly.
-const std::vector<std::string> kThroughSort = {"LOGPOST", "KZA25003", "KZSORT", "LOGPOST"};
-const std::vector<std::string> kStraightBack = {"LOGPOST", "KZA25003", "LOGPOST"};
+// Chosen with "3" on LOGPOST's menu.
+const testing::DetailProgramFiles kEmsPatientFiles = {"KZA25003", "3", "KZR25004.DAT",
+                                                      "KZR25004.IDX", 4};
 
-class EmsPatientsTest : public ::testing::Test {
+class EmsPatientsTest : public testing::DetailProgramTest {
  protected:
+  EmsPatientsTest() : DetailProgramTest(kEmsPatientFiles, kPatient5, kIndex5, kCounters) {}
+
   void SetUp() override {
-    dir_.write("KZR25003.IDX", testing::response_index());
+    DetailProgramTest::SetUp();
     dir_.write("KZR25000.DAT", kMasterInfo);
-    dir_.write("KZR25004.DAT", kPatient5);
-    dir_.write("KZR25004.IDX", kIndex5);
-    dir_.write("EOD25.DAT", activity_control(kCounters));
   }
-
-  // The clerk chooses the detail program on LOGPOST's menu.
-  RunResult run(std::string_view keys) {
-    return testing::run_keys(dir_, "LOGPOST", "3" + std::string(keys));
-  }
-
-  // What every run leaves: the patient file, its index, the counters, and
-  // no work file or sort request.
-  void expect_files(const std::string& data, const std::string& index,
-                    const std::vector<float>& counters) {
-    EXPECT_EQ(dir_.read("KZR25004.DAT"), data);
-    EXPECT_EQ(dir_.read("KZR25004.IDX"), index);
-    EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(counters));
-    testing::expect_no_work_files(dir_);
-  }
-
-  testing::TempDir dir_;
 };
 
 TEST_F(EmsPatientsTest, EachHospitalStandsBesideItsOwnChoice) {
@@ -107,7 +81,7 @@ TEST_F(EmsPatientsTest, EachHospitalStandsBesideItsOwnChoice) {
             row_with(21, "TRANSPORTED TO     _   1=MERCY GENERAL    4=CHILDREN'S"));
   EXPECT_EQ(snap_row(screen, 17), row_with(44, "2=ST. LUKE'S       5=VETERANS AFFAIR"));
   EXPECT_EQ(snap_row(screen, 18), row_with(44, "3=UNIVERSITY HOSP  6=OTHER"));
-  EXPECT_EQ(r.chain, kStraightBack);
+  EXPECT_EQ(r.chain, straight_back());
 }
 
 TEST_F(EmsPatientsTest, SignedRefusalSkipsTransportAndConditionAndStoresZeros) {
@@ -118,8 +92,8 @@ TEST_F(EmsPatientsTest, SignedRefusalSkipsTransportAndConditionAndStoresZeros) {
   EXPECT_EQ(snap_row(r.snaps[0], 20).substr(39, 1), "0");
   const std::string roe =
       record_of(120, {{1, "123   04002ROE, RICHARD"}, {102, "000000000000YY00"}});
-  EXPECT_EQ(r.chain, kThroughSort);
-  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, with_patients(2));
+  EXPECT_EQ(r.chain, through_sort());
+  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, 2);
 }
 
 TEST_F(EmsPatientsTest, TransportedToOtherIsStoredAsSix) {
@@ -131,7 +105,7 @@ TEST_F(EmsPatientsTest, TransportedToOtherIsStoredAsSix) {
   EXPECT_EQ(snap_cursor(r.snaps[0]), "20,40");
   const std::string roe =
       record_of(120, {{1, "123   04002ROE, RICHARD"}, {102, "000000000000NN62"}});
-  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, with_patients(2));
+  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, 2);
 }
 
 TEST_F(EmsPatientsTest, TelephoneOfZerosIsTenZerosShownWithItsDashes) {
@@ -145,7 +119,7 @@ TEST_F(EmsPatientsTest, TelephoneOfZerosIsTenZerosShownWithItsDashes) {
                                           {42, "1 MAIN ST"},
                                           {72, "SPRINGFIELD"},
                                           {102, "000000000030NN12"}});
-  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, with_patients(2));
+  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, 2);
 }
 
 TEST_F(EmsPatientsTest, TwoPatientsOfOneReportInOneRunAndAThirdRefused) {
@@ -155,9 +129,7 @@ TEST_F(EmsPatientsTest, TwoPatientsOfOneReportInOneRunAndAThirdRefused) {
   };
   for (const char* third : kThirdAttempts) {
     SCOPED_TRACE(third);
-    dir_.write("KZR25004.DAT", kPatient5);
-    dir_.write("KZR25004.IDX", kIndex5);
-    dir_.write("EOD25.DAT", activity_control(kCounters));
+    restore_files();
     RunResult r =
         run(std::string(kStartRoe) + "NN12Y" +
             "A123{ENTER}4{ENTER}3{ENTER}POE, PAT{ENTER}{ENTER*6}NN41Y" + third + "{SNAP}{F1}");
@@ -169,10 +141,9 @@ TEST_F(EmsPatientsTest, TwoPatientsOfOneReportInOneRunAndAThirdRefused) {
     const std::string roe =
         record_of(120, {{1, "123   04002ROE, RICHARD"}, {102, "000000000000NN12"}});
     const std::string poe = record_of(120, {{1, "123   04003POE, PAT"}, {102, "000000000000NN41"}});
-    EXPECT_EQ(r.chain, kThroughSort);
+    EXPECT_EQ(r.chain, through_sort());
     expect_files(kPatient5 + roe + poe,
-                 index_entry("123   04002", 2) + index_entry("123   04003", 3) + kIndex5,
-                 with_patients(3));
+                 index_entry("123   04002", 2) + index_entry("123   04003", 3) + kIndex5, 3);
   }
 }
 
@@ -186,7 +157,7 @@ TEST_F(EmsPatientsTest, NoAtDataCorrectKeepsTheReportAndPatientAndStartsAtTheNam
             std::string("DATA CORRECT (Y/N) _") + std::string(30, ' '));
   const std::string roe =
       record_of(120, {{1, "123   04002ROE, RICHARD"}, {102, "000000000000NN12"}});
-  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, with_patients(2));
+  expect_files(kPatient5 + roe, index_entry("123   04002", 2) + kIndex5, 2);
 }
 
 TEST_F(EmsPatientsTest, ChangeShowsThePatientAsStored) {
@@ -226,12 +197,7 @@ TEST_F(EmsPatientsTest, LeavingRebuildsSortsOrGoesStraightBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dir_.write("KZR25004.DAT", kPatient5);
-    dir_.write("KZR25004.IDX", kIndex5);
-    dir_.write("EOD25.DAT", activity_control(kCounters));
-    RunResult r = run(c.keys);
-    EXPECT_EQ(r.chain, c.sorted ? kThroughSort : kStraightBack);
-    expect_files(c.data, c.index, with_patients(c.patients));
+    expect_run(c.keys, c.sorted, c.data, c.index, c.patients);
   }
 }
 
@@ -290,23 +256,12 @@ TEST_F(EmsPatientsTest, FieldsTakenAgainAndF2) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    RunResult r = run(std::string(c.keys) + "{SNAP}{F1}");
-    ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(snap_cursor(r.snaps[0]), c.cursor);
-    EXPECT_EQ(r.chain, kStraightBack);
-    expect_files(kPatient5, kIndex5, kCounters);
+    expect_cursor_only(c.keys, c.cursor);
   }
 }
 
 TEST_F(EmsPatientsTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
-  std::filesystem::remove(dir_ / "KZR25004.IDX");
-  std::filesystem::create_directory(dir_ / "KZR25004.IDX");
-  // Started on its own: LOGPOST would stop at the same file first.
-  RunResult r = testing::run_keys(dir_, "KZA25003", "");
-  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA25003", "LOGHOME"}));
-  EXPECT_EQ(r.row(24).substr(0, 35), "KZA25003 CANNOT OPEN KZR25004.IDX: ");
-  EXPECT_EQ(dir_.read("KZR25004.DAT"), kPatient5);
-  EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(kCounters));
+  expect_open_failure_reported();
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "detail/detail_program.h"
+
+#include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/records/control_record.h"
+#include "shared/records/report_number.h"
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kReportNotOnFile = "REPORT NOT ON FILE";
+constexpr std::string_view kAlreadyOnFile = "DETAIL ALREADY ON FILE";
+constexpr std::string_view kNotOnFile = "DETAIL NOT ON FILE";
+// As long as the longest message of the screens ("CANNOT WRITE KZR25002.DAT"
+// or KZR25004.DAT); on KZS25007 it stops short of "DATA CORRECT" on the same
+// row.
+constexpr int kMessageWidth = 25;
+
+}  // namespace
+
+DetailProgram::DetailProgram(Machine& machine, const Definition& definition)
+    : machine_(machine),
+      definition_(definition),
+      screens_(machine.console(), definition.screens),
+      editors_(machine.console()),
+      file_(machine, *definition.file, definition.normalise) {}
+
+Chain DetailProgram::run() {
+  program_function_keys(console());
+  discard_request(machine_.data());
+  if (Status status = open_files(); !status.is_ok()) {
+    machine_.set_notice(detail_notice(definition_.name, status, machine_.data()));
+    return chain_to(machine_, "LOGHOME");
+  }
+  for (;;) {
+    work_ = Work();
+    work_.numbers.resize(definition_.fields.size());
+    work_.texts.resize(definition_.fields.size());
+    clear_detail();
+    paint();
+    if (!run_field_loop(editors_, screens_.field_count(), [this] { return field_step(); })) {
+      return file_.leave();
+    }
+  }
+}
+
+Status DetailProgram::open_files() {
+  Status status = open_own_files();
+  ControlRecord activity;
+  if (status.is_ok()) status = load_control_record(machine_.data(), kActivityControlFile, activity);
+  if (status.is_ok()) status = file_.open(activity);
+  return status;
+}
+
+FieldStep DetailProgram::field_step() {
+  const int n = editors_.field_index;
+  if (n == kKeyNumber) return key_number_field();
+  if (n == answer_field_number()) return answer_field();
+  return take_field(n);
+}
+
+std::optional<FieldStep> DetailProgram::take_key_part(int n) {
+  switch (take_number(editors_, field(n), number(n))) {
+    case Leave::kMenu:
+      return FieldStep::kStop;
+    case Leave::kBackOut:
+      return FieldStep::kNext;
+    case Leave::kAccepted:
+      return std::nullopt;
+    default:
+      return go_to(n);
+  }
+}
+
+void DetailProgram::show_call() {
+  const EntryField& call = field(kCall);
+  show_at(console(), call.row, call.column, blank_fill(number_text(number(kCall)), call.width));
+}
+
+bool DetailProgram::look_up_report() {
+  const EntryField& suffix = field(kSuffix);
+  show_at(console(), suffix.row, suffix.column, two_digits(number(kSuffix)));
+  work_.report_number = make_report_number(number(kCall), number(kSuffix));
+  clear_message();
+  if (file_.report_on_file(work_.report_number)) return true;
+  show_message(console(), kReportNotOnFile);
+  show_key_prompts();
+  return false;
+}
+
+// F2 in the key number takes it again too: nothing has been looked up yet,
+// so nothing could be stored.
+FieldStep DetailProgram::key_number_field() {
+  if (std::optional<FieldStep> step = take_key_part(kKeyNumber)) return *step;
+  std::string record;
+  clear_message();
+  KeyLookup lookup = file_.find(definition_.key(work_.report_number, number(kKeyNumber)), record);
+  if (lookup.found() == adding()) {
+    show_message(console(), adding() ? kAlreadyOnFile : kNotOnFile);
+    show_key_prompts();
+    return go_to(kCall);
+  }
+  if (adding()) return new_detail();
+  work_.record_number = lookup.number;
+  show_stored(record);
+  if (deleting()) return go_to(answer_field_number());
+  return FieldStep::kNext;
+}
+
+FieldStep DetailProgram::answer_field() {
+  const int n = answer_field_number();
+  std::string& answer = text(n);
+  if (take_text(editors_, field(n), answer) == Leave::kMenu) return FieldStep::kStop;
+  if (!accepts(field(n), answer)) return go_to(n);
+  if (answer == "N") {
+    answer.clear();
+    show_prompt(console(), field(n));
+    return go_to(kFirstDetail);
+  }
+  if (Status status = store(); !status.is_ok()) {
+    clear_message();
+    show_message(console(), "CANNOT WRITE " + file_.data_name());
+    answer.clear();
+    show_prompt(console(), field(n));
+    return go_to(n);
+  }
+  return FieldStep::kNext;
+}
+
+Status DetailProgram::store() {
+  const std::string record = encode_work();
+  if (adding()) return file_.add(record);
+  if (deleting()) return file_.remove(work_.record_number, record);
+  return file_.change(work_.record_number, record);
+}
+
+void DetailProgram::clear_message() { show_message(console(), kBlanks80.substr(0, kMessageWidth)); }
+
+void DetailProgram::show_key_prompts() {
+  for (int n : {kCall, kSuffix, kKeyNumber}) show_prompt(console(), field(n));
+}
+
+}  // namespace firelog
