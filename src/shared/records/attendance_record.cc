@@ -1,7 +1,5 @@
 #include "shared/records/attendance_record.h"
 
-#include <cassert>
-
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
 
@@ -43,20 +41,13 @@ void transfer(Io& io, Record& r) {
 std::span<const FieldSpec> attendance_layout() { return kLayout; }
 
 AttendanceRecord decode_attendance(std::string_view record) {
-  AttendanceRecord r;
-  FieldDecoder decoder(kLayout, record);
-  transfer(decoder, r);
-  assert(decoder.finished());
-  return r;
+  return decode_fields<AttendanceRecord>(kLayout, record,
+                                         [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string encode_attendance(const AttendanceRecord& record) {
-  FieldEncoder encoder(kLayout, std::string(AttendanceRecord::kWrittenLength, ' '));
-  transfer(encoder, record);
-  assert(encoder.finished());
-  std::string out = encoder.take();
-  assert(out.size() == static_cast<size_t>(AttendanceRecord::kWrittenLength));
-  return out;
+  return encode_fields(kLayout, std::string(AttendanceRecord::kWrittenLength, ' '), record,
+                       [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string attendance_key(std::string_view report_number, float id_number) {

@@ -1,7 +1,5 @@
 #include "shared/records/ems_record.h"
 
-#include <cassert>
-
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
 
@@ -51,20 +49,12 @@ void transfer(Io& io, Record& r) {
 std::span<const FieldSpec> ems_layout() { return kLayout; }
 
 EmsRecord decode_ems(std::string_view record) {
-  EmsRecord r;
-  FieldDecoder decoder(kLayout, record);
-  transfer(decoder, r);
-  assert(decoder.finished());
-  return r;
+  return decode_fields<EmsRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string encode_ems(const EmsRecord& record) {
-  FieldEncoder encoder(kLayout, std::string(EmsRecord::kWrittenLength, ' '));
-  transfer(encoder, record);
-  assert(encoder.finished());
-  std::string out = encoder.take();
-  assert(out.size() == static_cast<size_t>(EmsRecord::kWrittenLength));
-  return out;
+  return encode_fields(kLayout, std::string(EmsRecord::kWrittenLength, ' '), record,
+                       [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string ems_key(std::string_view report_number, float patient_number) {

@@ -12,6 +12,7 @@
 // asserts, leaves the value alone and clears `in_step()`.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -78,5 +79,31 @@ class FieldEncoder {
   size_t next_ = 0;
   bool in_step_ = true;
 };
+
+// A record decoded by running a codec's list of fields (`transfer(io, r)`,
+// see above) through a FieldDecoder.
+template <typename Record, typename Transfer>
+Record decode_fields(std::span<const FieldSpec> layout, std::string_view bytes, Transfer transfer) {
+  Record r;
+  FieldDecoder decoder(layout, bytes);
+  transfer(decoder, r);
+  assert(decoder.finished());
+  return r;
+}
+
+// The bytes of `record` built on `base` by the same list through a
+// FieldEncoder; exactly as long as `base`.
+template <typename Record, typename Transfer>
+std::string encode_fields(std::span<const FieldSpec> layout, std::string base, const Record& record,
+                          Transfer transfer) {
+  const size_t length = base.size();
+  FieldEncoder encoder(layout, std::move(base));
+  transfer(encoder, record);
+  assert(encoder.finished());
+  std::string out = encoder.take();
+  assert(out.size() == length);
+  (void)length;
+  return out;
+}
 
 }  // namespace firelog

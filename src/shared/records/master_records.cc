@@ -1,7 +1,5 @@
 #include "shared/records/master_records.h"
 
-#include <cassert>
-
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
 
@@ -26,20 +24,12 @@ void transfer(Io& io, Record& r) {
 std::span<const FieldSpec> master_layout() { return kLayout; }
 
 MasterRecord decode_master(std::string_view record) {
-  MasterRecord r;
-  FieldDecoder decoder(kLayout, record);
-  transfer(decoder, r);
-  assert(decoder.finished());
-  return r;
+  return decode_fields<MasterRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string encode_master(const MasterRecord& record) {
-  FieldEncoder encoder(kLayout, std::string(MasterRecord::kWrittenLength, ' '));
-  transfer(encoder, record);
-  assert(encoder.finished());
-  std::string out = encoder.take();
-  assert(out.size() == static_cast<size_t>(MasterRecord::kWrittenLength));
-  return out;
+  return encode_fields(kLayout, std::string(MasterRecord::kWrittenLength, ' '), record,
+                       [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string fit_mutual_aid_id(std::string_view typed) {

@@ -1,7 +1,5 @@
 #include "shared/records/name_index.h"
 
-#include <cassert>
-
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
 #include "shared/records/master_records.h"
@@ -37,20 +35,12 @@ float NameIndexEntry::id_value() const {
 std::span<const FieldSpec> name_index_layout() { return kLayout; }
 
 NameIndexEntry decode_name_index_entry(std::string_view entry) {
-  NameIndexEntry e;
-  FieldDecoder decoder(kLayout, entry);
-  transfer(decoder, e);
-  assert(decoder.finished());
-  return e;
+  return decode_fields<NameIndexEntry>(kLayout, entry, [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string encode_name_index_entry(const NameIndexEntry& entry) {
-  FieldEncoder encoder(kLayout, std::string(NameIndexEntry::kWrittenLength, ' '));
-  transfer(encoder, entry);
-  assert(encoder.finished());
-  std::string out = encoder.take();
-  assert(out.size() == static_cast<size_t>(NameIndexEntry::kWrittenLength));
-  return out;
+  return encode_fields(kLayout, std::string(NameIndexEntry::kWrittenLength, ' '), entry,
+                       [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string name_index_key(std::string_view name, std::string_view id_number) {

@@ -1,7 +1,5 @@
 #include "shared/records/response_record.h"
 
-#include <cassert>
-
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
 
@@ -223,10 +221,8 @@ void transfer(Io& io, Record& r) {
 std::span<const FieldSpec> response_layout() { return kLayout; }
 
 ResponseRecord decode_response(std::string_view record) {
-  ResponseRecord r;
-  FieldDecoder decoder(kLayout, record);
-  transfer(decoder, r);
-  assert(decoder.finished());
+  ResponseRecord r =
+      decode_fields<ResponseRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });
   FieldReader reader(record);
   r.tail = reader.text(FieldSpec{"tail", ResponseRecord::kFieldLength + 1, 2});
   return r;
@@ -235,12 +231,8 @@ ResponseRecord decode_response(std::string_view record) {
 std::string encode_response(const ResponseRecord& record) {
   std::string base(ResponseRecord::kFieldLength, ' ');
   base += blank_fill(record.tail, ResponseRecord::kLength - ResponseRecord::kFieldLength);
-  FieldEncoder encoder(kLayout, std::move(base));
-  transfer(encoder, record);
-  assert(encoder.finished());
-  std::string out = encoder.take();
-  assert(out.size() == static_cast<size_t>(ResponseRecord::kLength));
-  return out;
+  return encode_fields(kLayout, std::move(base), record,
+                       [](auto& io, auto& r) { transfer(io, r); });
 }
 
 std::string response_key(std::string_view report_number) {
