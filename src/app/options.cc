@@ -73,7 +73,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   Options& o = out.options;
   size_t i = 0;
   if (i < args.size() && args[i] == "run") {
-    if (i + 1 >= args.size()) {
+    if (i + 1 >= args.size() || args[i + 1].starts_with("-")) {
       out.error = "run needs a program name";
       return out;
     }

@@ -170,6 +170,7 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
   } cases[] = {
       {{"--bogus", "--chain-log", chain}, "--bogus"},
       {{"run"}, "run"},
+      {{"run", "--type", "{F1}"}, "run needs a program name"},
       {{"run", "NOSUCH", "--type", "{F1}", "--chain-log", chain}, "NOSUCH"},
       {{"--type", "{NOPE}", "--chain-log", chain}, "NOPE"},
       {{"--type", "{F1", "--chain-log", chain}, "{"},
