@@ -1,11 +1,10 @@
 #include "incident/incident_masters.h"
 
 #include <algorithm>
-#include <cassert>
 #include <iterator>
 
-#include "incident/layout_cursor.h"
 #include "shared/common.h"
+#include "shared/records/field_cursor.h"
 
 namespace firelog {
 namespace {
@@ -45,6 +44,27 @@ bool all_digits(std::string_view s) {
 // for 0.
 char group_digit(char digit) { return digit == '0' ? 'X' : digit; }
 
+// The members of each working form in the order of its table, one call per
+// field. Decoding and encoding both run through these lists.
+template <typename Io, typename Record>
+void transfer_code_description(Io& io, Record& r) {
+  io.text(r.group_key);
+  for (auto& c : r.codes) {
+    io.text(c.code);
+    io.text(c.description);
+  }
+  io.character(r.deletion_mark);
+}
+
+template <typename Io, typename Record>
+void transfer_department_master(Io& io, Record& r) {
+  io.text(r.department_id);
+  io.text(r.department_name);
+  io.text(r.reserved_36);
+  io.text(r.reserved_37);
+  io.text(r.reserved_87);
+}
+
 }  // namespace
 
 std::span<const FieldSpec> code_description_layout() { return kCodeDescription; }
@@ -61,27 +81,13 @@ std::string CodeDescriptionRecord::description_of(std::string_view code) const {
 }
 
 CodeDescriptionRecord decode_code_description(std::string_view record) {
-  LayoutReader in(kCodeDescription, record);
-  CodeDescriptionRecord r;
-  r.group_key = in.text();
-  for (CodeDescription& c : r.codes) {
-    c.code = in.text();
-    c.description = in.text();
-  }
-  r.deletion_mark = in.character();
-  assert(in.done());
-  return r;
+  return decode_fields<CodeDescriptionRecord>(
+      kCodeDescription, record, [](auto& io, auto& r) { transfer_code_description(io, r); });
 }
 
-std::string encode_code_description(const CodeDescriptionRecord& r) {
-  LayoutWriter out(kCodeDescription);
-  out.text(r.group_key);
-  for (const CodeDescription& c : r.codes) out.text(c.code).text(c.description);
-  out.character(r.deletion_mark);
-  assert(out.done());
-  std::string bytes = out.take();
-  assert(bytes.size() == static_cast<size_t>(kCodeDescriptionWrittenLength));
-  return bytes;
+std::string encode_code_description(const CodeDescriptionRecord& group) {
+  return encode_fields(kCodeDescription, std::string(kCodeDescriptionWrittenLength, ' '), group,
+                       [](auto& io, auto& r) { transfer_code_description(io, r); });
 }
 
 std::string code_description_key(std::string_view record) {
@@ -99,25 +105,13 @@ std::string code_group_key(std::string_view base, std::string_view code) {
 }
 
 DepartmentMaster decode_department_master(std::string_view record) {
-  LayoutReader in(kDepartmentMaster, record);
-  DepartmentMaster r;
-  r.department_id = in.text();
-  r.department_name = in.text();
-  r.reserved_36 = in.text();
-  in.text(r.reserved_37);
-  r.reserved_87 = in.text();
-  assert(in.done());
-  return r;
+  return decode_fields<DepartmentMaster>(
+      kDepartmentMaster, record, [](auto& io, auto& r) { transfer_department_master(io, r); });
 }
 
-std::string encode_department_master(const DepartmentMaster& r) {
-  LayoutWriter out(kDepartmentMaster);
-  out.text(r.department_id).text(r.department_name).text(r.reserved_36);
-  out.text(r.reserved_37).text(r.reserved_87);
-  assert(out.done());
-  std::string bytes = out.take();
-  assert(bytes.size() == static_cast<size_t>(kDepartmentMasterWrittenLength));
-  return bytes;
+std::string encode_department_master(const DepartmentMaster& master) {
+  return encode_fields(kDepartmentMaster, std::string(kDepartmentMasterWrittenLength, ' '), master,
+                       [](auto& io, auto& r) { transfer_department_master(io, r); });
 }
 
 }  // namespace firelog

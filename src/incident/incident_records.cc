@@ -3,7 +3,7 @@
 #include <cassert>
 #include <iterator>
 
-#include "incident/layout_cursor.h"
+#include "shared/records/field_cursor.h"
 
 namespace firelog {
 namespace {
@@ -183,24 +183,134 @@ constexpr FieldSpec kIncidentBlock[] = {
 static_assert(covers_exactly(kIncidentBlock, kIncidentBlockWrittenLength));
 static_assert(kIncidentBlock[std::size(kIncidentBlock) - 1].position == kIncidentBlockMarkPosition);
 
-void read_date(LayoutReader& in, DateParts& date) {
-  date.month = in.text();
-  date.day = in.text();
-  date.year = in.text();
+// A date as its three text fields: month, day, year.
+template <typename Io, typename Date>
+void transfer_date(Io& io, Date& date) {
+  io.text(date.month);
+  io.text(date.day);
+  io.text(date.year);
 }
 
-void write_date(LayoutWriter& out, const DateParts& date) {
-  out.text(date.month).text(date.day).text(date.year);
+// A telephone number as its three digits fields.
+template <typename Io, typename Phone>
+void transfer_phone(Io& io, Phone& phone) {
+  io.number(phone.area);
+  io.number(phone.exchange);
+  io.number(phone.number);
 }
 
-void read_phone(LayoutReader& in, Telephone& phone) {
-  phone.area = in.digits();
-  phone.exchange = in.digits();
-  phone.number = in.digits();
+// The members of each working form in the order of its table, one call per
+// field. Decoding and encoding both run through these lists.
+template <typename Io, typename Record>
+void transfer_incident(Io& io, Record& r) {
+  // Block 1, positions 1-201.
+  io.text(r.report_number);
+  io.number(r.reserved_9);
+  transfer_date(io, r.call_date);
+  io.number(r.day_of_week);
+  io.number(r.alarm_time);
+  io.number(r.arrival_time);
+  io.number(r.in_service_time);
+  io.number(r.situation_found);
+  io.number(r.action_taken);
+  io.character(r.mutual_aid);
+  io.number(r.fixed_property_use);
+  io.number(r.ignition_factor);
+  io.text(r.address);
+  io.number(r.zip);
+  io.number(r.census_tract);
+  io.text(r.occupant_name);
+  transfer_phone(io, r.occupant_phone);
+  io.text(r.room);
+  io.text(r.owner_name);
+  io.text(r.owner_address);
+  transfer_phone(io, r.owner_phone);
+  io.number(r.alarm_method);
+  io.text(r.inspection_district);
+  io.text(r.shift);
+  io.number(r.alarm_count);
+  io.number(r.personnel_responding);
+  io.number(r.engines_responding);
+  io.number(r.aerial_responding);
+  io.number(r.other_vehicles);
+  assert(io.position() == kIncidentBlocks[0] + 1);
+  // Block 2, positions 202-439.
+  io.text(r.officer_in_charge);
+  transfer_date(io, r.officer_date);
+  io.text(r.report_by);
+  transfer_date(io, r.report_date);
+  io.number(r.injuries_fire_service);
+  io.number(r.injuries_other);
+  io.number(r.fatalities_fire_service);
+  io.number(r.fatalities_other);
+  io.number(r.complex);
+  io.number(r.mobile_property_type);
+  io.number(r.mobile_year);
+  io.text(r.mobile_make);
+  io.text(r.mobile_model);
+  io.text(r.mobile_serial);
+  io.text(r.mobile_license);
+  io.number(r.area_of_origin);
+  io.number(r.equipment_involved);
+  io.number(r.heat_of_ignition);
+  io.number(r.material_ignited_type);
+  io.number(r.material_ignited_form);
+  io.number(r.extinguishment_method);
+  io.number(r.level_of_origin);
+  io.text(r.dollar_loss);
+  io.number(r.equipment_year);
+  io.text(r.equipment_make);
+  io.text(r.equipment_model);
+  io.text(r.equipment_serial);
+  io.number(r.stories);
+  io.number(r.construction_type);
+  io.number(r.flame_damage);
+  io.number(r.smoke_damage);
+  io.number(r.detector_performance);
+  io.number(r.sprinkler_performance);
+  io.number(r.smoke_material);
+  io.number(r.smoke_avenue);
+  io.number(r.reserved_434);
+  io.character(r.deletion_mark);
 }
 
-void write_phone(LayoutWriter& out, const Telephone& phone) {
-  out.digits(phone.area).digits(phone.exchange).digits(phone.number);
+template <typename Io, typename Record>
+void transfer_incident_module(Io& io, Record& r) {
+  io.text(r.key);
+  io.text(r.report_number);
+  io.number(r.digits_20);
+  io.text(r.text_23);
+  io.text(r.text_33);
+  io.text(r.text_42);
+  io.text(r.text_43);
+  io.number(r.digits_49);
+  io.number(r.digits_51);
+  io.text(r.text_55);
+  io.number(r.digits_80);
+  io.number(r.digits_83);
+  io.number(r.digits_86);
+  io.text(r.text_90);
+  io.number(r.digits_91);
+  io.text(r.text_103);
+  io.character(r.deletion_mark);
+}
+
+template <typename Io, typename Record>
+void transfer_narrative(Io& io, Record& r) {
+  io.text(r.key);
+  io.text(r.report_number);
+  io.number(r.digits_20);
+  io.text(r.lines);
+  io.character(r.deletion_mark);
+}
+
+// The contents are one text field, so they come back exactly as read.
+template <typename Io, typename Record>
+void transfer_incident_block(Io& io, Record& r) {
+  io.text(r.key);
+  io.text(r.report_number);
+  io.text(r.contents);
+  io.character(r.deletion_mark);
 }
 
 }  // namespace
@@ -211,157 +321,25 @@ std::span<const FieldSpec> narrative_layout() { return kNarrative; }
 std::span<const FieldSpec> incident_block_layout() { return kIncidentBlock; }
 
 IncidentRecord decode_incident(std::string_view record) {
-  LayoutReader in(kIncident, record);
-  IncidentRecord r;
-  r.report_number = in.text();
-  r.reserved_9 = in.digits();
-  read_date(in, r.call_date);
-  r.day_of_week = in.digits();
-  r.alarm_time = in.digits();
-  r.arrival_time = in.digits();
-  r.in_service_time = in.digits();
-  in.digits(r.situation_found);
-  r.action_taken = in.digits();
-  r.mutual_aid = in.character();
-  in.digits(r.fixed_property_use);
-  in.digits(r.ignition_factor);
-  r.address = in.text();
-  r.zip = in.digits();
-  r.census_tract = in.digits();
-  r.occupant_name = in.text();
-  read_phone(in, r.occupant_phone);
-  r.room = in.text();
-  r.owner_name = in.text();
-  r.owner_address = in.text();
-  read_phone(in, r.owner_phone);
-  r.alarm_method = in.digits();
-  r.inspection_district = in.text();
-  r.shift = in.text();
-  r.alarm_count = in.digits();
-  r.personnel_responding = in.digits();
-  r.engines_responding = in.digits();
-  r.aerial_responding = in.digits();
-  r.other_vehicles = in.digits();
-  assert(in.position() == kIncidentBlocks[0] + 1);
-
-  r.officer_in_charge = in.text();
-  read_date(in, r.officer_date);
-  r.report_by = in.text();
-  read_date(in, r.report_date);
-  r.injuries_fire_service = in.digits();
-  r.injuries_other = in.digits();
-  r.fatalities_fire_service = in.digits();
-  r.fatalities_other = in.digits();
-  in.digits(r.complex);
-  in.digits(r.mobile_property_type);
-  r.mobile_year = in.digits();
-  r.mobile_make = in.text();
-  r.mobile_model = in.text();
-  r.mobile_serial = in.text();
-  r.mobile_license = in.text();
-  in.digits(r.area_of_origin);
-  in.digits(r.equipment_involved);
-  in.digits(r.heat_of_ignition);
-  in.digits(r.material_ignited_type);
-  in.digits(r.material_ignited_form);
-  r.extinguishment_method = in.digits();
-  r.level_of_origin = in.digits();
-  r.dollar_loss = in.text();
-  r.equipment_year = in.digits();
-  r.equipment_make = in.text();
-  r.equipment_model = in.text();
-  r.equipment_serial = in.text();
-  r.stories = in.digits();
-  r.construction_type = in.digits();
-  r.flame_damage = in.digits();
-  r.smoke_damage = in.digits();
-  r.detector_performance = in.digits();
-  r.sprinkler_performance = in.digits();
-  in.digits(r.smoke_material);
-  r.smoke_avenue = in.digits();
-  in.digits(r.reserved_434);
-  r.deletion_mark = in.character();
-  assert(in.done());
-  return r;
+  return decode_fields<IncidentRecord>(kIncident, record,
+                                       [](auto& io, auto& r) { transfer_incident(io, r); });
 }
 
-std::string encode_incident(const IncidentRecord& r) {
-  LayoutWriter out(kIncident);
-  out.text(r.report_number).digits(r.reserved_9);
-  write_date(out, r.call_date);
-  out.digits(r.day_of_week).digits(r.alarm_time).digits(r.arrival_time).digits(r.in_service_time);
-  out.digits(r.situation_found).digits(r.action_taken).character(r.mutual_aid);
-  out.digits(r.fixed_property_use).digits(r.ignition_factor);
-  out.text(r.address).digits(r.zip).digits(r.census_tract);
-  out.text(r.occupant_name);
-  write_phone(out, r.occupant_phone);
-  out.text(r.room).text(r.owner_name).text(r.owner_address);
-  write_phone(out, r.owner_phone);
-  out.digits(r.alarm_method).text(r.inspection_district).text(r.shift).digits(r.alarm_count);
-  out.digits(r.personnel_responding).digits(r.engines_responding).digits(r.aerial_responding);
-  out.digits(r.other_vehicles);
-  assert(out.position() == kIncidentBlocks[0] + 1);
-
-  out.text(r.officer_in_charge);
-  write_date(out, r.officer_date);
-  out.text(r.report_by);
-  write_date(out, r.report_date);
-  out.digits(r.injuries_fire_service).digits(r.injuries_other);
-  out.digits(r.fatalities_fire_service).digits(r.fatalities_other);
-  out.digits(r.complex).digits(r.mobile_property_type).digits(r.mobile_year);
-  out.text(r.mobile_make).text(r.mobile_model).text(r.mobile_serial).text(r.mobile_license);
-  out.digits(r.area_of_origin).digits(r.equipment_involved).digits(r.heat_of_ignition);
-  out.digits(r.material_ignited_type).digits(r.material_ignited_form);
-  out.digits(r.extinguishment_method).digits(r.level_of_origin).text(r.dollar_loss);
-  out.digits(r.equipment_year).text(r.equipment_make).text(r.equipment_model);
-  out.text(r.equipment_serial);
-  out.digits(r.stories).digits(r.construction_type).digits(r.flame_damage);
-  out.digits(r.smoke_damage).digits(r.detector_performance).digits(r.sprinkler_performance);
-  out.digits(r.smoke_material).digits(r.smoke_avenue).digits(r.reserved_434);
-  out.character(r.deletion_mark);
-  assert(out.done());
-  std::string bytes = out.take();
-  assert(bytes.size() == static_cast<size_t>(kIncidentWrittenLength));
-  return bytes;
+std::string encode_incident(const IncidentRecord& incident) {
+  return encode_fields(kIncident, std::string(kIncidentWrittenLength, ' '), incident,
+                       [](auto& io, auto& r) { transfer_incident(io, r); });
 }
 
 std::string incident_key(std::string_view record) { return FieldReader(record).text(kIncident[0]); }
 
 IncidentModuleRecord decode_incident_module(std::string_view record) {
-  LayoutReader in(kIncidentModule, record);
-  IncidentModuleRecord r;
-  r.key = in.text();
-  r.report_number = in.text();
-  r.digits_20 = in.digits();
-  r.text_23 = in.text();
-  r.text_33 = in.text();
-  r.text_42 = in.text();
-  in.text(r.text_43);
-  r.digits_49 = in.digits();
-  r.digits_51 = in.digits();
-  r.text_55 = in.text();
-  r.digits_80 = in.digits();
-  r.digits_83 = in.digits();
-  r.digits_86 = in.digits();
-  r.text_90 = in.text();
-  in.digits(r.digits_91);
-  r.text_103 = in.text();
-  r.deletion_mark = in.character();
-  assert(in.done());
-  return r;
+  return decode_fields<IncidentModuleRecord>(
+      kIncidentModule, record, [](auto& io, auto& r) { transfer_incident_module(io, r); });
 }
 
-std::string encode_incident_module(const IncidentModuleRecord& r) {
-  LayoutWriter out(kIncidentModule);
-  out.text(r.key).text(r.report_number).digits(r.digits_20);
-  out.text(r.text_23).text(r.text_33).text(r.text_42).text(r.text_43);
-  out.digits(r.digits_49).digits(r.digits_51).text(r.text_55);
-  out.digits(r.digits_80).digits(r.digits_83).digits(r.digits_86);
-  out.text(r.text_90).digits(r.digits_91).text(r.text_103).character(r.deletion_mark);
-  assert(out.done());
-  std::string bytes = out.take();
-  assert(bytes.size() == static_cast<size_t>(kIncidentModuleWrittenLength));
-  return bytes;
+std::string encode_incident_module(const IncidentModuleRecord& module) {
+  return encode_fields(kIncidentModule, std::string(kIncidentModuleWrittenLength, ' '), module,
+                       [](auto& io, auto& r) { transfer_incident_module(io, r); });
 }
 
 std::string incident_module_key(std::string_view record) {
@@ -369,45 +347,23 @@ std::string incident_module_key(std::string_view record) {
 }
 
 NarrativeRecord decode_narrative(std::string_view record) {
-  LayoutReader in(kNarrative, record);
-  NarrativeRecord r;
-  r.key = in.text();
-  r.report_number = in.text();
-  r.digits_20 = in.digits();
-  in.text(r.lines);
-  r.deletion_mark = in.character();
-  assert(in.done());
-  return r;
+  return decode_fields<NarrativeRecord>(kNarrative, record,
+                                        [](auto& io, auto& r) { transfer_narrative(io, r); });
 }
 
-std::string encode_narrative(const NarrativeRecord& r) {
-  LayoutWriter out(kNarrative);
-  out.text(r.key).text(r.report_number).digits(r.digits_20);
-  out.text(r.lines).character(r.deletion_mark);
-  assert(out.done());
-  std::string bytes = out.take();
-  assert(bytes.size() == static_cast<size_t>(kNarrativeWrittenLength));
-  return bytes;
+std::string encode_narrative(const NarrativeRecord& narrative) {
+  return encode_fields(kNarrative, std::string(kNarrativeWrittenLength, ' '), narrative,
+                       [](auto& io, auto& r) { transfer_narrative(io, r); });
 }
 
 IncidentBlockRecord decode_incident_block(std::string_view record) {
-  LayoutReader in(kIncidentBlock, record);
-  IncidentBlockRecord r;
-  r.key = in.text();
-  r.report_number = in.text();
-  r.contents = in.text();
-  r.deletion_mark = in.character();
-  assert(in.done());
-  return r;
+  return decode_fields<IncidentBlockRecord>(
+      kIncidentBlock, record, [](auto& io, auto& r) { transfer_incident_block(io, r); });
 }
 
-std::string encode_incident_block(const IncidentBlockRecord& r) {
-  LayoutWriter out(kIncidentBlock);
-  out.text(r.key).text(r.report_number).text(r.contents).character(r.deletion_mark);
-  assert(out.done());
-  std::string bytes = out.take();
-  assert(bytes.size() == static_cast<size_t>(kIncidentBlockWrittenLength));
-  return bytes;
+std::string encode_incident_block(const IncidentBlockRecord& block) {
+  return encode_fields(kIncidentBlock, std::string(kIncidentBlockWrittenLength, ' '), block,
+                       [](auto& io, auto& r) { transfer_incident_block(io, r); });
 }
 
 }  // namespace firelog

@@ -25,6 +25,11 @@ const FieldSpec* next_spec(std::span<const FieldSpec> layout, size_t& next, bool
   return &spec;
 }
 
+int position_at(std::span<const FieldSpec> layout, size_t next) {
+  if (next < layout.size()) return layout[next].position;
+  return layout.empty() ? 1 : layout.back().end() + 1;
+}
+
 }  // namespace
 
 const FieldSpec* FieldDecoder::take(FieldKind kind, bool single_character) {
@@ -37,6 +42,10 @@ void FieldDecoder::text(std::string& out) {
 
 void FieldDecoder::character(char& out) {
   if (const FieldSpec* f = take(FieldKind::kText, true)) out = reader_.character(*f);
+}
+
+void FieldDecoder::number(int& out) {
+  if (const FieldSpec* f = take(FieldKind::kDigits)) out = static_cast<int>(reader_.integer(*f));
 }
 
 void FieldDecoder::number(float& out) {
@@ -52,6 +61,8 @@ void FieldDecoder::number(std::int64_t& out) {
     out = static_cast<std::int64_t>(reader_.number(*f));
 }
 
+int FieldDecoder::position() const { return position_at(layout_, next_); }
+
 const FieldSpec* FieldEncoder::take_spec(FieldKind kind, bool single_character) {
   return next_spec(layout_, next_, in_step_, kind, single_character);
 }
@@ -62,6 +73,12 @@ void FieldEncoder::text(const std::string& value) {
 
 void FieldEncoder::character(char value) {
   if (const FieldSpec* f = take_spec(FieldKind::kText, true)) writer_.character(*f, value);
+}
+
+void FieldEncoder::number(int value) {
+  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
+    writer_.bytes(*f, zero_fill(static_cast<double>(value), f->width));
+  }
 }
 
 void FieldEncoder::number(float value) {
@@ -81,5 +98,7 @@ void FieldEncoder::number(std::int64_t value) {
     writer_.bytes(*f, zero_fill(static_cast<double>(value), f->width));
   }
 }
+
+int FieldEncoder::position() const { return position_at(layout_, next_); }
 
 }  // namespace firelog

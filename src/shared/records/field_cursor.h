@@ -6,12 +6,18 @@
 //   template <typename Io, typename Record>
 //   void transfer(Io& io, Record& r) { io.text(r.name); io.number(r.age); }
 //
-// Each call takes the next FieldSpec of the table. A call whose kind does not
-// match that FieldSpec (a number for a text field, a character for a field wider
-// than one) or a call past the end of the table is a slip in the codec: it
-// asserts, leaves the value alone and clears `in_step()`.
+// Each call takes the next FieldSpec of the table (an array member takes one
+// per element). A call whose kind does not match that FieldSpec (a number for
+// a text field, a character for a field wider than one) or a call past the
+// end of the table is a slip in the codec: it asserts, leaves the value alone
+// and clears `in_step()`.
+//
+// The table itself is checked where it is written: `covers_exactly` and
+// `starts_field` below are constexpr, so a layout with a gap, an overlap or a
+// block boundary inside a field fails to compile.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +30,26 @@
 
 namespace firelog {
 
+// True when the fields of `layout` lie end to end from position 1 to
+// `written_length` without gap or overlap.
+constexpr bool covers_exactly(std::span<const FieldSpec> layout, int written_length) {
+  int next = 1;
+  for (const FieldSpec& f : layout) {
+    if (f.position != next || f.width <= 0) return false;
+    next += f.width;
+  }
+  return next == written_length + 1;
+}
+
+// True when a field of `layout` starts at `position` (or the layout ends
+// just before it): a block boundary falls between two fields.
+constexpr bool starts_field(std::span<const FieldSpec> layout, int position) {
+  for (const FieldSpec& f : layout) {
+    if (f.position == position || f.position + f.width == position) return true;
+  }
+  return false;
+}
+
 class FieldDecoder {
  public:
   // `record` may be shorter than the layout: positions it does not hold
@@ -34,14 +60,26 @@ class FieldDecoder {
 
   void text(std::string& out);
   void character(char& out);
+  void number(int& out);
   void number(float& out);
   void number(double& out);
   void number(std::int64_t& out);
+  // One field per element, in order.
+  template <size_t N>
+  void text(std::array<std::string, N>& out) {
+    for (std::string& s : out) text(s);
+  }
+  template <typename T, size_t N>
+  void number(std::array<T, N>& out) {
+    for (T& value : out) number(value);
+  }
 
   // True when every call so far matched its FieldSpec and the whole table has
   // been visited.
   bool finished() const { return in_step_ && next_ == layout_.size(); }
   bool in_step() const { return in_step_; }
+  // Position of the next field to visit; one past the layout at its end.
+  int position() const;
 
  private:
   const FieldSpec* take(FieldKind kind, bool single_character = false);
@@ -63,12 +101,23 @@ class FieldEncoder {
   void text(const std::string& value);
   void character(char value);
   // Zero-filled to the width, in the precision of the value given.
+  void number(int value);
   void number(float value);
   void number(double value);
   void number(std::int64_t value);
+  // One field per element, in order.
+  template <size_t N>
+  void text(const std::array<std::string, N>& values) {
+    for (const std::string& s : values) text(s);
+  }
+  template <typename T, size_t N>
+  void number(const std::array<T, N>& values) {
+    for (const T& value : values) number(value);
+  }
 
   bool finished() const { return in_step_ && next_ == layout_.size(); }
   bool in_step() const { return in_step_; }
+  int position() const;
   std::string take() { return writer_.take(); }
 
  private:
