@@ -1,6 +1,5 @@
 #include "shared/reals.h"
 
-#include <cassert>
 #include <cmath>
 
 namespace firelog {
@@ -35,9 +34,10 @@ std::string encode_real(double value, int bits, size_t size) {
 }
 
 double decode_real(std::string_view bytes, int bits, size_t size) {
-  assert(bytes.size() >= size);
+  // Bytes a short field does not hold read as zeros.
   auto byte = [&](size_t i) {
-    return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i]));
+    return i < bytes.size() ? static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i]))
+                            : std::uint64_t{0};
   };
   int e = static_cast<int>(byte(size - 1));
   if (e == 0) return 0;

@@ -41,5 +41,13 @@ TEST(Reals, CountersRoundTripBeyondSixteenBits) {
   }
 }
 
+// A damaged file may end inside a real: the bytes it lacks read as zeros,
+// so a real without its exponent byte is 0.
+TEST(Reals, ShortBytesReadAsZero) {
+  EXPECT_EQ(decode_single_real(""), 0);
+  EXPECT_EQ(decode_single_real(bytes({0, 0, 0x40})), 0);
+  EXPECT_EQ(decode_double_real(bytes({0, 0, 0, 0})), 0);
+}
+
 }  // namespace
 }  // namespace firelog

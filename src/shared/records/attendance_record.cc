@@ -21,6 +21,7 @@ constexpr FieldSpec kLayout[] = {
     {"attendance_time", 52, 4, kDigits},
     {"deletion_mark", 56, 1, kText},
 };
+static_assert(covers_exactly(kLayout, AttendanceRecord::kWrittenLength));
 
 template <typename Io, typename Record>
 void transfer(Io& io, Record& r) {

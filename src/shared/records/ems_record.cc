@@ -25,6 +25,7 @@ constexpr FieldSpec kLayout[] = {
     {"patient_condition", 117, 1, kDigits},
     {"deletion_mark", 118, 1, kText},
 };
+static_assert(covers_exactly(kLayout, EmsRecord::kWrittenLength));
 
 template <typename Io, typename Record>
 void transfer(Io& io, Record& r) {

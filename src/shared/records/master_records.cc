@@ -11,6 +11,7 @@ constexpr FieldSpec kLayout[] = {
     {"name", 6, 20, FieldKind::kText},
     {"deletion_mark", 26, 1, FieldKind::kText},
 };
+static_assert(covers_exactly(kLayout, MasterRecord::kWrittenLength));
 
 template <typename Io, typename Record>
 void transfer(Io& io, Record& r) {

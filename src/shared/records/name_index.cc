@@ -12,6 +12,7 @@ constexpr FieldSpec kLayout[] = {
     {"id_number", 21, 5, FieldKind::kText},
     {"record_number", 26, 6, FieldKind::kDigits},
 };
+static_assert(covers_exactly(kLayout, NameIndexEntry::kWrittenLength));
 
 template <typename Io, typename Entry>
 void transfer(Io& io, Entry& e) {

@@ -152,6 +152,7 @@ constexpr FieldSpec kLayout[] = {
     {"mobile_licence_number", 1131, 10, kText},
     {"reserved_1141", 1141, 3, kText},
 };
+static_assert(covers_exactly(kLayout, ResponseRecord::kFieldLength));
 // clang-format on
 
 // The members of the working form in the order of kLayout, one call per
