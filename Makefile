@@ -17,9 +17,7 @@ build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ ! -d demo ]; then \
-	  if $(BUILD)/firelog seed demo >/dev/null 2>&1; then echo "seeded demo/"; else mkdir -p demo; fi; \
-	fi
+	@if [ ! -d demo ]; then $(BUILD)/firelog seed demo; fi
 	$(BUILD)/firelog --data demo
 
 test: build
