@@ -86,8 +86,11 @@ void LogPost::paint_response() {
   year_ = static_cast<float>(date / 10000);
   month_ = static_cast<float>(date / 100 % 100);
   day_ = static_cast<float>(date % 100);
-  call_date_shown_ = r.call_date != 0;
-  if (call_date_shown_) write_at(2, 73, date_text(r.call_date));
+  // The call date always stands in its place, 00-00-00 when it was never
+  // set: the loop starts at the time dismissed, and backing out of the
+  // hours opens the date for editing.
+  call_date_shown_ = true;
+  write_at(2, 73, date_text(r.call_date));
   write_at(3, 76, clock_text(r.time_of_call));
   for (size_t k = 0; k < master_.call_titles.size(); ++k) {
     FieldPosition at = logpost::call_title_positions()[k];

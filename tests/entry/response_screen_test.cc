@@ -82,7 +82,8 @@ TEST_F(ResponseScreenTest, UnsetValuesKeepTheirUnderscores) {
   dir_.write("KZR04001.IDX", concat({index_entry(kReportA, 1), index_entry(kReportD, 4),
                                      index_entry(kReportC, 3)}));
   RunResult r = edit("345", "0", "");
-  EXPECT_EQ(r.row(2), screen_row({{33, "FOR NO    345-00"}, {63, "CALL DATE __-__-__"}}));
+  // The call date and both times always stand, as zeros when never set.
+  EXPECT_EQ(r.row(2), screen_row({{33, "FOR NO    345-00"}, {63, "CALL DATE 00-00-00"}}));
   EXPECT_EQ(r.row(3), screen_row({{63, "TIME OF CALL 00:00"}}));
   EXPECT_EQ(r.at(4, 28, 1), "3");
   EXPECT_EQ(r.at(4, 76, 5), "00:00");
@@ -91,7 +92,11 @@ TEST_F(ResponseScreenTest, UnsetValuesKeepTheirUnderscores) {
   EXPECT_EQ(r.row(18).substr(27, 1), "_");
   EXPECT_EQ(r.row(19).substr(27, 1), "_");
   EXPECT_EQ(r.row(21).substr(27, 1), "_");
-  // Without a call date the loop starts at the month.
+  // The call date counts as shown, so the loop starts at the hours
+  // dismissed; backing out of them opens the date at the month.
+  EXPECT_EQ(r.screen->cursor_row(), 4);
+  EXPECT_EQ(r.screen->cursor_column(), 76);
+  r = edit("345", "0", "{BS}");
   EXPECT_EQ(r.screen->cursor_row(), 2);
   EXPECT_EQ(r.screen->cursor_column(), 73);
 }
@@ -147,6 +152,12 @@ TEST_F(ResponseScreenTest, FieldsTakeTheirEntriesAndChecks) {
        {{155, "B17   "}}},
       {"24:00 is accepted", "12", "3", 1, "2400" + kSave, {{9, "2400"}}},
       {"24:01 asks the minutes again", "12", "3", 1, "240100" + kSave, {{9, "2400"}}},
+      {"24:01 is never stored, also when the clerk jumps to the answer",
+       "12",
+       "3",
+       1,
+       "2401" + kSave,
+       {{9, "1730"}}},
       {"hours alone do not change the time dismissed", "12", "3", 1, "05" + kSave, {{9, "1730"}}},
       {"a small y is refused", "12", "3", 1, kToAlerted + "yN" + kSave, {{161, "NYNY"}}},
       {"other alerted N clears the name and skips it",
