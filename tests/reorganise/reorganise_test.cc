@@ -378,6 +378,8 @@ TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
        "1,0,0,1,1,1,0,1,1,1\r\n"},
       {"fresh start, first flag further on", "1,0,0,0,0,1,0,0,1,0", std::nullopt, "KZSORT",
        sort_request("5", "KZR04004.IDX", 19), "1,0,0,0,0,0,0,0,1,0\r\n"},
+      {"fresh start, attendance flag only", "1,0,0,0,0,0,0,1,0,0", std::nullopt, "KZSORT",
+       sort_request("6", "KZR25002.IDX", 21), "1,0,0,0,0,0,0,0,0,0\r\n"},
       {"resume code 2", all_flags, sort_request("2", "KZR04001.IDX", 16), "KZSORT",
        sort_request("3", "KZR04002.IDX", 19), "1,0,1,0,1,1,0,1,1,1\r\n"},
       {"resume code 3", all_flags, sort_request("3", "KZR04002.IDX", 19), "KZSORT",
@@ -421,6 +423,8 @@ TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
       // A file that was not there is created empty, with an empty index.
       std::string index(c.request_after->substr(11, 12));
       EXPECT_EQ(dir.get(index), "") << index;
+      std::string data = index.substr(0, 9) + "DAT";
+      EXPECT_EQ(dir.get(data), "") << data;
       // The screen the sort runs under: "PLEASE WAIT" and nothing else.
       for (int row = 1; row <= 25; ++row) {
         std::string expected(80, ' ');
