@@ -26,6 +26,9 @@ void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& 
   std::string record;
   if (!file.read(r, record)) {
     control.counters.fill(0);
+    // Nothing came through this file: a record 1 written to it gets blanks,
+    // not what another control file brought.
+    if (r == 1) control.reserved.assign(kControlReservedWidth, ' ');
     return;
   }
   for (int k = 0; k < kControlCounters; ++k) {

@@ -69,8 +69,8 @@ std::string encode_master_info(const MasterInfoRecord& info);
 
 // Reads record 1 of an open KZR25000.DAT (or HST25000.DAT) and decodes it:
 // status 0. When the file holds no record 1 (a new, empty file) the status
-// is -1 and `info` is all blanks, so the master information can be filled in
-// and written.
+// is -1 and `info` keeps the values it had: a record not read before is all
+// blanks, so the master information can be filled in and written.
 int read_master_info(const RecordFile& file, MasterInfoRecord& info);
 // Encodes `info` and writes it as record 1.
 Status write_master_info(RecordFile& file, const MasterInfoRecord& info);

@@ -58,7 +58,9 @@ TEST(ControlRecord, EmptyFileReadsTenZerosAndIsWrittenWithBlankReserve) {
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD04.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
-  control.e(3) = 99;  // left from an earlier read: must not survive
+  // Left from an earlier read of another control file: neither may survive.
+  control.e(3) = 99;
+  control.reserved = std::string(35, '#');
   read_control_record(file, 1, control);
   for (int n = 1; n <= 10; ++n) EXPECT_EQ(control.e(n), 0) << n;
 

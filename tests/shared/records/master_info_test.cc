@@ -78,11 +78,17 @@ TEST(MasterInfo, WriteGivesBackTheBytesReadWithPositions1106To1110Kept) {
   EXPECT_EQ(after.substr(80, 995), before.substr(80, 995));
 }
 
-TEST(MasterInfo, MissingRecordReadsAsBlanksAndCanThenBeWritten) {
+TEST(MasterInfo, MissingRecordLeavesTheDecodedValuesAndCanThenBeWritten) {
   TempDir scratch;
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open(kMasterInfoFile, kMasterInfoLength, file).is_ok());
-  MasterInfoRecord info = decode_master_info(master_record());
+  // Values decoded earlier in the run stay as they were.
+  MasterInfoRecord earlier = decode_master_info(master_record());
+  EXPECT_EQ(read_master_info(file, earlier), -1);
+  EXPECT_EQ(encode_master_info(earlier), master_record());
+
+  // A program that has read nothing yet holds a blank record.
+  MasterInfoRecord info;
   EXPECT_EQ(read_master_info(file, info), -1);
   EXPECT_EQ(info.call_titles[0], std::string(12, ' '));
   EXPECT_EQ(info.station_numbers[9], "  ");
