@@ -27,6 +27,9 @@ LogPost::LogPost(Machine& machine)
 
 Chain LogPost::run() {
   program_function_keys(machine_.console());
+  // What the program before had to tell the clerk (a report not printed,
+  // a file not rebuilt) stands on the menu's message line.
+  message_ = machine_.take_notice();
   take_hand_offs();
   if (Status s = open_files(); !s.is_ok()) {
     return give_up("LOGPOST " + screen_text(s));

@@ -2,6 +2,8 @@
 // headless against the fixture data directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "entry/entry_fixture.h"
 
 namespace firelog::testing {
@@ -36,6 +38,17 @@ TEST_F(LogPostTest, StartUpTakesThePurgeListAndDiscardsTheSortRequest) {
   EXPECT_EQ(r.status, 3) << r.error;
   EXPECT_FALSE(dir_.exists("DELREC.DAT"));
   EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
+}
+
+TEST_F(LogPostTest, TheMenuShowsWhatTheProgramBeforeLeftToSay) {
+  // The incident report cannot reach its printer and comes back to LOGPOST.
+  dir_.write("WRK04001.DAT", std::string(450, ' '));
+  std::filesystem::create_directory(dir_ / "PRINTER.TXT");
+  RunResult r = run_keys(dir_, "KZA25001", "");
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA25001", "LOGPOST"}));
+  EXPECT_EQ(r.row(24).substr(0, 29), "INCIDENT REPORT NOT PRINTED: ") << r.row(24);
+  EXPECT_EQ(r.row(19), screen_row({{31, "_ - SELECT FUNCTION"}}));
 }
 
 TEST_F(LogPostTest, SelectsAReportByNumberAndSuffix) {

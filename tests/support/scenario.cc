@@ -40,6 +40,7 @@ std::optional<std::string> TempDir::get(std::string_view name) const {
 }
 
 std::optional<std::string> TempDir::read_file(const std::filesystem::path& path) {
+  if (!std::filesystem::is_regular_file(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
