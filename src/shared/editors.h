@@ -81,8 +81,9 @@ class FieldEditors {
   std::string edit_text(int r, int c, int w, const std::string& current);
   std::string edit_hidden(int r, int c, int w, const std::string& current);
 
-  // Backing out of a field: the field loop goes on at the field before
-  // (field 1 backs out to the screen itself).
+  // Backing out of a field: field_index 1 becomes 0, any other is lowered
+  // by 2, so the field loop, adding 1, goes on at the field before (at
+  // field 1 again when field 1 is left).
   void back_out();
 
   Console& console() { return console_; }

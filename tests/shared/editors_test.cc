@@ -71,6 +71,8 @@ TEST(EditNumber, KeySequences) {
       {"minus after a digit", "5-", 3, 1, 9, 0, 3, -5, -1, 3, " -5"},
       {"minus on untouched field negates current", "-", 3, 1, 9, 4, 3, -4, -1, 3, " -4"},
       {"minus on untouched field out of range", "-2-", 3, 1, 9, 0, 3, -2, -1, 3, " -2"},
+      {"the attempt after a refused minus starts at exit 0", "-7{ENTER}", 3, 1, 9, 0, 3, 7, 0, 3,
+       "  7"},
       {"backspace removes a digit", "5{BS}6{ENTER}", 3, 0, 9, 0, 3, 6, 0, 3, "  6"},
       {"backspace out to previous field", "5{BS}{BS}", 3, 0, 9, 4, 3, 4, 8, 1, "  4"},
       {"backspace out of field 1", "{BS}", 3, 0, 9, 4, 1, 4, 8, 0, "  4"},
@@ -90,6 +92,7 @@ TEST(EditNumber, KeySequences) {
     SCOPED_TRACE(c.name);
     VirtualConsole console = console_typing(c.keys);
     draw_field(console, std::string(c.width, '_'));
+    console.show_cursor(false);  // as a pause before may have left it
     FieldEditors editors(console);
     editors.field_index = c.field_index;
     float result = editors.edit_number(kRow, kColumn, c.width, c.minimum, c.maximum, c.current);
@@ -99,6 +102,7 @@ TEST(EditNumber, KeySequences) {
     EXPECT_EQ(editors.field_index, c.field_index_after);
     EXPECT_EQ(field_text(console, c.width), c.shown);
     EXPECT_TRUE(console.script_used_up());
+    EXPECT_TRUE(console.cursor_visible());
     // A function key leaves the current value; anything else makes the
     // result the new current value.
     EXPECT_EQ(editors.number, c.exit_code >= 11 ? c.current : c.result);
@@ -168,6 +172,9 @@ TEST(EditAmount, KeySequences) {
       {"backspace out in range", "{BS}", 0, 999999999.0f, 250000, 250000, 8, 1, "   250000"},
       {"F3 keeps the value", "12{F3}", 0, 999999999.0f, 7, 7, 13, 3, "12_______"},
       {"typed then Enter", "1500{ENTER}", 0, 999999999.0f, 0, 1500, 0, 3, "     1500"},
+      {"typed number above range starts over", "1234{ENTER}99{ENTER}", 0, 999, 0, 99, 0, 3,
+       "       99"},
+      {"minus after digits", "250-", 0, 999999999.0f, 7, -250, -1, 3, "     -250"},
   };
   for (const AmountCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,11 +222,14 @@ TEST(EditText, KeySequences) {
       {"F1 keeps the text", "XY{F1}", 5, "OLD", 3, "OLD", 11, 3, 5, "XYD__"},
       {"Ctrl+W keeps the text", "{^W}", 5, "OLD", 3, "OLD", 21, 3, 5, "OLD__"},
       {"no case conversion", "aBc{ENTER}", 5, "", 3, "aBc", 0, 3, 3, "aBc  "},
+      {"Enter after backspacing everything keeps the text", "X{BS}{ENTER}", 5, "OLD", 3, "OLD", 0,
+       3, 5, "OLD__"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
     VirtualConsole console = console_typing(c.keys);
     draw_field(console, underscore_fill(c.current, c.width));
+    console.show_cursor(false);
     FieldEditors editors(console);
     editors.field_index = c.field_index;
     std::string result = editors.edit_text(kRow, kColumn, c.width, c.current);
@@ -229,6 +239,7 @@ TEST(EditText, KeySequences) {
     EXPECT_EQ(editors.width, c.width_after);
     EXPECT_EQ(field_text(console, c.width), c.shown);
     EXPECT_TRUE(console.script_used_up());
+    EXPECT_TRUE(console.cursor_visible());
     EXPECT_EQ(editors.text, c.exit_code >= 11 ? c.current : c.result);
   }
 }
@@ -254,11 +265,10 @@ TEST(EditHidden, NothingTypedIsSeen) {
     const char* keys;
     const char* result;
     int exit_code;
+    int field_index_after;  // starting from 3
   } cases[] = {
-      {"X", "X", 0},
-      {"{ENTER}", "", 0},
-      {"{LBRACE}{ENTER}", "", 0},
-      {"{F1}", "", 11},
+      {"X", "X", 0, 3},    {"{ENTER}", "", 0, 3}, {"{LBRACE}{ENTER}", "", 0, 3},
+      {"{F1}", "", 11, 3}, {"{BS}", "", 8, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -268,8 +278,10 @@ TEST(EditHidden, NothingTypedIsSeen) {
     console.show_cursor(false);
     std::string before = console.row_text(24);
     FieldEditors editors(console);
+    editors.field_index = 3;
     EXPECT_EQ(editors.edit_hidden(24, 25, 1, ""), c.result);
     EXPECT_EQ(editors.exit_code, c.exit_code);
+    EXPECT_EQ(editors.field_index, c.field_index_after);
     EXPECT_EQ(console.row_text(24), before);
     EXPECT_FALSE(console.cursor_visible());
   }
