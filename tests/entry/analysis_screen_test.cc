@@ -173,6 +173,8 @@ TEST_F(AnalysisScreenTest, AmountsAreShownAgainWithCommas) {
       {"Enter after a refused loss keeps the loss held", "12", "3", "{ENTER*3}100000{ENTER}{ENTER}",
        5, 25, "     20,000", 5, 47},
       {"Enter on an empty amount shows 0", "12", "4", "{ENTER}", 4, 25, "          0", 4, 47},
+      {"an amount ended with minus keeps the editor's own display", "12", "4", "50-", 4, 25,
+       "      -50  ", 4, 47},
       {"an amount left with F3 is not shown again", "12", "4", "12{F3}", 4, 25, "12_______  ", 4,
        47},
   };
