@@ -17,9 +17,6 @@ using logpost::TextBlockPlace;
 constexpr std::string_view kAmountMask = "###,###,###";
 constexpr int kAmountWidth = 9;
 constexpr float kLargestAmount = 1000000000;
-// What an amount field shows when it holds 0: its underscores, and blanks
-// over the two further columns the mask takes.
-constexpr std::string_view kNoAmount = "_________  ";
 
 // Amount field n: values 1-3, then the losses of the same kinds.
 double& amount_of(ResponseRecord& r, int n) {
@@ -78,18 +75,18 @@ FieldStep LogPost::value_or_loss_field(int n) {
   double entered = editors_.edit_amount(at.row, at.column, kAmountWidth, 0, kLargestAmount, amount);
   FieldStep step;
   if (common_key(step)) return step;
+  if (editors_.exit_code == kExitAccepted) {
+    write_at(at.row, at.column, format_mask(kAmountMask, entered));
+  }
   const bool loss = n >= logpost::kFirstLossField;
   if (loss && entered > amount_of(response_, n - logpost::kFirstLossField + 1)) {
-    // No loss above the value of its kind: the loss kept is shown again
-    // and asked again.
-    write_at(at.row, at.column, amount == 0 ? kNoAmount : format_mask(kAmountMask, amount));
+    // No loss above the value of its kind: the entry stays on the screen
+    // until it is overwritten, and the field is asked again with the loss
+    // it held.
     --editors_.field_index;
     return FieldStep::kNext;
   }
   amount = entered;
-  if (editors_.exit_code == kExitAccepted) {
-    write_at(at.row, at.column, format_mask(kAmountMask, entered));
-  }
   return FieldStep::kNext;
 }
 

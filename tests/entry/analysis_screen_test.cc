@@ -166,11 +166,15 @@ TEST_F(AnalysisScreenTest, AmountsAreShownAgainWithCommas) {
   } cases[] = {
       {"nine nines", "12", "3", "999999999", 4, 25, "999,999,999", 4, 47},
       {"an accepted loss", "12", "3", "{ENTER*3}50000{ENTER}", 5, 25, "     50,000", 5, 47},
-      {"a refused loss shows the loss kept", "12", "3", "{ENTER*3}100000{ENTER}", 5, 25,
-       "     20,000", 5, 25},
-      {"a refused loss where none is kept", "12", "4", "{ENTER*3}5{ENTER}", 5, 25, "_________  ", 5,
+      {"a refused loss is shown with commas and asked again", "12", "3", "{ENTER*3}100000{ENTER}",
+       5, 25, "    100,000", 5, 25},
+      {"a refused loss where none is kept", "12", "4", "{ENTER*3}5{ENTER}", 5, 25, "          5", 5,
        25},
+      {"Enter after a refused loss keeps the loss held", "12", "3", "{ENTER*3}100000{ENTER}{ENTER}",
+       5, 25, "     20,000", 5, 47},
       {"Enter on an empty amount shows 0", "12", "4", "{ENTER}", 4, 25, "          0", 4, 47},
+      {"an amount ended with minus keeps the editor's own display", "12", "4", "50-", 4, 25,
+       "      -50  ", 4, 47},
       {"an amount left with F3 is not shown again", "12", "4", "12{F3}", 4, 25, "12_______  ", 4,
        47},
   };

@@ -186,6 +186,9 @@ TEST_F(EquipmentScreenTest, F1InAQuantityWritesNothing) {
   r = edit("2", "55{F1}2");
   EXPECT_EQ(r.at(6, 3, 1), "5");
   EXPECT_EQ(r.at(7, 3, 1), "5");
+  // A quantity negated with "-" is not shown; its field keeps the underscore.
+  r = edit("2", "{ENTER*3}-{F1}2");
+  EXPECT_EQ(r.at(9, 3, 1), "_");
 }
 
 TEST_F(EquipmentScreenTest, ChangesLeftWithF1AreSavedFromAnotherScreen) {
