@@ -94,6 +94,24 @@ TEST_F(AttendanceTest, IdNumber99999AsksTheName) {
   expect_files(kLine12 + line, kIndex12 + index_entry("123   0499999", 2), 2);
 }
 
+TEST_F(AttendanceTest, TheNameIsAskedUntilEnterEndsIt) {
+  // Whatever else ends the name, F1 too, it shows its underscores and is
+  // asked again; nothing has been stored.
+  static const char* const kOtherKeys[] = {"{F1}", "DOE{F1}",        "DOE{F3}",
+                                           "{F2}", "DO{BS}{BS}{BS}", "{^W}"};
+  for (const char* keys : kOtherKeys) {
+    SCOPED_TRACE(keys);
+    RunResult r = run(std::string("A123{ENTER}4{ENTER}99999") + keys + "{SNAP}{ENTER}{F1}");
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(snap_row(r.snaps[0], 14).substr(29, 20), std::string(20, '_'));
+    EXPECT_EQ(snap_cursor(r.snaps[0]), "14,30");
+    EXPECT_EQ(r.snaps[0].substr(25 * 81, 12), "-- KZA25002 ");
+    // Enter takes the name (here an empty one) and F1 then leaves.
+    EXPECT_EQ(r.chain, straight_back());
+    expect_files(kLine12, kIndex12, 1);
+  }
+}
+
 TEST_F(AttendanceTest, ALineAlreadyOnFileIsRefused) {
   static const struct {
     const char* what;
