@@ -63,6 +63,38 @@ class AttendanceTest : public testing::DetailProgramTest {
   }
 };
 
+TEST_F(AttendanceTest, PaintsKZS25006) {
+  RunResult r = run("{SNAP}{F1}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  testing::expect_screen(
+      r.snaps[0], {"KZS25006                         DAILY ACTIVITY                       F1=MENU",
+                   "",
+                   "                              CORRECT DETAIL ITEMS",
+                   "",
+                   "                               ATTENDANCE DETAIL",
+                   "",
+                   "                        _ (A=ADD, C=CHANGE, D=DELETE)",
+                   "",
+                   "                        ENTER REPORT NO ______-__ ID NO _____",
+                   "",
+                   "",
+                   "            DATE      TIME           NAME        STATUS  UNIT   T/D    POS",
+                   "",
+                   "          __/__/__   __:__                          __   ___   __:__   ___",
+                   "",
+                   "",
+                   "                              DATA CORRECT (Y/N) _",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   ""});
+  EXPECT_EQ(snap_cursor(r.snaps[0]), "7,25");
+}
+
 TEST_F(AttendanceTest, NewLineShowsTheIncidentDateAndTimeAndTheName) {
   RunResult r = run("A123{ENTER}4{ENTER}7{ENTER}{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
