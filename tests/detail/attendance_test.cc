@@ -173,6 +173,40 @@ TEST_F(AttendanceTest, ALineAlreadyOnFileIsRefused) {
   }
 }
 
+TEST_F(AttendanceTest, ALineBeyondTheSearchedEntriesIsStillOnFile) {
+  // LOGPOST has deleted report 1-0 in this session: its line (record 2) is
+  // marked and E(2) lowered to 1, while the sorted index still holds its
+  // entry first. Line 12 (record 1) now lies beyond the one entry searched,
+  // and the scan of the records after the first does not reach it either.
+  const std::string deleted =
+      record_of(60, {{1, "1     0000007SMITH, JOHN"}, {34, "ODE1 0830F/F2403151435D"}});
+  const std::string data = kLine12 + deleted;
+  const std::string index = index_entry("1     0000007", 2) + kIndex12;
+  const std::string changed = record_of(
+      60, {{1, "123   0400012JONES, MARY"}, {34, "ODT2 1015OFF2403151440"}, {57, "WXYZ"}});
+  static const struct {
+    const char* what;
+    std::string keys;
+    const char* message;
+    std::string data;
+  } cases[] = {
+      {"added again", "A123{ENTER}4{ENTER}12{ENTER}{SNAP}{F1}", "DETAIL ALREADY ON FILE", data},
+      {"changed", "C123{ENTER}4{ENTER}12{ENTER}{SNAP}{ENTER*5}OD{ENTER*4}Y{F1}", "",
+       changed + deleted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.write("KZR25002.DAT", data);
+    dir_.write("KZR25002.IDX", index);
+    dir_.write("EOD25.DAT", activity_control(kCounters));
+    RunResult r = run(c.keys);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, c.message));
+    EXPECT_EQ(r.chain, straight_back());
+    expect_files(c.data, index, 1);
+  }
+}
+
 TEST_F(AttendanceTest, LeavingRebuildsSortsOrGoesStraightBack) {
   // Line 12 changed: status OD; the bytes after position 56 stay.
   const std::string changed = record_of(
