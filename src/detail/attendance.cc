@@ -170,7 +170,8 @@ bool Attendance::find_name(float id, std::string& name) const {
   return false;
 }
 
-// Any other key, F1 included, shows the underscores and asks the name again.
+// Only Enter (or a full field) takes the name; any other key, F1 included,
+// shows the underscores again and asks once more.
 void Attendance::ask_name(std::string& name) {
   name.clear();
   const int here = editors().field_index;
