@@ -149,7 +149,7 @@ FieldStep Attendance::new_detail() {
   number(kTdMinutes) = 0;
   show_line();
   if (line_.id_number == AttendanceRecord::kNoIdNumber) {
-    if (!ask_name(line_.name)) return FieldStep::kStop;
+    ask_name(line_.name);
   } else if (!find_name(line_.id_number, line_.name)) {
     show_message(console(), kInvalidId);
     return go_to(kId);
@@ -170,15 +170,16 @@ bool Attendance::find_name(float id, std::string& name) const {
   return false;
 }
 
-bool Attendance::ask_name(std::string& name) {
-  show_prompt(console(), kNameField);
+// Only Enter (or a full field) takes the name; any other key, F1 included,
+// shows the underscores again and asks once more.
+void Attendance::ask_name(std::string& name) {
   name.clear();
   const int here = editors().field_index;
   for (;;) {
+    show_prompt(console(), kNameField);
     Leave leave = take_text(editors(), kNameField, name);
     editors().field_index = here;  // backing out of the name leaves the loop where it is
-    if (leave == Leave::kMenu) return false;
-    if (leave == Leave::kAccepted) return true;
+    if (leave == Leave::kAccepted) return;
   }
 }
 

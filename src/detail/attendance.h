@@ -59,8 +59,9 @@ class Attendance : public DetailProgram {
   void take_incident_defaults();
   // The name of `id` in KZR28001.ADX; false when no entry has that number.
   bool find_name(float id, std::string& name) const;
-  // Asks the name of a person without an ID; false on F1.
-  bool ask_name(std::string& name);
+  // Asks the name of a person without an ID until the clerk ends it with
+  // Enter (or fills it).
+  void ask_name(std::string& name);
 
   float time() const;
   float td_time() const;

@@ -31,6 +31,23 @@ bool DetailFile::report_on_file(std::string_view report_number) const {
   return find_key(response_index_, response_count_, report_number).found();
 }
 
+KeyLookup DetailFile::find(std::string_view key, std::string& record) const {
+  KeyLookup lookup = file_.find_or_scan(key, record);
+  if (lookup.found()) return lookup;
+  const RecordFile& index = file_.index();
+  const IndexSpec& primary = kind_.primary();
+  std::string bytes;
+  std::string named;
+  for (std::int64_t k = file_.searchable_count() + 1; read_record(index, k, bytes) == 0; ++k) {
+    IndexEntry entry = decode_index_entry(bytes, primary.entry_length);
+    if (entry.key != key || read_record(file_.data(), entry.record_number, named) != 0) continue;
+    if (build_key(primary, named) != key) continue;  // an entry that names another record
+    record = named;
+    return {0, entry.record_number};
+  }
+  return lookup;
+}
+
 Status DetailFile::add(std::string_view record) {
   std::int64_t number = 0;
   Status status = file_.add(record, changes_, &number);

@@ -48,11 +48,15 @@ class DetailFile {
   bool report_on_file(std::string_view report_number) const;
 
   // The record with `key`: through the index, then the records added since
-  // it was last sorted; deleted records are found too. Found: the record in
-  // `record`. Not found: `number` is the one a new record gets.
-  KeyLookup find(std::string_view key, std::string& record) const {
-    return file_.find_or_scan(key, record);
-  }
+  // it was last sorted, then the index entries beyond the part searched;
+  // deleted records are found too. Found: the record in `record`. Not found:
+  // `number` is the one a new record gets.
+  //
+  // The entries beyond the part searched matter after LOGPOST has marked
+  // the lines of a deleted report in the same session: the counter then
+  // stays below the entries of the sorted index until the purge, and the
+  // last of them, which may name any record, would not be searched at all.
+  KeyLookup find(std::string_view key, std::string& record) const;
 
   // Appends a new record with its index entry and counts it.
   Status add(std::string_view record);

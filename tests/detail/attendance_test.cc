@@ -63,6 +63,38 @@ class AttendanceTest : public testing::DetailProgramTest {
   }
 };
 
+TEST_F(AttendanceTest, PaintsKZS25006) {
+  RunResult r = run("{SNAP}{F1}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  testing::expect_screen(
+      r.snaps[0], {"KZS25006                         DAILY ACTIVITY                       F1=MENU",
+                   "",
+                   "                              CORRECT DETAIL ITEMS",
+                   "",
+                   "                               ATTENDANCE DETAIL",
+                   "",
+                   "                        _ (A=ADD, C=CHANGE, D=DELETE)",
+                   "",
+                   "                        ENTER REPORT NO ______-__ ID NO _____",
+                   "",
+                   "",
+                   "            DATE      TIME           NAME        STATUS  UNIT   T/D    POS",
+                   "",
+                   "          __/__/__   __:__                          __   ___   __:__   ___",
+                   "",
+                   "",
+                   "                              DATA CORRECT (Y/N) _",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   ""});
+  EXPECT_EQ(snap_cursor(r.snaps[0]), "7,25");
+}
+
 TEST_F(AttendanceTest, NewLineShowsTheIncidentDateAndTimeAndTheName) {
   RunResult r = run("A123{ENTER}4{ENTER}7{ENTER}{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
@@ -94,6 +126,24 @@ TEST_F(AttendanceTest, IdNumber99999AsksTheName) {
   expect_files(kLine12 + line, kIndex12 + index_entry("123   0499999", 2), 2);
 }
 
+TEST_F(AttendanceTest, TheNameIsAskedUntilEnterEndsIt) {
+  // Whatever else ends the name, F1 too, it shows its underscores and is
+  // asked again; nothing has been stored.
+  static const char* const kOtherKeys[] = {"{F1}", "DOE{F1}",        "DOE{F3}",
+                                           "{F2}", "DO{BS}{BS}{BS}", "{^W}"};
+  for (const char* keys : kOtherKeys) {
+    SCOPED_TRACE(keys);
+    RunResult r = run(std::string("A123{ENTER}4{ENTER}99999") + keys + "{SNAP}{ENTER}{F1}");
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(snap_row(r.snaps[0], 14).substr(29, 20), std::string(20, '_'));
+    EXPECT_EQ(snap_cursor(r.snaps[0]), "14,30");
+    EXPECT_EQ(r.snaps[0].substr(25 * 81, 12), "-- KZA25002 ");
+    // Enter takes the name (here an empty one) and F1 then leaves.
+    EXPECT_EQ(r.chain, straight_back());
+    expect_files(kLine12, kIndex12, 1);
+  }
+}
+
 TEST_F(AttendanceTest, ALineAlreadyOnFileIsRefused) {
   static const struct {
     const char* what;
@@ -120,6 +170,40 @@ TEST_F(AttendanceTest, ALineAlreadyOnFileIsRefused) {
       EXPECT_EQ(r.chain, straight_back());
       expect_files(kLine12, kIndex12, 1);
     }
+  }
+}
+
+TEST_F(AttendanceTest, ALineBeyondTheSearchedEntriesIsStillOnFile) {
+  // LOGPOST has deleted report 1-0 in this session: its line (record 2) is
+  // marked and E(2) lowered to 1, while the sorted index still holds its
+  // entry first. Line 12 (record 1) now lies beyond the one entry searched,
+  // and the scan of the records after the first does not reach it either.
+  const std::string deleted =
+      record_of(60, {{1, "1     0000007SMITH, JOHN"}, {34, "ODE1 0830F/F2403151435D"}});
+  const std::string data = kLine12 + deleted;
+  const std::string index = index_entry("1     0000007", 2) + kIndex12;
+  const std::string changed = record_of(
+      60, {{1, "123   0400012JONES, MARY"}, {34, "ODT2 1015OFF2403151440"}, {57, "WXYZ"}});
+  static const struct {
+    const char* what;
+    std::string keys;
+    const char* message;
+    std::string data;
+  } cases[] = {
+      {"added again", "A123{ENTER}4{ENTER}12{ENTER}{SNAP}{F1}", "DETAIL ALREADY ON FILE", data},
+      {"changed", "C123{ENTER}4{ENTER}12{ENTER}{SNAP}{ENTER*5}OD{ENTER*4}Y{F1}", "",
+       changed + deleted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.write("KZR25002.DAT", data);
+    dir_.write("KZR25002.IDX", index);
+    dir_.write("EOD25.DAT", activity_control(kCounters));
+    RunResult r = run(c.keys);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, c.message));
+    EXPECT_EQ(r.chain, straight_back());
+    expect_files(c.data, index, 1);
   }
 }
 

@@ -50,6 +50,16 @@ inline std::string row_with(int column, std::string_view text) {
   return row;
 }
 
+// The 25 rows of a snapshot against `rows`, each padded with blanks to the
+// 80 columns.
+inline void expect_screen(const std::string& snap, const std::vector<std::string_view>& rows) {
+  ASSERT_EQ(rows.size(), 25u);
+  for (int r = 1; r <= 25; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(snap_row(snap, r), row_with(1, rows[static_cast<size_t>(r - 1)]));
+  }
+}
+
 // After a run has ended: no rebuild work file and no sort request is left.
 inline void expect_no_work_files(const TempDir& dir) {
   for (const auto& file : std::filesystem::directory_iterator(dir.path())) {

@@ -59,6 +59,39 @@ class EmsPatientsTest : public testing::DetailProgramTest {
   }
 };
 
+TEST_F(EmsPatientsTest, PaintsKZS25007WithTheHospitals) {
+  RunResult r = run("{SNAP}{F1}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  testing::expect_screen(
+      r.snaps[0],
+      {"KZS25007                      CORRECT DETAIL ITEMS                    F1=MENU",
+       "",
+       "                               EMS PATIENT DETAIL",
+       "",
+       "                        _ (A=ADD, C=CHANGE, D=DELETE)",
+       "",
+       "                        ENTER REPORT NO ______-__ ID NO ___",
+       "",
+       "                    PATIENT NAME       ______________________________",
+       "                      ADDRESS          ______________________________",
+       "                      CITY-ST-ZIP      ______________________________",
+       "                      TELEPHONE        ___-___-____      AGE  __",
+       "                    REFUSED SERVICE    _   (Y/N)",
+       "                    SIGNED REFUSAL     _   (Y/N)",
+       "                      FORM ATTACHED",
+       "                    TRANSPORTED TO     _   1=MERCY GENERAL    4=CHILDREN'S",
+       "                                           2=ST. LUKE'S       5=VETERANS AFFAIR",
+       "                                           3=UNIVERSITY HOSP  6=OTHER",
+       "",
+       "                    PATIENT CONDITION  _   1=GOOD             3=CRITICAL",
+       "                      UPON ARRIVAL AT      2=FAIR             4=OTHER",
+       "                      HOSPITAL",
+       "",
+       "                              DATA CORRECT (Y/N) _",
+       ""});
+  EXPECT_EQ(snap_cursor(r.snaps[0]), "5,25");
+}
+
 TEST_F(EmsPatientsTest, EachHospitalStandsBesideItsOwnChoice) {
   RunResult r = run("{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
