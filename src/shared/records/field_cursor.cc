@@ -16,13 +16,13 @@ const FieldSpec* next_spec(std::span<const FieldSpec> layout, size_t& next, bool
     assert(!"field visited beyond its layout");
     return nullptr;
   }
-  const FieldSpec& spec = layout[next++];
-  if (spec.kind != kind || (single_character && spec.width != 1)) {
+  const FieldSpec& field = layout[next++];
+  if (field.kind != kind || (single_character && field.width != 1)) {
     in_step = false;
     assert(!"field visited out of step with its layout");
     return nullptr;
   }
-  return &spec;
+  return &field;
 }
 
 int position_at(std::span<const FieldSpec> layout, size_t next) {

@@ -19,18 +19,18 @@ TEST(FieldReaderNumber, ReadsDigitFieldsAsTheSuiteAlwaysHas) {
       {"-005", -5}, {"+007", 7}, {"12A4", 12}, {"A123", 0},  {"1-23", 1},
   };
   for (const Case& c : cases) {
-    FieldSpec spec{"f", 1, 4, FieldKind::kDigits};
-    EXPECT_EQ(FieldReader(c.bytes).number(spec), c.value) << '"' << c.bytes << '"';
+    FieldSpec field{"f", 1, 4, FieldKind::kDigits};
+    EXPECT_EQ(FieldReader(c.bytes).number(field), c.value) << '"' << c.bytes << '"';
   }
 }
 
 TEST(FieldWriterNumber, ZeroFillsAndRoundTripsANegatedEntry) {
-  FieldSpec spec{"f", 2, 4, FieldKind::kDigits};
+  FieldSpec field{"f", 2, 4, FieldKind::kDigits};
   FieldWriter writer(std::string(6, ' '));
-  writer.number(spec, -5);
+  writer.number(field, -5);
   std::string bytes = writer.record();
   EXPECT_EQ(bytes.substr(1, 4), "-005");
-  EXPECT_EQ(FieldReader(bytes).number(spec), -5);
+  EXPECT_EQ(FieldReader(bytes).number(field), -5);
 }
 
 }  // namespace
