@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -118,6 +119,11 @@ class LogPost : public Program {
   FieldStep station_field(int k);
   FieldStep unit_field(int k);
   FieldStep battalion_field(int k);
+  // Entry k of a group (department IDs, stations, units, battalions): a
+  // blank entry is taken; any other is taken unless it repeats an earlier
+  // entry of the group or `known` refuses it, and then the field runs again.
+  FieldStep take_group_entry(std::span<std::string> group, int k, const std::string& value,
+                             const std::function<bool(const std::string&)>& known = nullptr);
   FieldStep yes_no_field(int field, char& flag);
   FieldStep other_name_field();
   FieldStep police_field(int field);

@@ -271,13 +271,8 @@ FieldStep LogPost::department_field(int k) {
   }
   FieldStep step;
   if (common_key(step, kAfterDepartments)) return step;
-  std::string id = blank_fill(typed, 5);
-  if (!is_blank(id) && (repeats(ids, k, id) || !is_mutual_aid_department(id))) {
-    --editors_.field_index;
-    return FieldStep::kNext;
-  }
-  ids[static_cast<size_t>(k)] = id;
-  return FieldStep::kNext;
+  return take_group_entry(ids, k, blank_fill(typed, 5),
+                          [this](const std::string& id) { return is_mutual_aid_department(id); });
 }
 
 FieldStep LogPost::station_field(int k) {
@@ -297,13 +292,9 @@ FieldStep LogPost::station_field(int k) {
   }
   FieldStep step;
   if (common_key(step, kAfterStations)) return step;
-  std::string station = right_justified(typed, 2);
-  if (!is_blank(station) && (repeats(stations, k, station) || !is_master_station(station))) {
-    --editors_.field_index;
-    return FieldStep::kNext;
-  }
-  stations[static_cast<size_t>(k)] = station;
-  return FieldStep::kNext;
+  return take_group_entry(
+      stations, k, right_justified(typed, 2),
+      [this](const std::string& station) { return is_master_station(station); });
 }
 
 FieldStep LogPost::unit_field(int k) {
@@ -314,12 +305,7 @@ FieldStep LogPost::unit_field(int k) {
   if (common_key(step, kAfterUnits)) return step;
   std::string unit = right_justified(typed, 3);
   write_at(at.row, at.column, unit);
-  if (!is_blank(unit) && repeats(units, k, unit)) {
-    --editors_.field_index;
-    return FieldStep::kNext;
-  }
-  units[static_cast<size_t>(k)] = unit;
-  return FieldStep::kNext;
+  return take_group_entry(units, k, unit);
 }
 
 FieldStep LogPost::battalion_field(int k) {
@@ -328,12 +314,16 @@ FieldStep LogPost::battalion_field(int k) {
   std::string typed = editors_.edit_text(at.row, at.column, 2, battalions[static_cast<size_t>(k)]);
   FieldStep step;
   if (common_key(step, kAfterBattalions)) return step;
-  std::string battalion = left_justified(typed, 2);
-  if (!is_blank(battalion) && repeats(battalions, k, battalion)) {
+  return take_group_entry(battalions, k, left_justified(typed, 2));
+}
+
+FieldStep LogPost::take_group_entry(std::span<std::string> group, int k, const std::string& value,
+                                    const std::function<bool(const std::string&)>& known) {
+  if (!is_blank(value) && (repeats(group, k, value) || (known && !known(value)))) {
     --editors_.field_index;
     return FieldStep::kNext;
   }
-  battalions[static_cast<size_t>(k)] = battalion;
+  group[static_cast<size_t>(k)] = value;
   return FieldStep::kNext;
 }
 
