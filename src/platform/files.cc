@@ -78,7 +78,9 @@ std::uint64_t RecordFile::length() const {
 }
 
 bool RecordFile::read(std::int64_t r, std::string& out) const {
-  if (fd_ < 0 || r < 1 || r > record_count()) return false;
+  // A record past the last whole one ends the reads below short; no need to
+  // ask the file's length on every read of a search.
+  if (fd_ < 0 || r < 1) return false;
   out.assign(static_cast<size_t>(record_length_), ' ');
   off_t offset = static_cast<off_t>(r - 1) * record_length_;
   size_t done = 0;
