@@ -5,6 +5,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 namespace {
@@ -91,7 +92,7 @@ std::string encode_code_description(const CodeDescriptionRecord& group) {
 }
 
 std::string code_description_key(std::string_view record) {
-  return FieldReader(record).text(kCodeDescription[0]);
+  return build_key(kCodeDescriptionFile.primary(), record);
 }
 
 std::string code_group_key(std::string_view base, std::string_view code) {

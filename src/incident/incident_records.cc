@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "shared/records/field_cursor.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 namespace {
@@ -330,7 +331,9 @@ std::string encode_incident(const IncidentRecord& incident) {
                        [](auto& io, auto& r) { transfer_incident(io, r); });
 }
 
-std::string incident_key(std::string_view record) { return FieldReader(record).text(kIncident[0]); }
+std::string incident_key(std::string_view record) {
+  return build_key(kIncidentFile.primary(), record);
+}
 
 IncidentModuleRecord decode_incident_module(std::string_view record) {
   return decode_fields<IncidentModuleRecord>(
@@ -343,7 +346,7 @@ std::string encode_incident_module(const IncidentModuleRecord& module) {
 }
 
 std::string incident_module_key(std::string_view record) {
-  return FieldReader(record).text(kIncidentModule[0]);
+  return build_key(kIncident2File.primary(), record);
 }
 
 NarrativeRecord decode_narrative(std::string_view record) {

@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 namespace {
@@ -60,7 +61,7 @@ std::string attendance_key(const AttendanceRecord& record) {
 }
 
 std::string attendance_key_of(std::string_view record) {
-  return attendance_key(decode_attendance(record));
+  return build_key(kAttendanceFile.primary(), record);
 }
 
 }  // namespace firelog

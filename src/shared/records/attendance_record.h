@@ -48,7 +48,8 @@ std::string encode_attendance(const AttendanceRecord& record);
 // five zero-filled digits.
 std::string attendance_key(std::string_view report_number, float id_number);
 std::string attendance_key(const AttendanceRecord& record);
-// The key of the record in `record`, its number part formatted again.
+// The index key of the record in `record`, as the indexed-files table builds
+// it: its number part zero-filled again.
 std::string attendance_key_of(std::string_view record);
 
 }  // namespace firelog

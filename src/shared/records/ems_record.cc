@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 namespace {
@@ -66,6 +67,8 @@ std::string ems_key(const EmsRecord& record) {
   return ems_key(record.report_number, record.patient_number);
 }
 
-std::string ems_key_of(std::string_view record) { return ems_key(decode_ems(record)); }
+std::string ems_key_of(std::string_view record) {
+  return build_key(kEmsPatientFile.primary(), record);
+}
 
 }  // namespace firelog

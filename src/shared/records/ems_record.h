@@ -52,7 +52,8 @@ std::string encode_ems(const EmsRecord& record);
 // as three zero-filled digits.
 std::string ems_key(std::string_view report_number, float patient_number);
 std::string ems_key(const EmsRecord& record);
-// The key of the record in `record`, its number part formatted again.
+// The index key of the record in `record`, as the indexed-files table builds
+// it: its number part zero-filled again.
 std::string ems_key_of(std::string_view record);
 
 }  // namespace firelog

@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 namespace {
@@ -48,6 +49,8 @@ std::string master_key(std::string_view id_number) {
   return blank_fill(id_number, MasterRecord::kKeyWidth);
 }
 
-std::string master_key_of(std::string_view record) { return FieldReader(record).text(kLayout[0]); }
+std::string master_key_of(std::string_view record) {
+  return build_key(kMutualAidFile.primary(), record);
+}
 
 }  // namespace firelog

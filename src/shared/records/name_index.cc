@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
+#include "shared/records/file_table.h"
 #include "shared/records/master_records.h"
 
 namespace firelog {
@@ -49,8 +50,7 @@ std::string name_index_key(std::string_view name, std::string_view id_number) {
 }
 
 std::string name_index_key_of(std::string_view master_record) {
-  MasterRecord master = decode_master(master_record);
-  return name_index_key(master.name, master.id_number);
+  return build_key(kPersonnelFile.indexes[1], master_record);
 }
 
 NameIndexEntry name_index_entry_for(std::string_view master_record, std::int64_t record_number) {

@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 namespace {
@@ -241,7 +242,7 @@ std::string response_key(std::string_view report_number) {
 }
 
 std::string response_key_of(std::string_view record) {
-  return FieldReader(record).text(kLayout[0]);
+  return build_key(kResponseFile.primary(), record);
 }
 
 }  // namespace firelog
