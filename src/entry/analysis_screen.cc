@@ -32,11 +32,7 @@ bool shown_on_entry(std::string_view line) { return last_nonblank(line.substr(0,
 
 void LogPost::incident_analysis() {
   paint_analysis();
-  while (
-      run_field_loop(editors_, logpost::kAnalysisFieldCount, [this] { return analysis_step(); })) {
-    // Saved, or the message line says why not and the screen stays up.
-    if (save_response()) return;
-  }
+  edit_until_saved(logpost::kAnalysisFieldCount, [this] { return analysis_step(); });
 }
 
 void LogPost::paint_analysis() {

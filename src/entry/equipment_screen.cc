@@ -8,14 +8,11 @@ namespace firelog {
 
 void LogPost::special_equipment() {
   paint_equipment();
-  while (run_field_loop(editors_, logpost::kEquipmentFieldCount, [this] {
+  edit_until_saved(logpost::kEquipmentFieldCount, [this] {
     const int n = editors_.field_index;
     if (n <= logpost::kEquipmentCount) return quantity_field(n);
     return answer_field(logpost::kEquipmentAnswer.row, logpost::kEquipmentAnswer.column);
-  })) {
-    // Saved, or the message line says why not and the screen stays up.
-    if (save_response()) return;
-  }
+  });
 }
 
 void LogPost::paint_equipment() {

@@ -97,7 +97,8 @@ class LogPost : public Program {
   // right-justified in six columns, "-", the suffix as two digits.
   std::string shown_report_number() const;
 
-  // Response information KZS25003 (response_screen.cc).
+  // Response information KZS25003, and what the three editing screens share
+  // (response_screen.cc).
   void response_information();
   void paint_response();
   FieldStep response_step();
@@ -107,6 +108,10 @@ class LogPost : public Program {
   // exit code was one of them and the field is done with. `group_end` is
   // the field F3 skips to (0 where F3 has no meaning of its own).
   bool common_key(FieldStep& step, int group_end = 0);
+  // The field loop of an editing screen, run until the clerk leaves it with
+  // F1 or its record is saved. When the record cannot be written the message
+  // line says so and the loop runs again on the clerk's values.
+  void edit_until_saved(int field_count, const std::function<FieldStep()>& step);
   // Encodes the working form of the selected report and writes it in place.
   // False, with the message line saying so, when it cannot be written; the
   // working form keeps every change.

@@ -59,13 +59,13 @@ std::string date_text(float yymmdd) {
 
 void LogPost::response_information() {
   paint_response();
-  for (;;) {
-    if (!run_field_loop(editors_, logpost::kResponseFieldCount,
-                        [this] { return response_step(); })) {
-      return;  // F1: the changes stay in the working form, nothing is written
-    }
-    // When the record cannot be written the screen stays up with the
-    // clerk's values.
+  edit_until_saved(logpost::kResponseFieldCount, [this] { return response_step(); });
+}
+
+void LogPost::edit_until_saved(int field_count, const std::function<FieldStep()>& step) {
+  // F1 leaves the loop: the changes stay in the working form, nothing is
+  // written.
+  while (run_field_loop(editors_, field_count, step)) {
     if (save_response()) return;
   }
 }
