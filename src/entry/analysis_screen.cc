@@ -59,7 +59,7 @@ FieldStep LogPost::analysis_step() {
   const int n = editors_.field_index;
   if (n < logpost::kFirstTextField) return value_or_loss_field(n);
   if (n < logpost::kAnalysisConfirmField) return text_line_field(n);
-  FieldStep step = answer_field(logpost::kAnalysisAnswer.row, logpost::kAnalysisAnswer.column);
+  FieldStep step = answer_field(logpost::kAnalysisAnswer, 1);
   // Backing out of the answer goes to the last line of the remarks.
   if (editors_.exit_code == kExitBackOut) load_text_block(logpost::kTextBlockCount - 1);
   return step;

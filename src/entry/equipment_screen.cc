@@ -11,7 +11,7 @@ void LogPost::special_equipment() {
   edit_until_saved(logpost::kEquipmentFieldCount, [this] {
     const int n = editors_.field_index;
     if (n <= logpost::kEquipmentCount) return quantity_field(n);
-    return answer_field(logpost::kEquipmentAnswer.row, logpost::kEquipmentAnswer.column);
+    return answer_field(logpost::kEquipmentAnswer, 1);
   });
 }
 
@@ -39,19 +39,6 @@ FieldStep LogPost::quantity_field(int k) {
   FieldStep step;
   if (!common_key(step)) quantity = value;
   return step;
-}
-
-FieldStep LogPost::answer_field(int row, int column) {
-  std::string answer = editors_.edit_text(row, column, 1, "");
-  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "N") {
-    write_at(row, column, "_");
-    editors_.field_index = 0;
-    return FieldStep::kNext;
-  }
-  --editors_.field_index;  // asked again
-  return FieldStep::kNext;
 }
 
 }  // namespace firelog

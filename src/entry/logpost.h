@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "entry/block_editor.h"
+#include "entry/logpost_screens.h"
 #include "incident/incident_records.h"
 #include "platform/files.h"
 #include "shared/editors.h"
@@ -108,6 +109,11 @@ class LogPost : public Program {
   // exit code was one of them and the field is done with. `group_end` is
   // the field F3 skips to (0 where F3 has no meaning of its own).
   bool common_key(FieldStep& step, int group_end = 0);
+  // "DATA CORRECT (Y/N)" of the three editing screens at `at`: only "Y" (the
+  // loop ends) or "N" (the loop starts again at field `again`) is taken; any
+  // other entry or key asks again, so no function key leaves the screen from
+  // there unless the caller acts on it. Backing out goes to the field before.
+  FieldStep answer_field(logpost::FieldPosition at, int again);
   // The field loop of an editing screen, run until the clerk leaves it with
   // F1 or its record is saved. When the record cannot be written the message
   // line says so and the loop runs again on the clerk's values.
@@ -132,7 +138,6 @@ class LogPost : public Program {
   FieldStep yes_no_field(int field, char& flag);
   FieldStep other_name_field();
   FieldStep police_field(int field);
-  FieldStep confirm_field();
   bool is_mutual_aid_department(const std::string& id) const;
   bool is_master_station(const std::string& station) const;
   void write_at(int row, int column, std::string_view text);
@@ -141,11 +146,6 @@ class LogPost : public Program {
   void special_equipment();
   void paint_equipment();
   FieldStep quantity_field(int k);
-  // "DATA CORRECT (Y/N)" of KZS25004 and KZS25005 at (row, column): only
-  // "Y" (the loop ends) or "N" (the loop starts again at field 1) is taken;
-  // no function key leaves the screen from there. Backing out goes to the
-  // field before.
-  FieldStep answer_field(int row, int column);
 
   // Incident analysis KZS25005 (analysis_screen.cc).
   void incident_analysis();

@@ -163,7 +163,9 @@ FieldStep LogPost::response_step() {
     return yes_no_field(
         n, response_.send_reports_to[static_cast<size_t>(n - logpost::kFirstSendField)]);
   }
-  return confirm_field();
+  // "N" goes back to the time dismissed; F1 leaves the screen from here too.
+  FieldStep step = answer_field(response_field(logpost::kConfirmField), logpost::kHoursField);
+  return editors_.exit_code == kExitF1 ? FieldStep::kStop : step;
 }
 
 bool LogPost::common_key(FieldStep& step, int group_end) {
@@ -181,6 +183,19 @@ bool LogPost::common_key(FieldStep& step, int group_end) {
   // Backing out has moved field_index already; any other function key
   // leaves the field as it was and goes on.
   return true;
+}
+
+FieldStep LogPost::answer_field(FieldPosition at, int again) {
+  std::string answer = editors_.edit_text(at.row, at.column, 1, "");
+  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
+  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
+  if (editors_.exit_code == kExitAccepted && answer == "N") {
+    write_at(at.row, at.column, "_");
+    editors_.field_index = again - 1;
+    return FieldStep::kNext;
+  }
+  --editors_.field_index;  // asked again
+  return FieldStep::kNext;
 }
 
 FieldStep LogPost::call_date_field(int field) {
@@ -370,22 +385,6 @@ FieldStep LogPost::police_field(int field) {
     return FieldStep::kNext;
   }
   code = value;
-  return FieldStep::kNext;
-}
-
-FieldStep LogPost::confirm_field() {
-  FieldPosition at = response_field(logpost::kConfirmField);
-  std::string answer = editors_.edit_text(at.row, at.column, 1, "");
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "N") {
-    write_at(at.row, at.column, "_");
-    editors_.field_index = logpost::kHoursField - 1;
-    return FieldStep::kNext;
-  }
-  // Only "Y" or "N" (or F1) leaves the last field.
-  --editors_.field_index;
   return FieldStep::kNext;
 }
 
