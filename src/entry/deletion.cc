@@ -4,6 +4,9 @@
 // A deletion only marks records and lowers the control counters; the
 // purge list DELREC.DAT records which files hold marked records, and the
 // reorganisation KZA25000 removes them when LOGPOST signs off.
+#include <algorithm>
+#include <cassert>
+
 #include "entry/logpost.h"
 #include "shared/common.h"
 #include "shared/records/file_table.h"
@@ -13,13 +16,12 @@ namespace {
 
 constexpr std::string_view kIncidentReportProgram = "KZA25001";
 
-// The report number of a record of KZR04002.DAT, KZR04003.DAT or
-// KZR04004.DAT, as the file's layout places it.
-std::string module_report_number(std::span<const FieldSpec> layout, std::string_view record) {
-  for (const FieldSpec& f : layout) {
-    if (f.name == "report_number") return FieldReader(record).text(f);
-  }
-  return std::string();
+// Where a record of KZR04002.DAT, KZR04003.DAT or KZR04004.DAT holds its
+// report number, as the file's layout places it.
+const FieldSpec& report_number_field(std::span<const FieldSpec> layout) {
+  auto f = std::ranges::find(layout, std::string_view("report_number"), &FieldSpec::name);
+  assert(f != layout.end());
+  return *f;
 }
 
 // A two-character date part as a number: its digits, blanks passed over.
@@ -121,8 +123,9 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
                                                 incident_block_layout()};
   for (size_t k = 0; status.is_ok() && k < incident_modules_.size(); ++k) {
     RecordFile& file = incident_modules_[k];
+    const FieldSpec& report_number = report_number_field(layouts[k]);
     for (std::int64_t r = 1; status.is_ok() && read_record(file, r, record) == 0; ++r) {
-      if (module_report_number(layouts[k], record) != report_number_) continue;
+      if (FieldReader(record).text(report_number) != report_number_) continue;
       bool newly_marked = false;
       status = mark_deleted(file, *kIncidentModuleKinds[k], r, counters, &newly_marked);
       if (newly_marked) note_marked(*kIncidentModuleKinds[k]);
