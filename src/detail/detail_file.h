@@ -66,8 +66,6 @@ class DetailFile {
   // record deleted before is not counted again.
   Status remove(std::int64_t r, std::string_view record);
 
-  bool added() const { return added_; }
-  bool deleted() const { return deleted_; }
   const std::string& data_name() const { return data_name_; }
 
   // Leaves the program: the counter written back, then the rebuild and the

@@ -200,7 +200,6 @@ class LogPost : public Program {
   float suffix_part_ = 0;
   int function_ = 0;
   std::int64_t response_record_number_ = 0;
-  std::int64_t incident_record_number_ = 0;
   // The working form of the selected report's response record: changes left
   // with F1 stay here until the next save of the same report.
   ResponseRecord response_;

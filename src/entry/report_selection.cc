@@ -109,12 +109,10 @@ bool LogPost::look_up_report() {
   KeyLookup response = responses_.find(response_key(report_number_), record);
   if (!response.found()) return false;
   ResponseRecord decoded = decode_response(record);
-  KeyLookup incident = incidents_.find(report_number_, record);
-  if (!incident.found()) return false;
+  if (!incidents_.find(report_number_, record).found()) return false;
   response_ = std::move(decoded);
   response_record_number_ = response.number;
   incident_ = decode_incident(record);
-  incident_record_number_ = incident.number;
   return true;
 }
 
