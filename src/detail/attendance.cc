@@ -55,7 +55,6 @@ static_assert(std::size(kFields) == Attendance::kFieldCount + 1);
 
 // The name of a person without an ID, typed in where the name stands.
 constexpr EntryField kNameField = text_field(14, 30, 20);
-constexpr int kNameWidth = 20;
 
 // Times are hours x 100 + minutes; later than midnight is refused.
 constexpr float kLatestTime = 2400;
@@ -154,7 +153,7 @@ FieldStep Attendance::new_detail() {
     show_message(console(), kInvalidId);
     return go_to(kId);
   }
-  show_at(console(), 14, 30, blank_fill(line_.name, kNameWidth));
+  show_at(console(), kNameField, blank_fill(line_.name, kNameField.width));
   return FieldStep::kNext;
 }
 
@@ -200,7 +199,7 @@ void Attendance::show_stored(const std::string& record) {
   text(kPosition) = trimmed(line_.position);
   date_entered_ = true;
   show_line();
-  show_at(console(), 14, 30, blank_fill(line_.name, kNameWidth));
+  show_at(console(), kNameField, blank_fill(line_.name, kNameField.width));
 }
 
 FieldStep Attendance::line_field(int n) {
@@ -266,14 +265,15 @@ float Attendance::td_time() const { return number(kTdHours) * 100 + number(kTdMi
 
 void Attendance::show_date_time() {
   if (date_entered_ && adding()) {
-    show_at(console(), 14, 11, "__/__/__");
-    show_at(console(), 14, 22, "__:__");
+    show_at(console(), kFields[kMonth], "__/__/__");
+    show_at(console(), kFields[kHours], "__:__");
     return;
   }
-  show_at(console(), 14, 11,
+  show_at(console(), kFields[kMonth],
           two_digits(number(kMonth)) + "-" + two_digits(number(kDay)) + "-" +
               two_digits(number(kYear)));
-  show_at(console(), 14, 22, two_digits(number(kHours)) + ":" + two_digits(number(kMinutes)));
+  show_at(console(), kFields[kHours],
+          two_digits(number(kHours)) + ":" + two_digits(number(kMinutes)));
 }
 
 // Everything of the line but its name, in the fields where it is entered.
@@ -282,9 +282,10 @@ void Attendance::show_line() {
   show_text(console(), kFields[kStatus], text(kStatus));
   show_text(console(), kFields[kUnit], text(kUnit));
   if (adding()) {
-    show_at(console(), 14, 64, "__:__");
+    show_at(console(), kFields[kTdHours], "__:__");
   } else {
-    show_at(console(), 14, 64, two_digits(number(kTdHours)) + ":" + two_digits(number(kTdMinutes)));
+    show_at(console(), kFields[kTdHours],
+            two_digits(number(kTdHours)) + ":" + two_digits(number(kTdMinutes)));
   }
   show_text(console(), kFields[kPosition], text(kPosition));
 }

@@ -72,12 +72,16 @@ void show_at(Console& console, int row, int column, std::string_view text) {
   console.write(text);
 }
 
+void show_at(Console& console, const EntryField& field, std::string_view text) {
+  show_at(console, field.row, field.column, text);
+}
+
 void show_prompt(Console& console, const EntryField& field) {
-  show_at(console, field.row, field.column, kUnderscores80.substr(0, field.width));
+  show_at(console, field, kUnderscores80.substr(0, field.width));
 }
 
 void show_text(Console& console, const EntryField& field, std::string_view text) {
-  show_at(console, field.row, field.column, underscore_fill(trimmed(text), field.width));
+  show_at(console, field, underscore_fill(trimmed(text), field.width));
 }
 
 std::string two_digits(float value) { return zero_fill(value, 2); }

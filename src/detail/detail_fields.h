@@ -78,6 +78,8 @@ std::string trimmed(std::string_view text);
 
 // Writes `text` at (row, column).
 void show_at(Console& console, int row, int column, std::string_view text);
+// Writes `text` where `field` stands.
+void show_at(Console& console, const EntryField& field, std::string_view text);
 
 // The underscores of an entry field.
 void show_prompt(Console& console, const EntryField& field);

@@ -74,12 +74,11 @@ std::optional<FieldStep> DetailProgram::take_key_part(int n) {
 
 void DetailProgram::show_call() {
   const EntryField& call = field(kCall);
-  show_at(console(), call.row, call.column, blank_fill(number_text(number(kCall)), call.width));
+  show_at(console(), call, blank_fill(number_text(number(kCall)), call.width));
 }
 
 bool DetailProgram::look_up_report() {
-  const EntryField& suffix = field(kSuffix);
-  show_at(console(), suffix.row, suffix.column, two_digits(number(kSuffix)));
+  show_at(console(), field(kSuffix), two_digits(number(kSuffix)));
   work_.report_number = make_report_number(number(kCall), number(kSuffix));
   clear_message();
   if (file_.report_on_file(work_.report_number)) return true;

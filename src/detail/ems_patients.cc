@@ -190,8 +190,8 @@ FieldStep EmsPatients::transported_field() {
   if (text(kSigned) != "Y") return patient_detail(kTransported);
   number(kTransported) = 0;
   number(kCondition) = 0;
-  show_at(console(), 16, 40, "0");
-  show_at(console(), 20, 40, "0");
+  show_at(console(), kFields[kTransported], "0");
+  show_at(console(), kFields[kCondition], "0");
   return go_to(kAnswer);
 }
 
@@ -223,12 +223,12 @@ void EmsPatients::show_patient() {
     }
     return;
   }
-  show_at(console(), 12, 40,
+  show_at(console(), kFields[kArea],
           zero_fill(number(kArea), 3) + "-" + zero_fill(number(kExchange), 3) + "-" +
               zero_fill(number(kLine), 4));
-  show_at(console(), 12, 63, format_digits(number(kAge), 2));
-  show_at(console(), 16, 40, zero_fill(number(kTransported), 1));
-  show_at(console(), 20, 40, zero_fill(number(kCondition), 1));
+  show_at(console(), kFields[kAge], format_digits(number(kAge), kFields[kAge].width));
+  show_at(console(), kFields[kTransported], zero_fill(number(kTransported), 1));
+  show_at(console(), kFields[kCondition], zero_fill(number(kCondition), 1));
 }
 
 }  // namespace firelog
