@@ -61,6 +61,11 @@ constexpr float kLatestTime = 2400;
 
 constexpr std::string_view kInvalidId = "INVALID I.D. NO";
 
+// Hours and minutes as "hh:mm".
+std::string clock_text(float hours, float minutes) {
+  return zero_fill(hours, 2) + ":" + zero_fill(minutes, 2);
+}
+
 std::string normalise_line(std::string_view record) {
   return encode_attendance(decode_attendance(record));
 }
@@ -270,10 +275,9 @@ void Attendance::show_date_time() {
     return;
   }
   show_at(console(), kFields[kMonth],
-          two_digits(number(kMonth)) + "-" + two_digits(number(kDay)) + "-" +
-              two_digits(number(kYear)));
-  show_at(console(), kFields[kHours],
-          two_digits(number(kHours)) + ":" + two_digits(number(kMinutes)));
+          zero_fill(number(kMonth), 2) + "-" + zero_fill(number(kDay), 2) + "-" +
+              zero_fill(number(kYear), 2));
+  show_at(console(), kFields[kHours], clock_text(number(kHours), number(kMinutes)));
 }
 
 // Everything of the line but its name, in the fields where it is entered.
@@ -284,8 +288,7 @@ void Attendance::show_line() {
   if (adding()) {
     show_at(console(), kFields[kTdHours], "__:__");
   } else {
-    show_at(console(), kFields[kTdHours],
-            two_digits(number(kTdHours)) + ":" + two_digits(number(kTdMinutes)));
+    show_at(console(), kFields[kTdHours], clock_text(number(kTdHours), number(kTdMinutes)));
   }
   show_text(console(), kFields[kPosition], text(kPosition));
 }

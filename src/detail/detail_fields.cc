@@ -84,8 +84,6 @@ void show_text(Console& console, const EntryField& field, std::string_view text)
   show_at(console, field, underscore_fill(trimmed(text), field.width));
 }
 
-std::string two_digits(float value) { return zero_fill(value, 2); }
-
 float digits_value(std::string_view digits) {
   FieldSpec whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
   return static_cast<float>(FieldReader(digits).number(whole));

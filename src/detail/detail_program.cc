@@ -78,7 +78,7 @@ void DetailProgram::show_call() {
 }
 
 bool DetailProgram::look_up_report() {
-  show_at(console(), field(kSuffix), two_digits(number(kSuffix)));
+  show_at(console(), field(kSuffix), zero_fill(number(kSuffix), 2));
   work_.report_number = make_report_number(number(kCall), number(kSuffix));
   clear_message();
   if (file_.report_on_file(work_.report_number)) return true;
