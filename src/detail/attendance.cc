@@ -6,6 +6,7 @@
 #include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
+#include "shared/records/file_table.h"
 #include "shared/records/name_index.h"
 
 namespace firelog {
@@ -80,7 +81,8 @@ Attendance::Attendance(Machine& machine) : DetailProgram(machine, kAttendance) {
 
 Status Attendance::open_own_files() {
   const Directory& data = machine().data();
-  Status status = data.open("KZR28001.ADX", NameIndexEntry::kLength, names_);
+  const IndexSpec& names = kPersonnelIndexes[1];  // KZR28001.ADX
+  Status status = data.open(names.name, names.entry_length, names_);
   ControlRecord incident_counters;
   if (status.is_ok()) status = load_control_record(data, kIncidentControlFile, incident_counters);
   if (status.is_ok()) {
