@@ -161,27 +161,13 @@ void EmsPatients::show_stored(const std::string& record) {
 
 FieldStep EmsPatients::patient_detail(int n) {
   const EntryField& field = kFields[n];
-  float& value = number(n);
-  std::string& value_text = text(n);
-  switch (take(editors(), field, value, value_text)) {
-    case Leave::kMenu:
-      return FieldStep::kStop;
-    case Leave::kOther:
-      return go_to(n);
-    case Leave::kBackOut:
-      // A Y/N field is left only with one of its answers.
-      if (!accepts(field, value, value_text)) return go_to(n);
-      return FieldStep::kNext;
-    case Leave::kAccepted:
-      if (!accepts(field, value, value_text)) return go_to(n);
-      return FieldStep::kNext;
-    case Leave::kSkip:
-      // F2 moves on only from a field that holds a value it accepts: to
-      // the next field on an addition, else to the answer.
-      if (!accepts(field, value, value_text)) return go_to(n);
-      if (adding()) return FieldStep::kNext;
-      return go_to(kAnswer);
-  }
+  const Leave leave = take(editors(), field, number(n), text(n));
+  if (leave == Leave::kMenu) return FieldStep::kStop;
+  // Enter, backing out and F2 leave only a field that holds a value it
+  // accepts (a Y/N field one of its answers); F3-F10 and Ctrl+W never do.
+  if (leave == Leave::kOther || !accepts(field, number(n), text(n))) return go_to(n);
+  // F2 moves on to the next field on an addition, else to the answer.
+  if (leave == Leave::kSkip && !adding()) return go_to(kAnswer);
   return FieldStep::kNext;
 }
 
