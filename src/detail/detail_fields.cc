@@ -81,7 +81,7 @@ void show_prompt(Console& console, const EntryField& field) {
 }
 
 void show_text(Console& console, const EntryField& field, std::string_view text) {
-  show_at(console, field, underscore_fill(trimmed(text), field.width));
+  show_at(console, field, underscore_fill(text, field.width));
 }
 
 float digits_value(std::string_view digits) {
