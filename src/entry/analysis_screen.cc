@@ -37,12 +37,11 @@ void LogPost::incident_analysis() {
 
 void LogPost::paint_analysis() {
   screens_.paint_screen(logpost::kAnalysisScreen);
-  write_at(2, 40, shown_report_number());
+  write_at({2, 40}, shown_report_number());
   for (int n = logpost::kFirstValueField; n < logpost::kFirstTextField; ++n) {
     double amount = amount_of(response_, n);
     if (amount == 0) continue;
-    FieldPosition at = logpost::amount_field(n);
-    write_at(at.row, at.column, format_mask(kAmountMask, amount));
+    write_at(logpost::amount_field(n), format_mask(kAmountMask, amount));
   }
   for (int b = 0; b < logpost::kTextBlockCount; ++b) {
     const TextBlockPlace& place = logpost::text_blocks()[static_cast<size_t>(b)];
@@ -50,7 +49,7 @@ void LogPost::paint_analysis() {
     for (int j = 0; j < place.lines; ++j) {
       const std::string& line = lines[static_cast<size_t>(j)];
       if (!shown_on_entry(line)) continue;
-      write_at(place.first_row + j, logpost::kTextColumn, blank_fill(line, kBlockLineWidth));
+      write_at({place.first_row + j, logpost::kTextColumn}, blank_fill(line, kBlockLineWidth));
     }
   }
 }
@@ -72,7 +71,7 @@ FieldStep LogPost::value_or_loss_field(int n) {
   FieldStep step;
   if (common_key(step)) return step;
   if (editors_.exit_code == kExitAccepted) {
-    write_at(at.row, at.column, format_mask(kAmountMask, entered));
+    write_at(at, format_mask(kAmountMask, entered));
   }
   const bool loss = n >= logpost::kFirstLossField;
   if (loss && entered > amount_of(response_, n - logpost::kFirstLossField + 1)) {

@@ -17,18 +17,17 @@ void LogPost::special_equipment() {
 
 void LogPost::paint_equipment() {
   screens_.paint_screen(logpost::kEquipmentScreen);
-  write_at(3, 40, shown_report_number());
+  write_at({3, 40}, shown_report_number());
   for (int k = 1; k <= logpost::kEquipmentCount; ++k) {
-    logpost::FieldPosition at = logpost::equipment_description_position(k);
-    write_at(at.row, at.column, master_.equipment_descriptions[static_cast<size_t>(k - 1)]);
+    write_at(logpost::equipment_description_position(k),
+             master_.equipment_descriptions[static_cast<size_t>(k - 1)]);
   }
   // A quantity stored as a blank reads as 0 and shows as 0, like a stored
   // "0"; only a negated entry still in the working form stays off.
   for (int k = 1; k <= logpost::kEquipmentCount; ++k) {
     float quantity = response_.equipment_quantities[static_cast<size_t>(k - 1)];
     if (quantity < 0) continue;
-    logpost::FieldPosition at = logpost::equipment_field(k);
-    write_at(at.row, at.column, zero_fill(quantity, 1));
+    write_at(logpost::equipment_field(k), zero_fill(quantity, 1));
   }
 }
 

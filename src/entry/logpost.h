@@ -140,7 +140,7 @@ class LogPost : public Program {
   FieldStep police_field(int field);
   bool is_mutual_aid_department(const std::string& id) const;
   bool is_master_station(const std::string& station) const;
-  void write_at(int row, int column, std::string_view text);
+  void write_at(logpost::FieldPosition at, std::string_view text);
 
   // Special equipment used KZS25004 (equipment_screen.cc).
   void special_equipment();

@@ -24,7 +24,7 @@ std::string LogPost::shown_report_number() const {
 
 bool LogPost::select_report() {
   screens_.paint_screen(logpost::kSelectionScreen);
-  if (report_selected_) write_at(8, 45, shown_report_number());
+  if (report_selected_) write_at({8, 45}, shown_report_number());
   return run_field_loop(editors_, screens_.field_count(), [this] {
     switch (editors_.field_index) {
       case kNumberField:
@@ -48,7 +48,7 @@ FieldStep LogPost::number_field() {
   if (editors_.exit_code == kExitF1) return FieldStep::kStop;
   if (editors_.exit_code == kExitAccepted) {
     number_part_ = number;
-    write_at(8, 45, blank_fill(number_text(number), 6));
+    write_at({8, 45}, blank_fill(number_text(number), 6));
   } else if (editors_.exit_code != kExitBackOut) {
     --editors_.field_index;
   }
@@ -63,7 +63,7 @@ FieldStep LogPost::suffix_field() {
     return FieldStep::kNext;
   }
   suffix_part_ = suffix;
-  write_at(8, 52, zero_fill(suffix, 2));
+  write_at({8, 52}, zero_fill(suffix, 2));
   report_number_ = make_report_number(number_part_, suffix_part_);
   report_selected_ = true;
   show_message(machine_.console(), std::string(kMessageWidth, ' '));
@@ -82,8 +82,8 @@ FieldStep LogPost::function_field() {
       return FieldStep::kStop;
     case kExitF2:
       clear_selection();
-      write_at(8, 45, "______-__");
-      write_at(20, 31, "_");
+      write_at({8, 45}, "______-__");
+      write_at({20, 31}, "_");
       editors_.field_index = 0;
       return FieldStep::kNext;
     case kExitBackOut:
@@ -116,9 +116,9 @@ bool LogPost::look_up_report() {
   return true;
 }
 
-void LogPost::write_at(int row, int column, std::string_view text) {
+void LogPost::write_at(logpost::FieldPosition at, std::string_view text) {
   Console& console = machine_.console();
-  console.move(row, column);
+  console.move(at.row, at.column);
   console.write(text);
 }
 

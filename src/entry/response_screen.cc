@@ -80,7 +80,7 @@ bool LogPost::save_response() {
 void LogPost::paint_response() {
   screens_.paint_screen(logpost::kResponseScreen);
   const ResponseRecord& r = response_;
-  write_at(2, 40, shown_report_number());
+  write_at({2, 40}, shown_report_number());
 
   int date = static_cast<int>(r.call_date);
   year_ = static_cast<float>(date / 10000);
@@ -90,23 +90,19 @@ void LogPost::paint_response() {
   // set: the loop starts at the time dismissed, and backing out of the
   // hours opens the date for editing.
   call_date_shown_ = true;
-  write_at(2, 73, date_text(r.call_date));
-  write_at(3, 76, clock_text(r.time_of_call));
+  write_at(response_field(logpost::kMonthField), date_text(r.call_date));
+  write_at({3, 76}, clock_text(r.time_of_call));
   for (size_t k = 0; k < master_.call_titles.size(); ++k) {
-    FieldPosition at = logpost::call_title_positions()[k];
-    write_at(at.row, at.column, master_.call_titles[k]);
+    write_at(logpost::call_title_positions()[k], master_.call_titles[k]);
   }
   for (size_t k = 0; k < master_.pd_names.size(); ++k) {
-    FieldPosition at = logpost::pd_name_positions()[k];
-    write_at(at.row, at.column, master_.pd_names[k]);
+    write_at(logpost::pd_name_positions()[k], master_.pd_names[k]);
   }
 
   // Every stored value that is set stands at its field; unset ones keep
   // their underscores.
   auto show = [this](int field, std::string_view text) {
-    if (is_blank(text)) return;
-    FieldPosition at = response_field(field);
-    write_at(at.row, at.column, text);
+    if (!is_blank(text)) write_at(response_field(field), text);
   };
   auto show_number = [&show](int field, float value) {
     if (value != 0) show(field, zero_fill(value, 1));
@@ -140,7 +136,7 @@ void LogPost::paint_response() {
   float hhmm = r.time_dismissed;
   hours_ = std::floor(hhmm / 100);
   minutes_ = hhmm - hours_ * 100;
-  write_at(4, 76, clock_text(hhmm));
+  write_at(response_field(logpost::kHoursField), clock_text(hhmm));
 }
 
 FieldStep LogPost::response_step() {
@@ -190,7 +186,7 @@ FieldStep LogPost::answer_field(FieldPosition at, int again) {
   if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
   if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
   if (editors_.exit_code == kExitAccepted && answer == "N") {
-    write_at(at.row, at.column, "_");
+    write_at(at, "_");
     editors_.field_index = again - 1;
     return FieldStep::kNext;
   }
@@ -212,7 +208,7 @@ FieldStep LogPost::call_date_field(int field) {
   FieldStep step;
   if (common_key(step)) return step;
   part = value;
-  write_at(at.row, at.column, zero_fill(value, 2));
+  write_at(at, zero_fill(value, 2));
   if (field == logpost::kYearField) {
     response_.call_date = year_ * 10000 + month_ * 100 + day_;
     call_date_shown_ = true;
@@ -234,7 +230,7 @@ FieldStep LogPost::dismissed_field(int field) {
   FieldStep step;
   if (common_key(step)) return step;
   part = value;
-  write_at(at.row, at.column, zero_fill(value, 2));
+  write_at(at, zero_fill(value, 2));
   if (!hours) {
     float hhmm = hours_ * 100 + minutes_;
     if (hhmm > 2400) {
@@ -257,8 +253,7 @@ FieldStep LogPost::activity_field() {
 FieldStep LogPost::mutual_aid_field() {
   // Not an entry field: the code always comes from the incident record.
   response_.mutual_aid = incident_.mutual_aid;
-  FieldPosition at = response_field(logpost::kMutualAidField);
-  write_at(at.row, at.column, std::string(1, response_.mutual_aid));
+  write_at(response_field(logpost::kMutualAidField), std::string(1, response_.mutual_aid));
   if (response_.mutual_aid != 'R' && response_.mutual_aid != 'G') {
     editors_.field_index = kAfterDepartments - 1;
   }
@@ -271,8 +266,7 @@ FieldStep LogPost::department_field(int k) {
     // Mutual aid given goes to one department only.
     for (size_t j = 1; j < ids.size(); ++j) {
       ids[j] = std::string(5, ' ');
-      FieldPosition at = response_field(logpost::kFirstDepartmentField + static_cast<int>(j));
-      write_at(at.row, at.column, "_____");
+      write_at(response_field(logpost::kFirstDepartmentField + static_cast<int>(j)), "_____");
     }
     editors_.field_index = kAfterDepartments - 1;
     return FieldStep::kNext;
@@ -319,7 +313,7 @@ FieldStep LogPost::unit_field(int k) {
   FieldStep step;
   if (common_key(step, kAfterUnits)) return step;
   std::string unit = right_justified(typed, 3);
-  write_at(at.row, at.column, unit);
+  write_at(at, unit);
   return take_group_entry(units, k, unit);
 }
 
@@ -354,8 +348,7 @@ FieldStep LogPost::yes_no_field(int field, char& flag) {
   flag = answer[0];
   if (field == logpost::kAlertedOtherField && flag == 'N') {
     response_.alerted_other_name = std::string(10, ' ');
-    FieldPosition name = response_field(logpost::kOtherNameField);
-    write_at(name.row, name.column, "__________");
+    write_at(response_field(logpost::kOtherNameField), "__________");
     editors_.field_index = logpost::kOtherNameField;  // past the name
   }
   return FieldStep::kNext;
