@@ -19,8 +19,7 @@ namespace firelog {
 namespace {
 
 // A kept record put together again by its file's codec: numbers come out
-// zero-filled and texts blank-filled. Only the written positions are
-// returned; the unwritten end of a record is not carried over.
+// zero-filled and texts blank-filled.
 std::string incident_again(std::string_view record) {
   return encode_incident(decode_incident(record));
 }
@@ -34,7 +33,7 @@ std::string attendance_again(std::string_view record) {
   return encode_attendance(decode_attendance(record));
 }
 std::string response_again(std::string_view record) {
-  return encode_response(decode_response(record)).substr(0, ResponseRecord::kFieldLength);
+  return encode_response(decode_response(record));
 }
 std::string ems_again(std::string_view record) { return encode_ems(decode_ems(record)); }
 
