@@ -398,7 +398,6 @@ Chain IncidentReport::run() {
     }
   }
   show_please_wait(console);
-  console.flush();
 
   FindCodeGroup find_group =
       [&codes](std::string_view key) -> std::optional<CodeDescriptionRecord> {

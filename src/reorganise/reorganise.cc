@@ -63,7 +63,6 @@ Chain Reorganise::run() {
   program_function_keys(console);
   const Directory& data = machine_.data();
   show_please_wait(console);
-  console.flush();
 
   // DELREC.DAT and the sort request are read once and gone: a flag that
   // must outlive this run is written again before the hand-over.
