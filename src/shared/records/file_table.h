@@ -23,7 +23,7 @@ struct IndexSpec {
   int entry_length;
   std::span<const FieldSpec> key;  // positions in the data record
 
-  int key_width() const { return entry_length - 8; }
+  constexpr int key_width() const { return entry_length - 8; }
 };
 
 struct IndexedFileSpec {
@@ -39,7 +39,7 @@ struct IndexedFileSpec {
   int counter;                    // E(counter) counts the live records; 0 for none
   int purge_flag;                 // the purge_flags entry naming this file; 0 for none
 
-  const IndexSpec& primary() const { return indexes.front(); }
+  constexpr const IndexSpec& primary() const { return indexes.front(); }
   // The work file of a rebuild: the data file's name with ".TMP".
   std::string work_name() const;
   // Whether `record` carries the deletion mark.
