@@ -8,8 +8,6 @@
 namespace firelog {
 namespace {
 
-constexpr int kUnwrittenEntryBytes = 2;
-
 // The bytes after the last whole record of `name`, read one byte a record so
 // that no whole record is disturbed.
 Status read_tail(const Directory& dir, std::string_view name, int record_length,
