@@ -16,20 +16,19 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
 // ---------------------------------------------------------------------------
 // KZR06001.DAT: 400 bytes, positions 1-388 used. Each record holds the
 // descriptions of up to ten codes of one group; KZR06001.IDX (15-byte
-// entries) is keyed by the seven-character group key.
+// entries) is keyed by the seven-character group key. Its row of the
+// indexed-files table gives the numbers below.
 
-inline constexpr std::string_view kCodeDescriptionFileName = "KZR06001.DAT";
-inline constexpr std::string_view kCodeDescriptionIndexName = "KZR06001.IDX";
-inline constexpr int kCodeDescriptionRecordLength = 400;
-inline constexpr int kCodeDescriptionWrittenLength = 388;
-inline constexpr int kCodeDescriptionIndexEntryLength = 15;
-inline constexpr int kGroupKeyWidth = 7;
+inline constexpr int kCodeDescriptionRecordLength = kCodeDescriptionFile.record_length;
+inline constexpr int kCodeDescriptionWrittenLength = kCodeDescriptionFile.written_length;
+inline constexpr int kGroupKeyWidth = kCodeDescriptionFile.primary().key_width();
 inline constexpr int kCodesPerGroup = 10;
 
 struct CodeDescription {

@@ -24,30 +24,27 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
-inline constexpr std::string_view kIncidentFileName = "KZR04001.DAT";
-inline constexpr std::string_view kIncidentIndexName = "KZR04001.IDX";
+// The lengths and deletion marks of these files are their rows of the
+// indexed-files table (file_table.h); the constants below name them for the
+// codecs.
+
+inline constexpr std::string_view kIncidentFileName = kIncidentFile.data_name;
 inline constexpr std::string_view kIncidentWorkFileName = "WRK04001.DAT";
-inline constexpr std::string_view kIncidentModuleFileName = "KZR04002.DAT";
-inline constexpr std::string_view kIncidentModuleIndexName = "KZR04002.IDX";
-inline constexpr std::string_view kNarrativeFileName = "KZR04003.DAT";
-inline constexpr std::string_view kNarrativeIndexName = "KZR04003.IDX";
-inline constexpr std::string_view kIncidentBlockFileName = "KZR04004.DAT";
-inline constexpr std::string_view kIncidentBlockIndexName = "KZR04004.IDX";
 
 // ---------------------------------------------------------------------------
 // The incident record, KZR04001.DAT and WRK04001.DAT: 450 bytes, of which
 // positions 1-439 are written in two blocks (1-201 and 202-439). The key of
 // KZR04001.IDX (16-byte entries) is the report number.
 
-inline constexpr int kIncidentRecordLength = 450;
-inline constexpr int kIncidentWrittenLength = 439;
+inline constexpr int kIncidentRecordLength = kIncidentFile.record_length;
+inline constexpr int kIncidentWrittenLength = kIncidentFile.written_length;
 inline constexpr std::array<int, 2> kIncidentBlocks = {201, 238};
-inline constexpr int kIncidentMarkPosition = 439;
-inline constexpr char kIncidentDeletedMark = 'X';
-inline constexpr int kIncidentIndexEntryLength = 16;
+inline constexpr int kIncidentMarkPosition = kIncidentFile.mark_position;
+inline constexpr char kIncidentDeletedMark = kIncidentFile.mark_value;
 
 // A date kept as three two-character text fields.
 struct DateParts {
@@ -163,11 +160,9 @@ std::string incident_key(std::string_view record);
 // anything to the suite; the other fields are carried unchanged through a
 // rebuild and are named by their position and form.
 
-inline constexpr int kIncidentModuleRecordLength = 110;
-inline constexpr int kIncidentModuleWrittenLength = 104;
-inline constexpr int kIncidentModuleMarkPosition = 104;
-inline constexpr char kModuleDeletedMark = 'D';     // KZR04002..KZR04004
-inline constexpr int kModuleIndexEntryLength = 19;  // KZR04002..KZR04004.IDX
+inline constexpr int kIncidentModuleRecordLength = kIncident2File.record_length;
+inline constexpr int kIncidentModuleWrittenLength = kIncident2File.written_length;
+inline constexpr int kIncidentModuleMarkPosition = kIncident2File.mark_position;
 
 struct IncidentModuleRecord {
   std::string key;            // 1-11, the key of KZR04002.IDX
@@ -188,7 +183,7 @@ struct IncidentModuleRecord {
   std::string text_103;
   char deletion_mark = ' ';
 
-  bool is_deleted() const { return deletion_mark == kModuleDeletedMark; }
+  bool is_deleted() const { return deletion_mark == kIncident2File.mark_value; }
 };
 
 std::span<const FieldSpec> incident_module_layout();
@@ -207,12 +202,11 @@ std::string incident_module_key(std::string_view record);
 // three narrative lines (210 bytes) and the last two lines with the
 // deletion mark (141 bytes).
 
-inline constexpr int kNarrativeRecordLength = 1430;
-inline constexpr int kNarrativeWrittenLength = 1423;
+inline constexpr int kNarrativeRecordLength = kIncidentNarrativeFile.record_length;
+inline constexpr int kNarrativeWrittenLength = kIncidentNarrativeFile.written_length;
 inline constexpr std::array<int, 8> kNarrativeBlocks = {22, 210, 210, 210, 210, 210, 210, 141};
-inline constexpr int kNarrativeMarkPosition = 1423;
+inline constexpr int kNarrativeMarkPosition = kIncidentNarrativeFile.mark_position;
 inline constexpr int kNarrativeLines = 20;
-inline constexpr int kNarrativeLineWidth = 70;
 
 struct NarrativeRecord {
   std::string key;            // 1-11, the key of KZR04003.IDX
@@ -221,7 +215,7 @@ struct NarrativeRecord {
   std::array<std::string, kNarrativeLines> lines;  // 70 characters each
   char deletion_mark = ' ';
 
-  bool is_deleted() const { return deletion_mark == kModuleDeletedMark; }
+  bool is_deleted() const { return deletion_mark == kIncidentNarrativeFile.mark_value; }
 };
 
 std::span<const FieldSpec> narrative_layout();
@@ -235,9 +229,9 @@ std::string encode_narrative(const NarrativeRecord& narrative);
 // Everything between the report number and the deletion mark is carried
 // byte for byte.
 
-inline constexpr int kIncidentBlockRecordLength = 100;
-inline constexpr int kIncidentBlockWrittenLength = 98;
-inline constexpr int kIncidentBlockMarkPosition = 98;
+inline constexpr int kIncidentBlockRecordLength = kIncident4File.record_length;
+inline constexpr int kIncidentBlockWrittenLength = kIncident4File.written_length;
+inline constexpr int kIncidentBlockMarkPosition = kIncident4File.mark_position;
 
 struct IncidentBlockRecord {
   std::string key;            // 1-11, the key of KZR04004.IDX
@@ -245,7 +239,7 @@ struct IncidentBlockRecord {
   std::string contents;       // 20-97, not read by the suite
   char deletion_mark = ' ';
 
-  bool is_deleted() const { return deletion_mark == kModuleDeletedMark; }
+  bool is_deleted() const { return deletion_mark == kIncident4File.mark_value; }
 };
 
 std::span<const FieldSpec> incident_block_layout();

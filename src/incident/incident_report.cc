@@ -381,7 +381,7 @@ Chain IncidentReport::run() {
   // is sorted. Without it the reports are still printed, with empty
   // descriptions.
   ControlRecord control;
-  Status problem = load_control_record(data, kIncidentControlFile, control);
+  Status problem = load_control_record(data, kCodeDescriptionFile.control_name, control);
   IndexedFile codes;
   if (problem.is_ok()) {
     problem = codes.open(data, kCodeDescriptionFile, control.e(kCodeDescriptionFile.counter));
@@ -398,7 +398,6 @@ Chain IncidentReport::run() {
     }
   }
   show_please_wait(console);
-  console.flush();
 
   FindCodeGroup find_group =
       [&codes](std::string_view key) -> std::optional<CodeDescriptionRecord> {

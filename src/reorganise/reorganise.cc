@@ -19,44 +19,29 @@ namespace firelog {
 namespace {
 
 // A kept record put together again by its file's codec: numbers come out
-// zero-filled and texts blank-filled. Only the written positions are
-// returned; the unwritten end of a record is not carried over.
-std::string incident_again(std::string_view record) {
-  return encode_incident(decode_incident(record));
+// zero-filled and texts blank-filled.
+template <auto decode, auto encode>
+std::string through_codec(std::string_view record) {
+  return encode(decode(record));
 }
-std::string incident_module_again(std::string_view record) {
-  return encode_incident_module(decode_incident_module(record));
-}
-std::string narrative_again(std::string_view record) {
-  return encode_narrative(decode_narrative(record));
-}
-std::string attendance_again(std::string_view record) {
-  return encode_attendance(decode_attendance(record));
-}
-std::string response_again(std::string_view record) {
-  return encode_response(decode_response(record)).substr(0, ResponseRecord::kFieldLength);
-}
-std::string ems_again(std::string_view record) { return encode_ems(decode_ems(record)); }
-
-using Normaliser = std::string (*)(std::string_view record);
 
 struct Step {
-  const IndexedFileSpec* kind;  // the data file, its index and its purge flag
-  Normaliser normalise;         // null: positions copied byte for byte
-  int resume_code;              // where the run after the sort goes on
+  const IndexedFileSpec* kind;                 // the data file, its index and its purge flag
+  std::string (*normalise)(std::string_view);  // null: positions copied byte for byte
+  int resume_code;                             // where the run after the sort goes on
 };
 
 constexpr int kSteps = 7;
 constexpr Step kStepTable[kSteps] = {
-    {&kIncidentFile, incident_again, 2},
-    {&kIncident2File, incident_module_again, 3},
-    {&kIncidentNarrativeFile, narrative_again, 4},
+    {&kIncidentFile, through_codec<decode_incident, encode_incident>, 2},
+    {&kIncident2File, through_codec<decode_incident_module, encode_incident_module>, 3},
+    {&kIncidentNarrativeFile, through_codec<decode_narrative, encode_narrative>, 4},
     // The suite reads no field of KZR04004.DAT but its key, report number
     // and deletion mark, so its records are copied as they stand.
     {&kIncident4File, nullptr, 5},
-    {&kAttendanceFile, attendance_again, 6},
-    {&kResponseFile, response_again, 7},
-    {&kEmsPatientFile, ems_again, 0},
+    {&kAttendanceFile, through_codec<decode_attendance, encode_attendance>, 6},
+    {&kResponseFile, through_codec<decode_response, encode_response>, 7},
+    {&kEmsPatientFile, through_codec<decode_ems, encode_ems>, 0},
 };
 
 // The step a start goes on with: the one its resume code names, else 1.
@@ -78,7 +63,6 @@ Chain Reorganise::run() {
   program_function_keys(console);
   const Directory& data = machine_.data();
   show_please_wait(console);
-  console.flush();
 
   // DELREC.DAT and the sort request are read once and gone: a flag that
   // must outlive this run is written again before the hand-over.
@@ -91,9 +75,7 @@ Chain Reorganise::run() {
     if (flags_[kind.purge_flag] == 0) continue;
 
     std::int64_t kept = 0;
-    RecordNormaliser normalise;
-    if (s.normalise) normalise = s.normalise;
-    if (Status rebuilt = rebuild_file(data, kind, normalise, &kept); !rebuilt.is_ok()) {
+    if (Status rebuilt = rebuild_file(data, kind, s.normalise, &kept); !rebuilt.is_ok()) {
       // The rebuild leaves the old records or the new ones in the data
       // file, never only in the work file. The flags still set are kept
       // for the next sign-off from the entry program.

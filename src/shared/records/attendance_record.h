@@ -9,16 +9,17 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
 struct AttendanceRecord {
-  static constexpr int kLength = 60;
-  static constexpr int kWrittenLength = 56;
-  static constexpr int kMarkPosition = 56;
-  static constexpr char kDeletedMark = 'D';
-  static constexpr int kKeyWidth = 13;
-  static constexpr int kIndexEntryLength = 21;
+  static constexpr int kLength = kAttendanceFile.record_length;
+  static constexpr int kWrittenLength = kAttendanceFile.written_length;
+  static constexpr int kMarkPosition = kAttendanceFile.mark_position;
+  static constexpr char kDeletedMark = kAttendanceFile.mark_value;
+  static constexpr int kKeyWidth = kAttendanceFile.primary().key_width();
+  static constexpr int kIndexEntryLength = kAttendanceFile.primary().entry_length;
   // The ID number of a person without one, whose name is typed in.
   static constexpr float kNoIdNumber = 99999;
 

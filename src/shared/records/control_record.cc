@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shared/reals.h"
+#include "shared/records/field_cursor.h"
 
 namespace firelog {
 namespace {
@@ -17,6 +17,8 @@ constexpr FieldSpec kControlLayout[] = {
     {"reserved", kControlReservedPosition, kControlReservedWidth},
 };
 // clang-format on
+static_assert(covers_exactly(kControlLayout, kControlRecordLength));
+constexpr const FieldSpec& kReservedField = kControlLayout[kControlCounters];
 
 }  // namespace
 
@@ -31,27 +33,24 @@ void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& 
     if (r == 1) control.reserved.assign(kControlReservedWidth, ' ');
     return;
   }
+  FieldReader reader(record);
   for (int k = 0; k < kControlCounters; ++k) {
-    control.counters[static_cast<size_t>(k)] =
-        decode_single_real(std::string_view(record).substr(k * kSingleRealSize));
+    control.counters[static_cast<size_t>(k)] = reader.real(kControlLayout[k]);
   }
-  if (r == 1) {
-    control.reserved = record.substr(kControlReservedPosition - 1, kControlReservedWidth);
-  }
+  if (r == 1) control.reserved = reader.text(kReservedField);
 }
 
 Status write_control_record(RecordFile& file, std::int64_t r, const ControlRecord& control) {
-  std::string record;
-  record.reserve(kControlRecordLength);
-  for (double counter : control.counters) record += encode_single_real(counter);
-  std::string reserved = control.reserved;
-  reserved.resize(kControlReservedWidth, ' ');
-  record += reserved;
   if (r > file.record_count() + 1) {
     return Status::invalid("control record " + std::to_string(r) + " would leave a gap in " +
                            file.path().string());
   }
-  return file.write(r, record);
+  FieldWriter writer(kControlRecordLength);
+  for (int k = 0; k < kControlCounters; ++k) {
+    writer.real(kControlLayout[k], control.counters[static_cast<size_t>(k)]);
+  }
+  writer.text(kReservedField, control.reserved);
+  return file.write(r, writer.record());
 }
 
 Status load_control_record(const Directory& dir, std::string_view name, ControlRecord& control) {

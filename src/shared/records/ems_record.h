@@ -10,16 +10,17 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
 struct EmsRecord {
-  static constexpr int kLength = 120;
-  static constexpr int kWrittenLength = 118;
-  static constexpr int kMarkPosition = 118;
-  static constexpr char kDeletedMark = 'D';
-  static constexpr int kKeyWidth = 11;
-  static constexpr int kIndexEntryLength = 19;
+  static constexpr int kLength = kEmsPatientFile.record_length;
+  static constexpr int kWrittenLength = kEmsPatientFile.written_length;
+  static constexpr int kMarkPosition = kEmsPatientFile.mark_position;
+  static constexpr char kDeletedMark = kEmsPatientFile.mark_value;
+  static constexpr int kKeyWidth = kEmsPatientFile.primary().key_width();
+  static constexpr int kIndexEntryLength = kEmsPatientFile.primary().entry_length;
 
   std::string report_number;    // 1-8
   float patient_number = 0;     // 9-11, 1-999 ("ID NO" on the screen)

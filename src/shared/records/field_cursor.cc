@@ -75,12 +75,9 @@ void FieldEncoder::character(char value) {
   if (const FieldSpec* f = take_spec(FieldKind::kText, true)) writer_.character(*f, value);
 }
 
-void FieldEncoder::number(int value) {
-  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
-    writer_.bytes(*f, zero_fill(static_cast<double>(value), f->width));
-  }
-}
+void FieldEncoder::number(int value) { number(static_cast<double>(value)); }
 
+// Single precision keeps its own digits (zero_fill of a float).
 void FieldEncoder::number(float value) {
   if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
     writer_.bytes(*f, zero_fill(value, f->width));
@@ -88,16 +85,10 @@ void FieldEncoder::number(float value) {
 }
 
 void FieldEncoder::number(double value) {
-  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
-    writer_.bytes(*f, zero_fill(value, f->width));
-  }
+  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) writer_.number(*f, value);
 }
 
-void FieldEncoder::number(std::int64_t value) {
-  if (const FieldSpec* f = take_spec(FieldKind::kDigits)) {
-    writer_.bytes(*f, zero_fill(static_cast<double>(value), f->width));
-  }
-}
+void FieldEncoder::number(std::int64_t value) { number(static_cast<double>(value)); }
 
 int FieldEncoder::position() const { return position_at(layout_, next_); }
 

@@ -58,7 +58,7 @@ FieldWriter& FieldWriter::bytes(const FieldSpec& f, std::string_view value) {
 }
 
 FieldWriter& FieldWriter::text(const FieldSpec& f, std::string_view value) {
-  return bytes(f, blank_fill(value, f.width));
+  return bytes(f, value);
 }
 
 FieldWriter& FieldWriter::number(const FieldSpec& f, double value) {

@@ -14,16 +14,24 @@
 
 namespace firelog {
 
-// An index file: entries of `entry_length` bytes, the key (entry_length - 8
-// bytes: the key fields of the data record, concatenated, text fields as
-// stored, digits fields zero-filled) followed by the record number as six
-// digits; the last two bytes are never written.
+// An index file: entries of `entry_length` bytes, the key (the key fields of
+// the data record, concatenated, text fields as stored, digits fields
+// zero-filled) followed by the record number as six digits; the last two
+// bytes are never written.
+inline constexpr int kRecordNumberWidth = 6;
+inline constexpr int kUnwrittenEntryBytes = 2;
+
+// The key width of an index whose entries are `entry_length` bytes.
+constexpr int index_key_width(int entry_length) {
+  return entry_length - kRecordNumberWidth - kUnwrittenEntryBytes;
+}
+
 struct IndexSpec {
   std::string_view name;
   int entry_length;
   std::span<const FieldSpec> key;  // positions in the data record
 
-  int key_width() const { return entry_length - 8; }
+  constexpr int key_width() const { return index_key_width(entry_length); }
 };
 
 struct IndexedFileSpec {
@@ -39,7 +47,7 @@ struct IndexedFileSpec {
   int counter;                    // E(counter) counts the live records; 0 for none
   int purge_flag;                 // the purge_flags entry naming this file; 0 for none
 
-  const IndexSpec& primary() const { return indexes.front(); }
+  constexpr const IndexSpec& primary() const { return indexes.front(); }
   // The work file of a rebuild: the data file's name with ".TMP".
   std::string work_name() const;
   // Whether `record` carries the deletion mark.

@@ -7,8 +7,6 @@
 namespace firelog {
 namespace {
 
-constexpr int kRecordNumberWidth = 6;
-
 // Six digits, blanks skipped; anything else names no record.
 std::int64_t parse_record_number(std::string_view digits) {
   std::int64_t value = 0;
@@ -23,7 +21,7 @@ std::int64_t parse_record_number(std::string_view digits) {
 }  // namespace
 
 IndexEntry decode_index_entry(std::string_view entry, int entry_length) {
-  size_t key_width = static_cast<size_t>(std::max(entry_length - 8, 0));
+  size_t key_width = static_cast<size_t>(std::max(index_key_width(entry_length), 0));
   IndexEntry out;
   out.key =
       blank_fill(entry.substr(0, std::min(key_width, entry.size())), static_cast<int>(key_width));
@@ -34,7 +32,7 @@ IndexEntry decode_index_entry(std::string_view entry, int entry_length) {
 }
 
 std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length) {
-  return blank_fill(key, entry_length - 8) +
+  return blank_fill(key, index_key_width(entry_length)) +
          zero_fill(static_cast<double>(record_number), kRecordNumberWidth);
 }
 

@@ -2,68 +2,61 @@
 
 #include <cassert>
 
-#include "shared/common.h"
+#include "shared/records/fields.h"
 #include "shared/records/indexed_file.h"
 
 namespace firelog {
 namespace {
 
-std::string field(std::string_view record, int position, int width) {
-  size_t start = static_cast<size_t>(position - 1);
-  return blank_fill(start < record.size() ? record.substr(start) : std::string_view(), width);
+constexpr FieldSpec kReservedField{"reserved", kMasterInfoReservedPosition,
+                                   kMasterInfoReservedWidth};
+
+// Field k (from 1) of `group`.
+FieldSpec group_field(const MasterInfoGroup& group, int k) {
+  return {group.name, group.position_of(k), group.width};
 }
 
-template <size_t N>
-void decode_group(std::string_view record, const MasterInfoGroup& group,
-                  std::array<std::string, N>& values) {
-  static_assert(N > 0);
-  assert(group.count == static_cast<int>(N));
-  for (int k = 1; k <= group.count; ++k) {
-    values[static_cast<size_t>(k - 1)] = field(record, group.position_of(k), group.width);
-  }
+// Each group of the record with the member that holds it, in record order.
+template <typename Info, typename Visit>
+void visit_groups(Info& info, Visit visit) {
+  visit(kCallTitles, info.call_titles);
+  visit(kStationNumbers, info.station_numbers);
+  visit(kPdNames, info.pd_names);
+  visit(kHospitalNames, info.hospital_names);
+  visit(kEquipmentDescriptions, info.equipment_descriptions);
 }
 
-template <size_t N>
-void encode_group(const MasterInfoGroup& group, const std::array<std::string, N>& values,
-                  std::string& record) {
-  for (int k = 1; k <= group.count; ++k) {
-    record.replace(static_cast<size_t>(group.position_of(k) - 1), static_cast<size_t>(group.width),
-                   blank_fill(values[static_cast<size_t>(k - 1)], group.width));
-  }
+void decode_into(std::string_view record, MasterInfoRecord& info) {
+  FieldReader reader(record);
+  visit_groups(info, [&reader](const MasterInfoGroup& group, auto& values) {
+    assert(group.count == static_cast<int>(values.size()));
+    for (int k = 1; k <= group.count; ++k) {
+      values[static_cast<size_t>(k - 1)] = reader.text(group_field(group, k));
+    }
+  });
+  info.reserved = reader.text(kReservedField);
 }
 
 }  // namespace
 
 // Every field read from an empty record: blanks at full width.
-MasterInfoRecord::MasterInfoRecord() {
-  decode_group({}, kCallTitles, call_titles);
-  decode_group({}, kStationNumbers, station_numbers);
-  decode_group({}, kPdNames, pd_names);
-  decode_group({}, kHospitalNames, hospital_names);
-  decode_group({}, kEquipmentDescriptions, equipment_descriptions);
-  reserved = field({}, kMasterInfoReservedPosition, kMasterInfoReservedWidth);
-}
+MasterInfoRecord::MasterInfoRecord() { decode_into({}, *this); }
 
 MasterInfoRecord decode_master_info(std::string_view record) {
   MasterInfoRecord info;
-  decode_group(record, kCallTitles, info.call_titles);
-  decode_group(record, kStationNumbers, info.station_numbers);
-  decode_group(record, kPdNames, info.pd_names);
-  decode_group(record, kHospitalNames, info.hospital_names);
-  decode_group(record, kEquipmentDescriptions, info.equipment_descriptions);
-  info.reserved = field(record, kMasterInfoReservedPosition, kMasterInfoReservedWidth);
+  decode_into(record, info);
   return info;
 }
 
 std::string encode_master_info(const MasterInfoRecord& info) {
-  std::string record(static_cast<size_t>(kMasterInfoLength), ' ');
-  encode_group(kCallTitles, info.call_titles, record);
-  encode_group(kStationNumbers, info.station_numbers, record);
-  encode_group(kPdNames, info.pd_names, record);
-  encode_group(kHospitalNames, info.hospital_names, record);
-  encode_group(kEquipmentDescriptions, info.equipment_descriptions, record);
-  record.replace(kMasterInfoReservedPosition - 1, kMasterInfoReservedWidth,
-                 blank_fill(info.reserved, kMasterInfoReservedWidth));
+  FieldWriter writer(kMasterInfoLength);
+  visit_groups(info, [&writer](const MasterInfoGroup& group, const auto& values) {
+    for (int k = 1; k <= group.count; ++k) {
+      writer.text(group_field(group, k), values[static_cast<size_t>(k - 1)]);
+    }
+  });
+  writer.text(kReservedField, info.reserved);
+  std::string record = writer.take();
   assert(record.size() == static_cast<size_t>(kMasterInfoLength));
   return record;
 }
@@ -81,15 +74,14 @@ Status write_master_info(RecordFile& file, const MasterInfoRecord& info) {
 
 std::vector<std::pair<std::string, std::string>> describe_master_info(std::string_view record) {
   std::vector<std::pair<std::string, std::string>> out;
+  FieldReader reader(record);
   for (const MasterInfoGroup& group : kMasterInfoGroups) {
     for (int k = 1; k <= group.count; ++k) {
       out.emplace_back(std::string(group.name) + "[" + std::to_string(k) + "]",
-                       "\"" + field(record, group.position_of(k), group.width) + "\"");
+                       "\"" + reader.text(group_field(group, k)) + "\"");
     }
   }
-  out.emplace_back(
-      "reserved",
-      "\"" + field(record, kMasterInfoReservedPosition, kMasterInfoReservedWidth) + "\"");
+  out.emplace_back("reserved", "\"" + reader.text(kReservedField) + "\"");
   return out;
 }
 

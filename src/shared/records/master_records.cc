@@ -13,6 +13,11 @@ constexpr FieldSpec kLayout[] = {
     {"deletion_mark", 26, 1, FieldKind::kText},
 };
 static_assert(covers_exactly(kLayout, MasterRecord::kWrittenLength));
+static_assert(kPersonnelFile.record_length == MasterRecord::kLength &&
+              kPersonnelFile.written_length == MasterRecord::kWrittenLength &&
+              kPersonnelFile.mark_position == MasterRecord::kMarkPosition &&
+              kPersonnelFile.mark_value == MasterRecord::kDeletedMark &&
+              kPersonnelFile.primary().entry_length == MasterRecord::kIndexEntryLength);
 
 template <typename Io, typename Record>
 void transfer(Io& io, Record& r) {

@@ -11,16 +11,19 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
 struct MasterRecord {
-  static constexpr int kLength = 30;
-  static constexpr int kWrittenLength = 26;
-  static constexpr int kMarkPosition = 26;
-  static constexpr char kDeletedMark = 'D';
-  static constexpr int kKeyWidth = 5;
-  static constexpr int kIndexEntryLength = 13;
+  // The two files' rows of the file table agree (checked where the
+  // layout is written); these are the mutual aid row's.
+  static constexpr int kLength = kMutualAidFile.record_length;
+  static constexpr int kWrittenLength = kMutualAidFile.written_length;
+  static constexpr int kMarkPosition = kMutualAidFile.mark_position;
+  static constexpr char kDeletedMark = kMutualAidFile.mark_value;
+  static constexpr int kKeyWidth = kMutualAidFile.primary().key_width();
+  static constexpr int kIndexEntryLength = kMutualAidFile.primary().entry_length;
 
   std::string id_number;     // 1-5, text, fitted as its file wants
   std::string name;          // 6-25

@@ -11,13 +11,14 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
 struct NameIndexEntry {
-  static constexpr int kLength = 33;
+  static constexpr int kLength = kPersonnelIndexes[1].entry_length;
   static constexpr int kWrittenLength = 31;
-  static constexpr int kKeyWidth = 25;
+  static constexpr int kKeyWidth = kPersonnelIndexes[1].key_width();
 
   std::string name;                // 1-20
   std::string id_number;           // 21-25

@@ -1,13 +1,12 @@
 #include "shared/records/rebuild.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "shared/records/indexed_file.h"
 
 namespace firelog {
 namespace {
-
-constexpr int kUnwrittenEntryBytes = 2;
 
 // The bytes after the last whole record of `name`, read one byte a record so
 // that no whole record is disturbed.
@@ -42,10 +41,6 @@ Status append_tail(const Directory& dir, std::string_view name, std::uint64_t of
 }
 
 }  // namespace
-
-std::string copy_written_positions(const IndexedFileSpec& kind, std::string_view record) {
-  return std::string(record.substr(0, static_cast<size_t>(kind.written_length)));
-}
 
 Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int64_t* records) {
   RecordFile data;
@@ -101,7 +96,8 @@ Status rebuild_file(const Directory& dir, const IndexedFileSpec& kind,
                                  " holds more live records than an index can name");
         break;
       }
-      std::string bytes = normalise ? normalise(record) : copy_written_positions(kind, record);
+      std::string bytes = normalise ? normalise(record) : record;
+      bytes.resize(std::min(bytes.size(), static_cast<size_t>(kind.written_length)));
       status = write_record(work, kept, bytes);
     }
     if (status.is_ok()) status = work.sync();

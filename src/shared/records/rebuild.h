@@ -14,15 +14,11 @@
 namespace firelog {
 
 // Puts a kept record together again as the rebuilt file holds it: given the
-// whole record as read, returns the bytes to write (the record's written
-// positions; the rest of the record is not carried over). The owning file's
-// codec decodes and encodes the record, so numbers come out zero-filled and
-// text blank-filled.
+// whole record as read, returns its bytes as the owning file's codec decodes
+// and encodes them, so numbers come out zero-filled and text blank-filled.
+// The rebuild keeps the written positions of what it returns; the rest of
+// the record is not carried over.
 using RecordNormaliser = std::function<std::string(std::string_view record)>;
-
-// Copies positions 1..written_length unchanged (KZR04004.DAT, whose fields
-// the suite does not read).
-std::string copy_written_positions(const IndexedFileSpec& kind, std::string_view record);
 
 // Writes every index of `kind` afresh from the data file: entry n holds the
 // key of record n (marked records included) and n. Each index is written
@@ -32,14 +28,16 @@ std::string copy_written_positions(const IndexedFileSpec& kind, std::string_view
 Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int64_t* records);
 
 // Drops the marked records of the data file of `kind` and writes its indexes
-// afresh. The kept records, normalised (nullptr: copy_written_positions),
-// are written in their old order to the work file (".TMP"), which is made
-// durable and then renamed over the data file in one step; the indexes are
-// emptied just before the rename and written from the new data file after
-// it. At no moment are the live records only in the work file, and an
-// index never names records of the other version of the data file: an
-// interruption leaves either the old data file with its old index (or an
-// empty one), or the new data file with an empty index or its new one.
+// afresh. The kept records, normalised (nullptr: as they stand, for
+// KZR04004.DAT, whose fields the suite does not read) and cut to their
+// written positions, are written in their old order to the work file
+// (".TMP"), which is made durable and then renamed over the data file in one
+// step; the indexes are emptied just before the rename and written from the
+// new data file after it. At no moment are the live records only in the
+// work file, and an index never names records of the other version of the
+// data file: an interruption leaves either the old data file with its old
+// index (or an empty one), or the new data file with an empty index or its
+// new one.
 // Bytes of an incomplete last record are carried to the end of the new
 // file unchanged.
 //

@@ -166,10 +166,10 @@ void transfer(Io& io, Record& r) {
   io.number(r.time_dismissed);
   io.number(r.activity_type);
   io.character(r.mutual_aid);
-  for (auto& id : r.department_ids) io.text(id);
-  for (auto& station : r.stations) io.text(station);
-  for (auto& unit : r.units) io.text(unit);
-  for (auto& battalion : r.battalions) io.text(battalion);
+  io.text(r.department_ids);
+  io.text(r.stations);
+  io.text(r.units);
+  io.text(r.battalions);
   io.character(r.alerted_chief);
   io.character(r.alerted_deputy);
   io.character(r.alerted_chaplain);
@@ -178,14 +178,14 @@ void transfer(Io& io, Record& r) {
   io.number(r.police_code_1);
   io.number(r.police_code_2);
   for (auto& flag : r.send_reports_to) io.character(flag);
-  for (auto& quantity : r.equipment_quantities) io.number(quantity);
+  io.number(r.equipment_quantities);
   // Piece 2, positions 216-469: values, losses, details of incident.
-  for (auto& value : r.estimated_values) io.number(value);
-  for (auto& loss : r.estimated_losses) io.number(loss);
-  for (auto& line : r.details) io.text(line);
+  io.number(r.estimated_values);
+  io.number(r.estimated_losses);
+  io.text(r.details);
   // Piece 3, positions 470-719: probable cause, duty performed, remarks 1.
-  for (auto& line : r.probable_cause) io.text(line);
-  for (auto& line : r.duty_performed) io.text(line);
+  io.text(r.probable_cause);
+  io.text(r.duty_performed);
   io.text(r.remarks[0]);
   // Piece 4, positions 720-931: remarks 2-5, call date and time, mark.
   for (size_t i = 1; i < r.remarks.size(); ++i) io.text(r.remarks[i]);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
@@ -24,12 +25,12 @@ struct ResponsePiece {
 // The working form. Numbers are single precision except the six amounts;
 // texts and one-character codes are kept as read.
 struct ResponseRecord {
-  static constexpr int kLength = 1145;
-  static constexpr int kFieldLength = 1143;  // positions holding fields
-  static constexpr int kMarkPosition = 930;
-  static constexpr char kDeletedMark = 'D';
-  static constexpr int kKeyWidth = 8;
-  static constexpr int kIndexEntryLength = 16;
+  static constexpr int kLength = kResponseFile.record_length;
+  static constexpr int kFieldLength = kResponseFile.written_length;  // positions holding fields
+  static constexpr int kMarkPosition = kResponseFile.mark_position;
+  static constexpr char kDeletedMark = kResponseFile.mark_value;
+  static constexpr int kKeyWidth = kResponseFile.primary().key_width();
+  static constexpr int kIndexEntryLength = kResponseFile.primary().entry_length;
   static constexpr std::array<ResponsePiece, 5> kPieces = {
       {{1, 215}, {216, 254}, {470, 250}, {720, 212}, {932, 212}}};
 
