@@ -12,8 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "shared/common.h"
-
 // The curses macros (move, clear, erase ...) would collide with the names of
 // the Console interface; the functions they stand for are used instead.
 #define NCURSES_NOMACROS
@@ -328,8 +326,7 @@ Key TerminalConsole::read_key() {
 
 std::optional<Key> translate_terminal_key(int code, std::string_view function_keys) {
   if (code >= KEY_F(1) && code <= KEY_F(10)) {
-    size_t n = static_cast<size_t>(code - KEY_F(1));
-    return Key::character(n < function_keys.size() ? function_keys[n] : kFunctionKeyCharacters[n]);
+    return Key::character(function_key_character(function_keys, code - KEY_F(1) + 1));
   }
   switch (code) {
     case KEY_UP:

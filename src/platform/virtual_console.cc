@@ -3,15 +3,11 @@
 #include <algorithm>
 
 namespace firelog {
-namespace {
-// F1..F10 before a program has programmed them: the suite's own set.
-constexpr char kDefaultFunctionKeys[] = "\x01\x02\x03\x04\x06\x0E\x0F\x11\x14\x15";
-}  // namespace
 
 VirtualConsole::VirtualConsole() : VirtualConsole(std::vector<ScriptStep>{}) {}
 
 VirtualConsole::VirtualConsole(std::vector<ScriptStep> script) : script_(std::move(script)) {
-  program_function_keys(kDefaultFunctionKeys);
+  program_function_keys(std::string(kFunctionKeyCharacters));
 }
 
 void VirtualConsole::clear() {
@@ -46,11 +42,8 @@ Key VirtualConsole::read_key() {
         return Key::character(step.code);
       case ScriptStep::Kind::kExtended:
         return Key::extended_key(step.code);
-      case ScriptStep::Kind::kFunctionKey: {
-        const std::string& keys = function_keys();
-        size_t n = static_cast<size_t>(step.function_key - 1);
-        return Key::character(n < keys.size() ? keys[n] : kDefaultFunctionKeys[n]);
-      }
+      case ScriptStep::Kind::kFunctionKey:
+        return Key::character(function_key_character(function_keys(), step.function_key));
     }
   }
   throw ScriptExhausted{};
