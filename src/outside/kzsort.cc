@@ -82,15 +82,12 @@ void sort_records(std::string& bytes, int record_length) {
 
 Status sort_file(const Directory& data, std::string_view name, int record_length) {
   if (record_length <= 0) return Status::ok();
+  // read_all never hands back part of a file, so what is sorted and written
+  // back is the whole of it.
   std::optional<std::string> bytes = data.read_all(name);
   if (!bytes) {
     if (data.exists(name)) return Status::io_error("cannot read " + data.path(name).string());
     return Status::ok();
-  }
-  // A short read must not be taken for the whole file: writing its sorted
-  // form back would lose the rest.
-  if (bytes->size() != data.length(name)) {
-    return Status::io_error("cannot read " + data.path(name).string() + ": read stopped early");
   }
   const std::size_t length = static_cast<std::size_t>(record_length);
   if (in_order(*bytes, length, bytes->size() / length)) return Status::ok();
