@@ -124,10 +124,7 @@ void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& fi
 std::optional<ControlRecord> DataCheck::read_control(const IndexedFileSpec& kind) const {
   if (kind.counter == 0 || !dir_.exists(kind.control_name)) return std::nullopt;
   ControlRecord control;
-  RecordFile file;
-  if (dir_.open(kind.control_name, kControlRecordLength, file).is_ok()) {
-    read_control_record(file, 1, control);
-  }
+  load_control_record(dir_, kind.control_name, control);
   return control;
 }
 
