@@ -9,6 +9,7 @@
 #include "incident/incident_masters.h"
 #include "outside/kzsort.h"
 #include "platform/directory_lock.h"
+#include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
 #include "shared/records/master_info.h"
@@ -23,11 +24,6 @@ struct SeedFile {
   const IndexedFileSpec* kind;
   std::string bytes;
 };
-
-void pad_to(std::string& file, const std::string& written, int record_length) {
-  file += written;
-  file.append(static_cast<size_t>(record_length) - written.size(), ' ');
-}
 
 std::string master_info() {
   MasterInfoRecord info;
@@ -49,9 +45,7 @@ std::string department_master() {
   DepartmentMaster master;
   master.department_id = std::string(seed::kDepartmentId);
   master.department_name = std::string(seed::kDepartmentName);
-  std::string file;
-  pad_to(file, encode_department_master(master), kDepartmentMasterRecordLength);
-  return file;
+  return blank_fill(encode_department_master(master), kDepartmentMasterRecordLength);
 }
 
 // One record per description group, in the order the classifications list
@@ -78,7 +72,7 @@ std::string code_descriptions() {
   }
   std::string file;
   for (const CodeDescriptionRecord& g : groups) {
-    pad_to(file, encode_code_description(g), kCodeDescriptionRecordLength);
+    file += blank_fill(encode_code_description(g), kCodeDescriptionRecordLength);
   }
   return file;
 }
@@ -86,8 +80,8 @@ std::string code_descriptions() {
 std::string mutual_aid_masters() {
   std::string file;
   for (const seed::Department& d : seed::mutual_aid_departments()) {
-    pad_to(file, encode_master({fit_mutual_aid_id(d.id), std::string(d.name), ' '}),
-           MasterRecord::kLength);
+    file += blank_fill(encode_master({fit_mutual_aid_id(d.id), std::string(d.name), ' '}),
+                       MasterRecord::kLength);
   }
   return file;
 }
@@ -95,8 +89,9 @@ std::string mutual_aid_masters() {
 std::string personnel_masters() {
   std::string file;
   for (const seed::Member& m : seed::members()) {
-    pad_to(file, encode_master({fit_personnel_id(std::to_string(m.id)), std::string(m.name), ' '}),
-           MasterRecord::kLength);
+    file += blank_fill(
+        encode_master({fit_personnel_id(std::to_string(m.id)), std::string(m.name), ' '}),
+        MasterRecord::kLength);
   }
   return file;
 }
