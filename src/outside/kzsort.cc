@@ -95,6 +95,13 @@ Status sort_file(const Directory& data, std::string_view name, int record_length
   return data.write_all(name, *bytes);
 }
 
+Status sort_indexes(const Directory& data, const IndexedFileSpec& kind) {
+  for (const IndexSpec& index : kind.indexes) {
+    if (Status s = sort_file(data, index.name, index.entry_length); !s.is_ok()) return s;
+  }
+  return Status::ok();
+}
+
 Chain KzSort::give_up(std::string notice) {
   if (notice.size() > static_cast<std::size_t>(kScreenColumns)) notice.resize(kScreenColumns);
   machine_.set_notice(std::move(notice));

@@ -445,13 +445,6 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
 }
 
 Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const {
-  auto sort_all = [&](const IndexedFileSpec& kind) {
-    Status status;
-    for (const IndexSpec& index : kind.indexes) {
-      if (status.is_ok()) status = sort_file(dir_, index.name, index.entry_length);
-    }
-    return status;
-  };
   // Files whose indexes are written afresh (and so sorted) once, and then
   // need no sort.
   std::vector<const IndexedFileSpec*> rebuilt;
@@ -462,7 +455,7 @@ Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostr
     std::int64_t live = 0;
     Status status = rebuild_file(
         dir_, *f->kind, [](std::string_view r) { return encode_master(decode_master(r)); }, &live);
-    if (status.is_ok()) status = sort_all(*f->kind);
+    if (status.is_ok()) status = sort_indexes(dir_, *f->kind);
     if (!status.is_ok()) return status;
     rebuilt.push_back(f->kind);
     out << "purged the marked masters of " << f->kind->data_name << " ("
@@ -472,7 +465,7 @@ Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostr
     if (done(f->kind)) continue;
     std::int64_t entries = 0;
     Status status = build_indexes(dir_, *f->kind, &entries);
-    if (status.is_ok()) status = sort_all(*f->kind);
+    if (status.is_ok()) status = sort_indexes(dir_, *f->kind);
     if (!status.is_ok()) return status;
     rebuilt.push_back(f->kind);
     for (const IndexSpec& index : f->kind->indexes) {

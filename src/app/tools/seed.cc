@@ -156,9 +156,7 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
     status = dir.write_all(f.kind->data_name, f.bytes);
     std::int64_t indexed = 0;
     if (status.is_ok()) status = build_indexes(dir, *f.kind, &indexed);
-    for (const IndexSpec& index : f.kind->indexes) {
-      if (status.is_ok()) status = sort_file(dir, index.name, index.entry_length);
-    }
+    if (status.is_ok()) status = sort_indexes(dir, *f.kind);
     ControlRecord& counters =
         f.kind->control_name == kIncidentControlFile ? incident_counters : activity_counters;
     counters.e(f.kind->counter) = static_cast<double>(records);
