@@ -1,13 +1,13 @@
 #include "outside/kzsort.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "platform/console.h"
+#include "shared/common.h"
 #include "shared/handover.h"
 
 namespace firelog {
@@ -40,11 +40,6 @@ std::string reason_of(const Status& s) {
   const std::string& m = s.message();
   std::size_t colon = m.rfind(": ");
   return colon == std::string::npos ? m : m.substr(colon + 2);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ Chain KzSort::run() {
   Status read = read_request(machine_.data(), &request);
   if (!read.is_ok()) {
     if (read.code() == Status::Code::kCorruption) {
-      return give_up("KZSORT: " + upper(read.message()) + " - NOTHING SORTED");
+      return give_up("KZSORT: " + upper_case(read.message()) + " - NOTHING SORTED");
     }
     return give_up("KZSORT CANNOT READ " + std::string(kSortRequestFile) + ": " + reason_of(read));
   }

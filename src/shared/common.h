@@ -34,6 +34,9 @@ std::string underscore_fill(std::string_view s, int n);
 // text field.
 std::string blank_fill(std::string_view s, int n);
 
+// `s` with its letters in capitals, every other byte as it is.
+std::string upper_case(std::string_view s);
+
 // The decimal text of x with nothing in front of a positive number and the
 // minus sign in front of a negative one. Single precision shows at most 7
 // significant digits and uses exponent notation beyond that.
