@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <system_error>
 
 #include "app/tools/seed_reports.h"
 #include "app/tools/seed_vocabulary.h"
@@ -169,15 +168,8 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
 
 int run_seed(const std::filesystem::path& dir, const SeedSettings& settings, std::ostream& out,
              std::ostream& err) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    err << "firelog: seed: cannot use the directory " << dir.string() << ": "
-        << (ec ? ec.message() : "not a directory") << "\n";
-    return 1;
-  }
   DirectoryLock lock;
-  if (Status s = lock.acquire(dir); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(dir, "directory"); !s.is_ok()) {
     err << "firelog: seed: " << s.message() << "\n";
     return 1;
   }
