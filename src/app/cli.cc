@@ -100,7 +100,7 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   switch (o.command) {
     case Command::kSeed:
-      return run_seed(*o.target, {o.reports, o.seed}, out, err);
+      return run_seed(*o.target, o.seeding, out, err);
     case Command::kDump:
       return Dump({*o.target, o.record, o.raw}).run(out, err);
     case Command::kCheck:
