@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <system_error>
 
 #include "app/launcher.h"
 #include "app/options.h"
@@ -47,15 +46,8 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
   }
 
   std::filesystem::path data = resolve_data_directory(o);
-  std::error_code ec;
-  std::filesystem::create_directories(data, ec);
-  if (ec || !std::filesystem::is_directory(data)) {
-    err << "firelog: cannot use the data directory " << data.string() << ": "
-        << (ec ? ec.message() : "not a directory") << "\n";
-    return kExitFailure;
-  }
   DirectoryLock lock;
-  if (Status s = lock.acquire(data); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(data, "data directory"); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
@@ -108,7 +100,7 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   switch (o.command) {
     case Command::kSeed:
-      return run_seed(*o.target, {o.reports, o.seed}, out, err);
+      return run_seed(*o.target, o.seeding, out, err);
     case Command::kDump:
       return Dump({*o.target, o.record, o.raw}).run(out, err);
     case Command::kCheck:

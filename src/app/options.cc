@@ -142,7 +142,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
                     ", not \"" + *v + "\"";
         return out;
       }
-      o.reports = static_cast<std::int64_t>(*n);
+      o.seeding.reports = static_cast<std::int64_t>(*n);
     } else if (a == "--seed") {
       if (!belongs(a, o.command == Command::kSeed) || !(v = value(a))) return out;
       auto n = whole_number(*v, UINT64_MAX);
@@ -150,7 +150,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         out.error = "--seed takes a whole number, not \"" + *v + "\"";
         return out;
       }
-      o.seed = *n;
+      o.seeding.seed = *n;
     } else if (a == "--record") {
       if (!belongs(a, o.command == Command::kDump) || !(v = value(a))) return out;
       auto n = whole_number(*v, 999999);

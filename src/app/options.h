@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/tools/seed.h"
+
 namespace firelog {
 
 enum class Command { kSuite, kSeed, kDump, kCheck };
@@ -34,8 +36,7 @@ struct Options {
 
   // The tools.
   std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR
-  std::int64_t reports = 200;                   // seed --reports
-  std::uint64_t seed = 1;                       // seed --seed
+  SeedSettings seeding;                         // seed --reports, --seed
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
   bool repair = false;                          // check --repair
@@ -53,10 +54,6 @@ ParsedOptions parse_options(const std::vector<std::string>& args);
 // The data directory: --data, else $FIRELOG_DATA, else
 // $XDG_DATA_HOME/firelog, else ~/.local/share/firelog.
 std::filesystem::path resolve_data_directory(const Options& options);
-
-// The most reports `firelog seed` makes: their attendance lines stay within
-// the six-digit record numbers of an index.
-inline constexpr std::int64_t kMostSeedReports = 100000;
 
 extern const char kUsage[];
 

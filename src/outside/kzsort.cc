@@ -1,13 +1,13 @@
 #include "outside/kzsort.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "platform/console.h"
+#include "shared/common.h"
 #include "shared/handover.h"
 
 namespace firelog {
@@ -40,11 +40,6 @@ std::string reason_of(const Status& s) {
   const std::string& m = s.message();
   std::size_t colon = m.rfind(": ");
   return colon == std::string::npos ? m : m.substr(colon + 2);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 }  // namespace
@@ -82,20 +77,24 @@ void sort_records(std::string& bytes, int record_length) {
 
 Status sort_file(const Directory& data, std::string_view name, int record_length) {
   if (record_length <= 0) return Status::ok();
+  // read_all never hands back part of a file, so what is sorted and written
+  // back is the whole of it.
   std::optional<std::string> bytes = data.read_all(name);
   if (!bytes) {
     if (data.exists(name)) return Status::io_error("cannot read " + data.path(name).string());
     return Status::ok();
   }
-  // A short read must not be taken for the whole file: writing its sorted
-  // form back would lose the rest.
-  if (bytes->size() != data.length(name)) {
-    return Status::io_error("cannot read " + data.path(name).string() + ": read stopped early");
-  }
   const std::size_t length = static_cast<std::size_t>(record_length);
   if (in_order(*bytes, length, bytes->size() / length)) return Status::ok();
   sort_records(*bytes, record_length);
   return data.write_all(name, *bytes);
+}
+
+Status sort_indexes(const Directory& data, const IndexedFileSpec& kind) {
+  for (const IndexSpec& index : kind.indexes) {
+    if (Status s = sort_file(data, index.name, index.entry_length); !s.is_ok()) return s;
+  }
+  return Status::ok();
 }
 
 Chain KzSort::give_up(std::string notice) {
@@ -109,7 +108,7 @@ Chain KzSort::run() {
   Status read = read_request(machine_.data(), &request);
   if (!read.is_ok()) {
     if (read.code() == Status::Code::kCorruption) {
-      return give_up("KZSORT: " + upper(read.message()) + " - NOTHING SORTED");
+      return give_up("KZSORT: " + upper_case(read.message()) + " - NOTHING SORTED");
     }
     return give_up("KZSORT CANNOT READ " + std::string(kSortRequestFile) + ": " + reason_of(read));
   }

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "shared/program.h"
+#include "shared/records/file_table.h"
 
 namespace firelog {
 
@@ -26,6 +27,10 @@ void sort_records(std::string& bytes, int record_length);
 // A file that cannot be read whole, or whose sorted form cannot be written,
 // is an IOError and keeps its old content.
 Status sort_file(const Directory& data, std::string_view name, int record_length);
+
+// Sorts every index of `kind` with sort_file, stopping at the first failure:
+// what follows writing its indexes afresh in record order.
+Status sort_indexes(const Directory& data, const IndexedFileSpec& kind);
 
 class KzSort : public Program {
  public:

@@ -44,6 +44,20 @@ inline constexpr char kBackspace = '\x08';
 inline constexpr char kTab = '\x09';
 inline constexpr char kEscape = '\x1B';
 
+// The suite's own characters for F1..F10: 01h 02h 03h 04h 06h 0Eh 0Fh 11h
+// 14h 15h (F5 is 06h, not 05h). Every program programs them at start-up; a
+// key not programmed yet delivers its character from here too.
+inline constexpr std::string_view kFunctionKeyCharacters =
+    "\x01\x02\x03\x04\x06\x0E\x0F\x11\x14\x15";
+
+// The character F`n` (n from 1 to 10) delivers when F1..F10 are programmed
+// as `programmed`: its character there, or the suite's own when
+// `programmed` does not reach it.
+inline char function_key_character(std::string_view programmed, int n) {
+  const auto k = static_cast<size_t>(n - 1);
+  return k < programmed.size() ? programmed[k] : kFunctionKeyCharacters[k];
+}
+
 // Thrown by a console whose key script is used up while a program waits for
 // a key; the launcher ends the run with its own exit status.
 struct ScriptExhausted {};

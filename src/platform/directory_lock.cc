@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <system_error>
 
 namespace firelog {
 
@@ -31,6 +33,16 @@ Status DirectoryLock::acquire(const std::filesystem::path& dir) {
   }
   fd_ = fd;
   return Status::ok();
+}
+
+Status DirectoryLock::create_and_acquire(const std::filesystem::path& dir, std::string_view what) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    return Status::io_error("cannot use the " + std::string(what) + " " + dir.string() + ": " +
+                            (ec ? ec.message() : "not a directory"));
+  }
+  return acquire(dir);
 }
 
 }  // namespace firelog

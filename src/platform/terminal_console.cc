@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shared/common.h"
+#include "platform/screen_cells.h"
 
 // The curses macros (move, clear, erase ...) would collide with the names of
 // the Console interface; the functions they stand for are used instead.
@@ -164,18 +164,13 @@ class TerminalConsole : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void clear() override;
-  void move(int row, int column) override;
-  void show_cursor(bool visible) override;
+  void move(int row, int column) override { cells_.move(row, column); }
+  void show_cursor(bool visible) override { cells_.show_cursor(visible); }
   void write(std::string_view text, Attr attr = Attr::kNormal) override;
   Key read_key() override;
   void flush() override;
 
  private:
-  struct Cell {
-    char ch = ' ';
-    Attr attr = Attr::kNormal;
-  };
-
   bool terminal_fits() const;
   chtype look(Attr attr) const;
   void draw_cell(int row, int column);
@@ -189,10 +184,7 @@ class TerminalConsole : public Console {
   bool fits_ = false;
   // What the programs have written: kept so that the screen can be painted
   // again after the terminal was too small or changed its size.
-  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_;
-  int row_ = 1;
-  int column_ = 1;
-  bool cursor_visible_ = true;
+  ScreenCells cells_;
 };
 
 TerminalConsole::TerminalConsole(SCREEN* screen) : screen_(screen) {
@@ -238,7 +230,7 @@ chtype TerminalConsole::look(Attr attr) const {
 }
 
 void TerminalConsole::draw_cell(int row, int column) {
-  const Cell& cell = cells_[row - 1][column - 1];
+  const ScreenCells::Cell& cell = cells_.at(row, column);
   // Hidden text goes to the terminal as blanks, so that nothing (not even a
   // copy of the terminal's contents) can show it; control characters and
   // bytes beyond 7Eh have no glyph here and show as blanks too.
@@ -272,31 +264,21 @@ void TerminalConsole::place_cursor() {
     curs_set(0);
     return;
   }
-  curs_set(cursor_visible_ ? 1 : 0);
-  wmove(stdscr, row_ - 1, std::min(column_, kScreenColumns) - 1);
+  curs_set(cells_.cursor_visible() ? 1 : 0);
+  wmove(stdscr, cells_.row() - 1, std::min(cells_.column(), kScreenColumns) - 1);
 }
 
 void TerminalConsole::clear() {
-  for (auto& row : cells_) row.fill(Cell{});
-  row_ = 1;
-  column_ = 1;
+  cells_.clear();
   if (fits_) werase(stdscr);
 }
 
-void TerminalConsole::move(int row, int column) {
-  row_ = std::clamp(row, 1, kScreenRows);
-  column_ = std::clamp(column, 1, kScreenColumns + 1);
-}
-
-void TerminalConsole::show_cursor(bool visible) { cursor_visible_ = visible; }
-
 void TerminalConsole::write(std::string_view text, Attr attr) {
-  for (char c : text) {
-    if (column_ > kScreenColumns) break;
-    cells_[row_ - 1][column_ - 1] = Cell{c, attr};
-    if (fits_) draw_cell(row_, column_);
-    ++column_;
-  }
+  const int row = cells_.row();
+  const int from = cells_.column();
+  const int written = cells_.write(text, attr);
+  if (!fits_) return;
+  for (int column = from; column < from + written; ++column) draw_cell(row, column);
 }
 
 void TerminalConsole::flush() {
@@ -328,8 +310,7 @@ Key TerminalConsole::read_key() {
 
 std::optional<Key> translate_terminal_key(int code, std::string_view function_keys) {
   if (code >= KEY_F(1) && code <= KEY_F(10)) {
-    size_t n = static_cast<size_t>(code - KEY_F(1));
-    return Key::character(n < function_keys.size() ? function_keys[n] : kFunctionKeyCharacters[n]);
+    return Key::character(function_key_character(function_keys, code - KEY_F(1) + 1));
   }
   switch (code) {
     case KEY_UP:

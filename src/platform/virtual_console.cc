@@ -3,36 +3,11 @@
 #include <algorithm>
 
 namespace firelog {
-namespace {
-// F1..F10 before a program has programmed them: the suite's own set.
-constexpr char kDefaultFunctionKeys[] = "\x01\x02\x03\x04\x06\x0E\x0F\x11\x14\x15";
-}  // namespace
 
 VirtualConsole::VirtualConsole() : VirtualConsole(std::vector<ScriptStep>{}) {}
 
 VirtualConsole::VirtualConsole(std::vector<ScriptStep> script) : script_(std::move(script)) {
-  program_function_keys(kDefaultFunctionKeys);
-}
-
-void VirtualConsole::clear() {
-  for (auto& row : cells_) row.fill(Cell{});
-  row_ = 1;
-  column_ = 1;
-}
-
-void VirtualConsole::move(int row, int column) {
-  row_ = std::clamp(row, 1, kScreenRows);
-  column_ = std::clamp(column, 1, kScreenColumns + 1);
-}
-
-void VirtualConsole::show_cursor(bool visible) { cursor_visible_ = visible; }
-
-void VirtualConsole::write(std::string_view text, Attr attr) {
-  for (char c : text) {
-    if (column_ > kScreenColumns) break;
-    cells_[row_ - 1][column_ - 1] = Cell{c, attr};
-    ++column_;
-  }
+  program_function_keys(std::string(kFunctionKeyCharacters));
 }
 
 Key VirtualConsole::read_key() {
@@ -46,11 +21,8 @@ Key VirtualConsole::read_key() {
         return Key::character(step.code);
       case ScriptStep::Kind::kExtended:
         return Key::extended_key(step.code);
-      case ScriptStep::Kind::kFunctionKey: {
-        const std::string& keys = function_keys();
-        size_t n = static_cast<size_t>(step.function_key - 1);
-        return Key::character(n < keys.size() ? keys[n] : kDefaultFunctionKeys[n]);
-      }
+      case ScriptStep::Kind::kFunctionKey:
+        return Key::character(function_key_character(function_keys(), step.function_key));
     }
   }
   throw ScriptExhausted{};
@@ -63,7 +35,7 @@ void VirtualConsole::push_script(const std::vector<ScriptStep>& steps) {
 std::string VirtualConsole::row_text(int row) const {
   std::string out(kScreenColumns, ' ');
   for (int c = 0; c < kScreenColumns; ++c) {
-    const Cell& cell = cells_[row - 1][c];
+    const ScreenCells::Cell& cell = cells_.at(row, c + 1);
     out[c] = cell.attr == Attr::kHidden ? ' ' : cell.ch;
     if (static_cast<unsigned char>(out[c]) < 0x20) out[c] = ' ';
   }
@@ -74,16 +46,14 @@ std::string VirtualConsole::text_at(int row, int column, int length) const {
   return row_text(row).substr(column - 1, length);
 }
 
-Attr VirtualConsole::attr_at(int row, int column) const { return cells_[row - 1][column - 1].attr; }
-
 std::string VirtualConsole::dump(const std::string& program) const {
   std::string out;
   for (int r = 1; r <= kScreenRows; ++r) {
     out += row_text(r);
     out += '\n';
   }
-  out += "-- " + program + " cursor " + std::to_string(row_) + "," +
-         std::to_string(std::min(column_, kScreenColumns)) + "\n";
+  out += "-- " + program + " cursor " + std::to_string(cells_.row()) + "," +
+         std::to_string(std::min(cells_.column(), kScreenColumns)) + "\n";
   return out;
 }
 

@@ -3,13 +3,13 @@
 // see exactly what a person at the terminal would see.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/key_script.h"
+#include "platform/screen_cells.h"
 
 namespace firelog {
 
@@ -18,10 +18,12 @@ class VirtualConsole : public Console {
   VirtualConsole();
   explicit VirtualConsole(std::vector<ScriptStep> script);
 
-  void clear() override;
-  void move(int row, int column) override;
-  void show_cursor(bool visible) override;
-  void write(std::string_view text, Attr attr = Attr::kNormal) override;
+  void clear() override { cells_.clear(); }
+  void move(int row, int column) override { cells_.move(row, column); }
+  void show_cursor(bool visible) override { cells_.show_cursor(visible); }
+  void write(std::string_view text, Attr attr = Attr::kNormal) override {
+    cells_.write(text, attr);
+  }
   // Takes the next key of the script; {SNAP} steps on the way call the snap
   // handler. Throws ScriptExhausted when the script is used up.
   Key read_key() override;
@@ -37,22 +39,15 @@ class VirtualConsole : public Console {
   std::string row_text(int row) const;  // exactly 80 characters
   // A piece of a row: `length` characters from `column`.
   std::string text_at(int row, int column, int length) const;
-  Attr attr_at(int row, int column) const;
-  int cursor_row() const { return row_; }
-  int cursor_column() const { return column_; }
-  bool cursor_visible() const { return cursor_visible_; }
+  Attr attr_at(int row, int column) const { return cells_.at(row, column).attr; }
+  int cursor_row() const { return cells_.row(); }
+  int cursor_column() const { return cells_.column(); }
+  bool cursor_visible() const { return cells_.cursor_visible(); }
   // 25 lines of 80 characters, then "-- PROGRAM cursor ROW,COL".
   std::string dump(const std::string& program) const;
 
  private:
-  struct Cell {
-    char ch = ' ';
-    Attr attr = Attr::kNormal;
-  };
-  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_;
-  int row_ = 1;
-  int column_ = 1;
-  bool cursor_visible_ = true;
+  ScreenCells cells_;
   std::vector<ScriptStep> script_;
   size_t next_ = 0;
   std::function<void()> snap_;

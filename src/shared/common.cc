@@ -1,5 +1,6 @@
 #include "shared/common.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -46,6 +47,12 @@ std::string blank_fill(std::string_view s, int n) {
   if (n <= 0) return std::string();
   std::string out(s.substr(0, n));
   out.append(n - out.size(), ' ');
+  return out;
+}
+
+std::string upper_case(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 

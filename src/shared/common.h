@@ -18,11 +18,6 @@ inline constexpr std::string_view kZeros40 = "0000000000000000000000000000000000
 inline constexpr std::string_view kUnderscores80 =
     "________________________________________________________________________________";
 
-// F1..F10 deliver these characters once programmed: 01h 02h 03h 04h 06h
-// 0Eh 0Fh 11h 14h 15h (F5 is 06h, not 05h).
-inline constexpr std::string_view kFunctionKeyCharacters =
-    "\x01\x02\x03\x04\x06\x0E\x0F\x11\x14\x15";
-
 // Programs F1..F10 of the console to deliver kFunctionKeyCharacters; the
 // first step of every program's start-up.
 void program_function_keys(Console& console);
@@ -38,6 +33,9 @@ std::string underscore_fill(std::string_view s, int n);
 // `s` followed by blanks and cut to n characters: the record form of a
 // text field.
 std::string blank_fill(std::string_view s, int n);
+
+// `s` with its letters in capitals, every other byte as it is.
+std::string upper_case(std::string_view s);
 
 // The decimal text of x with nothing in front of a positive number and the
 // minus sign in front of a negative one. Single precision shows at most 7

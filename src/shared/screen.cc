@@ -1,8 +1,9 @@
 #include "shared/screen.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
+
+#include "shared/common.h"
 
 namespace firelog {
 
@@ -33,7 +34,7 @@ std::string message_text(const Status& status, const Directory& data) {
     if (root.back() != '/') root += '/';
     for (size_t at; (at = text.find(root)) != std::string::npos;) text.erase(at, root.size());
   }
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  text = upper_case(text);
   if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
   return text;
 }

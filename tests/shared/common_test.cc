@@ -51,6 +51,19 @@ TEST(Common, BlankFill) {
   }
 }
 
+TEST(Common, UpperCase) {
+  static const struct {
+    const char* s;
+    const char* upper;
+  } cases[] = {
+      {"", ""},
+      {"kzr25003.dat", "KZR25003.DAT"},
+      {"ABC", "ABC"},
+      {"a1-b/c d", "A1-B/C D"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(upper_case(c.s), c.upper) << '"' << c.s << '"';
+}
+
 TEST(Common, NumberTextSingle) {
   static const struct {
     float x;

@@ -66,6 +66,13 @@ std::string purge_files(const PurgeFlags& flags) {
   return names.empty() ? "no file" : names;
 }
 
+// The flags of the pending purge list; nullopt when there is none.
+std::optional<PurgeFlags> read_purge_list(const Directory& dir) {
+  std::optional<std::string> text = dir.read_all(kPurgeListFile);
+  if (!text) return std::nullopt;
+  return parse_purge_flags(*text);
+}
+
 std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend mend) {
   std::vector<const Finding*> chosen;
   for (const Finding& f : findings) {
@@ -93,13 +100,16 @@ struct DataCheck::FileState {
 
 std::vector<Finding> DataCheck::check() const {
   std::vector<Finding> findings;
-  for (const IndexedFileSpec& kind : kIndexedFiles) check_file(kind, findings);
+  const std::optional<PurgeFlags> purge_list = read_purge_list(dir_);
+  const PurgeFlags pending = purge_list.value_or(PurgeFlags{});
+  for (const IndexedFileSpec& kind : kIndexedFiles) check_file(kind, pending, findings);
   check_stray_work_files(findings);
-  check_purge_list(findings);
+  check_purge_list(purge_list, findings);
   return findings;
 }
 
-void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& findings) const {
+void DataCheck::check_file(const IndexedFileSpec& kind, const PurgeFlags& pending,
+                           std::vector<Finding>& findings) const {
   FileState state;
   state.kind = &kind;
   state.data_name = std::string(kind.data_name);
@@ -118,16 +128,13 @@ void DataCheck::check_file(const IndexedFileSpec& kind, std::vector<Finding>& fi
   if (searched_by_key(kind)) check_keys(state, findings);
   for (const IndexSpec& index : kind.indexes) check_index(state, index, findings);
   check_counter(state, findings);
-  check_marks(state, findings);
+  check_marks(state, pending, findings);
 }
 
 std::optional<ControlRecord> DataCheck::read_control(const IndexedFileSpec& kind) const {
   if (kind.counter == 0 || !dir_.exists(kind.control_name)) return std::nullopt;
   ControlRecord control;
-  RecordFile file;
-  if (dir_.open(kind.control_name, kControlRecordLength, file).is_ok()) {
-    read_control_record(file, 1, control);
-  }
+  load_control_record(dir_, kind.control_name, control);
   return control;
 }
 
@@ -233,7 +240,8 @@ void DataCheck::check_counter(const FileState& state, std::vector<Finding>& find
       {std::string(kind.control_name), std::move(message), Mend::kSetCounter, &kind, nullptr});
 }
 
-void DataCheck::check_marks(const FileState& state, std::vector<Finding>& findings) const {
+void DataCheck::check_marks(const FileState& state, const PurgeFlags& pending,
+                            std::vector<Finding>& findings) const {
   const IndexedFileSpec& kind = *state.kind;
   if (state.marked == 0 || is_history(kind) || kind.mark_position == 0) return;
   if (kind.purge_flag == 0) {
@@ -242,10 +250,6 @@ void DataCheck::check_marks(const FileState& state, std::vector<Finding>& findin
                             " marked deleted and waiting to be purged",
                         Mend::kPurgeMasters, &kind, nullptr});
     return;
-  }
-  PurgeFlags pending;
-  if (std::optional<std::string> list = dir_.read_all(kPurgeListFile)) {
-    pending = parse_purge_flags(*list);
   }
   if (pending[kPurgePending] != 0 && pending[kind.purge_flag] != 0) return;
   findings.push_back({state.data_name,
@@ -376,11 +380,11 @@ void DataCheck::check_index(const FileState& state, const IndexSpec& index,
   }
 }
 
-void DataCheck::check_purge_list(std::vector<Finding>& findings) const {
-  std::optional<std::string> text = dir_.read_all(kPurgeListFile);
-  if (!text) return;
+void DataCheck::check_purge_list(const std::optional<PurgeFlags>& purge_list,
+                                 std::vector<Finding>& findings) const {
+  if (!purge_list) return;
   const std::string name(kPurgeListFile);
-  PurgeFlags flags = parse_purge_flags(*text);
+  const PurgeFlags& flags = *purge_list;
   if (!flags.any()) {
     findings.push_back({name, "is left over and asks for no purge", Mend::kRemovePurgeList});
   } else if (flags[kPurgePending] == 0) {
@@ -441,13 +445,6 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
 }
 
 Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const {
-  auto sort_all = [&](const IndexedFileSpec& kind) {
-    Status status;
-    for (const IndexSpec& index : kind.indexes) {
-      if (status.is_ok()) status = sort_file(dir_, index.name, index.entry_length);
-    }
-    return status;
-  };
   // Files whose indexes are written afresh (and so sorted) once, and then
   // need no sort.
   std::vector<const IndexedFileSpec*> rebuilt;
@@ -458,7 +455,7 @@ Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostr
     std::int64_t live = 0;
     Status status = rebuild_file(
         dir_, *f->kind, [](std::string_view r) { return encode_master(decode_master(r)); }, &live);
-    if (status.is_ok()) status = sort_all(*f->kind);
+    if (status.is_ok()) status = sort_indexes(dir_, *f->kind);
     if (!status.is_ok()) return status;
     rebuilt.push_back(f->kind);
     out << "purged the marked masters of " << f->kind->data_name << " ("
@@ -468,7 +465,7 @@ Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostr
     if (done(f->kind)) continue;
     std::int64_t entries = 0;
     Status status = build_indexes(dir_, *f->kind, &entries);
-    if (status.is_ok()) status = sort_all(*f->kind);
+    if (status.is_ok()) status = sort_indexes(dir_, *f->kind);
     if (!status.is_ok()) return status;
     rebuilt.push_back(f->kind);
     for (const IndexSpec& index : f->kind->indexes) {
@@ -524,10 +521,7 @@ Status DataCheck::set_counter(const IndexedFileSpec& kind, std::ostream& out) co
 
 Status DataCheck::arm_purge(const std::vector<const IndexedFileSpec*>& kinds,
                             std::ostream& out) const {
-  PurgeFlags flags;
-  if (std::optional<std::string> list = dir_.read_all(kPurgeListFile)) {
-    flags = parse_purge_flags(*list);
-  }
+  PurgeFlags flags = read_purge_list(dir_).value_or(PurgeFlags{});
   flags[kPurgePending] = 1;
   for (const IndexedFileSpec* kind : kinds) flags[kind->purge_flag] = 1;
   Status status = write_purge_flags(dir_, flags);

@@ -40,6 +40,7 @@
 #include "platform/status.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/purge.h"
 
 namespace firelog {
 
@@ -79,18 +80,23 @@ class DataCheck {
 
  private:
   struct FileState;
-  void check_file(const IndexedFileSpec& kind, std::vector<Finding>& findings) const;
+  // `pending` are the flags of the purge list DELREC.DAT (all 0 without
+  // one), read once for the whole check.
+  void check_file(const IndexedFileSpec& kind, const PurgeFlags& pending,
+                  std::vector<Finding>& findings) const;
   std::optional<ControlRecord> read_control(const IndexedFileSpec& kind) const;
   // Reads the data file (or the work file that is to take its name) into
   // `state`; false when there is nothing further to check.
   bool load_data(FileState& state, std::vector<Finding>& findings) const;
   void check_lost_data(const FileState& state, std::vector<Finding>& findings) const;
   void check_counter(const FileState& state, std::vector<Finding>& findings) const;
-  void check_marks(const FileState& state, std::vector<Finding>& findings) const;
+  void check_marks(const FileState& state, const PurgeFlags& pending,
+                   std::vector<Finding>& findings) const;
   void check_keys(const FileState& state, std::vector<Finding>& findings) const;
   void check_index(const FileState& state, const IndexSpec& index,
                    std::vector<Finding>& findings) const;
-  void check_purge_list(std::vector<Finding>& findings) const;
+  void check_purge_list(const std::optional<PurgeFlags>& purge_list,
+                        std::vector<Finding>& findings) const;
   void check_stray_work_files(std::vector<Finding>& findings) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;

@@ -1,11 +1,11 @@
 #include "app/tools/file_catalog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
 
 #include "incident/incident_masters.h"
 #include "incident/incident_records.h"
+#include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/control_record.h"
@@ -74,12 +74,6 @@ constexpr TextKind kTextKinds[] = {
     {"RPTDAT.DAT", "month-end date of the monthly reports", FileForm::kTextLines},
     {"DRVNAM.$$$", "diskette drive of an interrupted restore", FileForm::kTextLines},
 };
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 int covered_length(std::span<const FieldSpec> layout) {
   int end = 0;
@@ -191,7 +185,7 @@ std::pair<std::string, std::string> layout_name_of(const std::string& name) {
 std::optional<FileKind> file_kind_of(std::string_view file_name) {
   size_t slash = file_name.find_last_of("/\\");
   std::string name =
-      upper(slash == std::string_view::npos ? file_name : file_name.substr(slash + 1));
+      upper_case(slash == std::string_view::npos ? file_name : file_name.substr(slash + 1));
   if (name.find('.') == std::string::npos) return std::nullopt;
   auto [layout_name, relation] = layout_name_of(name);
   std::optional<FileKind> kind = own_kind_of(layout_name);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <ostream>
-#include <system_error>
 
 #include "app/tools/seed_reports.h"
 #include "app/tools/seed_vocabulary.h"
 #include "incident/incident_masters.h"
 #include "outside/kzsort.h"
 #include "platform/directory_lock.h"
+#include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
 #include "shared/records/master_info.h"
@@ -23,11 +23,6 @@ struct SeedFile {
   const IndexedFileSpec* kind;
   std::string bytes;
 };
-
-void pad_to(std::string& file, const std::string& written, int record_length) {
-  file += written;
-  file.append(static_cast<size_t>(record_length) - written.size(), ' ');
-}
 
 std::string master_info() {
   MasterInfoRecord info;
@@ -49,9 +44,7 @@ std::string department_master() {
   DepartmentMaster master;
   master.department_id = std::string(seed::kDepartmentId);
   master.department_name = std::string(seed::kDepartmentName);
-  std::string file;
-  pad_to(file, encode_department_master(master), kDepartmentMasterRecordLength);
-  return file;
+  return blank_fill(encode_department_master(master), kDepartmentMasterRecordLength);
 }
 
 // One record per description group, in the order the classifications list
@@ -78,7 +71,7 @@ std::string code_descriptions() {
   }
   std::string file;
   for (const CodeDescriptionRecord& g : groups) {
-    pad_to(file, encode_code_description(g), kCodeDescriptionRecordLength);
+    file += blank_fill(encode_code_description(g), kCodeDescriptionRecordLength);
   }
   return file;
 }
@@ -86,8 +79,8 @@ std::string code_descriptions() {
 std::string mutual_aid_masters() {
   std::string file;
   for (const seed::Department& d : seed::mutual_aid_departments()) {
-    pad_to(file, encode_master({fit_mutual_aid_id(d.id), std::string(d.name), ' '}),
-           MasterRecord::kLength);
+    file += blank_fill(encode_master({fit_mutual_aid_id(d.id), std::string(d.name), ' '}),
+                       MasterRecord::kLength);
   }
   return file;
 }
@@ -95,8 +88,9 @@ std::string mutual_aid_masters() {
 std::string personnel_masters() {
   std::string file;
   for (const seed::Member& m : seed::members()) {
-    pad_to(file, encode_master({fit_personnel_id(std::to_string(m.id)), std::string(m.name), ' '}),
-           MasterRecord::kLength);
+    file += blank_fill(
+        encode_master({fit_personnel_id(std::to_string(m.id)), std::string(m.name), ' '}),
+        MasterRecord::kLength);
   }
   return file;
 }
@@ -161,9 +155,7 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
     status = dir.write_all(f.kind->data_name, f.bytes);
     std::int64_t indexed = 0;
     if (status.is_ok()) status = build_indexes(dir, *f.kind, &indexed);
-    for (const IndexSpec& index : f.kind->indexes) {
-      if (status.is_ok()) status = sort_file(dir, index.name, index.entry_length);
-    }
+    if (status.is_ok()) status = sort_indexes(dir, *f.kind);
     ControlRecord& counters =
         f.kind->control_name == kIncidentControlFile ? incident_counters : activity_counters;
     counters.e(f.kind->counter) = static_cast<double>(records);
@@ -176,15 +168,8 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
 
 int run_seed(const std::filesystem::path& dir, const SeedSettings& settings, std::ostream& out,
              std::ostream& err) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    err << "firelog: seed: cannot use the directory " << dir.string() << ": "
-        << (ec ? ec.message() : "not a directory") << "\n";
-    return 1;
-  }
   DirectoryLock lock;
-  if (Status s = lock.acquire(dir); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(dir, "directory"); !s.is_ok()) {
     err << "firelog: seed: " << s.message() << "\n";
     return 1;
   }

@@ -18,6 +18,10 @@
 
 namespace firelog {
 
+// The most reports `firelog seed` makes: their attendance lines stay within
+// the six-digit record numbers of an index.
+inline constexpr std::int64_t kMostSeedReports = 100000;
+
 struct SeedSettings {
   std::int64_t reports = 200;
   std::uint64_t seed = 1;

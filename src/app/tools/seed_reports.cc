@@ -95,9 +95,9 @@ class Maker {
 
   void make(const Report& report) {
     IncidentRecord incident = incident_for(report);
-    append(files_.incidents, encode_incident(incident), kIncidentRecordLength);
-    append(files_.responses, encode_response(response_for(report, incident)),
-           ResponseRecord::kLength);
+    files_.incidents += blank_fill(encode_incident(incident), kIncidentRecordLength);
+    files_.responses +=
+        blank_fill(encode_response(response_for(report, incident)), ResponseRecord::kLength);
     add_attendance(report);
     add_patients(report);
     if (report.fire()) add_modules(report, incident);
@@ -400,7 +400,7 @@ class Maker {
       a.td_time = static_cast<float>(hhmm(std::max(r.in_service, arrived + 15)));
       a.position = officer ? (n == 0 && r.structure_fire() ? "CHF" : "OFF")
                            : std::string(pick(kCrewPositions));
-      append(files_.attendance, encode_attendance(a), AttendanceRecord::kLength);
+      files_.attendance += blank_fill(encode_attendance(a), AttendanceRecord::kLength);
     };
     for (size_t n = 0; n < chosen.size(); ++n) {
       const Member& m = roster[chosen[n]];
@@ -435,7 +435,7 @@ class Maker {
       e.signed_refusal = signed_refusal ? 'Y' : 'N';
       e.transported_to = signed_refusal ? 0.0f : static_cast<float>(random_.between(1, 6));
       e.patient_condition = signed_refusal ? 0.0f : static_cast<float>(random_.between(1, 4));
-      append(files_.patients, encode_ems(e), EmsRecord::kLength);
+      files_.patients += blank_fill(encode_ems(e), EmsRecord::kLength);
     }
   }
 
@@ -460,7 +460,7 @@ class Maker {
     m.digits_86 = in.in_service_time;
     m.text_90 = "N";
     for (int& d : m.digits_91) d = random_.chance(20) ? 1 : 0;
-    append(files_.modules, encode_incident_module(m), kIncidentModuleRecordLength);
+    files_.modules += blank_fill(encode_incident_module(m), kIncidentModuleRecordLength);
 
     if (r.structure_fire() && random_.chance(80)) {
       NarrativeRecord n;
@@ -471,7 +471,7 @@ class Maker {
       for (int k = 0; k < lines; ++k) {
         n.lines[static_cast<size_t>(k)] = std::string(pick(k == 0 ? fire_details() : remarks()));
       }
-      append(files_.narratives, encode_narrative(n), kNarrativeRecordLength);
+      files_.narratives += blank_fill(encode_narrative(n), kNarrativeRecordLength);
     }
     if (random_.chance(30)) {
       IncidentBlockRecord b;
@@ -479,13 +479,8 @@ class Maker {
       b.report_number = r.number;
       b.contents = "UNITS " + std::to_string(r.units.size()) + " PERSONNEL " +
                    std::to_string(in.personnel_responding) + " OIC " + in.officer_in_charge;
-      append(files_.blocks, encode_incident_block(b), kIncidentBlockRecordLength);
+      files_.blocks += blank_fill(encode_incident_block(b), kIncidentBlockRecordLength);
     }
-  }
-
-  static void append(std::string& file, const std::string& written, int record_length) {
-    file += written;
-    file.append(static_cast<size_t>(record_length) - written.size(), ' ');
   }
 
   SeedRandom& random_;
