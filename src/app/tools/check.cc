@@ -50,7 +50,12 @@ std::int64_t marked_records(const IndexedFileSpec& kind, std::string_view data) 
 // The module files of the incident reporting are indexed but never searched
 // by key; every other data file is, so two records of one key hide one.
 bool searched_by_key(const IndexedFileSpec& kind) {
-  return &kind != &kIncident2File && &kind != &kIncidentNarrativeFile && &kind != &kIncident4File;
+  // By name: the table holds copies of the file rows, not the rows themselves.
+  for (const IndexedFileSpec* module :
+       {&kIncident2File, &kIncidentNarrativeFile, &kIncident4File}) {
+    if (kind.data_name == module->data_name) return false;
+  }
+  return true;
 }
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }

@@ -65,6 +65,19 @@ class CheckTest : public ::testing::Test {
   TempDir dir_;
 };
 
+// Several module records of one incident share their key; that is how the
+// incident module files are, and nothing searches them by key alone.
+TEST(CheckModules, RecordsSharingAKeyInTheIncidentModuleFilesAreWell) {
+  TempDir dir;
+  const std::string module = record_of(110, {{1, "1234  00001"}, {12, "1234  00"}});
+  dir.write("KZR04002.DAT", module + module);
+  dir.write("KZR04002.IDX", index_entry("1234  00001", 1) + index_entry("1234  00001", 2));
+  dir.write("EOD04.DAT", control_record({0, 2}));
+  ToolRun run = run_firelog({"check", dir.path().string()});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("repeats the key"), std::string::npos) << run.out;
+}
+
 TEST_F(CheckTest, ACleanDirectoryIsWell) {
   ToolRun run = check();
   EXPECT_EQ(run.status, 0) << run.out;
