@@ -81,15 +81,16 @@ bool RecordFile::read(std::int64_t r, std::string& out) const {
   // A record past the last whole one ends the reads below short; no need to
   // ask the file's length on every read of a search.
   if (fd_ < 0 || r < 1) return false;
-  out.assign(static_cast<size_t>(record_length_), ' ');
+  std::string record(static_cast<size_t>(record_length_), ' ');
   off_t offset = static_cast<off_t>(r - 1) * record_length_;
   size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, offset + done);
+  while (done < record.size()) {
+    ssize_t n = ::pread(fd_, record.data() + done, record.size() - done, offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
+  out.swap(record);
   return true;
 }
 

@@ -45,5 +45,22 @@ TEST(DirectoryCopy, AFileThatCannotBeReadCopiesNothing) {
   EXPECT_EQ(diskette.read("KZR25003.BUP"), std::string("\0\x81 x", 4));
 }
 
+// A read beyond the last whole record, the partial tail included, reads
+// nothing and leaves what the caller held.
+TEST(RecordFileRead, BeyondTheLastWholeRecordLeavesTheBufferAlone) {
+  TempDir dir;
+  dir.write("KZR25001.DAT", "AAAABBBBCC");
+  RecordFile file;
+  ASSERT_TRUE(dir.dir().open("KZR25001.DAT", 4, file).is_ok());
+  std::string out;
+  EXPECT_TRUE(file.read(2, out));
+  EXPECT_EQ(out, "BBBB");
+  for (int r : {0, 3, 4}) {
+    out = "kept";
+    EXPECT_FALSE(file.read(r, out)) << r;
+    EXPECT_EQ(out, "kept") << r;
+  }
+}
+
 }  // namespace
 }  // namespace firelog
