@@ -8,9 +8,7 @@
 namespace firelog {
 
 std::string detail_notice(std::string_view what, const Status& status, const Directory& data) {
-  std::string notice = std::string(what) + " " + message_text(status, data);
-  if (notice.size() > static_cast<size_t>(kScreenColumns)) notice.resize(kScreenColumns);
-  return notice;
+  return std::string(what) + " " + message_text(status, data);
 }
 
 DetailFile::DetailFile(Machine& machine, const IndexedFileSpec& kind, RecordNormaliser normalise)

@@ -30,7 +30,7 @@ namespace firelog {
 inline constexpr std::string_view kDetailReturnProgram = "LOGPOST";
 
 // What a detail program leaves for the menu's message line when something
-// went wrong: `what` and the status as the clerk reads it, one row at most.
+// went wrong: `what` and the status as the clerk reads it.
 std::string detail_notice(std::string_view what, const Status& status, const Directory& data);
 
 class DetailFile {

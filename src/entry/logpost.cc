@@ -132,7 +132,6 @@ Chain LogPost::give_up(std::string notice) {
       !write_purge_flags(machine_.data(), purge_flags_).is_ok()) {
     notice += " - DELREC.DAT LOST";
   }
-  if (notice.size() > static_cast<size_t>(kScreenColumns)) notice.resize(kScreenColumns);
   machine_.set_notice(std::move(notice));
   return chain_to(machine_, kMenuProgram);
 }

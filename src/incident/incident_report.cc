@@ -358,12 +358,6 @@ std::vector<std::string> ReportBuilder::build() {
   return std::move(lines_);
 }
 
-// A message for the next program's message line: one row at most.
-std::string fitted_notice(std::string text) {
-  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> incident_report_lines(const IncidentRecord& incident,
@@ -417,9 +411,9 @@ Chain IncidentReport::run() {
   if (printed.is_ok()) printed = machine_.printer().form_feed();
 
   if (!printed.is_ok()) {
-    machine_.set_notice(fitted_notice("INCIDENT REPORT NOT PRINTED: " + printed.message()));
+    machine_.set_notice("INCIDENT REPORT NOT PRINTED: " + printed.message());
   } else if (!problem.is_ok()) {
-    machine_.set_notice(fitted_notice("NO CODE DESCRIPTIONS: " + problem.message()));
+    machine_.set_notice("NO CODE DESCRIPTIONS: " + problem.message());
   }
   console.clear();
   console.move(1, 1);

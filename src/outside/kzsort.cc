@@ -98,7 +98,6 @@ Status sort_indexes(const Directory& data, const IndexedFileSpec& kind) {
 }
 
 Chain KzSort::give_up(std::string notice) {
-  if (notice.size() > static_cast<std::size_t>(kScreenColumns)) notice.resize(kScreenColumns);
   machine_.set_notice(std::move(notice));
   return chain_to(machine_, "LOGHOME");
 }

@@ -31,7 +31,11 @@ class Machine {
   // A note from the launcher that the next menu program shows on its
   // message line (for example a program that is not available).
   const std::string& notice() const { return notice_; }
-  void set_notice(std::string text) { notice_ = std::move(text); }
+  // The notice is one row of the message line at most; a longer text is cut.
+  void set_notice(std::string text) {
+    if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
+    notice_ = std::move(text);
+  }
   std::string take_notice() { return std::exchange(notice_, std::string()); }
 
  private:

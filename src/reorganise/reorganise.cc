@@ -51,11 +51,6 @@ int first_step(std::optional<int> resume_code) {
 }
 
 // A message for the menu's message line: one row at most.
-std::string fitted(std::string text) {
-  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
-  return text;
-}
-
 }  // namespace
 
 Chain Reorganise::run() {
@@ -80,8 +75,8 @@ Chain Reorganise::run() {
       // file, never only in the work file. The flags still set are kept
       // for the next sign-off from the entry program.
       write_purge_flags(data, flags_);
-      machine_.set_notice(fitted("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) +
-                                 ": " + rebuilt.message()));
+      machine_.set_notice("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ": " +
+                          rebuilt.message());
       return chain_to(machine_, "LOGHOME");
     }
     show_please_wait(console);
@@ -91,8 +86,8 @@ Chain Reorganise::run() {
     if (Status written = write_purge_flags(data, flags_); !written.is_ok()) {
       // The index just written must still be sorted; the files after this
       // one keep their marked records until the next reorganisation.
-      machine_.set_notice(fitted("CANNOT WRITE " + std::string(kPurgeListFile) + ": FILES AFTER " +
-                                 std::string(kind.data_name) + " NOT REORGANISED"));
+      machine_.set_notice("CANNOT WRITE " + std::string(kPurgeListFile) + ": FILES AFTER " +
+                          std::string(kind.data_name) + " NOT REORGANISED");
     }
     const IndexSpec& index = kind.primary();
     return request_sort(machine_, kReorganiseProgram, s.resume_code, index.name, index.entry_length,
@@ -104,8 +99,7 @@ Chain Reorganise::run() {
 Chain Reorganise::finish() {
   flags_[kPurgePending] = 0;
   if (Status removed = machine_.data().remove(kPurgeListFile); !removed.is_ok()) {
-    machine_.set_notice(
-        fitted("CANNOT DELETE " + std::string(kPurgeListFile) + ": " + removed.message()));
+    machine_.set_notice("CANNOT DELETE " + std::string(kPurgeListFile) + ": " + removed.message());
   }
   return chain_to(machine_, "LOGHOME");
 }
