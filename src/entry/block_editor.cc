@@ -91,9 +91,7 @@ BlockLineEditor::Next BlockLineEditor::handle_key(Key key) {
       break;
   }
   // Ctrl+W means nothing in a text block.
-  const std::string& programmed = console().function_keys();
-  const int code = function_key_exit_code(
-      c, programmed.empty() ? kFunctionKeyCharacters : std::string_view(programmed));
+  const int code = editors_.function_key(c);
   if (code >= kExitF1 && code <= kExitF10) {
     // The changes to this line are dropped; words already carried into or
     // pulled up from other lines stay where they are.

@@ -86,6 +86,10 @@ class FieldEditors {
   // field 1 again when field 1 is left).
   void back_out();
 
+  // The exit code of a function-key character as this console programmed
+  // them; 0 for any other character.
+  int function_key(char c) const;
+
   Console& console() { return console_; }
 
  private:
@@ -99,9 +103,6 @@ class FieldEditors {
   // Waits for a key and echoes it at the cursor when it is one character
   // of code 20h or more.
   Key read_and_echo(Attr attr);
-  // The exit code of a function-key character as this console programmed
-  // them; 0 for any other character.
-  int function_key(char c) const;
   bool in_range(double value) const { return value >= minimum && value <= maximum; }
 
   Console& console_;
