@@ -67,13 +67,8 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(0, static_cast<size_t>(last_nonblank(text))));
 }
 
-void show_at(Console& console, int row, int column, std::string_view text) {
-  console.move(row, column);
-  console.write(text);
-}
-
 void show_at(Console& console, const EntryField& field, std::string_view text) {
-  show_at(console, field.row, field.column, text);
+  write_at(console, field.row, field.column, text);
 }
 
 void show_prompt(Console& console, const EntryField& field) {

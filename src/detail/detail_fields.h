@@ -76,8 +76,6 @@ bool accepts(const EntryField& field, float number, std::string_view text);
 // underscores of the screen.
 std::string trimmed(std::string_view text);
 
-// Writes `text` at (row, column).
-void show_at(Console& console, int row, int column, std::string_view text);
 // Writes `text` where `field` stands.
 void show_at(Console& console, const EntryField& field, std::string_view text);
 

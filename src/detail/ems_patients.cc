@@ -92,8 +92,8 @@ Status EmsPatients::open_own_files() {
 void EmsPatients::paint() {
   screens().paint_screen(1);
   for (int k = 0; k < 5; ++k) {
-    show_at(console(), kHospitalPlaces[k].row, kHospitalPlaces[k].column,
-            blank_fill(masters_.hospital_names[k], kHospitalWidth));
+    write_at(console(), kHospitalPlaces[k].row, kHospitalPlaces[k].column,
+             blank_fill(masters_.hospital_names[k], kHospitalWidth));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "shared/common.h"
+#include "shared/screen.h"
 
 namespace firelog {
 
@@ -295,8 +296,7 @@ void BlockLineEditor::show_indicator(bool on) {
 void BlockLineEditor::show_line(int j) { write_at_line(j, underscore_fill(block_line(j), width)); }
 
 void BlockLineEditor::write_at_line(int j, std::string_view text) {
-  console().move(row + (j - line), column);
-  console().write(text);
+  write_at(console(), row + (j - line), column, text);
 }
 
 void BlockLineEditor::show_working_text() {

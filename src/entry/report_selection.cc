@@ -5,6 +5,7 @@
 #include "shared/common.h"
 #include "shared/masks.h"
 #include "shared/records/report_number.h"
+#include "shared/screen.h"
 
 namespace firelog {
 namespace {
@@ -117,9 +118,7 @@ bool LogPost::look_up_report() {
 }
 
 void LogPost::write_at(logpost::FieldPosition at, std::string_view text) {
-  Console& console = machine_.console();
-  console.move(at.row, at.column);
-  console.write(text);
+  firelog::write_at(machine_.console(), at.row, at.column, text);
 }
 
 }  // namespace firelog

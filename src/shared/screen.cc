@@ -22,8 +22,10 @@ void ScreenSet::paint_screen(int screen) {
   }
 }
 
-void show_message(Console& console, std::string_view text) {
-  console.move(24, 1);
+void show_message(Console& console, std::string_view text) { write_at(console, 24, 1, text); }
+
+void write_at(Console& console, int row, int column, std::string_view text) {
+  console.move(row, column);
   console.write(text);
 }
 
@@ -41,8 +43,7 @@ std::string message_text(const Status& status, const Directory& data) {
 
 void show_please_wait(Console& console) {
   console.clear();
-  console.move(12, 36);
-  console.write("PLEASE WAIT");
+  write_at(console, 12, 36, "PLEASE WAIT");
   console.flush();
 }
 

@@ -57,6 +57,9 @@ class ScreenSet {
 // rest of the row is left as it is (callers clear a message with blanks).
 void show_message(Console& console, std::string_view text);
 
+// Writes `text` at (row, column), leaving the cursor after it.
+void write_at(Console& console, int row, int column, std::string_view text);
+
 // A status as the message line shows it to the clerk: file names without
 // the data directory, in capitals, cut to the 80 columns of a row.
 std::string message_text(const Status& status, const Directory& data);
