@@ -22,13 +22,6 @@ constexpr std::string_view kCannotSave = "CANNOT WRITE KZR25003.DAT";
 
 bool is_blank(std::string_view text) { return last_nonblank(text) == 0; }
 
-// `text` without its trailing blanks, blanks in front up to `width`.
-std::string right_justified(std::string_view text, int width) {
-  std::string s(text.substr(0, static_cast<size_t>(last_nonblank(text))));
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
-  return s.substr(s.size() - static_cast<size_t>(width));
-}
-
 // `text` without its leading blanks, blank-filled to `width`.
 std::string left_justified(std::string_view text, int width) {
   size_t first = text.find_first_not_of(' ');
@@ -301,9 +294,9 @@ FieldStep LogPost::station_field(int k) {
   }
   FieldStep step;
   if (common_key(step, kAfterStations)) return step;
-  return take_group_entry(
-      stations, k, right_justified(typed, 2),
-      [this](const std::string& station) { return is_master_station(station); });
+  return take_group_entry(stations, k, right_justify(typed, 2), [this](const std::string& station) {
+    return is_master_station(station);
+  });
 }
 
 FieldStep LogPost::unit_field(int k) {
@@ -312,7 +305,7 @@ FieldStep LogPost::unit_field(int k) {
   std::string typed = editors_.edit_text(at.row, at.column, 3, units[static_cast<size_t>(k)]);
   FieldStep step;
   if (common_key(step, kAfterUnits)) return step;
-  std::string unit = right_justified(typed, 3);
+  std::string unit = right_justify(typed, 3);
   write_at(at, unit);
   return take_group_entry(units, k, unit);
 }

@@ -50,6 +50,13 @@ std::string blank_fill(std::string_view s, int n) {
   return out;
 }
 
+std::string right_justify(std::string_view s, int n) {
+  if (n <= 0) return std::string();
+  std::string_view text = s.substr(0, static_cast<size_t>(last_nonblank(s)));
+  if (text.size() >= static_cast<size_t>(n)) return std::string(text.substr(text.size() - n));
+  return std::string(n - text.size(), ' ') + std::string(text);
+}
+
 std::string upper_case(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

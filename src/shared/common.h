@@ -34,6 +34,11 @@ std::string underscore_fill(std::string_view s, int n);
 // text field.
 std::string blank_fill(std::string_view s, int n);
 
+// `s` without its trailing blanks, right-justified in n characters with
+// blanks in front; a longer text keeps its last n characters. The form of
+// station and unit numbers and personnel IDs.
+std::string right_justify(std::string_view s, int n);
+
 // `s` with its letters in capitals, every other byte as it is.
 std::string upper_case(std::string_view s);
 

@@ -51,6 +51,19 @@ TEST(Common, BlankFill) {
   }
 }
 
+TEST(Common, RightJustify) {
+  static const struct {
+    const char* s;
+    int n;
+    const char* justified;
+  } cases[] = {
+      {"7", 2, " 7"}, {"12 ", 3, " 12"}, {"", 2, "  "}, {"123456", 5, "23456"}, {"AB", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(right_justify(c.s, c.n), c.justified) << '"' << c.s << "\" " << c.n;
+  }
+}
+
 TEST(Common, UpperCase) {
   static const struct {
     const char* s;

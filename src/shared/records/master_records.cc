@@ -44,10 +44,7 @@ std::string fit_mutual_aid_id(std::string_view typed) {
 }
 
 std::string fit_personnel_id(std::string_view typed) {
-  std::string_view id = typed.substr(0, static_cast<size_t>(last_nonblank(typed)));
-  constexpr size_t kWidth = MasterRecord::kKeyWidth;
-  if (id.size() >= kWidth) return std::string(id.substr(id.size() - kWidth));
-  return std::string(kWidth - id.size(), ' ') + std::string(id);
+  return right_justify(typed, MasterRecord::kKeyWidth);
 }
 
 std::string master_key(std::string_view id_number) {
