@@ -43,20 +43,13 @@ inline std::string snap_cursor(const std::string& snap) {
   return last.substr(last.rfind(' ') + 1, last.size() - last.rfind(' ') - 2);
 }
 
-// `text` at `column` of an otherwise blank row.
-inline std::string row_with(int column, std::string_view text) {
-  std::string row(80, ' ');
-  row.replace(static_cast<size_t>(column - 1), text.size(), text);
-  return row;
-}
-
 // The 25 rows of a snapshot against `rows`, each padded with blanks to the
 // 80 columns.
 inline void expect_screen(const std::string& snap, const std::vector<std::string_view>& rows) {
   ASSERT_EQ(rows.size(), 25u);
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(snap_row(snap, r), row_with(1, rows[static_cast<size_t>(r - 1)]));
+    EXPECT_EQ(snap_row(snap, r), screen_row({{1, rows[static_cast<size_t>(r - 1)]}}));
   }
 }
 

@@ -216,11 +216,4 @@ void write_entry_files(const TempDir& dir) {
                                     incident_block("12    03001", kReportA)}));
 }
 
-std::string screen_row(std::initializer_list<At> texts) {
-  std::string row(80, ' ');
-  for (const At& at : texts)
-    row.replace(static_cast<size_t>(at.column - 1), at.text.size(), at.text);
-  return row.substr(0, 80);
-}
-
 }  // namespace firelog::testing

@@ -64,11 +64,4 @@ std::string control_file(const std::vector<float>& counters, std::string_view ta
 // Writes every file of the fixture into `dir`.
 void write_entry_files(const TempDir& dir);
 
-// A screen row of 80 columns with `texts` placed at their columns.
-struct At {
-  int column;
-  std::string_view text;
-};
-std::string screen_row(std::initializer_list<At> texts);
-
 }  // namespace firelog::testing

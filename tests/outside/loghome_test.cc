@@ -8,9 +8,12 @@
 
 #include "platform/key_script.h"
 #include "platform/virtual_console.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
+
+using testing::screen_row;
 
 class LogHomeTest : public ::testing::Test {
  protected:
@@ -37,12 +40,6 @@ class LogHomeTest : public ::testing::Test {
   Printer printer_;
   Machine machine_{console_, printer_, Directory(dir_)};
 };
-
-std::string row_with(int column, std::string_view text) {
-  std::string row(kScreenColumns, ' ');
-  row.replace(column - 1, text.size(), text);
-  return row;
-}
 
 TEST_F(LogHomeTest, ChoicesChainToTheirPrograms) {
   static const struct {
@@ -83,14 +80,14 @@ TEST_F(LogHomeTest, F1SignsOff) {
 TEST_F(LogHomeTest, PaintsTheMenuAndWaitsInTheField) {
   console_.program_function_keys("abcdefghij");
   EXPECT_THROW(run("7"), ScriptExhausted);
-  EXPECT_EQ(console_.row_text(1), row_with(1,
-                                           "KZS00001                     DAILY ACTIVITY RECORDS"
-                                           "                 F1=SIGN OFF"));
-  EXPECT_EQ(console_.row_text(8), row_with(31, "1 - ACTIVITY ENTRY"));
-  EXPECT_EQ(console_.row_text(10), row_with(31, "2 - ACTIVITY REPORTS"));
-  EXPECT_EQ(console_.row_text(12), row_with(31, "3 - UTILITIES"));
+  EXPECT_EQ(console_.row_text(1), screen_row({{1,
+                                               "KZS00001                     DAILY ACTIVITY RECORDS"
+                                               "                 F1=SIGN OFF"}}));
+  EXPECT_EQ(console_.row_text(8), screen_row({{31, "1 - ACTIVITY ENTRY"}}));
+  EXPECT_EQ(console_.row_text(10), screen_row({{31, "2 - ACTIVITY REPORTS"}}));
+  EXPECT_EQ(console_.row_text(12), screen_row({{31, "3 - UTILITIES"}}));
   // The refused 7 stays in the field until the next key.
-  EXPECT_EQ(console_.row_text(20), row_with(31, "7 - SELECT FUNCTION"));
+  EXPECT_EQ(console_.row_text(20), screen_row({{31, "7 - SELECT FUNCTION"}}));
   EXPECT_EQ(console_.row_text(24), std::string(kScreenColumns, ' '));
   EXPECT_EQ(console_.cursor_row(), 20);
   EXPECT_EQ(console_.cursor_column(), 31);
@@ -101,7 +98,7 @@ TEST_F(LogHomeTest, PaintsTheMenuAndWaitsInTheField) {
 TEST_F(LogHomeTest, ShowsTheNoticeOnceOnRow24) {
   machine_.set_notice("PROGRAM LOGPOST IS NOT AVAILABLE YET");
   EXPECT_THROW(run(""), ScriptExhausted);
-  EXPECT_EQ(console_.row_text(24), row_with(1, "PROGRAM LOGPOST IS NOT AVAILABLE YET"));
+  EXPECT_EQ(console_.row_text(24), screen_row({{1, "PROGRAM LOGPOST IS NOT AVAILABLE YET"}}));
   EXPECT_EQ(machine_.notice(), "");
 }
 
@@ -119,7 +116,7 @@ TEST_F(LogHomeTest, DeletesALeftoverSortRequest) {
 TEST_F(LogHomeTest, SaysSoWhenTheSortRequestCannotBeDeleted) {
   std::filesystem::create_directories(dir_ / "KZSORTK.DAT" / "inside");
   EXPECT_THROW(run(""), ScriptExhausted);
-  EXPECT_EQ(console_.row_text(24), row_with(1, "CANNOT DELETE KZSORTK.DAT"));
+  EXPECT_EQ(console_.row_text(24), screen_row({{1, "CANNOT DELETE KZSORTK.DAT"}}));
 }
 
 TEST_F(LogHomeTest, StartsWithoutASortRequest) {

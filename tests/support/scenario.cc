@@ -137,6 +137,19 @@ std::string control_record(const std::vector<float>& counters) {
   return out + std::string(35, ' ');
 }
 
+std::string screen_row(std::initializer_list<At> texts) {
+  std::string row(kScreenColumns, ' ');
+  for (const At& at : texts) {
+    if (at.column < 1 || at.column - 1 + at.text.size() > row.size()) {
+      ADD_FAILURE() << "text at column " << at.column << " runs past column " << kScreenColumns
+                    << ": [" << at.text << "]";
+      continue;
+    }
+    row.replace(static_cast<size_t>(at.column - 1), at.text.size(), at.text);
+  }
+  return row;
+}
+
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys) {
   RunResult result;
   KeyScriptResult parsed = parse_key_script(keys);

@@ -90,6 +90,16 @@ std::string mbf4(float value);
 // A control record: ten 4-byte reals, then 35 blanks.
 std::string control_record(const std::vector<float>& counters);
 
+// A text at its 1-based column of a screen row.
+struct At {
+  int column;
+  std::string_view text;
+};
+
+// A screen row of 80 columns: blanks with each text at its column. A text
+// that runs past column 80 fails the test.
+std::string screen_row(std::initializer_list<At> texts);
+
 struct RunResult {
   int status = -1;
   std::vector<std::string> chain;  // programs in the order they started
