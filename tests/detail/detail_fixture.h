@@ -24,7 +24,7 @@ inline const std::string kControlTail = "TAIL OF THE CONTROL RECORD 41-75 ##";
 
 // Record 1 of EOD25.DAT with these counters and kControlTail.
 inline std::string activity_control(const std::vector<float>& counters) {
-  return control_record(counters).substr(0, 40) + kControlTail;
+  return control_record(counters, kControlTail);
 }
 
 // The response index: reports 123-4 and 5-0 (records 1 and 2), sorted.

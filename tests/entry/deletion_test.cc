@@ -81,9 +81,9 @@ TEST_F(DeletionTest, DeletingAReportWithAnIncidentRecordHandsItToTheIncidentRepo
   expect_files_with(kMarksOfA);
   // Each newly marked record lowered its counter once; the rest is kept.
   EXPECT_EQ(dir_.read("EOD25.DAT"),
-            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+            control_record({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
-            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
   // The purge list went to the incident report and back; LOGPOST took it
   // up again at its start-up.
   EXPECT_FALSE(dir_.exists("DELREC.DAT"));
@@ -103,9 +103,9 @@ TEST_F(DeletionTest, DeletingAReportWithoutAnIncidentRecordReturnsToTheMenu) {
 
   expect_files_with(kMarksOfC);
   EXPECT_EQ(dir_.read("EOD25.DAT"),
-            control_file({2, 3, 3, 2, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+            control_record({2, 3, 3, 2, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
-            control_file({3, 2, 1, 2, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({3, 2, 1, 2, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,1,0,0,1,1,1\r\n");
   EXPECT_TRUE(dir_.exists("WRK04001.DAT"));
   EXPECT_EQ(dir_.read("WRK04001.DAT"), "");
@@ -132,9 +132,9 @@ TEST_F(DeletionTest, DeletingTwiceChangesNothingTheSecondTime) {
 
   expect_files_with(kMarksOfA);
   EXPECT_EQ(dir_.read("EOD25.DAT"),
-            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+            control_record({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
-            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,1,1,1,1,0,1,1,1\r\n");
   EXPECT_EQ(dir_.read("WRK04001.DAT"), "");
 }

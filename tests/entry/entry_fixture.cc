@@ -167,16 +167,10 @@ std::vector<float> incident_counters() { return {3, 2, 2, 2, 0, 9, 0, 0, 0, 0}; 
 // EMS, E(8) personnel masters, E(10) something else kept.
 std::vector<float> activity_counters() { return {2, 4, 4, 3, 0, 0, 0, 7, 0, 1}; }
 
-std::string control_file(const std::vector<float>& counters, std::string_view tail) {
-  std::string record = control_record(counters);
-  record.replace(40, tail.size(), tail);
-  return record;
-}
-
 void write_entry_files(const TempDir& dir) {
   dir.write("KZR25000.DAT", master_info());
-  dir.write("EOD04.DAT", control_file(incident_counters(), kIncidentControlTail));
-  dir.write("EOD25.DAT", control_file(activity_counters(), kActivityControlTail));
+  dir.write("EOD04.DAT", control_record(incident_counters(), kIncidentControlTail));
+  dir.write("EOD25.DAT", control_record(activity_counters(), kActivityControlTail));
 
   dir.write("KZR25003.DAT", concat({response_a(), response_b(), response_c(), response_d()}));
   dir.write("KZR25003.IDX", concat({index_entry(kReportA, 1), index_entry(kReportB, 2),

@@ -59,7 +59,6 @@ std::vector<float> incident_counters();
 std::vector<float> activity_counters();
 inline constexpr std::string_view kIncidentControlTail = "EOD04 POSITIONS 41-75 KEPT AS READ.";
 inline constexpr std::string_view kActivityControlTail = "EOD25 POSITIONS 41-75 KEPT AS READ.";
-std::string control_file(const std::vector<float>& counters, std::string_view tail);
 
 // Writes every file of the fixture into `dir`.
 void write_entry_files(const TempDir& dir);

@@ -40,10 +40,10 @@ void write_files(const TempDir& dir) {
   write_entry_files(dir);
   std::vector<float> incident = incident_counters();
   incident[5] = 0;
-  dir.write("EOD04.DAT", control_file(incident, kIncidentControlTail));
+  dir.write("EOD04.DAT", control_record(incident, kIncidentControlTail));
   std::vector<float> activity = activity_counters();
   activity[7] = 0;
-  dir.write("EOD25.DAT", control_file(activity, kActivityControlTail));
+  dir.write("EOD25.DAT", control_record(activity, kActivityControlTail));
 }
 
 // What a deletion of report 12-03 followed by the sign-off leaves: its
@@ -92,9 +92,9 @@ void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
   // The counters were lowered by the deletion and are left alone by the
   // purge: they now match the files.
   EXPECT_EQ(dir.read("EOD04.DAT"),
-            control_file({2, 1, 1, 1, 0, 0, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({2, 1, 1, 1, 0, 0, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir.read("EOD25.DAT"),
-            control_file({2, 2, 3, 1, 0, 0, 0, 0, 0, 1}, kActivityControlTail));
+            control_record({2, 2, 3, 1, 0, 0, 0, 0, 0, 1}, kActivityControlTail));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
   }

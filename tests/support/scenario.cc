@@ -137,6 +137,12 @@ std::string control_record(const std::vector<float>& counters) {
   return out + std::string(35, ' ');
 }
 
+std::string control_record(const std::vector<float>& counters, std::string_view tail) {
+  std::string record = control_record(counters);
+  record.replace(40, tail.size(), tail);
+  return record;
+}
+
 std::string screen_row(std::initializer_list<At> texts) {
   std::string row(kScreenColumns, ' ');
   for (const At& at : texts) {

@@ -90,6 +90,10 @@ std::string mbf4(float value);
 // A control record: ten 4-byte reals, then 35 blanks.
 std::string control_record(const std::vector<float>& counters);
 
+// The same with `tail` in place of the blanks from position 41, as another
+// program may have left them.
+std::string control_record(const std::vector<float>& counters, std::string_view tail);
+
 // A text at its 1-based column of a screen row.
 struct At {
   int column;
