@@ -17,7 +17,7 @@ namespace firelog {
 namespace {
 
 using testing::control_record;
-using testing::index_entry;
+using testing::index_entries;
 using testing::RecordBytes;
 using testing::TempDir;
 
@@ -294,10 +294,8 @@ void write_code_descriptions(const TempDir& dir, const std::vector<Group>& group
     keys.emplace_back(std::string(groups[k].key), static_cast<int>(k) + 1);
   }
   std::sort(keys.begin(), keys.end());
-  std::string index;
-  for (const auto& [key, number] : keys) index += index_entry(key, number);
   dir.write("KZR06001.DAT", records);
-  dir.write("KZR06001.IDX", index);
+  dir.write("KZR06001.IDX", index_entries(keys));
   float count = static_cast<float>(searchable < 0 ? groups.size() : searchable);
   dir.write("EOD04.DAT", control_record({0, 0, 0, 0, 0, count}));
 }

@@ -17,7 +17,7 @@ namespace {
 
 using testing::concat;
 using testing::control_record;
-using testing::index_entry;
+using testing::index_entries;
 using testing::mbf4;
 using testing::RecordBytes;
 using testing::TempDir;
@@ -189,12 +189,6 @@ std::string patient_rebuilt(std::string_view report, std::string_view number) {
       .str();
 }
 
-std::string entries(const std::vector<std::pair<std::string, int>>& keys) {
-  std::string out;
-  for (const auto& [key, number] : keys) out += index_entry(key, number);
-  return out;
-}
-
 const std::string kIncidentControl = control_record({3, 3, 3, 3, 0, 25});
 const std::string kActivityControl = control_record({9, 4, 3, 3, 0, 0, 0, 12});
 
@@ -203,26 +197,30 @@ const std::string kActivityControl = control_record({9, 4, 3, 3, 0, 0, 0, 12});
 // in; the indexes as the last sort left them; the control records.
 void write_files(const TempDir& dir) {
   dir.write("KZR04001.DAT", concat({incident(kKept1), incident(kDeleted, "X"), incident(kKept2)}));
-  dir.write("KZR04001.IDX", entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
+  dir.write("KZR04001.IDX", index_entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
   dir.write("KZR04002.DAT", concat({module(kKept1), module(kDeleted, "D"), module(kKept2)}));
-  dir.write("KZR04002.IDX", entries({{"1234  00A01", 2}, {"5     01A01", 3}, {"77    00A01", 1}}));
+  dir.write("KZR04002.IDX",
+            index_entries({{"1234  00A01", 2}, {"5     01A01", 3}, {"77    00A01", 1}}));
   dir.write("KZR04003.DAT",
             concat({narrative(kKept1), narrative(kDeleted, "D"), narrative(kKept2)}));
-  dir.write("KZR04003.IDX", entries({{"1234  00N01", 2}, {"5     01N01", 3}, {"77    00N01", 1}}));
+  dir.write("KZR04003.IDX",
+            index_entries({{"1234  00N01", 2}, {"5     01N01", 3}, {"77    00N01", 1}}));
   dir.write("KZR04004.DAT", concat({block(kKept1), block(kDeleted, "D"), block(kKept2)}));
-  dir.write("KZR04004.IDX", entries({{"1234  00B01", 2}, {"5     01B01", 3}, {"77    00B01", 1}}));
+  dir.write("KZR04004.IDX",
+            index_entries({{"1234  00B01", 2}, {"5     01B01", 3}, {"77    00B01", 1}}));
   dir.write("KZR25002.DAT", concat({attendance(kKept1, "  123"), attendance(kDeleted, "00042", "D"),
                                     attendance(kKept2, "00007"), attendance(kKept1, "00100")}));
-  dir.write("KZR25002.IDX", entries({{"1234  0000042", 2},
-                                     {"5     0100007", 3},
-                                     {"77    0000100", 4},
-                                     {"77    0000123", 1}}));
+  dir.write("KZR25002.IDX", index_entries({{"1234  0000042", 2},
+                                           {"5     0100007", 3},
+                                           {"77    0000100", 4},
+                                           {"77    0000123", 1}}));
   dir.write("KZR25003.DAT", concat({response(kKept1, "  45"), response(kDeleted, "0100", "D"),
                                     response(kKept2, "0230")}));
-  dir.write("KZR25003.IDX", entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
+  dir.write("KZR25003.IDX", index_entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
   dir.write("KZR25004.DAT", concat({patient(kKept1, " 2 "), patient(kDeleted, "001", "D"),
                                     patient(kKept2, "001")}));
-  dir.write("KZR25004.IDX", entries({{"1234  00001", 2}, {"5     01001", 3}, {"77    00002", 1}}));
+  dir.write("KZR25004.IDX",
+            index_entries({{"1234  00001", 2}, {"5     01001", 3}, {"77    00002", 1}}));
   dir.write("EOD04.DAT", kIncidentControl);
   dir.write("EOD25.DAT", kActivityControl);
 }
@@ -239,22 +237,23 @@ struct Rebuilt {
 std::vector<Rebuilt> rebuilt_files() {
   return {
       {"KZR04001.DAT", concat({incident_rebuilt(kKept1), incident_rebuilt(kKept2)}), "KZR04001.IDX",
-       entries({{"5     01", 2}, {"77    00", 1}})},
+       index_entries({{"5     01", 2}, {"77    00", 1}})},
       {"KZR04002.DAT", concat({module_rebuilt(kKept1), module_rebuilt(kKept2)}), "KZR04002.IDX",
-       entries({{"5     01A01", 2}, {"77    00A01", 1}})},
+       index_entries({{"5     01A01", 2}, {"77    00A01", 1}})},
       {"KZR04003.DAT", concat({narrative_rebuilt(kKept1), narrative_rebuilt(kKept2)}),
-       "KZR04003.IDX", entries({{"5     01N01", 2}, {"77    00N01", 1}})},
+       "KZR04003.IDX", index_entries({{"5     01N01", 2}, {"77    00N01", 1}})},
       {"KZR04004.DAT", concat({block_rebuilt(kKept1), block_rebuilt(kKept2)}), "KZR04004.IDX",
-       entries({{"5     01B01", 2}, {"77    00B01", 1}})},
+       index_entries({{"5     01B01", 2}, {"77    00B01", 1}})},
       {"KZR25002.DAT",
        concat({attendance_rebuilt(kKept1, "00123"), attendance_rebuilt(kKept2, "00007"),
                attendance_rebuilt(kKept1, "00100")}),
-       "KZR25002.IDX", entries({{"5     0100007", 2}, {"77    0000100", 3}, {"77    0000123", 1}})},
+       "KZR25002.IDX",
+       index_entries({{"5     0100007", 2}, {"77    0000100", 3}, {"77    0000123", 1}})},
       {"KZR25003.DAT",
        concat({response(kKept1, "0045", " ", "  "), response(kKept2, "0230", " ", "  ")}),
-       "KZR25003.IDX", entries({{"5     01", 2}, {"77    00", 1}})},
+       "KZR25003.IDX", index_entries({{"5     01", 2}, {"77    00", 1}})},
       {"KZR25004.DAT", concat({patient_rebuilt(kKept1, "002"), patient_rebuilt(kKept2, "001")}),
-       "KZR25004.IDX", entries({{"5     01001", 2}, {"77    00002", 1}})},
+       "KZR25004.IDX", index_entries({{"5     01001", 2}, {"77    00002", 1}})},
   };
 }
 
@@ -332,13 +331,14 @@ TEST(Reorganise, FlagOnAFileWithoutMarksKeepsItsRecordsAndOrderWithAFreshIndex) 
   dir.write("KZR25003.DAT", records);
   // An index that no longer matches its file: entries missing, numbers
   // wrong.
-  dir.write("KZR25003.IDX", entries({{"9     00", 3}}));
+  dir.write("KZR25003.IDX", index_entries({{"9     00", 3}}));
   dir.write("DELREC.DAT", "1,0,0,0,0,0,0,0,1,0\r\n");
 
   testing::RunResult run = testing::run_keys(dir, "KZA25000", "{F1}");
   EXPECT_EQ(run.chain, (Programs{"KZA25000", "KZSORT", "KZA25000", "LOGHOME"}));
   EXPECT_EQ(dir.read("KZR25003.DAT"), records);
-  EXPECT_EQ(dir.read("KZR25003.IDX"), entries({{"1     00", 3}, {"10    00", 2}, {"9     00", 1}}));
+  EXPECT_EQ(dir.read("KZR25003.IDX"),
+            index_entries({{"1     00", 3}, {"10    00", 2}, {"9     00", 1}}));
   expect_nothing_pending(dir);
 }
 
@@ -445,7 +445,7 @@ TEST(Reorganise, StartedByHandAfterASortThatDidNotComeBackDoesTheRemainingStepsO
     // which never happens.
     ASSERT_EQ(start_once(dir).chain.next, "KZSORT");
     std::string incident_index = dir.read("KZR04001.IDX");
-    EXPECT_EQ(incident_index, entries({{"77    00", 1}, {"5     01", 2}}));
+    EXPECT_EQ(incident_index, index_entries({{"77    00", 1}, {"5     01", 2}}));
     if (!request_left) std::filesystem::remove(dir / "KZSORTK.DAT");
 
     testing::RunResult run = testing::run_keys(dir, "KZA25000", "{F1}");

@@ -25,12 +25,6 @@ struct Purged {
   std::vector<std::pair<std::string, int>> entries;
 };
 
-std::string entries_of(const std::vector<std::pair<std::string, int>>& keys) {
-  std::string out;
-  for (const auto& [key, number] : keys) out += index_entry(key, number);
-  return out;
-}
-
 // The data directory of the entry program's fixture. That fixture counts
 // personnel masters (E(8) of EOD25.DAT) and code descriptions (E(6) of
 // EOD04.DAT) that it does not write; here there are none of either, so
@@ -86,7 +80,7 @@ void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
       EXPECT_EQ(field_of(data, f.record_length, static_cast<int>(k) + 1, f.report_position, 8),
                 f.reports[k]);
     }
-    EXPECT_EQ(dir.read(f.index), entries_of(f.entries));
+    EXPECT_EQ(dir.read(f.index), index_entries(f.entries));
   }
 
   // The counters were lowered by the deletion and are left alone by the

@@ -111,6 +111,12 @@ std::string index_entry(std::string_view key, int record_number) {
   return std::string(key) + digits.str() + "  ";
 }
 
+std::string index_entries(const std::vector<std::pair<std::string, int>>& entries) {
+  std::string out;
+  for (const auto& [key, number] : entries) out += index_entry(key, number);
+  return out;
+}
+
 std::string mbf4(float value) {
   // Worked out here, not by the codec under test: a whole number n with
   // 2^(e-1) <= n < 2^e has the exponent byte 128 + e and the mantissa n

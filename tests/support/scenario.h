@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -82,6 +83,9 @@ std::string field_of(const std::string& file, int record_length, int r, int posi
 // An index entry: the key, the record number as six digits, then the two
 // bytes that index entries leave unwritten (blanks here).
 std::string index_entry(std::string_view key, int record_number);
+
+// Index entries one after another, each a key with its record number.
+std::string index_entries(const std::vector<std::pair<std::string, int>>& entries);
 
 // The 4-byte real of a small whole number, as the Overview's examples write
 // it (1 is 00 00 00 81).
