@@ -36,23 +36,16 @@ std::string response_a() {
       .str();
 }
 
-std::string with(std::string record, int position, std::string_view bytes) {
-  EXPECT_LE(static_cast<size_t>(position - 1) + bytes.size(), record.size())
-      << "bytes past the record at " << position;
-  record.replace(static_cast<size_t>(position - 1), bytes.size(), bytes);
-  return record;
-}
-
 std::string response_a_saved() {
-  std::string r = response_a();
-  r = with(r, 186, std::string(30, '0'));   // special equipment quantities
-  r = with(r, 216, std::string(54, '0'));   // estimated values and losses
-  r = with(r, 972, "00000");                // ZIP code
-  r = with(r, 997, std::string(10, '0'));   // occupant telephone
-  r = with(r, 1057, std::string(10, '0'));  // owner telephone
-  r = with(r, 1067, std::string(12, '0'));  // injuries and fatalities
-  r = with(r, 1079, "00");                  // mobile property year
-  return r;
+  return RecordBytes(response_a())
+      .put(186, std::string(30, '0'))   // special equipment quantities
+      .put(216, std::string(54, '0'))   // estimated values and losses
+      .put(972, "00000")                // ZIP code
+      .put(997, std::string(10, '0'))   // occupant telephone
+      .put(1057, std::string(10, '0'))  // owner telephone
+      .put(1067, std::string(12, '0'))  // injuries and fatalities
+      .put(1079, "00")                  // mobile property year
+      .str();
 }
 
 std::string response_b() {

@@ -36,8 +36,6 @@ std::string response_a();
 std::string response_b();
 std::string response_c();
 std::string response_d();
-// `record` with `bytes` put at 1-based `position` over what stood there.
-std::string with(std::string record, int position, std::string_view bytes);
 
 // Report A as a save writes it back when nothing was changed: the digits
 // fields the record held as blanks come back as zeros.

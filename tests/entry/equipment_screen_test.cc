@@ -69,7 +69,9 @@ class EquipmentScreenTest : public ::testing::Test {
     dir_.write("KZR25000.DAT", equipment_master());
     dir_.write("KZR25003.DAT", concat({report_a(), response_b(), response_c(), response_d()}));
   }
-  static std::string report_a() { return with(response_a(), 186, kStoredQuantities); }
+  static std::string report_a() {
+    return RecordBytes(response_a()).put(186, kStoredQuantities).str();
+  }
 
   // Selects report A, chooses `function` and types `keys`.
   RunResult edit(std::string_view function, std::string_view keys) {
@@ -159,7 +161,7 @@ TEST_F(EquipmentScreenTest, FieldsTakeTheQuantities) {
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");  // saved and back on the selection
     // The whole record is written: only the quantities change, and the
     // blank digits fields of report A become zeros.
-    EXPECT_EQ(response_a_now(), with(response_a_saved(), 186, c.quantities));
+    EXPECT_EQ(response_a_now(), RecordBytes(response_a_saved()).put(186, c.quantities).str());
   }
 }
 

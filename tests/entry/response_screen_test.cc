@@ -297,7 +297,7 @@ TEST_F(ResponseScreenTest, F1KeepsTheChangesForTheNextSave) {
 
   // ... and the next save of the report writes them.
   r = edit("12", "3", "05453{F1}1" + kSave);
-  EXPECT_EQ(response(1), with(with(response_a_saved(), 9, "0545"), 13, "3"));
+  EXPECT_EQ(response(1), RecordBytes(response_a_saved()).put(9, "0545").put(13, "3").str());
 
   // Selecting the report again reads it afresh from the file.
   write_entry_files(dir_);

@@ -41,11 +41,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// A record of `length` blanks into which fields are put at 1-based
-// positions, exactly as a layout lists them.
+// A record of `length` blanks, or a record as it stands, into which fields
+// are put at 1-based positions, exactly as a layout lists them.
 class RecordBytes {
  public:
   explicit RecordBytes(int length, char fill = ' ') : bytes_(length, fill) {}
+  explicit RecordBytes(std::string record) : bytes_(std::move(record)) {}
   // Puts `text` at `position`; a text reaching past the record is a fault of
   // the test and aborts it.
   RecordBytes& put(int position, std::string_view text);

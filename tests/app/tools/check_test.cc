@@ -17,6 +17,7 @@ namespace {
 using testing::control_record;
 using testing::index_entry;
 using testing::record_of;
+using testing::RecordBytes;
 using testing::run_firelog;
 using testing::TempDir;
 using testing::ToolRun;
@@ -56,12 +57,6 @@ class CheckTest : public ::testing::Test {
     if (repair) args.push_back("--repair");
     return run_firelog(args);
   }
-  // Record `r` of `file` with byte `position` replaced by `c`.
-  static std::string with_byte(std::string file, size_t at, char c) {
-    file[at] = c;
-    return file;
-  }
-
   TempDir dir_;
 };
 
@@ -180,7 +175,7 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
 TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
   // LOGPOST marked report 123-00 deleted and lowered its counter, and the
   // purge list went missing on the way to the file reorganisation.
-  dir_.write("KZR25003.DAT", with_byte(kResponses, 1145 + 929, 'D'));
+  dir_.write("KZR25003.DAT", RecordBytes(kResponses).put(1145 + 930, "D").str());
   dir_.write("EOD25.DAT", control_record({3, 3, 1}));
   ToolRun found = check();
   EXPECT_EQ(found.status, 1);
@@ -198,7 +193,7 @@ TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
   EXPECT_NE(mended.out.find(": all is well but for the pending purge\n"), std::string::npos);
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,0,0,0,0,1,0\r\n");
   // Nothing else changed: the marked record waits for the reorganisation.
-  EXPECT_EQ(dir_.read("KZR25003.DAT"), with_byte(kResponses, 1145 + 929, 'D'));
+  EXPECT_EQ(dir_.read("KZR25003.DAT"), RecordBytes(kResponses).put(1145 + 930, "D").str());
   EXPECT_EQ(dir_.read("KZR25003.IDX"), kResponseIndex);
 
   // A plain check now reports the purge as pending.
@@ -225,7 +220,7 @@ TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
 }
 
 TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
-  dir_.write("KZR25003.DAT", with_byte(kResponses, 929, 'D'));
+  dir_.write("KZR25003.DAT", RecordBytes(kResponses).put(930, "D").str());
   dir_.write("EOD25.DAT", control_record({3, 3, 1}));
   // Pending for the attendance lines only; and one naming files without
   // saying a purge is pending would never run.
@@ -239,7 +234,7 @@ TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
 }
 
 TEST_F(CheckTest, MarkedMastersArePurgedAsLeavingTheMastersFunctionDoes) {
-  dir_.write("KZR25001.DAT", with_byte(kMasters, 30 + 25, 'D'));
+  dir_.write("KZR25001.DAT", RecordBytes(kMasters).put(30 + 26, "D").str());
   dir_.write("EOD25.DAT", control_record({2, 3, 2}));
   ToolRun found = check();
   EXPECT_NE(
