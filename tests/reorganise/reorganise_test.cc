@@ -27,9 +27,11 @@ constexpr std::string_view kKept1 = "77    00";
 constexpr std::string_view kDeleted = "1234  00";
 constexpr std::string_view kKept2 = "5     01";
 
-// Each record below is written at the positions of its file's layout: first
-// as the data files hold it (numbers in the forms other writers leave,
-// bytes in the unwritten end), then as a rebuild must write it again.
+// Each record below is written at the positions of its file's layout as
+// the data files hold it (numbers in the forms other writers leave, bytes in
+// the unwritten end). As a rebuild must write it again it is the same record
+// with what the rebuild writes differently put over it: numbers zero-filled,
+// the unwritten end blank.
 
 // KZR04001.DAT, 450 bytes: report number 1-8, a digits field 9-10, the
 // dollar loss (text) 364-372, deletion mark 439 ("X"), 440-450 unwritten.
@@ -44,13 +46,7 @@ std::string incident(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string incident_rebuilt(std::string_view report) {
-  return RecordBytes(450, '0')
-      .put(1, report)
-      .put(39, "1410 MAIN STREET                        ")
-      .put(364, "   125000")
-      .put(439, " ")
-      .put(440, "           ")
-      .str();
+  return RecordBytes(incident(report)).put(9, "00").put(440, std::string(11, ' ')).str();
 }
 
 // KZR04002.DAT, 110 bytes: key 1-11, report number 12-19, digits 20-22,
@@ -66,14 +62,7 @@ std::string module(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string module_rebuilt(std::string_view report) {
-  return RecordBytes(110, '0')
-      .put(1, std::string(report) + "A01")
-      .put(12, report)
-      .put(20, "007")
-      .put(23, "ENGINE 4  ")
-      .put(104, " ")
-      .put(105, "      ")
-      .str();
+  return RecordBytes(module(report)).put(20, "007").put(105, std::string(6, ' ')).str();
 }
 
 // KZR04003.DAT, 1430 bytes: key 1-11, report number 12-19, digits 20-22,
@@ -91,13 +80,7 @@ std::string narrative(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string narrative_rebuilt(std::string_view report) {
-  return RecordBytes(1430, ' ')
-      .put(1, std::string(report) + "N01")
-      .put(12, report)
-      .put(20, "009")
-      .put(23, "FIRE IN KITCHEN EXTINGUISHED WITH ONE LINE")
-      .put(1353, "LAST LINE")
-      .str();
+  return RecordBytes(narrative(report)).put(20, "009").put(1424, std::string(7, ' ')).str();
 }
 
 // KZR04004.DAT, 100 bytes: key 1-11, report number 12-19, deletion mark 98,
@@ -113,11 +96,7 @@ std::string block(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string block_rebuilt(std::string_view report) {
-  return RecordBytes(100, ' ')
-      .put(1, std::string(report) + "B01")
-      .put(12, report)
-      .put(20, "  5 OF 9")
-      .str();
+  return RecordBytes(block(report)).put(99, "  ").str();
 }
 
 // KZR25002.DAT, 60 bytes: report number 1-8, ID number 9-13 (digits), name
@@ -139,17 +118,7 @@ std::string attendance(std::string_view report, std::string_view id, std::string
       .str();
 }
 std::string attendance_rebuilt(std::string_view report, std::string_view id) {
-  return RecordBytes(60, ' ')
-      .put(1, report)
-      .put(9, id)
-      .put(14, "J SMITH")
-      .put(34, "OD")
-      .put(36, "E4 ")
-      .put(39, "0915")
-      .put(43, "ENG")
-      .put(46, "910315")
-      .put(52, "2315")
-      .str();
+  return RecordBytes(attendance(report, id)).put(57, "    ").str();
 }
 
 // KZR25003.DAT, 1145 bytes: report number 1-8, time dismissed 9-12
@@ -179,14 +148,7 @@ std::string patient(std::string_view report, std::string_view number, std::strin
       .str();
 }
 std::string patient_rebuilt(std::string_view report, std::string_view number) {
-  return RecordBytes(120, '0')
-      .put(1, report)
-      .put(9, number)
-      .put(12, "MARY JONES                    ")
-      .put(114, "YN")
-      .put(118, " ")
-      .put(119, "  ")
-      .str();
+  return RecordBytes(patient(report, number)).put(119, "  ").str();
 }
 
 const std::string kIncidentControl = control_record({3, 3, 3, 3, 0, 25});
