@@ -1,10 +1,9 @@
 #include "outside/loghome.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "platform/key_script.h"
 #include "platform/virtual_console.h"
@@ -14,15 +13,10 @@ namespace firelog {
 namespace {
 
 using testing::screen_row;
+using testing::TempDir;
 
 class LogHomeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   // Runs LOGHOME with `keys` and gives its chain; the screen stays in
   // console_.
   Chain run(std::string_view keys) {
@@ -33,12 +27,10 @@ class LogHomeTest : public ::testing::Test {
     return home.run();
   }
 
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("loghome_test_" + std::to_string(::getpid()) + "_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempDir dir_;
   VirtualConsole console_;
   Printer printer_;
-  Machine machine_{console_, printer_, Directory(dir_)};
+  Machine machine_{console_, printer_, dir_.dir()};
 };
 
 TEST_F(LogHomeTest, ChoicesChainToTheirPrograms) {
@@ -103,14 +95,11 @@ TEST_F(LogHomeTest, ShowsTheNoticeOnceOnRow24) {
 }
 
 TEST_F(LogHomeTest, DeletesALeftoverSortRequest) {
-  {
-    std::ofstream request(dir_ / "KZSORTK.DAT", std::ios::binary);
-    request << std::string("\x00\x00\x00\x85KZR25002.DAT", 16) << "LOGPOST 2";
-  }
-  std::ofstream(dir_ / "KZR25002.DAT") << "KEEP";
+  dir_.write("KZSORTK.DAT", std::string("\x00\x00\x00\x85KZR25002.DAT", 16) + "LOGPOST 2");
+  dir_.write("KZR25002.DAT", "KEEP");
   EXPECT_TRUE(run("{F1}").sign_off);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "KZSORTK.DAT"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "KZR25002.DAT"));
+  EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
+  EXPECT_TRUE(dir_.exists("KZR25002.DAT"));
 }
 
 TEST_F(LogHomeTest, SaysSoWhenTheSortRequestCannotBeDeleted) {
@@ -121,7 +110,7 @@ TEST_F(LogHomeTest, SaysSoWhenTheSortRequestCannotBeDeleted) {
 
 TEST_F(LogHomeTest, StartsWithoutASortRequest) {
   EXPECT_EQ(run("2").next, "LOGPRINT");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "KZSORTK.DAT"));
+  EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
 }
 
 }  // namespace
