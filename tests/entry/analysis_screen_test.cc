@@ -39,7 +39,7 @@ std::string analysis_a() {
       .str();
 }
 
-class AnalysisScreenTest : public ::testing::Test {
+class AnalysisScreenTest : public EntryTest {
  protected:
   void SetUp() override { write_files(); }
 
@@ -50,16 +50,11 @@ class AnalysisScreenTest : public ::testing::Test {
 
   // Selects report `number`-`suffix`, chooses function 3 and types `keys`.
   RunResult edit(std::string_view number, std::string_view suffix, std::string_view keys) {
-    return run_keys(dir_, "LOGPOST", select_keys(number, suffix) + "3" + std::string(keys));
-  }
-  std::string response(int r) const {
-    return dir_.read("KZR25003.DAT").substr(static_cast<size_t>(r - 1) * kLength, kLength);
+    return run(select_keys(number, suffix) + "3" + std::string(keys));
   }
   std::string bytes_of(int r, int position, size_t n) const {
     return response(r).substr(static_cast<size_t>(position - 1), n);
   }
-
-  TempDir dir_;
 };
 
 TEST_F(AnalysisScreenTest, ShowsTheAmountsAndTheLinesThatBeginWithText) {

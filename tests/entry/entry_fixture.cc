@@ -203,4 +203,15 @@ void write_entry_files(const TempDir& dir) {
                                     incident_block("12    03001", kReportA)}));
 }
 
+std::string EntryTest::response(int r) const {
+  return dir_.read("KZR25003.DAT").substr(static_cast<size_t>(r - 1) * 1145, 1145);
+}
+
+void expect_bytes_at(const std::string& record, const std::vector<BytesAt>& expected) {
+  for (const BytesAt& e : expected) {
+    EXPECT_EQ(record.substr(static_cast<size_t>(e.position - 1), e.bytes.size()), e.bytes)
+        << "at " << e.position;
+  }
+}
+
 }  // namespace firelog::testing

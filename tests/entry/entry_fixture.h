@@ -13,6 +13,8 @@
 // three entries (A, B, C) and F cannot be found, as after a deletion.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,5 +62,28 @@ inline constexpr std::string_view kActivityControlTail = "EOD25 POSITIONS 41-75 
 
 // Writes every file of the fixture into `dir`.
 void write_entry_files(const TempDir& dir);
+
+// The fixture written afresh for each test, and LOGPOST run on it.
+class EntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { write_entry_files(dir_); }
+
+  // LOGPOST started on the data directory, typing `keys`.
+  RunResult run(std::string_view keys) const { return run_keys(dir_, "LOGPOST", keys); }
+
+  // Record `r` (from 1) of KZR25003.DAT as the file holds it now.
+  std::string response(int r) const;
+
+  TempDir dir_;
+};
+
+// Bytes a record must hold at a 1-based position.
+struct BytesAt {
+  int position;
+  std::string bytes;
+};
+
+// `record` holds each of `expected`.
+void expect_bytes_at(const std::string& record, const std::vector<BytesAt>& expected);
 
 }  // namespace firelog::testing
