@@ -41,6 +41,11 @@ const std::string kMasterIndex =
     index_entry("06013", 1) + index_entry("06017", 2) + index_entry("06022", 3);
 const std::string kCounters = control_record({3, 3, 2, 0, 0, 0, 0, 0, 0, 0});
 
+// The files of the clean directory.
+constexpr const char* kFileNames[] = {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT",
+                                      "KZR25002.IDX", "KZR25001.DAT", "KZR25001.IDX",
+                                      "EOD25.DAT"};
+
 class CheckTest : public ::testing::Test {
  protected:
   CheckTest() {
@@ -57,6 +62,11 @@ class CheckTest : public ::testing::Test {
     if (repair) args.push_back("--repair");
     return run_firelog(args);
   }
+  // A copy of the clean directory in `dir`, for one case of a table to damage.
+  void copy_clean_files(const TempDir& dir) const {
+    for (const char* name : kFileNames) dir.write(name, dir_.read(name));
+  }
+
   TempDir dir_;
 };
 
@@ -146,10 +156,7 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
   for (const Damage& c : kCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
-                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
-      dir.write(name, dir_.read(name));
-    }
+    copy_clean_files(dir);
     c.damage(dir);
     ToolRun found = run_firelog({"check", dir.path().string()});
     EXPECT_EQ(found.status, 1);
@@ -162,10 +169,7 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
     EXPECT_NE(mended.out.find(": all is well\n"), std::string::npos) << mended.out;
 
     EXPECT_EQ(run_firelog({"check", dir.path().string()}).status, 0);
-    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
-                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
-      EXPECT_EQ(dir.read(name), dir_.read(name)) << name;
-    }
+    for (const char* name : kFileNames) EXPECT_EQ(dir.read(name), dir_.read(name)) << name;
     EXPECT_FALSE(dir.exists("KZR25002.TMP"));
     EXPECT_FALSE(dir.exists("KZR25003.TMP"));
     EXPECT_FALSE(dir.exists("DELREC.DAT"));
@@ -284,10 +288,7 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
   for (const Damage& c : kCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
-                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
-      dir.write(name, dir_.read(name));
-    }
+    copy_clean_files(dir);
     c.damage(dir);
     std::map<std::string, std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
