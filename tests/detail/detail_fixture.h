@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,15 +49,6 @@ inline void expect_screen(const std::string& snap, const std::vector<std::string
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(snap_row(snap, r), screen_row({{1, rows[static_cast<size_t>(r - 1)]}}));
-  }
-}
-
-// After a run has ended: no rebuild work file and no sort request is left.
-inline void expect_no_work_files(const TempDir& dir) {
-  for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
-    std::string name = file.path().filename().string();
-    EXPECT_FALSE(name.ends_with(".TMP")) << name << " left behind";
-    EXPECT_NE(name, "KZSORTK.DAT") << "sort request left behind";
   }
 }
 

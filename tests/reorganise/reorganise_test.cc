@@ -227,11 +227,8 @@ void expect_rebuilt(const TempDir& dir, const Rebuilt& file) {
 
 // Nothing of the reorganisation is left behind.
 void expect_nothing_pending(const TempDir& dir) {
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
-  }
+  testing::expect_no_work_files(dir);
   EXPECT_FALSE(dir.exists("DELREC.DAT"));
-  EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
   EXPECT_EQ(dir.read("EOD04.DAT"), kIncidentControl);
   EXPECT_EQ(dir.read("EOD25.DAT"), kActivityControl);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,11 +88,8 @@ void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
             control_record({2, 1, 1, 1, 0, 0, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir.read("EOD25.DAT"),
             control_record({2, 2, 3, 1, 0, 0, 0, 0, 0, 1}, kActivityControlTail));
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
-  }
+  expect_no_work_files(dir);
   EXPECT_FALSE(dir.exists("DELREC.DAT"));
-  EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
   // And `firelog check` finds nothing to say.
   for (const Finding& f : DataCheck(Directory(dir.path())).check()) {
     ADD_FAILURE() << "firelog check: " << f.file << ": " << f.message;

@@ -162,6 +162,14 @@ std::string screen_row(std::initializer_list<At> texts) {
   return row;
 }
 
+void expect_no_work_files(const TempDir& dir) {
+  for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = file.path().filename().string();
+    EXPECT_FALSE(name.ends_with(".TMP")) << name << " left behind";
+    EXPECT_NE(name, "KZSORTK.DAT") << "sort request left behind";
+  }
+}
+
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys) {
   RunResult result;
   KeyScriptResult parsed = parse_key_script(keys);

@@ -109,6 +109,10 @@ struct At {
 // that runs past column 80 fails the test.
 std::string screen_row(std::initializer_list<At> texts);
 
+// After a run has ended: no rebuild work file and no sort request is left
+// in `dir`.
+void expect_no_work_files(const TempDir& dir);
+
 struct RunResult {
   int status = -1;
   std::vector<std::string> chain;  // programs in the order they started
