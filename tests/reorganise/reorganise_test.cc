@@ -385,11 +385,7 @@ TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
       std::string data = index.substr(0, 9) + "DAT";
       EXPECT_EQ(dir.get(data), "") << data;
       // The screen the sort runs under: "PLEASE WAIT" and nothing else.
-      for (int row = 1; row <= 25; ++row) {
-        std::string expected(80, ' ');
-        if (row == 12) expected.replace(35, 11, "PLEASE WAIT");
-        EXPECT_EQ(start.screen->row_text(row), expected) << "row " << row;
-      }
+      testing::expect_please_wait_screen(*start.screen);
     }
   }
 }

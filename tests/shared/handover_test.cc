@@ -166,11 +166,7 @@ TEST_F(RequestSortTest, WritesTheRequestShowsPleaseWaitAndChainsToKzsort) {
   EXPECT_EQ(chain.next, "KZSORT");
   EXPECT_FALSE(chain.sign_off);
   EXPECT_EQ(dir_.get("KZSORTK.DAT"), kLogprintRequest);
-  for (int row = 1; row <= 25; ++row) {
-    std::string expected(80, ' ');
-    if (row == 12) expected.replace(35, 11, "PLEASE WAIT");
-    EXPECT_EQ(screen_.row_text(row), expected) << "row " << row;
-  }
+  testing::expect_please_wait_screen(screen_);
 }
 
 TEST_F(RequestSortTest, LeavesTheScreenOfACallerThatShowsPleaseWaitItself) {

@@ -102,10 +102,7 @@ TEST(ShowPleaseWait, ClearsAndShowsTheNotice) {
   ScreenSet screens(console, kTables);
   screens.paint_screen(1);
   show_please_wait(console);
-  for (int row = 1; row <= kScreenRows; ++row) {
-    EXPECT_EQ(console.row_text(row), row == 12 ? screen_row({{36, "PLEASE WAIT"}}) : blank_row())
-        << row;
-  }
+  testing::expect_please_wait_screen(console);
 }
 
 TEST(FieldLoop, BackingOutVisitsThePreviousFieldAndField1Again) {

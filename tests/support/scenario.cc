@@ -162,6 +162,13 @@ std::string screen_row(std::initializer_list<At> texts) {
   return row;
 }
 
+void expect_please_wait_screen(const VirtualConsole& screen) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    EXPECT_EQ(screen.row_text(row), row == 12 ? screen_row({{36, "PLEASE WAIT"}}) : screen_row({}))
+        << "row " << row;
+  }
+}
+
 void expect_no_work_files(const TempDir& dir) {
   for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
     std::string name = file.path().filename().string();

@@ -109,6 +109,10 @@ struct At {
 // that runs past column 80 fails the test.
 std::string screen_row(std::initializer_list<At> texts);
 
+// The screen a program leaves while a sort runs: blank but for "PLEASE
+// WAIT" at row 12, column 36.
+void expect_please_wait_screen(const VirtualConsole& screen);
+
 // After a run has ended: no rebuild work file and no sort request is left
 // in `dir`.
 void expect_no_work_files(const TempDir& dir);
