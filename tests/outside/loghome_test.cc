@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/key_script.h"
 #include "platform/virtual_console.h"
 #include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
+using testing::key_steps;
 using testing::screen_row;
 using testing::TempDir;
 
@@ -20,9 +20,7 @@ class LogHomeTest : public ::testing::Test {
   // Runs LOGHOME with `keys` and gives its chain; the screen stays in
   // console_.
   Chain run(std::string_view keys) {
-    KeyScriptResult script = parse_key_script(keys);
-    EXPECT_EQ(script.error, "");
-    console_.push_script(script.steps);
+    console_.push_script(key_steps(keys));
     LogHome home(machine_);
     return home.run();
   }

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "app/launcher.h"
-#include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 
@@ -175,6 +174,12 @@ void expect_no_work_files(const TempDir& dir) {
     EXPECT_FALSE(name.ends_with(".TMP")) << name << " left behind";
     EXPECT_NE(name, "KZSORTK.DAT") << "sort request left behind";
   }
+}
+
+std::vector<ScriptStep> key_steps(std::string_view keys) {
+  KeyScriptResult parsed = parse_key_script(keys);
+  if (!parsed.error.empty()) ADD_FAILURE() << "bad key script [" << keys << "]: " << parsed.error;
+  return std::move(parsed.steps);
 }
 
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys) {

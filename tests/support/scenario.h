@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/key_script.h"
 #include "platform/virtual_console.h"
 
 namespace firelog::testing {
@@ -116,6 +117,10 @@ void expect_please_wait_screen(const VirtualConsole& screen);
 // After a run has ended: no rebuild work file and no sort request is left
 // in `dir`.
 void expect_no_work_files(const TempDir& dir);
+
+// The steps of `keys` in key script notation; a script that does not parse
+// fails the test.
+std::vector<ScriptStep> key_steps(std::string_view keys);
 
 struct RunResult {
   int status = -1;
