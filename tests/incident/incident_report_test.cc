@@ -316,15 +316,7 @@ struct Printed {
 
   // The printed lines before the form feed.
   std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    std::string text = printer.substr(0, printer.find('\x0C'));
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      out.push_back(text.substr(at, end - at));
-      at = end + 1;
-    }
-    return out;
+    return testing::lines_of(printer.substr(0, printer.find('\x0C')));
   }
 };
 

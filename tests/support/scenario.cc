@@ -96,6 +96,13 @@ std::string records(std::initializer_list<std::string_view> pieces, size_t lengt
   return out;
 }
 
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::string field_of(const std::string& file, int record_length, int r, int position, int width) {
   size_t start = static_cast<size_t>(r - 1) * record_length + (position - 1);
   if (start >= file.size()) return std::string();
@@ -203,8 +210,7 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
   std::ostringstream err;
   result.status = run_suite(machine, settings, result.screen.get(), err);
   result.error = err.str();
-  std::istringstream chain(TempDir::read_file(chain_log).value_or(""));
-  for (std::string line; std::getline(chain, line);) result.chain.push_back(line);
+  result.chain = lines_of(TempDir::read_file(chain_log).value_or(""));
   std::filesystem::remove(chain_log);
   std::istringstream dumps(TempDir::read_file(screens).value_or(""));
   std::string snap;

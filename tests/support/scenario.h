@@ -78,6 +78,10 @@ std::string bytes(std::initializer_list<int> values);
 // Fixed-length records one after another, each checked against `length`.
 std::string records(std::initializer_list<std::string_view> pieces, size_t length);
 
+// The lines of `text`, without their line feeds; a last line without one
+// counts.
+std::vector<std::string> lines_of(std::string_view text);
+
 // Field `width` bytes at 1-based `position` of record `r` (1-based) of a
 // file held as bytes.
 std::string field_of(const std::string& file, int record_length, int r, int position, int width);
