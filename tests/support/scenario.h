@@ -93,8 +93,8 @@ std::string index_entry(std::string_view key, int record_number);
 // Index entries one after another, each a key with its record number.
 std::string index_entries(const std::vector<std::pair<std::string, int>>& entries);
 
-// The 4-byte real of a small whole number, as the Overview's examples write
-// it (1 is 00 00 00 81).
+// The 4-byte real of a small whole number, as the control records and the
+// sort request hold it (1 is 00 00 00 81).
 std::string mbf4(float value);
 
 // A control record: ten 4-byte reals, then 35 blanks.
