@@ -12,7 +12,6 @@
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@ extern char** environ;
 namespace firelog {
 namespace {
 
+using testing::lines_of;
 using testing::TempDir;
 
 struct RunResult {
@@ -81,13 +81,6 @@ class Firelog {
  private:
   TempDir io_;
 };
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::set<std::string> names_in(const std::filesystem::path& dir) {
   std::set<std::string> names;

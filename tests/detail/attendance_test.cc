@@ -16,8 +16,8 @@ using testing::index_entry;
 using testing::kReport123_4;
 using testing::record_of;
 using testing::records;
-using testing::row_with;
 using testing::RunResult;
+using testing::screen_row;
 using testing::snap_cursor;
 using testing::snap_row;
 
@@ -98,9 +98,9 @@ TEST_F(AttendanceTest, PaintsKZS25006) {
 TEST_F(AttendanceTest, NewLineShowsTheIncidentDateAndTimeAndTheName) {
   RunResult r = run("A123{ENTER}4{ENTER}7{ENTER}{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
-  EXPECT_EQ(snap_row(r.snaps[0], 9), row_with(25, "ENTER REPORT NO 123   -04 ID NO     7"));
+  EXPECT_EQ(snap_row(r.snaps[0], 9), screen_row({{25, "ENTER REPORT NO 123   -04 ID NO     7"}}));
   EXPECT_EQ(snap_row(r.snaps[0], 14),
-            row_with(11, "03-15-24   14:35   SMITH, JOHN            __   ___   __:__   ___"));
+            screen_row({{11, "03-15-24   14:35   SMITH, JOHN            __   ___   __:__   ___"}}));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "14,53");  // fields 5-9 are only shown
   EXPECT_EQ(r.chain, straight_back());
   expect_files(kLine12, kIndex12, 1);
@@ -160,8 +160,8 @@ TEST_F(AttendanceTest, ALineAlreadyOnFileIsRefused) {
     restore_files();
     RunResult r = run(c.keys + "{SNAP}{F1}");
     ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, "DETAIL ALREADY ON FILE"));
-    EXPECT_EQ(snap_row(r.snaps[0], 9), row_with(25, "ENTER REPORT NO ______-__ ID NO _____"));
+    EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, "DETAIL ALREADY ON FILE"}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 9), screen_row({{25, "ENTER REPORT NO ______-__ ID NO _____"}}));
     EXPECT_EQ(snap_cursor(r.snaps[0]), "9,41");
     if (c.added) {
       EXPECT_EQ(r.chain, through_sort());
@@ -201,7 +201,7 @@ TEST_F(AttendanceTest, ALineBeyondTheSearchedEntriesIsStillOnFile) {
     dir_.write("EOD25.DAT", activity_control(kCounters));
     RunResult r = run(c.keys);
     ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, c.message));
+    EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, c.message}}));
     EXPECT_EQ(r.chain, straight_back());
     expect_files(c.data, index, 1);
   }
@@ -288,7 +288,7 @@ TEST_F(AttendanceTest, NoAtDataCorrectKeepsTheReportAndIdAndStartsAtTheDate) {
     std::string_view fields = c.key_fields;
     EXPECT_EQ(snap_row(r.snaps[0], 7).substr(24, 1), fields.substr(0, 1));
     EXPECT_EQ(snap_row(r.snaps[0], 9).substr(40, 21), fields.substr(1));
-    EXPECT_EQ(snap_row(r.snaps[0], 17), row_with(31, "DATA CORRECT (Y/N) _"));
+    EXPECT_EQ(snap_row(r.snaps[0], 17), screen_row({{31, "DATA CORRECT (Y/N) _"}}));
   }
   // Answered again, the line is stored once, with what was changed.
   RunResult r = run("A123{ENTER}4{ENTER}7{ENTER}ODE1{ENTER}0830F/FNCB{ENTER*4}Y{F1}");
@@ -316,7 +316,7 @@ TEST_F(AttendanceTest, MessagesAndTheFieldsTheyLeadTo) {
     SCOPED_TRACE(c.keys);
     RunResult r = run(std::string(c.keys) + "{SNAP}");
     ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, c.message));
+    EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, c.message}}));
     EXPECT_EQ(snap_cursor(r.snaps[0]), c.cursor);
   }
 }
@@ -364,7 +364,7 @@ TEST_F(AttendanceTest, ReportWithoutIncidentRecordHasTheDateAndTimeEntered) {
       run("A5{ENTER}0{ENTER}7{ENTER}{SNAP}{ENTER}{F2}0315240905{SNAP}ODE1{ENTER}0830F/FY{F1}");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_EQ(snap_row(r.snaps[0], 14),
-            row_with(11, "__/__/__   __:__   SMITH, JOHN            __   ___   __:__   ___"));
+            screen_row({{11, "__/__/__   __:__   SMITH, JOHN            __   ___   __:__   ___"}}));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "14,11");
   EXPECT_EQ(snap_row(r.snaps[1], 14).substr(10, 16), " 3/15/24    9: 5");
   EXPECT_EQ(snap_cursor(r.snaps[1]), "14,53");
@@ -378,7 +378,7 @@ TEST_F(AttendanceTest, ChangeShowsTheLineAsStored) {
   RunResult r = run("C123{ENTER}4{ENTER}12{ENTER}{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(snap_row(r.snaps[0], 14),
-            row_with(11, "03-15-24   14:40   JONES, MARY            CB   T2_   10:15   OFF"));
+            screen_row({{11, "03-15-24   14:40   JONES, MARY            CB   T2_   10:15   OFF"}}));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "14,11");
 }
 
@@ -392,8 +392,8 @@ TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) 
   dir_.write("KZR25002.DAT", kLine12 + kLine7);
   RunResult r = run("A123{ENTER}4{ENTER}99999DOE, JANE{ENTER}ODE1{ENTER}0830F/FY{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
-  EXPECT_EQ(snap_row(r.snaps[0], 24), row_with(1, "CANNOT WRITE KZR25002.DAT"));
-  EXPECT_EQ(snap_row(r.snaps[0], 17), row_with(31, "DATA CORRECT (Y/N) _"));
+  EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, "CANNOT WRITE KZR25002.DAT"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 17), screen_row({{31, "DATA CORRECT (Y/N) _"}}));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "17,50");
   EXPECT_EQ(r.chain, straight_back());
   expect_files(kLine12 + kLine7, kIndex12, 1);

@@ -12,16 +12,13 @@
 namespace firelog {
 namespace {
 
+using testing::control_record;
 using testing::index_entry;
 using testing::record_of;
 
-// The counters of EOD25.DAT as another program left them while a detail
-// program was running, with a tail of its own.
-std::string control_with(const std::vector<float>& counters, std::string_view tail) {
-  return testing::control_record(counters).substr(0, 40) + std::string(tail);
-}
-
 TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
+  // The counters of EOD25.DAT as another program left them while the detail
+  // program was running, with a tail of its own.
   const std::string tail = "WRITTEN BY ANOTHER PROGRAM MEANWHILE";
   static const struct {
     const char* what;
@@ -55,14 +52,14 @@ TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
     if (c.delete_line) {
       ASSERT_TRUE(lines.remove(1, record_of(56, {{1, "123   0400012JONES, MARY"}})).is_ok());
     }
-    const std::string meanwhile = control_with({3, 40, 2, 7, 5}, tail);
+    const std::string meanwhile = control_record({3, 40, 2, 7, 5}, tail);
     dir.write("EOD25.DAT", meanwhile);
     Chain chain = lines.leave();
     EXPECT_EQ(chain.next, "KZSORT");
     if (c.lines == 40) {
       EXPECT_EQ(dir.read("EOD25.DAT"), meanwhile);  // nothing to apply
     } else {
-      EXPECT_EQ(dir.read("EOD25.DAT"), control_with({3, c.lines, 2, 7, 5}, tail));
+      EXPECT_EQ(dir.read("EOD25.DAT"), control_record({3, c.lines, 2, 7, 5}, tail));
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "detail/detail_fixture.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace firelog::testing {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +23,7 @@ inline const std::string kControlTail = "TAIL OF THE CONTROL RECORD 41-75 ##";
 
 // Record 1 of EOD25.DAT with these counters and kControlTail.
 inline std::string activity_control(const std::vector<float>& counters) {
-  return control_record(counters).substr(0, 40) + kControlTail;
+  return control_record(counters, kControlTail);
 }
 
 // The response index: reports 123-4 and 5-0 (records 1 and 2), sorted.
@@ -43,29 +42,13 @@ inline std::string snap_cursor(const std::string& snap) {
   return last.substr(last.rfind(' ') + 1, last.size() - last.rfind(' ') - 2);
 }
 
-// `text` at `column` of an otherwise blank row.
-inline std::string row_with(int column, std::string_view text) {
-  std::string row(80, ' ');
-  row.replace(static_cast<size_t>(column - 1), text.size(), text);
-  return row;
-}
-
 // The 25 rows of a snapshot against `rows`, each padded with blanks to the
 // 80 columns.
 inline void expect_screen(const std::string& snap, const std::vector<std::string_view>& rows) {
   ASSERT_EQ(rows.size(), 25u);
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(snap_row(snap, r), row_with(1, rows[static_cast<size_t>(r - 1)]));
-  }
-}
-
-// After a run has ended: no rebuild work file and no sort request is left.
-inline void expect_no_work_files(const TempDir& dir) {
-  for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
-    std::string name = file.path().filename().string();
-    EXPECT_FALSE(name.ends_with(".TMP")) << name << " left behind";
-    EXPECT_NE(name, "KZSORTK.DAT") << "sort request left behind";
+    EXPECT_EQ(snap_row(snap, r), screen_row({{1, rows[static_cast<size_t>(r - 1)]}}));
   }
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 using testing::index_entry;
 using testing::record_of;
-using testing::row_with;
 using testing::RunResult;
+using testing::screen_row;
 using testing::snap_cursor;
 using testing::snap_row;
 
@@ -105,15 +105,15 @@ TEST_F(EmsPatientsTest, EachHospitalStandsBesideItsOwnChoice) {
       const std::string text = snap_row(screen, row);
       for (size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
         ++found;
-        EXPECT_EQ(text.substr(at + 2, 15), testing::row_with(1, kHospitals[k - 1]).substr(0, 15));
+        EXPECT_EQ(text.substr(at + 2, 15), screen_row({{1, kHospitals[k - 1]}}).substr(0, 15));
       }
     }
     EXPECT_EQ(found, 1);
   }
   EXPECT_EQ(snap_row(screen, 16),
-            row_with(21, "TRANSPORTED TO     _   1=MERCY GENERAL    4=CHILDREN'S"));
-  EXPECT_EQ(snap_row(screen, 17), row_with(44, "2=ST. LUKE'S       5=VETERANS AFFAIR"));
-  EXPECT_EQ(snap_row(screen, 18), row_with(44, "3=UNIVERSITY HOSP  6=OTHER"));
+            screen_row({{21, "TRANSPORTED TO     _   1=MERCY GENERAL    4=CHILDREN'S"}}));
+  EXPECT_EQ(snap_row(screen, 17), screen_row({{44, "2=ST. LUKE'S       5=VETERANS AFFAIR"}}));
+  EXPECT_EQ(snap_row(screen, 18), screen_row({{44, "3=UNIVERSITY HOSP  6=OTHER"}}));
   EXPECT_EQ(r.chain, straight_back());
 }
 
@@ -133,8 +133,8 @@ TEST_F(EmsPatientsTest, TransportedToOtherIsStoredAsSix) {
   RunResult r = run(std::string(kStartRoe) + "NN6{SNAP}2Y{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(snap_row(r.snaps[0], 16),
-            row_with(21, "TRANSPORTED TO     6   1=MERCY GENERAL    4=CHILDREN'S"));
-  EXPECT_EQ(snap_row(r.snaps[0], 18), row_with(44, "3=UNIVERSITY HOSP  6=OTHER"));
+            screen_row({{21, "TRANSPORTED TO     6   1=MERCY GENERAL    4=CHILDREN'S"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 18), screen_row({{44, "3=UNIVERSITY HOSP  6=OTHER"}}));
   EXPECT_EQ(snap_cursor(r.snaps[0]), "20,40");
   const std::string roe =
       record_of(120, {{1, "123   04002ROE, RICHARD"}, {102, "000000000000NN62"}});
@@ -147,7 +147,8 @@ TEST_F(EmsPatientsTest, TelephoneOfZerosIsTenZerosShownWithItsDashes) {
           "0{ENTER}0{ENTER}0{ENTER}30NN12Y"
           "C123{ENTER}4{ENTER}2{ENTER}{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
-  EXPECT_EQ(snap_row(r.snaps[0], 12), row_with(23, "TELEPHONE        000-000-0000      AGE  30"));
+  EXPECT_EQ(snap_row(r.snaps[0], 12),
+            screen_row({{23, "TELEPHONE        000-000-0000      AGE  30"}}));
   const std::string roe = record_of(120, {{1, "123   04002ROE, RICHARD"},
                                           {42, "1 MAIN ST"},
                                           {72, "SPRINGFIELD"},
@@ -168,8 +169,8 @@ TEST_F(EmsPatientsTest, TwoPatientsOfOneReportInOneRunAndAThirdRefused) {
             "A123{ENTER}4{ENTER}3{ENTER}POE, PAT{ENTER}{ENTER*6}NN41Y" + third + "{SNAP}{F1}");
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30),
-              row_with(1, "DETAIL ALREADY ON FILE").substr(0, 30));
-    EXPECT_EQ(snap_row(r.snaps[0], 7), row_with(25, "ENTER REPORT NO ______-__ ID NO ___"));
+              screen_row({{1, "DETAIL ALREADY ON FILE"}}).substr(0, 30));
+    EXPECT_EQ(snap_row(r.snaps[0], 7), screen_row({{25, "ENTER REPORT NO ______-__ ID NO ___"}}));
     EXPECT_EQ(snap_cursor(r.snaps[0]), "7,41");
     const std::string roe =
         record_of(120, {{1, "123   04002ROE, RICHARD"}, {102, "000000000000NN12"}});
@@ -185,7 +186,7 @@ TEST_F(EmsPatientsTest, NoAtDataCorrectKeepsTheReportAndPatientAndStartsAtTheNam
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(snap_cursor(r.snaps[0]), "9,40");
   EXPECT_EQ(snap_row(r.snaps[0], 5).substr(24, 1), "A");
-  EXPECT_EQ(snap_row(r.snaps[0], 7), row_with(25, "ENTER REPORT NO 123   -04 ID NO   2"));
+  EXPECT_EQ(snap_row(r.snaps[0], 7), screen_row({{25, "ENTER REPORT NO 123   -04 ID NO   2"}}));
   EXPECT_EQ(snap_row(r.snaps[0], 24).substr(30),
             std::string("DATA CORRECT (Y/N) _") + std::string(30, ' '));
   const std::string roe =
@@ -197,12 +198,13 @@ TEST_F(EmsPatientsTest, ChangeShowsThePatientAsStored) {
   RunResult r = run("C123{ENTER}4{ENTER}5{ENTER}{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
   const std::string& s = r.snaps[0];
-  EXPECT_EQ(snap_row(s, 9), row_with(21, "PATIENT NAME       DOE, JOHN_____________________"));
-  EXPECT_EQ(snap_row(s, 10), row_with(23, "ADDRESS          12 ELM ST_____________________"));
-  EXPECT_EQ(snap_row(s, 11), row_with(23, "CITY-ST-ZIP      SPRINGFIELD IL 62701__________"));
-  EXPECT_EQ(snap_row(s, 12), row_with(23, "TELEPHONE        217-555-1234      AGE  45"));
-  EXPECT_EQ(snap_row(s, 13), row_with(21, "REFUSED SERVICE    N   (Y/N)"));
-  EXPECT_EQ(snap_row(s, 14), row_with(21, "SIGNED REFUSAL     N   (Y/N)"));
+  EXPECT_EQ(snap_row(s, 9),
+            screen_row({{21, "PATIENT NAME       DOE, JOHN_____________________"}}));
+  EXPECT_EQ(snap_row(s, 10), screen_row({{23, "ADDRESS          12 ELM ST_____________________"}}));
+  EXPECT_EQ(snap_row(s, 11), screen_row({{23, "CITY-ST-ZIP      SPRINGFIELD IL 62701__________"}}));
+  EXPECT_EQ(snap_row(s, 12), screen_row({{23, "TELEPHONE        217-555-1234      AGE  45"}}));
+  EXPECT_EQ(snap_row(s, 13), screen_row({{21, "REFUSED SERVICE    N   (Y/N)"}}));
+  EXPECT_EQ(snap_row(s, 14), screen_row({{21, "SIGNED REFUSAL     N   (Y/N)"}}));
   EXPECT_EQ(snap_row(s, 16).substr(39, 1), "3");
   EXPECT_EQ(snap_row(s, 20).substr(39, 1), "1");
   EXPECT_EQ(snap_cursor(s), "9,40");
@@ -251,10 +253,10 @@ TEST_F(EmsPatientsTest, MessagesAndTheFieldsTheyLeadTo) {
     SCOPED_TRACE(c.keys);
     RunResult r = run(std::string(c.keys) + "{SNAP}");
     ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30), row_with(1, c.message).substr(0, 30));
+    EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30), screen_row({{1, c.message}}).substr(0, 30));
     EXPECT_EQ(snap_cursor(r.snaps[0]), c.cursor);
     if (*c.message) {
-      EXPECT_EQ(snap_row(r.snaps[0], 7), row_with(25, "ENTER REPORT NO ______-__ ID NO ___"));
+      EXPECT_EQ(snap_row(r.snaps[0], 7), screen_row({{25, "ENTER REPORT NO ______-__ ID NO ___"}}));
     }
   }
 }

@@ -26,20 +26,20 @@ std::string u(std::string_view s) { return std::string(s) + std::string(50 - s.s
 // performed 570-669, remarks 670-919. Remarks line 2 begins with four
 // blanks; details line 2 with three.
 std::string analysis_a() {
-  std::string r =
-      with(response_a_saved(), 216, "000050000999999999000005000000020000         000001234");
-  r = with(r, 320, "   X STARTED ON STOVE");
-  r = with(r, 420, "DETAILS FOUR");
-  r = with(r, 470, "UNATTENDED COOKING");
-  r = with(r, 520, "CAUSE TWO");
-  r = with(r, 570, "EXTINGUISHED");
-  r = with(r, 620, "DUTY TWO");
-  r = with(r, 720, "    HIDDEN REMARK");
-  r = with(r, 870, "REMARK FIVE");
-  return r;
+  return RecordBytes(response_a_saved())
+      .put(216, "000050000999999999000005000000020000         000001234")
+      .put(320, "   X STARTED ON STOVE")
+      .put(420, "DETAILS FOUR")
+      .put(470, "UNATTENDED COOKING")
+      .put(520, "CAUSE TWO")
+      .put(570, "EXTINGUISHED")
+      .put(620, "DUTY TWO")
+      .put(720, "    HIDDEN REMARK")
+      .put(870, "REMARK FIVE")
+      .str();
 }
 
-class AnalysisScreenTest : public ::testing::Test {
+class AnalysisScreenTest : public EntryTest {
  protected:
   void SetUp() override { write_files(); }
 
@@ -50,16 +50,11 @@ class AnalysisScreenTest : public ::testing::Test {
 
   // Selects report `number`-`suffix`, chooses function 3 and types `keys`.
   RunResult edit(std::string_view number, std::string_view suffix, std::string_view keys) {
-    return run_keys(dir_, "LOGPOST", select_keys(number, suffix) + "3" + std::string(keys));
-  }
-  std::string response(int r) const {
-    return dir_.read("KZR25003.DAT").substr(static_cast<size_t>(r - 1) * kLength, kLength);
+    return run(select_keys(number, suffix) + "3" + std::string(keys));
   }
   std::string bytes_of(int r, int position, size_t n) const {
     return response(r).substr(static_cast<size_t>(position - 1), n);
   }
-
-  TempDir dir_;
 };
 
 TEST_F(AnalysisScreenTest, ShowsTheAmountsAndTheLinesThatBeginWithText) {
@@ -107,7 +102,7 @@ TEST_F(AnalysisScreenTest, ASaveWithoutChangesWritesTheRecordBack) {
     write_files();
     RunResult r = edit("12", "3", keys);
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
-    EXPECT_EQ(response(1), with(analysis_a(), 252, "000000000"));
+    EXPECT_EQ(response(1), RecordBytes(analysis_a()).put(252, "000000000").str());
     EXPECT_EQ(dir_.read("KZR25003.DAT").substr(kLength),
               concat({response_b(), response_c(), response_d()}));
   }
@@ -211,7 +206,9 @@ TEST_F(AnalysisScreenTest, WordsCarriedIntoLinesNotEditedAreSaved) {
   // line 3; F2 on line 2 then goes straight to the answer.
   dir_.write("KZR25003.DAT",
              concat({analysis_a(),
-                     with(response_b(), 320, "SMOKE AND FLAMES WERE VISIBLE FROM THE STREET SIDE"),
+                     RecordBytes(response_b())
+                         .put(320, "SMOKE AND FLAMES WERE VISIBLE FROM THE STREET SIDE")
+                         .str(),
                      response_c(), response_d()}));
   RunResult r = edit("12", "4", kToTexts + kTyped50 + "D" + kSave);
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
@@ -246,8 +243,9 @@ TEST_F(AnalysisScreenTest, BackspaceAtTheStartOfABlockGoesToTheLastLineOfTheOneB
     // The line edited there is that block's own line.
     r = edit("12", "3", c.keys + "{BS}{INS}AB{TAB}" + c.after);
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
-    std::string want = with(analysis_a(), 252, "000000000");
-    EXPECT_EQ(response(1), with(want, c.position, "AB" + c.stored));
+    EXPECT_EQ(
+        response(1),
+        RecordBytes(analysis_a()).put(252, "000000000").put(c.position, "AB" + c.stored).str());
   }
 }
 

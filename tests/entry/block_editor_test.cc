@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
 #include "platform/virtual_console.h"
 #include "shared/editors.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
+
+using testing::key_steps;
 
 constexpr int kColumn = 21;
 constexpr int kWidth = 50;
@@ -60,9 +62,7 @@ struct Outcome {
 // are used up (then mid-line).
 Outcome run_block(const BlockPlace& place, const std::vector<std::string>& lines, int start_line,
                   const std::string& keys) {
-  KeyScriptResult script = parse_key_script(keys);
-  EXPECT_EQ(script.error, "");
-  VirtualConsole console(script.steps);
+  VirtualConsole console(key_steps(keys));
   FieldEditors editors(console);
   BlockLineEditor editor(editors);
 
@@ -461,7 +461,7 @@ struct BackedIn {
   FieldEditors editors{console};
   BlockLineEditor editor{editors};
 
-  explicit BackedIn(const std::string& keys) : console(parse_key_script(keys).steps) {
+  explicit BackedIn(const std::string& keys) : console(key_steps(keys)) {
     editor.block[0] = held("FIRST LINE");
     editor.block[1] = held("");
   }
@@ -488,7 +488,7 @@ TEST(BlockLineEditor, AWordDroppedOffTheLastLineIsNotHandedOn) {
 
   // Back in from the field after: editing starts at the first position, in
   // overwrite mode.
-  run.console.push_script(parse_key_script("Q").steps);
+  run.console.push_script(key_steps("Q"));
   run.editors.exit_code = kExitBackOut;
   EXPECT_THROW(run.edit_last_line(), ScriptExhausted);
   EXPECT_EQ(run.console.text_at(13, kColumn, kWidth),

@@ -30,15 +30,13 @@ struct Mark {
   char mark;
 };
 
-class DeletionTest : public ::testing::Test {
+class DeletionTest : public EntryTest {
  protected:
   void SetUp() override {
-    write_entry_files(dir_);
+    EntryTest::SetUp();
     for (const auto& [name, length] : kRecordFiles) before_[name] = dir_.read(name);
     for (const std::string& name : kUntouched) before_[name] = dir_.read(name);
   }
-
-  RunResult run(std::string_view keys) { return run_keys(dir_, "LOGPOST", keys); }
 
   // Every record file is as the fixture wrote it with `marks` put in; the
   // indexes and masters are as they were.
@@ -51,7 +49,6 @@ class DeletionTest : public ::testing::Test {
     for (const auto& [name, bytes] : expected) EXPECT_EQ(dir_.read(name), bytes) << name;
   }
 
-  TempDir dir_;
   std::map<std::string, std::string> before_;
 };
 
@@ -81,9 +78,9 @@ TEST_F(DeletionTest, DeletingAReportWithAnIncidentRecordHandsItToTheIncidentRepo
   expect_files_with(kMarksOfA);
   // Each newly marked record lowered its counter once; the rest is kept.
   EXPECT_EQ(dir_.read("EOD25.DAT"),
-            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+            control_record({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
-            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
   // The purge list went to the incident report and back; LOGPOST took it
   // up again at its start-up.
   EXPECT_FALSE(dir_.exists("DELREC.DAT"));
@@ -103,9 +100,9 @@ TEST_F(DeletionTest, DeletingAReportWithoutAnIncidentRecordReturnsToTheMenu) {
 
   expect_files_with(kMarksOfC);
   EXPECT_EQ(dir_.read("EOD25.DAT"),
-            control_file({2, 3, 3, 2, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+            control_record({2, 3, 3, 2, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
-            control_file({3, 2, 1, 2, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({3, 2, 1, 2, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,1,0,0,1,1,1\r\n");
   EXPECT_TRUE(dir_.exists("WRK04001.DAT"));
   EXPECT_EQ(dir_.read("WRK04001.DAT"), "");
@@ -132,9 +129,9 @@ TEST_F(DeletionTest, DeletingTwiceChangesNothingTheSecondTime) {
 
   expect_files_with(kMarksOfA);
   EXPECT_EQ(dir_.read("EOD25.DAT"),
-            control_file({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
+            control_record({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
-            control_file({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,1,1,1,1,0,1,1,1\r\n");
   EXPECT_EQ(dir_.read("WRK04001.DAT"), "");
 }
@@ -209,9 +206,8 @@ TEST_F(DeletionTest, RefreshCopiesDateTimeAndMutualAidFromTheIncidentRecords) {
 
   std::string file = dir_.read("KZR25003.DAT");
   ASSERT_EQ(file.size(), 4u * 1145);
-  auto record = [&file](int n) { return file.substr(static_cast<size_t>(n - 1) * 1145, 1145); };
-  auto field = [&record](int n, int position, int width) {
-    return record(n).substr(static_cast<size_t>(position - 1), static_cast<size_t>(width));
+  auto field = [&file](int n, int position, int width) {
+    return field_of(file, 1145, n, position, width);
   };
   // A: call date from incident positions 15-16, 11-12, 13-14; time 18-21;
   // mutual aid 33. The record is written whole, blank digits as zeros.
@@ -228,7 +224,7 @@ TEST_F(DeletionTest, RefreshCopiesDateTimeAndMutualAidFromTheIncidentRecords) {
   EXPECT_EQ(field(3, 920, 10), "8806022210");
   EXPECT_EQ(field(3, 14, 1), " ");
   // D: no incident record; left as it was, blanks and all.
-  EXPECT_EQ(record(4), response_d());
+  EXPECT_EQ(response(4), response_d());
 }
 
 }  // namespace

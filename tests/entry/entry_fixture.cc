@@ -36,23 +36,16 @@ std::string response_a() {
       .str();
 }
 
-std::string with(std::string record, int position, std::string_view bytes) {
-  EXPECT_LE(static_cast<size_t>(position - 1) + bytes.size(), record.size())
-      << "bytes past the record at " << position;
-  record.replace(static_cast<size_t>(position - 1), bytes.size(), bytes);
-  return record;
-}
-
 std::string response_a_saved() {
-  std::string r = response_a();
-  r = with(r, 186, std::string(30, '0'));   // special equipment quantities
-  r = with(r, 216, std::string(54, '0'));   // estimated values and losses
-  r = with(r, 972, "00000");                // ZIP code
-  r = with(r, 997, std::string(10, '0'));   // occupant telephone
-  r = with(r, 1057, std::string(10, '0'));  // owner telephone
-  r = with(r, 1067, std::string(12, '0'));  // injuries and fatalities
-  r = with(r, 1079, "00");                  // mobile property year
-  return r;
+  return RecordBytes(response_a())
+      .put(186, std::string(30, '0'))   // special equipment quantities
+      .put(216, std::string(54, '0'))   // estimated values and losses
+      .put(972, "00000")                // ZIP code
+      .put(997, std::string(10, '0'))   // occupant telephone
+      .put(1057, std::string(10, '0'))  // owner telephone
+      .put(1067, std::string(12, '0'))  // injuries and fatalities
+      .put(1079, "00")                  // mobile property year
+      .str();
 }
 
 std::string response_b() {
@@ -167,16 +160,10 @@ std::vector<float> incident_counters() { return {3, 2, 2, 2, 0, 9, 0, 0, 0, 0}; 
 // EMS, E(8) personnel masters, E(10) something else kept.
 std::vector<float> activity_counters() { return {2, 4, 4, 3, 0, 0, 0, 7, 0, 1}; }
 
-std::string control_file(const std::vector<float>& counters, std::string_view tail) {
-  std::string record = control_record(counters);
-  record.replace(40, tail.size(), tail);
-  return record;
-}
-
 void write_entry_files(const TempDir& dir) {
   dir.write("KZR25000.DAT", master_info());
-  dir.write("EOD04.DAT", control_file(incident_counters(), kIncidentControlTail));
-  dir.write("EOD25.DAT", control_file(activity_counters(), kActivityControlTail));
+  dir.write("EOD04.DAT", control_record(incident_counters(), kIncidentControlTail));
+  dir.write("EOD25.DAT", control_record(activity_counters(), kActivityControlTail));
 
   dir.write("KZR25003.DAT", concat({response_a(), response_b(), response_c(), response_d()}));
   dir.write("KZR25003.IDX", concat({index_entry(kReportA, 1), index_entry(kReportB, 2),
@@ -216,11 +203,15 @@ void write_entry_files(const TempDir& dir) {
                                     incident_block("12    03001", kReportA)}));
 }
 
-std::string screen_row(std::initializer_list<At> texts) {
-  std::string row(80, ' ');
-  for (const At& at : texts)
-    row.replace(static_cast<size_t>(at.column - 1), at.text.size(), at.text);
-  return row.substr(0, 80);
+std::string EntryTest::response(int r) const {
+  return dir_.read("KZR25003.DAT").substr(static_cast<size_t>(r - 1) * 1145, 1145);
+}
+
+void expect_bytes_at(const std::string& record, const std::vector<BytesAt>& expected) {
+  for (const BytesAt& e : expected) {
+    EXPECT_EQ(record.substr(static_cast<size_t>(e.position - 1), e.bytes.size()), e.bytes)
+        << "at " << e.position;
+  }
 }
 
 }  // namespace firelog::testing

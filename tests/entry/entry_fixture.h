@@ -13,6 +13,8 @@
 // three entries (A, B, C) and F cannot be found, as after a deletion.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +38,6 @@ std::string response_a();
 std::string response_b();
 std::string response_c();
 std::string response_d();
-// `record` with `bytes` put at 1-based `position` over what stood there.
-std::string with(std::string record, int position, std::string_view bytes);
 
 // Report A as a save writes it back when nothing was changed: the digits
 // fields the record held as blanks come back as zeros.
@@ -59,16 +59,31 @@ std::vector<float> incident_counters();
 std::vector<float> activity_counters();
 inline constexpr std::string_view kIncidentControlTail = "EOD04 POSITIONS 41-75 KEPT AS READ.";
 inline constexpr std::string_view kActivityControlTail = "EOD25 POSITIONS 41-75 KEPT AS READ.";
-std::string control_file(const std::vector<float>& counters, std::string_view tail);
 
 // Writes every file of the fixture into `dir`.
 void write_entry_files(const TempDir& dir);
 
-// A screen row of 80 columns with `texts` placed at their columns.
-struct At {
-  int column;
-  std::string_view text;
+// The fixture written afresh for each test, and LOGPOST run on it.
+class EntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { write_entry_files(dir_); }
+
+  // LOGPOST started on the data directory, typing `keys`.
+  RunResult run(std::string_view keys) const { return run_keys(dir_, "LOGPOST", keys); }
+
+  // Record `r` (from 1) of KZR25003.DAT as the file holds it now.
+  std::string response(int r) const;
+
+  TempDir dir_;
 };
-std::string screen_row(std::initializer_list<At> texts);
+
+// Bytes a record must hold at a 1-based position.
+struct BytesAt {
+  int position;
+  std::string bytes;
+};
+
+// `record` holds each of `expected`.
+void expect_bytes_at(const std::string& record, const std::vector<BytesAt>& expected);
 
 }  // namespace firelog::testing

@@ -12,7 +12,6 @@
 namespace firelog::testing {
 namespace {
 
-constexpr int kLength = 1145;
 const std::string kSave = "{F2}Y";
 
 // KZR25000.DAT with the thirty equipment descriptions, 30 characters each
@@ -58,7 +57,7 @@ std::string equipment_master() {
 // Quantities 1-30 at positions 186-215, stored "0", blank and 1-9.
 const std::string kStoredQuantities = "0 123456789    90            7";
 
-class EquipmentScreenTest : public ::testing::Test {
+class EquipmentScreenTest : public EntryTest {
  protected:
   void SetUp() override { write_files(); }
 
@@ -69,16 +68,14 @@ class EquipmentScreenTest : public ::testing::Test {
     dir_.write("KZR25000.DAT", equipment_master());
     dir_.write("KZR25003.DAT", concat({report_a(), response_b(), response_c(), response_d()}));
   }
-  static std::string report_a() { return with(response_a(), 186, kStoredQuantities); }
+  static std::string report_a() {
+    return RecordBytes(response_a()).put(186, kStoredQuantities).str();
+  }
 
   // Selects report A, chooses `function` and types `keys`.
   RunResult edit(std::string_view function, std::string_view keys) {
-    return run_keys(dir_, "LOGPOST",
-                    select_keys("12", "3") + std::string(function) + std::string(keys));
+    return run(select_keys("12", "3") + std::string(function) + std::string(keys));
   }
-  std::string response_a_now() const { return dir_.read("KZR25003.DAT").substr(0, kLength); }
-
-  TempDir dir_;
 };
 
 TEST_F(EquipmentScreenTest, ShowsEachDescriptionBesideItsOwnQuantity) {
@@ -118,7 +115,7 @@ TEST_F(EquipmentScreenTest, WithoutQuantitiesOrDescriptionsTheFieldsShowZero) {
   // Report B stores blanks at 186-215; the fixture's master information has
   // only description 1.
   write_entry_files(dir_);
-  RunResult r = run_keys(dir_, "LOGPOST", select_keys("12", "4") + "2");
+  RunResult r = run(select_keys("12", "4") + "2");
   EXPECT_EQ(r.row(3), screen_row({{33, "FOR NO     12-04"}}));
   EXPECT_EQ(r.row(6), screen_row({{3, "0  LADDER"}, {43, "0"}}));
   for (int row = 7; row <= 20; ++row) {
@@ -159,7 +156,7 @@ TEST_F(EquipmentScreenTest, FieldsTakeTheQuantities) {
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");  // saved and back on the selection
     // The whole record is written: only the quantities change, and the
     // blank digits fields of report A become zeros.
-    EXPECT_EQ(response_a_now(), with(response_a_saved(), 186, c.quantities));
+    EXPECT_EQ(response(1), RecordBytes(response_a_saved()).put(186, c.quantities).str());
   }
 }
 
@@ -168,20 +165,20 @@ TEST_F(EquipmentScreenTest, TheAnswerFieldKeepsTheScreenUntilYOrN) {
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25004");
   EXPECT_EQ(r.screen->cursor_row(), 23);
   EXPECT_EQ(r.screen->cursor_column(), 50);
-  EXPECT_EQ(response_a_now(), report_a());
+  EXPECT_EQ(response(1), report_a());
 
   // "N" puts the underscore back and the cursor on field 1.
   r = edit("2", "5{F2}N");
   EXPECT_EQ(r.at(23, 50, 1), "_");
   EXPECT_EQ(r.screen->cursor_row(), 6);
   EXPECT_EQ(r.screen->cursor_column(), 3);
-  EXPECT_EQ(response_a_now(), report_a());
+  EXPECT_EQ(response(1), report_a());
 }
 
 TEST_F(EquipmentScreenTest, F1InAQuantityWritesNothing) {
   RunResult r = edit("2", "55{F1}");
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
-  EXPECT_EQ(response_a_now(), report_a());
+  EXPECT_EQ(response(1), report_a());
   // Back on the screen the changed quantities are offered again.
   r = edit("2", "55{F1}2");
   EXPECT_EQ(r.at(6, 3, 1), "5");
@@ -192,14 +189,10 @@ TEST_F(EquipmentScreenTest, F1InAQuantityWritesNothing) {
 }
 
 TEST_F(EquipmentScreenTest, ChangesLeftWithF1AreSavedFromAnotherScreen) {
-  struct Expect {
-    int position;
-    std::string bytes;
-  };
   static const struct {
     const char* name;
     std::string keys;
-    std::vector<Expect> expect;
+    std::vector<BytesAt> expect;
   } cases[] = {
       {"equipment, saved from the incident analysis",
        "27{F1}3" + std::string("50000{ENTER}") + kSave,
@@ -220,11 +213,7 @@ TEST_F(EquipmentScreenTest, ChangesLeftWithF1AreSavedFromAnotherScreen) {
     write_files();
     RunResult r = edit("", c.keys);
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
-    std::string saved = response_a_now();
-    for (const Expect& e : c.expect) {
-      EXPECT_EQ(saved.substr(static_cast<size_t>(e.position - 1), e.bytes.size()), e.bytes)
-          << "at " << e.position;
-    }
+    expect_bytes_at(response(1), c.expect);
   }
 }
 

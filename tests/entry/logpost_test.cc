@@ -9,13 +9,7 @@
 namespace firelog::testing {
 namespace {
 
-class LogPostTest : public ::testing::Test {
- protected:
-  void SetUp() override { write_entry_files(dir_); }
-  RunResult run(std::string_view keys) { return run_keys(dir_, "LOGPOST", keys); }
-
-  TempDir dir_;
-};
+class LogPostTest : public EntryTest {};
 
 TEST_F(LogPostTest, PaintsTheMenuAndWaitsForTheFunction) {
   RunResult r = run("");

@@ -20,19 +20,12 @@ const std::string kToUnits = kToStations + "{F3}";
 const std::string kToAlerted = kToUnits + "{F3}{F3}";
 const std::string kSave = "{F2}Y";
 
-class ResponseScreenTest : public ::testing::Test {
+class ResponseScreenTest : public EntryTest {
  protected:
-  void SetUp() override { write_entry_files(dir_); }
-
   // Selects report `number`-`suffix`, chooses function 1 and types `keys`.
   RunResult edit(std::string_view number, std::string_view suffix, std::string_view keys) {
-    return run_keys(dir_, "LOGPOST", select_keys(number, suffix) + "1" + std::string(keys));
+    return run(select_keys(number, suffix) + "1" + std::string(keys));
   }
-  std::string response(int r) const {
-    return dir_.read("KZR25003.DAT").substr(static_cast<size_t>(r - 1) * kLength, kLength);
-  }
-
-  TempDir dir_;
 };
 
 TEST_F(ResponseScreenTest, ShowsTheStoredReport) {
@@ -102,17 +95,13 @@ TEST_F(ResponseScreenTest, UnsetValuesKeepTheirUnderscores) {
 }
 
 TEST_F(ResponseScreenTest, FieldsTakeTheirEntriesAndChecks) {
-  struct Expect {
-    int position;
-    std::string bytes;
-  };
   static const struct {
     const char* name;
     const char* number;
     const char* suffix;
     int record;
     std::string keys;
-    std::vector<Expect> expect;
+    std::vector<BytesAt> expect;
   } cases[] = {
       {"station 7 is saved as blank and 7",
        "12",
@@ -259,11 +248,7 @@ TEST_F(ResponseScreenTest, FieldsTakeTheirEntriesAndChecks) {
     RunResult r = edit(c.number, c.suffix, c.keys);
     EXPECT_EQ(r.status, 3) << r.error;
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");  // saved and back on the selection
-    std::string saved = response(c.record);
-    for (const Expect& e : c.expect) {
-      EXPECT_EQ(saved.substr(static_cast<size_t>(e.position - 1), e.bytes.size()), e.bytes)
-          << "at " << e.position;
-    }
+    expect_bytes_at(response(c.record), c.expect);
   }
 }
 
@@ -287,17 +272,17 @@ TEST_F(ResponseScreenTest, F1KeepsTheChangesForTheNextSave) {
   // Hours and minutes 05:45 and type 3, then F1: nothing is written.
   RunResult r = edit("12", "3", "05453{F1}");
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
-  EXPECT_EQ(dir_.read("KZR25003.DAT").substr(0, kLength), response_a());
+  EXPECT_EQ(response(1), response_a());
 
   // Back on the screen, the changed values are offered again...
   r = edit("12", "3", "05453{F1}1");
   EXPECT_EQ(r.at(4, 76, 5), "05:45");
   EXPECT_EQ(r.at(4, 28, 1), "3");
-  EXPECT_EQ(dir_.read("KZR25003.DAT").substr(0, kLength), response_a());
+  EXPECT_EQ(response(1), response_a());
 
   // ... and the next save of the report writes them.
   r = edit("12", "3", "05453{F1}1" + kSave);
-  EXPECT_EQ(response(1), with(with(response_a_saved(), 9, "0545"), 13, "3"));
+  EXPECT_EQ(response(1), RecordBytes(response_a_saved()).put(9, "0545").put(13, "3").str());
 
   // Selecting the report again reads it afresh from the file.
   write_entry_files(dir_);

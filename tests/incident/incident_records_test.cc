@@ -1,9 +1,7 @@
 #include "incident/incident_records.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -263,28 +261,22 @@ TEST(IncidentRecord, ShortRecordReadsItsMissingBlockAsBlanks) {
 // A record rewritten in place changes only its written positions; one
 // added at the end of a file gets blanks after them.
 TEST(IncidentRecord, RewritingInPlaceKeepsTheUnwrittenTail) {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("firelog_incident_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  Directory data(dir);
-  {
-    RecordFile file;
-    ASSERT_TRUE(data.open(kIncidentFileName, kIncidentRecordLength, file).is_ok());
-    ASSERT_TRUE(file.write(1, incident_fixture()).is_ok());
+  testing::TempDir dir;
+  RecordFile file;
+  ASSERT_TRUE(dir.dir().open(kIncidentFileName, kIncidentRecordLength, file).is_ok());
+  ASSERT_TRUE(file.write(1, incident_fixture()).is_ok());
 
-    std::string bytes;
-    ASSERT_TRUE(file.read(1, bytes));
-    IncidentRecord r = decode_incident(bytes);
-    r.deletion_mark = kIncidentDeletedMark;
-    ASSERT_TRUE(file.write(1, encode_incident(r)).is_ok());
-    ASSERT_TRUE(file.write(2, encode_incident(r)).is_ok());
+  std::string bytes;
+  ASSERT_TRUE(file.read(1, bytes));
+  IncidentRecord r = decode_incident(bytes);
+  r.deletion_mark = kIncidentDeletedMark;
+  ASSERT_TRUE(file.write(1, encode_incident(r)).is_ok());
+  ASSERT_TRUE(file.write(2, encode_incident(r)).is_ok());
 
-    ASSERT_TRUE(file.read(1, bytes));
-    EXPECT_EQ(bytes, incident_fixture("X"));
-    ASSERT_TRUE(file.read(2, bytes));
-    EXPECT_EQ(bytes, incident_fixture("X").substr(0, 439) + std::string(11, ' '));
-  }
-  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(file.read(1, bytes));
+  EXPECT_EQ(bytes, incident_fixture("X"));
+  ASSERT_TRUE(file.read(2, bytes));
+  EXPECT_EQ(bytes, incident_fixture("X").substr(0, 439) + std::string(11, ' '));
 }
 
 std::string module_fixture(std::string_view mark = "D") {

@@ -17,7 +17,7 @@ namespace firelog {
 namespace {
 
 using testing::control_record;
-using testing::index_entry;
+using testing::index_entries;
 using testing::RecordBytes;
 using testing::TempDir;
 
@@ -294,10 +294,8 @@ void write_code_descriptions(const TempDir& dir, const std::vector<Group>& group
     keys.emplace_back(std::string(groups[k].key), static_cast<int>(k) + 1);
   }
   std::sort(keys.begin(), keys.end());
-  std::string index;
-  for (const auto& [key, number] : keys) index += index_entry(key, number);
   dir.write("KZR06001.DAT", records);
-  dir.write("KZR06001.IDX", index);
+  dir.write("KZR06001.IDX", index_entries(keys));
   float count = static_cast<float>(searchable < 0 ? groups.size() : searchable);
   dir.write("EOD04.DAT", control_record({0, 0, 0, 0, 0, count}));
 }
@@ -318,15 +316,7 @@ struct Printed {
 
   // The printed lines before the form feed.
   std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    std::string text = printer.substr(0, printer.find('\x0C'));
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      out.push_back(text.substr(at, end - at));
-      at = end + 1;
-    }
-    return out;
+    return testing::lines_of(printer.substr(0, printer.find('\x0C')));
   }
 };
 

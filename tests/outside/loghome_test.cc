@@ -1,48 +1,35 @@
 #include "outside/loghome.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 
-#include "platform/key_script.h"
 #include "platform/virtual_console.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
+using testing::key_steps;
+using testing::screen_row;
+using testing::TempDir;
+
 class LogHomeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   // Runs LOGHOME with `keys` and gives its chain; the screen stays in
   // console_.
   Chain run(std::string_view keys) {
-    KeyScriptResult script = parse_key_script(keys);
-    EXPECT_EQ(script.error, "");
-    console_.push_script(script.steps);
+    console_.push_script(key_steps(keys));
     LogHome home(machine_);
     return home.run();
   }
 
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("loghome_test_" + std::to_string(::getpid()) + "_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempDir dir_;
   VirtualConsole console_;
   Printer printer_;
-  Machine machine_{console_, printer_, Directory(dir_)};
+  Machine machine_{console_, printer_, dir_.dir()};
 };
-
-std::string row_with(int column, std::string_view text) {
-  std::string row(kScreenColumns, ' ');
-  row.replace(column - 1, text.size(), text);
-  return row;
-}
 
 TEST_F(LogHomeTest, ChoicesChainToTheirPrograms) {
   static const struct {
@@ -83,14 +70,14 @@ TEST_F(LogHomeTest, F1SignsOff) {
 TEST_F(LogHomeTest, PaintsTheMenuAndWaitsInTheField) {
   console_.program_function_keys("abcdefghij");
   EXPECT_THROW(run("7"), ScriptExhausted);
-  EXPECT_EQ(console_.row_text(1), row_with(1,
-                                           "KZS00001                     DAILY ACTIVITY RECORDS"
-                                           "                 F1=SIGN OFF"));
-  EXPECT_EQ(console_.row_text(8), row_with(31, "1 - ACTIVITY ENTRY"));
-  EXPECT_EQ(console_.row_text(10), row_with(31, "2 - ACTIVITY REPORTS"));
-  EXPECT_EQ(console_.row_text(12), row_with(31, "3 - UTILITIES"));
+  EXPECT_EQ(console_.row_text(1), screen_row({{1,
+                                               "KZS00001                     DAILY ACTIVITY RECORDS"
+                                               "                 F1=SIGN OFF"}}));
+  EXPECT_EQ(console_.row_text(8), screen_row({{31, "1 - ACTIVITY ENTRY"}}));
+  EXPECT_EQ(console_.row_text(10), screen_row({{31, "2 - ACTIVITY REPORTS"}}));
+  EXPECT_EQ(console_.row_text(12), screen_row({{31, "3 - UTILITIES"}}));
   // The refused 7 stays in the field until the next key.
-  EXPECT_EQ(console_.row_text(20), row_with(31, "7 - SELECT FUNCTION"));
+  EXPECT_EQ(console_.row_text(20), screen_row({{31, "7 - SELECT FUNCTION"}}));
   EXPECT_EQ(console_.row_text(24), std::string(kScreenColumns, ' '));
   EXPECT_EQ(console_.cursor_row(), 20);
   EXPECT_EQ(console_.cursor_column(), 31);
@@ -101,30 +88,27 @@ TEST_F(LogHomeTest, PaintsTheMenuAndWaitsInTheField) {
 TEST_F(LogHomeTest, ShowsTheNoticeOnceOnRow24) {
   machine_.set_notice("PROGRAM LOGPOST IS NOT AVAILABLE YET");
   EXPECT_THROW(run(""), ScriptExhausted);
-  EXPECT_EQ(console_.row_text(24), row_with(1, "PROGRAM LOGPOST IS NOT AVAILABLE YET"));
+  EXPECT_EQ(console_.row_text(24), screen_row({{1, "PROGRAM LOGPOST IS NOT AVAILABLE YET"}}));
   EXPECT_EQ(machine_.notice(), "");
 }
 
 TEST_F(LogHomeTest, DeletesALeftoverSortRequest) {
-  {
-    std::ofstream request(dir_ / "KZSORTK.DAT", std::ios::binary);
-    request << std::string("\x00\x00\x00\x85KZR25002.DAT", 16) << "LOGPOST 2";
-  }
-  std::ofstream(dir_ / "KZR25002.DAT") << "KEEP";
+  dir_.write("KZSORTK.DAT", std::string("\x00\x00\x00\x85KZR25002.DAT", 16) + "LOGPOST 2");
+  dir_.write("KZR25002.DAT", "KEEP");
   EXPECT_TRUE(run("{F1}").sign_off);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "KZSORTK.DAT"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "KZR25002.DAT"));
+  EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
+  EXPECT_TRUE(dir_.exists("KZR25002.DAT"));
 }
 
 TEST_F(LogHomeTest, SaysSoWhenTheSortRequestCannotBeDeleted) {
   std::filesystem::create_directories(dir_ / "KZSORTK.DAT" / "inside");
   EXPECT_THROW(run(""), ScriptExhausted);
-  EXPECT_EQ(console_.row_text(24), row_with(1, "CANNOT DELETE KZSORTK.DAT"));
+  EXPECT_EQ(console_.row_text(24), screen_row({{1, "CANNOT DELETE KZSORTK.DAT"}}));
 }
 
 TEST_F(LogHomeTest, StartsWithoutASortRequest) {
   EXPECT_EQ(run("2").next, "LOGPRINT");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "KZSORTK.DAT"));
+  EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
 }
 
 }  // namespace

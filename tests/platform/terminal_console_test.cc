@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
@@ -74,19 +72,14 @@ TEST(TranslateTerminalKey, FunctionKeysDeliverWhatWasProgrammed) {
 }
 
 TEST(TerminalConsole, WithoutATerminalTheRunStopsWithAReason) {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("firelog-noterm-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::string command = std::string("'") + FIRELOG_BIN + "' --data '" + dir.string() +
+  testing::TempDir dir;
+  std::string command = std::string("'") + FIRELOG_BIN + "' --data '" + dir.path().string() +
                         "' </dev/null >/dev/null 2>'" + (dir / "err").string() + "'";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream err(dir / "err");
-  std::stringstream said;
-  said << err.rdbuf();
-  EXPECT_NE(said.str().find("must be a terminal"), std::string::npos) << said.str();
-  std::filesystem::remove_all(dir);
+  const std::string said = dir.read("err");
+  EXPECT_NE(said.find("must be a terminal"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 
 using testing::concat;
 using testing::control_record;
-using testing::index_entry;
+using testing::index_entries;
 using testing::mbf4;
 using testing::RecordBytes;
 using testing::TempDir;
@@ -27,9 +27,11 @@ constexpr std::string_view kKept1 = "77    00";
 constexpr std::string_view kDeleted = "1234  00";
 constexpr std::string_view kKept2 = "5     01";
 
-// Each record below is written at the positions of its file's layout: first
-// as the data files hold it (numbers in the forms other writers leave,
-// bytes in the unwritten end), then as a rebuild must write it again.
+// Each record below is written at the positions of its file's layout as
+// the data files hold it (numbers in the forms other writers leave, bytes in
+// the unwritten end). As a rebuild must write it again it is the same record
+// with what the rebuild writes differently put over it: numbers zero-filled,
+// the unwritten end blank.
 
 // KZR04001.DAT, 450 bytes: report number 1-8, a digits field 9-10, the
 // dollar loss (text) 364-372, deletion mark 439 ("X"), 440-450 unwritten.
@@ -44,13 +46,7 @@ std::string incident(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string incident_rebuilt(std::string_view report) {
-  return RecordBytes(450, '0')
-      .put(1, report)
-      .put(39, "1410 MAIN STREET                        ")
-      .put(364, "   125000")
-      .put(439, " ")
-      .put(440, "           ")
-      .str();
+  return RecordBytes(incident(report)).put(9, "00").put(440, std::string(11, ' ')).str();
 }
 
 // KZR04002.DAT, 110 bytes: key 1-11, report number 12-19, digits 20-22,
@@ -66,14 +62,7 @@ std::string module(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string module_rebuilt(std::string_view report) {
-  return RecordBytes(110, '0')
-      .put(1, std::string(report) + "A01")
-      .put(12, report)
-      .put(20, "007")
-      .put(23, "ENGINE 4  ")
-      .put(104, " ")
-      .put(105, "      ")
-      .str();
+  return RecordBytes(module(report)).put(20, "007").put(105, std::string(6, ' ')).str();
 }
 
 // KZR04003.DAT, 1430 bytes: key 1-11, report number 12-19, digits 20-22,
@@ -91,13 +80,7 @@ std::string narrative(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string narrative_rebuilt(std::string_view report) {
-  return RecordBytes(1430, ' ')
-      .put(1, std::string(report) + "N01")
-      .put(12, report)
-      .put(20, "009")
-      .put(23, "FIRE IN KITCHEN EXTINGUISHED WITH ONE LINE")
-      .put(1353, "LAST LINE")
-      .str();
+  return RecordBytes(narrative(report)).put(20, "009").put(1424, std::string(7, ' ')).str();
 }
 
 // KZR04004.DAT, 100 bytes: key 1-11, report number 12-19, deletion mark 98,
@@ -113,11 +96,7 @@ std::string block(std::string_view report, std::string_view mark = " ") {
       .str();
 }
 std::string block_rebuilt(std::string_view report) {
-  return RecordBytes(100, ' ')
-      .put(1, std::string(report) + "B01")
-      .put(12, report)
-      .put(20, "  5 OF 9")
-      .str();
+  return RecordBytes(block(report)).put(99, "  ").str();
 }
 
 // KZR25002.DAT, 60 bytes: report number 1-8, ID number 9-13 (digits), name
@@ -139,17 +118,7 @@ std::string attendance(std::string_view report, std::string_view id, std::string
       .str();
 }
 std::string attendance_rebuilt(std::string_view report, std::string_view id) {
-  return RecordBytes(60, ' ')
-      .put(1, report)
-      .put(9, id)
-      .put(14, "J SMITH")
-      .put(34, "OD")
-      .put(36, "E4 ")
-      .put(39, "0915")
-      .put(43, "ENG")
-      .put(46, "910315")
-      .put(52, "2315")
-      .str();
+  return RecordBytes(attendance(report, id)).put(57, "    ").str();
 }
 
 // KZR25003.DAT, 1145 bytes: report number 1-8, time dismissed 9-12
@@ -179,20 +148,7 @@ std::string patient(std::string_view report, std::string_view number, std::strin
       .str();
 }
 std::string patient_rebuilt(std::string_view report, std::string_view number) {
-  return RecordBytes(120, '0')
-      .put(1, report)
-      .put(9, number)
-      .put(12, "MARY JONES                    ")
-      .put(114, "YN")
-      .put(118, " ")
-      .put(119, "  ")
-      .str();
-}
-
-std::string entries(const std::vector<std::pair<std::string, int>>& keys) {
-  std::string out;
-  for (const auto& [key, number] : keys) out += index_entry(key, number);
-  return out;
+  return RecordBytes(patient(report, number)).put(119, "  ").str();
 }
 
 const std::string kIncidentControl = control_record({3, 3, 3, 3, 0, 25});
@@ -203,26 +159,30 @@ const std::string kActivityControl = control_record({9, 4, 3, 3, 0, 0, 0, 12});
 // in; the indexes as the last sort left them; the control records.
 void write_files(const TempDir& dir) {
   dir.write("KZR04001.DAT", concat({incident(kKept1), incident(kDeleted, "X"), incident(kKept2)}));
-  dir.write("KZR04001.IDX", entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
+  dir.write("KZR04001.IDX", index_entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
   dir.write("KZR04002.DAT", concat({module(kKept1), module(kDeleted, "D"), module(kKept2)}));
-  dir.write("KZR04002.IDX", entries({{"1234  00A01", 2}, {"5     01A01", 3}, {"77    00A01", 1}}));
+  dir.write("KZR04002.IDX",
+            index_entries({{"1234  00A01", 2}, {"5     01A01", 3}, {"77    00A01", 1}}));
   dir.write("KZR04003.DAT",
             concat({narrative(kKept1), narrative(kDeleted, "D"), narrative(kKept2)}));
-  dir.write("KZR04003.IDX", entries({{"1234  00N01", 2}, {"5     01N01", 3}, {"77    00N01", 1}}));
+  dir.write("KZR04003.IDX",
+            index_entries({{"1234  00N01", 2}, {"5     01N01", 3}, {"77    00N01", 1}}));
   dir.write("KZR04004.DAT", concat({block(kKept1), block(kDeleted, "D"), block(kKept2)}));
-  dir.write("KZR04004.IDX", entries({{"1234  00B01", 2}, {"5     01B01", 3}, {"77    00B01", 1}}));
+  dir.write("KZR04004.IDX",
+            index_entries({{"1234  00B01", 2}, {"5     01B01", 3}, {"77    00B01", 1}}));
   dir.write("KZR25002.DAT", concat({attendance(kKept1, "  123"), attendance(kDeleted, "00042", "D"),
                                     attendance(kKept2, "00007"), attendance(kKept1, "00100")}));
-  dir.write("KZR25002.IDX", entries({{"1234  0000042", 2},
-                                     {"5     0100007", 3},
-                                     {"77    0000100", 4},
-                                     {"77    0000123", 1}}));
+  dir.write("KZR25002.IDX", index_entries({{"1234  0000042", 2},
+                                           {"5     0100007", 3},
+                                           {"77    0000100", 4},
+                                           {"77    0000123", 1}}));
   dir.write("KZR25003.DAT", concat({response(kKept1, "  45"), response(kDeleted, "0100", "D"),
                                     response(kKept2, "0230")}));
-  dir.write("KZR25003.IDX", entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
+  dir.write("KZR25003.IDX", index_entries({{"1234  00", 2}, {"5     01", 3}, {"77    00", 1}}));
   dir.write("KZR25004.DAT", concat({patient(kKept1, " 2 "), patient(kDeleted, "001", "D"),
                                     patient(kKept2, "001")}));
-  dir.write("KZR25004.IDX", entries({{"1234  00001", 2}, {"5     01001", 3}, {"77    00002", 1}}));
+  dir.write("KZR25004.IDX",
+            index_entries({{"1234  00001", 2}, {"5     01001", 3}, {"77    00002", 1}}));
   dir.write("EOD04.DAT", kIncidentControl);
   dir.write("EOD25.DAT", kActivityControl);
 }
@@ -239,22 +199,23 @@ struct Rebuilt {
 std::vector<Rebuilt> rebuilt_files() {
   return {
       {"KZR04001.DAT", concat({incident_rebuilt(kKept1), incident_rebuilt(kKept2)}), "KZR04001.IDX",
-       entries({{"5     01", 2}, {"77    00", 1}})},
+       index_entries({{"5     01", 2}, {"77    00", 1}})},
       {"KZR04002.DAT", concat({module_rebuilt(kKept1), module_rebuilt(kKept2)}), "KZR04002.IDX",
-       entries({{"5     01A01", 2}, {"77    00A01", 1}})},
+       index_entries({{"5     01A01", 2}, {"77    00A01", 1}})},
       {"KZR04003.DAT", concat({narrative_rebuilt(kKept1), narrative_rebuilt(kKept2)}),
-       "KZR04003.IDX", entries({{"5     01N01", 2}, {"77    00N01", 1}})},
+       "KZR04003.IDX", index_entries({{"5     01N01", 2}, {"77    00N01", 1}})},
       {"KZR04004.DAT", concat({block_rebuilt(kKept1), block_rebuilt(kKept2)}), "KZR04004.IDX",
-       entries({{"5     01B01", 2}, {"77    00B01", 1}})},
+       index_entries({{"5     01B01", 2}, {"77    00B01", 1}})},
       {"KZR25002.DAT",
        concat({attendance_rebuilt(kKept1, "00123"), attendance_rebuilt(kKept2, "00007"),
                attendance_rebuilt(kKept1, "00100")}),
-       "KZR25002.IDX", entries({{"5     0100007", 2}, {"77    0000100", 3}, {"77    0000123", 1}})},
+       "KZR25002.IDX",
+       index_entries({{"5     0100007", 2}, {"77    0000100", 3}, {"77    0000123", 1}})},
       {"KZR25003.DAT",
        concat({response(kKept1, "0045", " ", "  "), response(kKept2, "0230", " ", "  ")}),
-       "KZR25003.IDX", entries({{"5     01", 2}, {"77    00", 1}})},
+       "KZR25003.IDX", index_entries({{"5     01", 2}, {"77    00", 1}})},
       {"KZR25004.DAT", concat({patient_rebuilt(kKept1, "002"), patient_rebuilt(kKept2, "001")}),
-       "KZR25004.IDX", entries({{"5     01001", 2}, {"77    00002", 1}})},
+       "KZR25004.IDX", index_entries({{"5     01001", 2}, {"77    00002", 1}})},
   };
 }
 
@@ -266,11 +227,8 @@ void expect_rebuilt(const TempDir& dir, const Rebuilt& file) {
 
 // Nothing of the reorganisation is left behind.
 void expect_nothing_pending(const TempDir& dir) {
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
-  }
+  testing::expect_no_work_files(dir);
   EXPECT_FALSE(dir.exists("DELREC.DAT"));
-  EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
   EXPECT_EQ(dir.read("EOD04.DAT"), kIncidentControl);
   EXPECT_EQ(dir.read("EOD25.DAT"), kActivityControl);
 }
@@ -332,13 +290,14 @@ TEST(Reorganise, FlagOnAFileWithoutMarksKeepsItsRecordsAndOrderWithAFreshIndex) 
   dir.write("KZR25003.DAT", records);
   // An index that no longer matches its file: entries missing, numbers
   // wrong.
-  dir.write("KZR25003.IDX", entries({{"9     00", 3}}));
+  dir.write("KZR25003.IDX", index_entries({{"9     00", 3}}));
   dir.write("DELREC.DAT", "1,0,0,0,0,0,0,0,1,0\r\n");
 
   testing::RunResult run = testing::run_keys(dir, "KZA25000", "{F1}");
   EXPECT_EQ(run.chain, (Programs{"KZA25000", "KZSORT", "KZA25000", "LOGHOME"}));
   EXPECT_EQ(dir.read("KZR25003.DAT"), records);
-  EXPECT_EQ(dir.read("KZR25003.IDX"), entries({{"1     00", 3}, {"10    00", 2}, {"9     00", 1}}));
+  EXPECT_EQ(dir.read("KZR25003.IDX"),
+            index_entries({{"1     00", 3}, {"10    00", 2}, {"9     00", 1}}));
   expect_nothing_pending(dir);
 }
 
@@ -426,11 +385,7 @@ TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
       std::string data = index.substr(0, 9) + "DAT";
       EXPECT_EQ(dir.get(data), "") << data;
       // The screen the sort runs under: "PLEASE WAIT" and nothing else.
-      for (int row = 1; row <= 25; ++row) {
-        std::string expected(80, ' ');
-        if (row == 12) expected.replace(35, 11, "PLEASE WAIT");
-        EXPECT_EQ(start.screen->row_text(row), expected) << "row " << row;
-      }
+      testing::expect_please_wait_screen(*start.screen);
     }
   }
 }
@@ -445,7 +400,7 @@ TEST(Reorganise, StartedByHandAfterASortThatDidNotComeBackDoesTheRemainingStepsO
     // which never happens.
     ASSERT_EQ(start_once(dir).chain.next, "KZSORT");
     std::string incident_index = dir.read("KZR04001.IDX");
-    EXPECT_EQ(incident_index, entries({{"77    00", 1}, {"5     01", 2}}));
+    EXPECT_EQ(incident_index, index_entries({{"77    00", 1}, {"5     01", 2}}));
     if (!request_left) std::filesystem::remove(dir / "KZSORTK.DAT");
 
     testing::RunResult run = testing::run_keys(dir, "KZA25000", "{F1}");

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,6 @@ struct Purged {
   std::vector<std::pair<std::string, int>> entries;
 };
 
-std::string entries_of(const std::vector<std::pair<std::string, int>>& keys) {
-  std::string out;
-  for (const auto& [key, number] : keys) out += index_entry(key, number);
-  return out;
-}
-
 // The data directory of the entry program's fixture. That fixture counts
 // personnel masters (E(8) of EOD25.DAT) and code descriptions (E(6) of
 // EOD04.DAT) that it does not write; here there are none of either, so
@@ -40,10 +33,10 @@ void write_files(const TempDir& dir) {
   write_entry_files(dir);
   std::vector<float> incident = incident_counters();
   incident[5] = 0;
-  dir.write("EOD04.DAT", control_file(incident, kIncidentControlTail));
+  dir.write("EOD04.DAT", control_record(incident, kIncidentControlTail));
   std::vector<float> activity = activity_counters();
   activity[7] = 0;
-  dir.write("EOD25.DAT", control_file(activity, kActivityControlTail));
+  dir.write("EOD25.DAT", control_record(activity, kActivityControlTail));
 }
 
 // What a deletion of report 12-03 followed by the sign-off leaves: its
@@ -86,20 +79,17 @@ void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
       EXPECT_EQ(field_of(data, f.record_length, static_cast<int>(k) + 1, f.report_position, 8),
                 f.reports[k]);
     }
-    EXPECT_EQ(dir.read(f.index), entries_of(f.entries));
+    EXPECT_EQ(dir.read(f.index), index_entries(f.entries));
   }
 
   // The counters were lowered by the deletion and are left alone by the
   // purge: they now match the files.
   EXPECT_EQ(dir.read("EOD04.DAT"),
-            control_file({2, 1, 1, 1, 0, 0, 0, 0, 0, 0}, kIncidentControlTail));
+            control_record({2, 1, 1, 1, 0, 0, 0, 0, 0, 0}, kIncidentControlTail));
   EXPECT_EQ(dir.read("EOD25.DAT"),
-            control_file({2, 2, 3, 1, 0, 0, 0, 0, 0, 1}, kActivityControlTail));
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
-  }
+            control_record({2, 2, 3, 1, 0, 0, 0, 0, 0, 1}, kActivityControlTail));
+  expect_no_work_files(dir);
   EXPECT_FALSE(dir.exists("DELREC.DAT"));
-  EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
   // And `firelog check` finds nothing to say.
   for (const Finding& f : DataCheck(Directory(dir.path())).check()) {
     ADD_FAILURE() << "firelog check: " << f.file << ": " << f.message;

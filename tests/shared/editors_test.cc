@@ -5,22 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
 #include "platform/virtual_console.h"
 #include "shared/common.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
+
+using testing::key_steps;
 
 // Every field of these tests starts at row 5, column 10.
 constexpr int kRow = 5;
 constexpr int kColumn = 10;
 
-VirtualConsole console_typing(std::string_view keys) {
-  KeyScriptResult script = parse_key_script(keys);
-  EXPECT_EQ(script.error, "") << keys;
-  return VirtualConsole(script.steps);
-}
+VirtualConsole console_typing(std::string_view keys) { return VirtualConsole(key_steps(keys)); }
 
 // The field as the screen shows it, drawn as underscores before editing.
 std::string field_text(const VirtualConsole& console, int length) {

@@ -9,6 +9,7 @@
 namespace firelog {
 namespace {
 
+using testing::RecordBytes;
 using testing::TempDir;
 
 const std::string kBlanks21(21, ' ');
@@ -55,10 +56,8 @@ TEST(SortRequest, LongNamesAreCutToTheirFields) {
 }
 
 TEST(SortRequest, DamagedRecordsAreCorruption) {
-  auto with = [](size_t at, std::string_view bytes) {
-    std::string record = kLogprintRequest;
-    record.replace(at, bytes.size(), bytes);
-    return record;
+  auto with = [](int position, std::string_view bytes) {
+    return RecordBytes(kLogprintRequest).put(position, bytes).str();
   };
   static const std::string_view kOneAndAHalf("\x00\x00\x40\x81", 4);
   static const std::string_view kMinusTwentyFour("\x00\x00\xC0\x85", 4);
@@ -67,11 +66,11 @@ TEST(SortRequest, DamagedRecordsAreCorruption) {
     const char* what;
     std::string record;
   } cases[] = {
-      {"short", kLogprintRequest.substr(0, 49)},  {"fraction", with(25, kOneAndAHalf)},
-      {"negative", with(25, kMinusTwentyFour)},   {"too long", with(25, kForty000)},
-      {"no next program", with(0, "          ")}, {"no sort file", with(11, "              ")},
-      {"parent", with(11, "..            ")},     {"path", with(11, "../KZR25002.RD")},
-      {"absolute", with(11, "/etc/passwd   ")},
+      {"short", kLogprintRequest.substr(0, 49)},  {"fraction", with(26, kOneAndAHalf)},
+      {"negative", with(26, kMinusTwentyFour)},   {"too long", with(26, kForty000)},
+      {"no next program", with(1, "          ")}, {"no sort file", with(12, "              ")},
+      {"parent", with(12, "..            ")},     {"path", with(12, "../KZR25002.RD")},
+      {"absolute", with(12, "/etc/passwd   ")},
   };
   for (const auto& c : cases) {
     SortRequest request;
@@ -167,11 +166,7 @@ TEST_F(RequestSortTest, WritesTheRequestShowsPleaseWaitAndChainsToKzsort) {
   EXPECT_EQ(chain.next, "KZSORT");
   EXPECT_FALSE(chain.sign_off);
   EXPECT_EQ(dir_.get("KZSORTK.DAT"), kLogprintRequest);
-  for (int row = 1; row <= 25; ++row) {
-    std::string expected(80, ' ');
-    if (row == 12) expected.replace(35, 11, "PLEASE WAIT");
-    EXPECT_EQ(screen_.row_text(row), expected) << "row " << row;
-  }
+  testing::expect_please_wait_screen(screen_);
 }
 
 TEST_F(RequestSortTest, LeavesTheScreenOfACallerThatShowsPleaseWaitItself) {

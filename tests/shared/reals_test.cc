@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scenario.h"
+
 namespace firelog {
 namespace {
 
-std::string bytes(std::initializer_list<int> b) {
-  std::string out;
-  for (int x : b) out += static_cast<char>(x);
-  return out;
-}
+using testing::bytes;
 
 TEST(Reals, SingleExamples) {
   static const struct {

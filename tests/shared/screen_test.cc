@@ -7,9 +7,12 @@
 
 #include "platform/key_script.h"
 #include "platform/virtual_console.h"
+#include "support/scenario.h"
 
 namespace firelog {
 namespace {
+
+using testing::screen_row;
 
 constexpr ScreenEntry kMenu[] = {
     {1, 1, "KZS99001"},
@@ -33,21 +36,15 @@ constexpr ScreenTable kTables[] = {{1, kMenu}, {0, kHelp}, {3, kBottom}};
 
 std::string blank_row() { return std::string(kScreenColumns, ' '); }
 
-std::string row_with(std::initializer_list<std::pair<int, std::string_view>> pieces) {
-  std::string row = blank_row();
-  for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
-  return row.substr(0, kScreenColumns);
-}
-
 TEST(PaintScreen, DrawsEntriesInTableOrderLaterOnesWin) {
   VirtualConsole console;
   ScreenSet screens(console, kTables);
   screens.paint_screen(1);
   EXPECT_EQ(screens.field_count(), 1);
   EXPECT_EQ(console.row_text(1),
-            row_with({{1, "KZS99001"}, {34, "TEST MENU"}, {69, "F1=SIGN OFF"}}));
-  EXPECT_EQ(console.row_text(8), row_with({{31, "1 - SECONDCHOICE"}}));
-  EXPECT_EQ(console.row_text(20), row_with({{31, "_ - SELECT FUNCTION"}}));
+            screen_row({{1, "KZS99001"}, {34, "TEST MENU"}, {69, "F1=SIGN OFF"}}));
+  EXPECT_EQ(console.row_text(8), screen_row({{31, "1 - SECONDCHOICE"}}));
+  EXPECT_EQ(console.row_text(20), screen_row({{31, "_ - SELECT FUNCTION"}}));
   for (int row : {2, 7, 9, 19, 21, 24, 25}) EXPECT_EQ(console.row_text(row), blank_row()) << row;
 }
 
@@ -64,7 +61,7 @@ TEST(PaintScreen, RepaintClearsWhatWasThere) {
   screens.paint_screen(2);
   EXPECT_EQ(screens.field_count(), 0);
   EXPECT_EQ(console.row_text(8), blank_row());
-  EXPECT_EQ(console.row_text(5), row_with({{10, "HELP TEXT ONLY"}}));
+  EXPECT_EQ(console.row_text(5), screen_row({{10, "HELP TEXT ONLY"}}));
 }
 
 TEST(PaintScreen, BottomRowsDoNotScroll) {
@@ -72,9 +69,9 @@ TEST(PaintScreen, BottomRowsDoNotScroll) {
   ScreenSet screens(console, kTables);
   screens.paint_screen(3);  // the last table: every earlier one skipped
   EXPECT_EQ(screens.field_count(), 3);
-  EXPECT_EQ(console.row_text(1), row_with({{1, "KZS99003"}}));
-  EXPECT_EQ(console.row_text(24), row_with({{70, "ROW 24 RUNS"}}));
-  EXPECT_EQ(console.row_text(25), row_with({{1, "ROW 25"}, {75, "END OF"}}));
+  EXPECT_EQ(console.row_text(1), screen_row({{1, "KZS99003"}}));
+  EXPECT_EQ(console.row_text(24), screen_row({{70, "ROW 24 RUNS"}}));
+  EXPECT_EQ(console.row_text(25), screen_row({{1, "ROW 25"}, {75, "END OF"}}));
 }
 
 TEST(PaintScreen, ScreenNumberOutsideTheSetIsRefused) {
@@ -84,7 +81,7 @@ TEST(PaintScreen, ScreenNumberOutsideTheSetIsRefused) {
   for (int screen : {0, 4, -1}) {
     EXPECT_THROW(screens.paint_screen(screen), std::out_of_range) << screen;
   }
-  EXPECT_EQ(console.row_text(5), row_with({{10, "HELP TEXT ONLY"}}));
+  EXPECT_EQ(console.row_text(5), screen_row({{10, "HELP TEXT ONLY"}}));
   EXPECT_EQ(screens.field_count(), 0);
 }
 
@@ -93,7 +90,7 @@ TEST(ShowMessage, WritesOnRow24AndLeavesTheRestOfTheRow) {
   console.move(24, 1);
   console.write("DETAIL ALREADY ON FILE");
   show_message(console, "INVALID REPORT NO");
-  EXPECT_EQ(console.row_text(24), row_with({{1, "INVALID REPORT NO FILE"}}));
+  EXPECT_EQ(console.row_text(24), screen_row({{1, "INVALID REPORT NO FILE"}}));
   EXPECT_EQ(console.cursor_row(), 24);
   EXPECT_EQ(console.cursor_column(), 18);
   show_message(console, std::string(22, ' '));
@@ -105,10 +102,7 @@ TEST(ShowPleaseWait, ClearsAndShowsTheNotice) {
   ScreenSet screens(console, kTables);
   screens.paint_screen(1);
   show_please_wait(console);
-  for (int row = 1; row <= kScreenRows; ++row) {
-    EXPECT_EQ(console.row_text(row), row == 12 ? row_with({{36, "PLEASE WAIT"}}) : blank_row())
-        << row;
-  }
+  testing::expect_please_wait_screen(console);
 }
 
 TEST(FieldLoop, BackingOutVisitsThePreviousFieldAndField1Again) {

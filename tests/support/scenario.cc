@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "app/launcher.h"
-#include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 
@@ -97,6 +96,13 @@ std::string records(std::initializer_list<std::string_view> pieces, size_t lengt
   return out;
 }
 
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::string field_of(const std::string& file, int record_length, int r, int position, int width) {
   size_t start = static_cast<size_t>(r - 1) * record_length + (position - 1);
   if (start >= file.size()) return std::string();
@@ -109,6 +115,12 @@ std::string index_entry(std::string_view key, int record_number) {
   digits.fill('0');
   digits << record_number;
   return std::string(key) + digits.str() + "  ";
+}
+
+std::string index_entries(const std::vector<std::pair<std::string, int>>& entries) {
+  std::string out;
+  for (const auto& [key, number] : entries) out += index_entry(key, number);
+  return out;
 }
 
 std::string mbf4(float value) {
@@ -137,6 +149,46 @@ std::string control_record(const std::vector<float>& counters) {
   return out + std::string(35, ' ');
 }
 
+std::string control_record(const std::vector<float>& counters, std::string_view tail) {
+  std::string record = control_record(counters);
+  record.replace(40, tail.size(), tail);
+  return record;
+}
+
+std::string screen_row(std::initializer_list<At> texts) {
+  std::string row(kScreenColumns, ' ');
+  for (const At& at : texts) {
+    if (at.column < 1 || at.column - 1 + at.text.size() > row.size()) {
+      ADD_FAILURE() << "text at column " << at.column << " runs past column " << kScreenColumns
+                    << ": [" << at.text << "]";
+      continue;
+    }
+    row.replace(static_cast<size_t>(at.column - 1), at.text.size(), at.text);
+  }
+  return row;
+}
+
+void expect_please_wait_screen(const VirtualConsole& screen) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    EXPECT_EQ(screen.row_text(row), row == 12 ? screen_row({{36, "PLEASE WAIT"}}) : screen_row({}))
+        << "row " << row;
+  }
+}
+
+void expect_no_work_files(const TempDir& dir) {
+  for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = file.path().filename().string();
+    EXPECT_FALSE(name.ends_with(".TMP")) << name << " left behind";
+    EXPECT_NE(name, "KZSORTK.DAT") << "sort request left behind";
+  }
+}
+
+std::vector<ScriptStep> key_steps(std::string_view keys) {
+  KeyScriptResult parsed = parse_key_script(keys);
+  if (!parsed.error.empty()) ADD_FAILURE() << "bad key script [" << keys << "]: " << parsed.error;
+  return std::move(parsed.steps);
+}
+
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys) {
   RunResult result;
   KeyScriptResult parsed = parse_key_script(keys);
@@ -158,8 +210,7 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
   std::ostringstream err;
   result.status = run_suite(machine, settings, result.screen.get(), err);
   result.error = err.str();
-  std::istringstream chain(TempDir::read_file(chain_log).value_or(""));
-  for (std::string line; std::getline(chain, line);) result.chain.push_back(line);
+  result.chain = lines_of(TempDir::read_file(chain_log).value_or(""));
   std::filesystem::remove(chain_log);
   std::istringstream dumps(TempDir::read_file(screens).value_or(""));
   std::string snap;

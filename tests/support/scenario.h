@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/key_script.h"
 #include "platform/virtual_console.h"
 
 namespace firelog::testing {
@@ -40,11 +42,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// A record of `length` blanks into which fields are put at 1-based
-// positions, exactly as a layout lists them.
+// A record of `length` blanks, or a record as it stands, into which fields
+// are put at 1-based positions, exactly as a layout lists them.
 class RecordBytes {
  public:
   explicit RecordBytes(int length, char fill = ' ') : bytes_(length, fill) {}
+  explicit RecordBytes(std::string record) : bytes_(std::move(record)) {}
   // Puts `text` at `position`; a text reaching past the record is a fault of
   // the test and aborts it.
   RecordBytes& put(int position, std::string_view text);
@@ -75,6 +78,10 @@ std::string bytes(std::initializer_list<int> values);
 // Fixed-length records one after another, each checked against `length`.
 std::string records(std::initializer_list<std::string_view> pieces, size_t length);
 
+// The lines of `text`, without their line feeds; a last line without one
+// counts.
+std::vector<std::string> lines_of(std::string_view text);
+
 // Field `width` bytes at 1-based `position` of record `r` (1-based) of a
 // file held as bytes.
 std::string field_of(const std::string& file, int record_length, int r, int position, int width);
@@ -83,12 +90,41 @@ std::string field_of(const std::string& file, int record_length, int r, int posi
 // bytes that index entries leave unwritten (blanks here).
 std::string index_entry(std::string_view key, int record_number);
 
-// The 4-byte real of a small whole number, as the Overview's examples write
-// it (1 is 00 00 00 81).
+// Index entries one after another, each a key with its record number.
+std::string index_entries(const std::vector<std::pair<std::string, int>>& entries);
+
+// The 4-byte real of a small whole number, as the control records and the
+// sort request hold it (1 is 00 00 00 81).
 std::string mbf4(float value);
 
 // A control record: ten 4-byte reals, then 35 blanks.
 std::string control_record(const std::vector<float>& counters);
+
+// The same with `tail` in place of the blanks from position 41, as another
+// program may have left them.
+std::string control_record(const std::vector<float>& counters, std::string_view tail);
+
+// A text at its 1-based column of a screen row.
+struct At {
+  int column;
+  std::string_view text;
+};
+
+// A screen row of 80 columns: blanks with each text at its column. A text
+// that runs past column 80 fails the test.
+std::string screen_row(std::initializer_list<At> texts);
+
+// The screen a program leaves while a sort runs: blank but for "PLEASE
+// WAIT" at row 12, column 36.
+void expect_please_wait_screen(const VirtualConsole& screen);
+
+// After a run has ended: no rebuild work file and no sort request is left
+// in `dir`.
+void expect_no_work_files(const TempDir& dir);
+
+// The steps of `keys` in key script notation; a script that does not parse
+// fails the test.
+std::vector<ScriptStep> key_steps(std::string_view keys);
 
 struct RunResult {
   int status = -1;

@@ -8,7 +8,8 @@ namespace firelog::testing {
 namespace {
 
 // The fixture reals are worked out independently of the codec; both must
-// agree with the Overview's examples.
+// agree with the bytes the department's files hold (1 is 00 00 00 81, 24 is
+// 00 00 40 85).
 TEST(FixtureReals, AgreeWithTheCodecAndTheExamples) {
   EXPECT_EQ(mbf4(1), std::string("\x00\x00\x00\x81", 4));
   EXPECT_EQ(mbf4(24), std::string("\x00\x00\x40\x85", 4));

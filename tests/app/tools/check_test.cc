@@ -17,6 +17,7 @@ namespace {
 using testing::control_record;
 using testing::index_entry;
 using testing::record_of;
+using testing::RecordBytes;
 using testing::run_firelog;
 using testing::TempDir;
 using testing::ToolRun;
@@ -40,6 +41,11 @@ const std::string kMasterIndex =
     index_entry("06013", 1) + index_entry("06017", 2) + index_entry("06022", 3);
 const std::string kCounters = control_record({3, 3, 2, 0, 0, 0, 0, 0, 0, 0});
 
+// The files of the clean directory.
+constexpr const char* kFileNames[] = {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT",
+                                      "KZR25002.IDX", "KZR25001.DAT", "KZR25001.IDX",
+                                      "EOD25.DAT"};
+
 class CheckTest : public ::testing::Test {
  protected:
   CheckTest() {
@@ -56,10 +62,9 @@ class CheckTest : public ::testing::Test {
     if (repair) args.push_back("--repair");
     return run_firelog(args);
   }
-  // Record `r` of `file` with byte `position` replaced by `c`.
-  static std::string with_byte(std::string file, size_t at, char c) {
-    file[at] = c;
-    return file;
+  // A copy of the clean directory in `dir`, for one case of a table to damage.
+  void copy_clean_files(const TempDir& dir) const {
+    for (const char* name : kFileNames) dir.write(name, dir_.read(name));
   }
 
   TempDir dir_;
@@ -164,10 +169,7 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
   for (const Damage& c : kCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
-                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
-      dir.write(name, dir_.read(name));
-    }
+    copy_clean_files(dir);
     c.damage(dir);
     ToolRun found = run_firelog({"check", dir.path().string()});
     EXPECT_EQ(found.status, 1);
@@ -180,10 +182,7 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
     EXPECT_NE(mended.out.find(": all is well\n"), std::string::npos) << mended.out;
 
     EXPECT_EQ(run_firelog({"check", dir.path().string()}).status, 0);
-    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
-                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
-      EXPECT_EQ(dir.read(name), dir_.read(name)) << name;
-    }
+    for (const char* name : kFileNames) EXPECT_EQ(dir.read(name), dir_.read(name)) << name;
     EXPECT_FALSE(dir.exists("KZR25002.TMP"));
     EXPECT_FALSE(dir.exists("KZR25003.TMP"));
     EXPECT_FALSE(dir.exists("DELREC.DAT"));
@@ -193,7 +192,7 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
 TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
   // LOGPOST marked report 123-00 deleted and lowered its counter, and the
   // purge list went missing on the way to the file reorganisation.
-  dir_.write("KZR25003.DAT", with_byte(kResponses, 1145 + 929, 'D'));
+  dir_.write("KZR25003.DAT", RecordBytes(kResponses).put(1145 + 930, "D").str());
   dir_.write("EOD25.DAT", control_record({3, 3, 1}));
   ToolRun found = check();
   EXPECT_EQ(found.status, 1);
@@ -211,7 +210,7 @@ TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
   EXPECT_NE(mended.out.find(": all is well but for the pending purge\n"), std::string::npos);
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,0,0,0,0,1,0\r\n");
   // Nothing else changed: the marked record waits for the reorganisation.
-  EXPECT_EQ(dir_.read("KZR25003.DAT"), with_byte(kResponses, 1145 + 929, 'D'));
+  EXPECT_EQ(dir_.read("KZR25003.DAT"), RecordBytes(kResponses).put(1145 + 930, "D").str());
   EXPECT_EQ(dir_.read("KZR25003.IDX"), kResponseIndex);
 
   // A plain check now reports the purge as pending.
@@ -238,7 +237,7 @@ TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
 }
 
 TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
-  dir_.write("KZR25003.DAT", with_byte(kResponses, 929, 'D'));
+  dir_.write("KZR25003.DAT", RecordBytes(kResponses).put(930, "D").str());
   dir_.write("EOD25.DAT", control_record({3, 3, 1}));
   // Pending for the attendance lines only; and one naming files without
   // saying a purge is pending would never run.
@@ -252,7 +251,7 @@ TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
 }
 
 TEST_F(CheckTest, MarkedMastersArePurgedAsLeavingTheMastersFunctionDoes) {
-  dir_.write("KZR25001.DAT", with_byte(kMasters, 30 + 25, 'D'));
+  dir_.write("KZR25001.DAT", RecordBytes(kMasters).put(30 + 26, "D").str());
   dir_.write("EOD25.DAT", control_record({2, 3, 2}));
   ToolRun found = check();
   EXPECT_NE(
@@ -302,10 +301,7 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
   for (const Damage& c : kCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    for (const char* name : {"KZR25003.DAT", "KZR25003.IDX", "KZR25002.DAT", "KZR25002.IDX",
-                             "KZR25001.DAT", "KZR25001.IDX", "EOD25.DAT"}) {
-      dir.write(name, dir_.read(name));
-    }
+    copy_clean_files(dir);
     c.damage(dir);
     std::map<std::string, std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {

@@ -24,6 +24,12 @@ constexpr std::string_view kE3 = "31    00000005  ";
 constexpr std::string_view kE4 = "31    02000002  ";
 constexpr std::string_view kE5 = "7     00000003  ";
 
+// `entries` written as KZR25003.IDX in `scratch`, and `file` opened on it.
+bool open_response_index(const TempDir& scratch, std::string_view entries, RecordFile& file) {
+  scratch.write("KZR25003.IDX", entries);
+  return scratch.dir().open("KZR25003.IDX", 16, file).is_ok();
+}
+
 TEST(FindKey, FollowsTheBinarySearchOverTheSortedPart) {
   static const struct {
     int entries;  // the index holds kE1 .. kE<entries>
@@ -48,9 +54,8 @@ TEST(FindKey, FollowsTheBinarySearchOverTheSortedPart) {
     TempDir scratch;
     std::string index;
     for (int k = 0; k < c.entries; ++k) index += all[k];
-    scratch.write("KZR25003.IDX", index);
     RecordFile file;
-    ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+    ASSERT_TRUE(open_response_index(scratch, index, file));
     KeyLookup found = find_key(file, c.entries, c.key);
     EXPECT_EQ(found.status, c.status) << c.entries << " [" << c.key << "]";
     EXPECT_EQ(found.number, c.number) << c.entries << " [" << c.key << "]";
@@ -59,9 +64,8 @@ TEST(FindKey, FollowsTheBinarySearchOverTheSortedPart) {
 
 TEST(FindKey, KeyShorterOrLongerThanTheKeyWidthNeverMatches) {
   TempDir scratch;
-  scratch.write("KZR25003.IDX", records({kE1, kE2, kE3}, 16));
   RecordFile file;
-  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  ASSERT_TRUE(open_response_index(scratch, records({kE1, kE2, kE3}, 16), file));
   for (std::string_view key : {"100", "100   0", "205", "31    0", "31    00 ", "205   000"}) {
     EXPECT_FALSE(find_key(file, 3, key).found()) << "[" << key << "]";
   }
@@ -71,9 +75,8 @@ TEST(FindKey, ReadsTheEndEntriesBeforeTheMiddle) {
   TempDir scratch;
   // Out of order on purpose: a search that looked at the middle first would
   // go left of "31    00" and miss "205   00" in the last entry.
-  scratch.write("KZR25003.IDX", records({kE1, kE3, kE2}, 16));
   RecordFile file;
-  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  ASSERT_TRUE(open_response_index(scratch, records({kE1, kE3, kE2}, 16), file));
   KeyLookup found = find_key(file, 3, "205   00");
   EXPECT_TRUE(found.found());
   EXPECT_EQ(found.number, 1);
@@ -91,9 +94,8 @@ TEST(FindKey, EndsOnAnIndexInReverseOrder) {
     index += entry;
   }
   TempDir scratch;
-  scratch.write("KZR25003.IDX", index);
   RecordFile file;
-  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  ASSERT_TRUE(open_response_index(scratch, index, file));
   char key[16];
   for (int k = 800; k < 1100; ++k) {
     std::snprintf(key, sizeof key, "%-6d00", k);
@@ -118,9 +120,8 @@ std::string even_index(int entries) {
 TEST(FindKey, EveryKeyOfALargeIndexAndEveryGapBetweenThem) {
   constexpr int kEntries = 1000;
   TempDir scratch;
-  scratch.write("KZR25003.IDX", even_index(kEntries));
   RecordFile file;
-  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  ASSERT_TRUE(open_response_index(scratch, even_index(kEntries), file));
   char key[16];
   for (int k = 0; k < kEntries; ++k) {
     std::snprintf(key, sizeof key, "%-6d00", 100000 + 2 * k);
@@ -137,9 +138,8 @@ TEST(FindKey, EveryKeyOfALargeIndexAndEveryGapBetweenThem) {
 TEST(FindKey, SearchesPast32767Entries) {
   constexpr int kEntries = 40000;
   TempDir scratch;
-  scratch.write("KZR25003.IDX", even_index(kEntries));
   RecordFile file;
-  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  ASSERT_TRUE(open_response_index(scratch, even_index(kEntries), file));
   std::int64_t count = searchable_count(40000.0, file);
   EXPECT_EQ(count, 40000);
   KeyLookup found = find_key(file, count, "179000  ");
@@ -151,9 +151,8 @@ TEST(FindKey, SearchesPast32767Entries) {
 
 TEST(FindKey, CountBeyondTheEntriesSearchesOnlyTheEntriesThatExist) {
   TempDir scratch;
-  scratch.write("KZR25003.IDX", records({kE1, kE2, kE3}, 16));
   RecordFile file;
-  ASSERT_TRUE(scratch.dir().open("KZR25003.IDX", 16, file).is_ok());
+  ASSERT_TRUE(open_response_index(scratch, records({kE1, kE2, kE3}, 16), file));
   EXPECT_EQ(searchable_count(10.0, file), 3);
   KeyLookup found = find_key(file, 10, "31    00");
   EXPECT_TRUE(found.found());
