@@ -19,7 +19,7 @@ using testing::record_of;
 TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
   // The counters of EOD25.DAT as another program left them while the detail
   // program was running, with a tail of its own.
-  const std::string tail = "WRITTEN BY ANOTHER PROGRAM MEANWHILE";
+  const std::string tail = "WRITTEN BY ANOTHER PROGRAM MEANTIME";
   static const struct {
     const char* what;
     int added;
