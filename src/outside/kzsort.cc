@@ -90,8 +90,8 @@ Status sort_file(const Directory& data, std::string_view name, int record_length
   return data.write_all(name, *bytes);
 }
 
-Status sort_indexes(const Directory& data, const IndexedFileSpec& kind) {
-  for (const IndexSpec& index : kind.indexes) {
+Status sort_indexes(const Directory& data, const FileDef& kind) {
+  for (const IndexDef& index : kind.indexes) {
     if (Status s = sort_file(data, index.name, index.entry_length); !s.is_ok()) return s;
   }
   return Status::ok();

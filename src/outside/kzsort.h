@@ -30,7 +30,7 @@ Status sort_file(const Directory& data, std::string_view name, int record_length
 
 // Sorts every index of `kind` with sort_file, stopping at the first failure:
 // what follows writing its indexes afresh in record order.
-Status sort_indexes(const Directory& data, const IndexedFileSpec& kind);
+Status sort_indexes(const Directory& data, const FileDef& kind);
 
 class KzSort : public Program {
  public:

@@ -20,7 +20,7 @@ namespace {
 
 // The data files the set is made of, with their contents.
 struct SeedFile {
-  const IndexedFileSpec* kind;
+  const FileDef* kind;
   std::string bytes;
 };
 
@@ -121,7 +121,7 @@ std::vector<std::string> names_written(const std::vector<SeedFile>& files) {
   for (const SeedFile& f : files) {
     names.emplace_back(f.kind->data_name);
     names.push_back(f.kind->work_name());
-    for (const IndexSpec& index : f.kind->indexes) names.emplace_back(index.name);
+    for (const IndexDef& index : f.kind->indexes) names.emplace_back(index.name);
   }
   return names;
 }
