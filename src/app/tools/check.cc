@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "outside/kzsort.h"
+#include "shared/records/sort.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"

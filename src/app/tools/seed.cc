@@ -6,7 +6,7 @@
 #include "app/tools/seed_reports.h"
 #include "app/tools/seed_vocabulary.h"
 #include "incident/incident_masters.h"
-#include "outside/kzsort.h"
+#include "shared/records/sort.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
