@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "detail/detail_fields.h"
-#include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/name_index.h"
 
 namespace firelog {

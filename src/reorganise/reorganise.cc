@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "incident/incident_records.h"
 #include "platform/console.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/response_record.h"
 #include "shared/screen.h"
