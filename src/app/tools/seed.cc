@@ -6,7 +6,7 @@
 #include "app/tools/seed_reports.h"
 #include "app/tools/seed_vocabulary.h"
 #include "incident/incident_masters.h"
-#include "outside/kzsort.h"
+#include "shared/records/sort.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
@@ -20,7 +20,7 @@ namespace {
 
 // The data files the set is made of, with their contents.
 struct SeedFile {
-  const IndexedFileSpec* kind;
+  const FileDef* kind;
   std::string bytes;
 };
 
@@ -121,7 +121,7 @@ std::vector<std::string> names_written(const std::vector<SeedFile>& files) {
   for (const SeedFile& f : files) {
     names.emplace_back(f.kind->data_name);
     names.push_back(f.kind->work_name());
-    for (const IndexSpec& index : f.kind->indexes) names.emplace_back(index.name);
+    for (const IndexDef& index : f.kind->indexes) names.emplace_back(index.name);
   }
   return names;
 }
