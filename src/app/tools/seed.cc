@@ -138,11 +138,18 @@ Status write_counters(const Directory& dir, std::string_view name, const Control
 
 Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSummary* summary) {
   std::vector<SeedFile> files = make_files(settings);
-  for (const std::string& name : names_written(files)) {
-    if (dir.exists(name)) {
+  // A file of length 0 holds no data: the suite creates its files empty on
+  // the first start in a new directory. Such a file is written over, and an
+  // empty work file, which the data set has no use for, is removed.
+  const std::vector<std::string> names = names_written(files);
+  for (const std::string& name : names) {
+    if (dir.exists(name) && dir.length(name) > 0) {
       return Status::invalid(dir.root().string() + " already holds " + name +
                              "; seed never writes over data files");
     }
+  }
+  for (const SeedFile& f : files) {
+    if (Status s = dir.remove(f.kind->work_name()); !s.is_ok()) return s;
   }
 
   Status status = dir.write_all(kMasterInfoFile, master_info());
