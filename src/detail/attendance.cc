@@ -5,9 +5,9 @@
 #include "detail/detail_fields.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/incident_records.h"
 #include "shared/records/name_index.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -67,12 +67,8 @@ std::string clock_text(float hours, float minutes) {
   return zero_fill(hours, 2) + ":" + zero_fill(minutes, 2);
 }
 
-std::string normalise_line(std::string_view record) {
-  return encode_attendance(decode_attendance(record));
-}
-
 constexpr DetailProgram::Definition kAttendance = {
-    "KZA25002", kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
+    "KZA25002", kScreens, kFields, &kAttendanceFile, attendance_key,
 };
 
 }  // namespace

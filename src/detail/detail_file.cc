@@ -1,7 +1,5 @@
 #include "detail/detail_file.h"
 
-#include <utility>
-
 #include "shared/handover.h"
 #include "shared/screen.h"
 
@@ -11,11 +9,8 @@ std::string detail_notice(std::string_view what, const Status& status, const Dir
   return std::string(what) + " " + message_text(status, data);
 }
 
-DetailFile::DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise)
-    : machine_(machine),
-      kind_(kind),
-      normalise_(std::move(normalise)),
-      data_name_(kind.data_name) {}
+DetailFile::DetailFile(Machine& machine, const FileDef& kind)
+    : machine_(machine), kind_(kind), data_name_(kind.data_name) {}
 
 Status DetailFile::open(const ControlRecord& activity) {
   const IndexDef& responses = kResponseFile.primary();
@@ -94,8 +89,7 @@ Chain DetailFile::leave() {
   if (deleted_) {
     show_please_wait(console);
     std::int64_t records = 0;
-    if (Status status = rebuild_file(machine_.data(), kind_, normalise_, &records);
-        !status.is_ok()) {
+    if (Status status = rebuild_file(machine_.data(), kind_, &records); !status.is_ok()) {
       // The deleted records stay marked in the file as it stands; its index
       // is written again from it so that every entry names its own record.
       build_indexes(machine_.data(), kind_, &records);
