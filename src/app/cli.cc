@@ -52,7 +52,7 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
     return kExitFailure;
   }
 
-  Printer printer(o.printer ? *o.printer : data / "PRINTER.TXT");
+  FilePrinter printer(o.printer ? *o.printer : data / "PRINTER.TXT");
   std::unique_ptr<Console> console;
   VirtualConsole* screen = nullptr;
   if (o.headless()) {

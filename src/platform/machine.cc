@@ -3,10 +3,10 @@
 namespace firelog {
 
 Directory Machine::drive(char letter) const {
-  if (!valid_drive(letter)) return Directory();
+  if (!valid_drive(letter)) return data_.at({});
   const std::filesystem::path& mapped = drives_[letter - 'A'];
-  if (!mapped.empty()) return Directory(mapped);
-  return Directory(data_.root() / "diskettes" / std::string(1, letter));
+  if (!mapped.empty()) return data_.at(mapped);
+  return data_.at(data_.root() / "diskettes" / std::string(1, letter));
 }
 
 void Machine::map_drive(char letter, std::filesystem::path dir) {

@@ -20,7 +20,7 @@ TEST(ChainTo, ClearsTheScreenOnlyBeforeAMenuProgram) {
   };
   for (const auto& c : cases) {
     VirtualConsole screen;
-    Printer printer;
+    MemoryPrinter printer;
     Machine machine(screen, printer, Directory());
     screen.move(12, 36);
     screen.write("PLEASE WAIT");
