@@ -11,7 +11,7 @@ namespace {
 int whole(double value) { return static_cast<int>(std::floor(value)); }
 
 int digits_of(std::string_view text) {
-  FieldSpec whole_text{"date_part", 1, static_cast<int>(text.size()), FieldKind::kDigits};
+  FieldDef whole_text{"date_part", 1, static_cast<int>(text.size()), FieldKind::kDigits};
   return static_cast<int>(FieldReader(text).number(whole_text));
 }
 
