@@ -99,7 +99,7 @@ Status sort_indexes(const Directory& data, const IndexedFileSpec& kind) {
 
 Chain KzSort::give_up(std::string notice) {
   machine_.set_notice(std::move(notice));
-  return chain_to(machine_, "LOGHOME");
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 Chain KzSort::run() {
