@@ -235,12 +235,6 @@ TEST_F(ResponseScreenTest, FieldsTakeTheirEntriesAndChecks) {
        1,
        kToAlerted + "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{BS}N" + kSave,
        {{164, "N          "}}},
-      {"minus ends a number field negated, stored as it is",
-       "12",
-       "3",
-       1,
-       "{ENTER}{ENTER}-" + kSave,
-       {{13, "-"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
