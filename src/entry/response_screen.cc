@@ -68,6 +68,13 @@ void LogPost::edit_until_saved(int field_count, const std::function<FieldStep()>
 }
 
 bool LogPost::save_response() {
+  // Mutual aid given goes to one department only, however the clerk left
+  // the screen on the way to the save.
+  if (response_.mutual_aid == 'G') {
+    for (size_t j = 1; j < response_.department_ids.size(); ++j) {
+      response_.department_ids[j] = std::string(5, ' ');
+    }
+  }
   std::string record = encode_response(response_);
   if (write_record(responses_.data(), response_record_number_, record).is_ok()) return true;
   show_message(machine_.console(), kCannotSave);
