@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "detail/detail_fields.h"
-#include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/name_index.h"
 
 namespace firelog {
@@ -81,7 +81,7 @@ Attendance::Attendance(Machine& machine) : DetailProgram(machine, kAttendance) {
 
 Status Attendance::open_own_files() {
   const Directory& data = machine().data();
-  const IndexSpec& names = kPersonnelIndexes[1];  // KZR28001.ADX
+  const IndexDef& names = kPersonnelIndexes[1];  // KZR28001.ADX
   Status status = data.open(names.name, names.entry_length, names_);
   ControlRecord incident_counters;
   if (status.is_ok()) status = load_control_record(data, kIncidentControlFile, incident_counters);

@@ -80,7 +80,7 @@ void show_text(Console& console, const EntryField& field, std::string_view text)
 }
 
 float digits_value(std::string_view digits) {
-  FieldSpec whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
+  FieldDef whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
   return static_cast<float>(FieldReader(digits).number(whole));
 }
 

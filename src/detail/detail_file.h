@@ -37,7 +37,7 @@ class DetailFile {
  public:
   // `kind` is the file's row of the indexed-files table; `normalise` puts a
   // kept record together again when the file is rebuilt.
-  DetailFile(Machine& machine, const IndexedFileSpec& kind, RecordNormaliser normalise);
+  DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise);
 
   // Opens the response index and the detail file with their searchable
   // counts from `activity` (record 1 of EOD25.DAT as read at start-up).
@@ -77,7 +77,7 @@ class DetailFile {
   Status write_counter();
 
   Machine& machine_;
-  const IndexedFileSpec& kind_;
+  const FileDef& kind_;
   RecordNormaliser normalise_;
   std::string data_name_;
   RecordFile response_index_;

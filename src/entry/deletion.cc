@@ -18,8 +18,8 @@ constexpr std::string_view kIncidentReportProgram = "KZA25001";
 
 // Where a record of KZR04002.DAT, KZR04003.DAT or KZR04004.DAT holds its
 // report number, as the file's layout places it.
-const FieldSpec& report_number_field(std::span<const FieldSpec> layout) {
-  auto f = std::ranges::find(layout, std::string_view("report_number"), &FieldSpec::name);
+const FieldDef& report_number_field(std::span<const FieldDef> layout) {
+  auto f = std::ranges::find(layout, std::string_view("report_number"), &FieldDef::name);
   assert(f != layout.end());
   return *f;
 }
@@ -119,11 +119,11 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
     }
   }
 
-  const std::span<const FieldSpec> layouts[] = {incident_module_layout(), narrative_layout(),
-                                                incident_block_layout()};
+  const std::span<const FieldDef> layouts[] = {incident_module_layout(), narrative_layout(),
+                                               incident_block_layout()};
   for (size_t k = 0; status.is_ok() && k < incident_modules_.size(); ++k) {
     RecordFile& file = incident_modules_[k];
-    const FieldSpec& report_number = report_number_field(layouts[k]);
+    const FieldDef& report_number = report_number_field(layouts[k]);
     for (std::int64_t r = 1; status.is_ok() && read_record(file, r, record) == 0; ++r) {
       if (FieldReader(record).text(report_number) != report_number_) continue;
       bool newly_marked = false;
@@ -136,7 +136,7 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
   return status.is_ok() ? written : status;
 }
 
-void LogPost::note_marked(const IndexedFileSpec& kind) {
+void LogPost::note_marked(const FileDef& kind) {
   purge_flags_[kPurgePending] = 1;
   purge_flags_[kind.purge_flag] = 1;
 }

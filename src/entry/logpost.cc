@@ -16,7 +16,7 @@ constexpr std::string_view kAttendanceProgram = "KZA25002";
 constexpr std::string_view kEmsPatientProgram = "KZA25003";
 
 // The personnel name index, opened with the other files and never read.
-constexpr const IndexSpec& kNameIndex = kPersonnelIndexes[1];
+constexpr const IndexDef& kNameIndex = kPersonnelIndexes[1];
 
 }  // namespace
 
@@ -85,7 +85,7 @@ Status LogPost::open_files() {
   if (s.is_ok()) s = load_control_record(dir, kIncidentControlFile, incident_counts);
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {
-    const IndexedFileSpec& kind = *kIncidentModuleKinds[k];
+    const FileDef& kind = *kIncidentModuleKinds[k];
     s = dir.open(kind.data_name, kind.record_length, incident_modules_[k]);
   }
   if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control_);

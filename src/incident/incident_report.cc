@@ -162,7 +162,7 @@ std::string number_item(double value) { return " " + number_text(value) + " "; }
 // The dollar loss is kept as text; it is read as a number the way the suite
 // reads every digits field.
 double dollar_loss_value(const std::string& text) {
-  return FieldReader(text).number(FieldSpec{"dollar_loss", 1, static_cast<int>(text.size())});
+  return FieldReader(text).number(FieldDef{"dollar_loss", 1, static_cast<int>(text.size())});
 }
 
 class ReportBuilder {

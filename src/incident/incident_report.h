@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "incident/incident_masters.h"
-#include "incident/incident_records.h"
 #include "platform/machine.h"
 #include "shared/program.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/incident_records.h"
 
 namespace firelog {
 

@@ -33,15 +33,15 @@ inline constexpr std::string_view kSortProgram = "KZSORT";
 inline constexpr int kLargestSortRecord = 32767;
 
 namespace sort_request {
-inline constexpr FieldSpec kNextProgram{"next program", 1, 10};
-inline constexpr FieldSpec kReturnPoint{"return point", 11, 1};
-inline constexpr FieldSpec kSortFile{"sort file", 12, 14};
-inline constexpr FieldSpec kRecordLength{"record length", 26, 4, FieldKind::kReal4};
-inline constexpr FieldSpec kReserved{"reserved", 30, 21};
+inline constexpr FieldDef kNextProgram{"next program", 1, 10};
+inline constexpr FieldDef kReturnPoint{"return point", 11, 1};
+inline constexpr FieldDef kSortFile{"sort file", 12, 14};
+inline constexpr FieldDef kRecordLength{"record length", 26, 4, FieldKind::kReal4};
+inline constexpr FieldDef kReserved{"reserved", 30, 21};
 }  // namespace sort_request
 
 // The fields of KZSORTK.DAT in record order, for tools that show records.
-std::span<const FieldSpec> sort_request_layout();
+std::span<const FieldDef> sort_request_layout();
 
 struct SortRequest {
   std::string next_program;  // without trailing blanks

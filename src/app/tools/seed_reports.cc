@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/tools/seed_vocabulary.h"
-#include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/report_number.h"
 #include "shared/records/response_record.h"
 

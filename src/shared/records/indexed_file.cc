@@ -94,7 +94,7 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
   }
 }
 
-KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::int64_t count,
+KeyLookup scan_unindexed(const RecordFile& data, const IndexDef& index, std::int64_t count,
                          std::string_view key) {
   std::string record;
   std::int64_t r = std::max<std::int64_t>(count, 0) + 1;
@@ -104,8 +104,8 @@ KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::in
   return {-1, data.record_count() + 1};
 }
 
-Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
-                    ControlRecord& counters, bool* newly_marked) {
+Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
+                    bool* newly_marked) {
   *newly_marked = false;
   if (kind.mark_position < 1) {
     return Status::invalid(std::string(kind.data_name) + " has no deletion mark");
@@ -120,7 +120,7 @@ Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t 
   return Status::ok();
 }
 
-Status IndexedFile::open(const Directory& dir, const IndexedFileSpec& kind, double counter) {
+Status IndexedFile::open(const Directory& dir, const FileDef& kind, double counter) {
   close();
   if (kind.indexes.empty()) return Status::invalid(std::string(kind.data_name) + " has no index");
   kind_ = &kind;
@@ -173,7 +173,7 @@ Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::i
   std::string bytes = blank_fill(record, kind_->written_length);
   if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
   for (size_t k = 0; k < indexes_.size(); ++k) {
-    const IndexSpec& index = kind_->indexes[k];
+    const IndexDef& index = kind_->indexes[k];
     Status status = write_record(
         indexes_[k], r, encode_index_entry(build_key(index, bytes), r, index.entry_length));
     if (!status.is_ok()) return status;

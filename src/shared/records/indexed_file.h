@@ -72,14 +72,14 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
 // key (build_key of `index`) with `key`; the deletion mark is not looked at.
 // Found: the first such record. Not found: the number one greater than the
 // last record, the number a new record will get.
-KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::int64_t count,
+KeyLookup scan_unindexed(const RecordFile& data, const IndexDef& index, std::int64_t count,
                          std::string_view key);
 
 // Marks record r deleted. A record already marked is left as it is; a newly
 // marked one lowers the file's counter in `counters` by 1. A record beyond
 // the end of the file is not on file: nothing happens.
-Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
-                    ControlRecord& counters, bool* newly_marked);
+Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
+                    bool* newly_marked);
 
 // A data file of the table held open with its indexes for a program's run.
 // Opening it first gives a work file left by an interrupted rebuild back
@@ -92,11 +92,11 @@ class IndexedFile {
   // count is `counter` (the file's control counter), bounded by the entries
   // of the primary index. `kind` (a row of the file table) must outlive the
   // open file.
-  Status open(const Directory& dir, const IndexedFileSpec& kind, double counter);
+  Status open(const Directory& dir, const FileDef& kind, double counter);
   void close();
   bool is_open() const { return data_.is_open(); }
 
-  const IndexedFileSpec& kind() const { return *kind_; }
+  const FileDef& kind() const { return *kind_; }
   RecordFile& data() { return data_; }
   const RecordFile& data() const { return data_; }
   RecordFile& index(size_t k = 0) { return indexes_.at(k); }
@@ -123,7 +123,7 @@ class IndexedFile {
   }
 
  private:
-  const IndexedFileSpec* kind_ = nullptr;
+  const FileDef* kind_ = nullptr;
   RecordFile data_;
   std::vector<RecordFile> indexes_;
   std::int64_t searchable_count_ = 0;

@@ -350,10 +350,10 @@ TEST(FileTable, KeysAndWorkFileNames) {
   EXPECT_EQ(kResponseFile.work_name(), "KZR25003.TMP");
   EXPECT_EQ(find_indexed_file("KZR04003.DAT"), &kIndexedFiles[2]);
   EXPECT_EQ(find_indexed_file("KZR25000.DAT"), nullptr);
-  for (const IndexedFileSpec& kind : kIndexedFiles) {
-    for (const IndexSpec& index : kind.indexes) {
+  for (const FileDef& kind : kIndexedFiles) {
+    for (const IndexDef& index : kind.indexes) {
       int width = 0;
-      for (const FieldSpec& f : index.key) width += f.width;
+      for (const FieldDef& f : index.key) width += f.width;
       EXPECT_EQ(width, index.key_width()) << index.name;
     }
     EXPECT_LE(kind.mark_position, kind.written_length) << kind.data_name;
