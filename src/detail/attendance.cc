@@ -72,7 +72,7 @@ std::string normalise_line(std::string_view record) {
 }
 
 constexpr DetailProgram::Definition kAttendance = {
-    "KZA25002", kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
+    kAttendanceProgram, kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
 };
 
 }  // namespace
