@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/tools/seed.h"
+#include "shared/program_names.h"
 
 namespace firelog {
 
@@ -23,7 +24,7 @@ enum class Command { kSuite, kSeed, kDump, kCheck };
 
 struct Options {
   Command command = Command::kSuite;
-  std::string program = "LOGHOME";
+  std::string program = std::string(kHomeMenuProgram);
   std::optional<std::filesystem::path> data;
   std::optional<std::string> type_keys;           // --type
   std::optional<std::filesystem::path> key_file;  // --keys

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "detail/detail_fields.h"
-#include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/name_index.h"
 
 namespace firelog {
@@ -72,7 +72,7 @@ std::string normalise_line(std::string_view record) {
 }
 
 constexpr DetailProgram::Definition kAttendance = {
-    "KZA25002", kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
+    kAttendanceProgram, kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
 };
 
 }  // namespace

@@ -27,7 +27,7 @@
 namespace firelog {
 
 // The program the detail programs return to.
-inline constexpr std::string_view kDetailReturnProgram = "LOGPOST";
+inline constexpr std::string_view kDetailReturnProgram = kEntryProgram;
 
 // What a detail program leaves for the menu's message line when something
 // went wrong: `what` and the status as the clerk reads it.

@@ -33,7 +33,7 @@ Chain DetailProgram::run() {
   discard_request(machine_.data());
   if (Status status = open_files(); !status.is_ok()) {
     machine_.set_notice(detail_notice(definition_.name, status, machine_.data()));
-    return chain_to(machine_, "LOGHOME");
+    return chain_to(machine_, kHomeMenuProgram);
   }
   for (;;) {
     work_ = Work();

@@ -14,8 +14,6 @@
 namespace firelog {
 namespace {
 
-constexpr std::string_view kIncidentReportProgram = "KZA25001";
-
 // Where a record of KZR04002.DAT, KZR04003.DAT or KZR04004.DAT holds its
 // report number, as the file's layout places it.
 const FieldDef& report_number_field(std::span<const FieldDef> layout) {

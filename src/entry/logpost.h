@@ -23,11 +23,11 @@
 
 #include "entry/block_editor.h"
 #include "entry/logpost_screens.h"
-#include "incident/incident_records.h"
 #include "platform/files.h"
 #include "shared/editors.h"
 #include "shared/program.h"
 #include "shared/records/control_record.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/master_info.h"
 #include "shared/records/purge.h"

@@ -36,6 +36,10 @@ bool repeats(std::span<const std::string> earlier, int k, const std::string& val
   return false;
 }
 
+// A one-digit code as its field shows it: the digit, or the underscore of
+// a code never set.
+std::string code_shown(float code) { return code == 0 ? "_" : zero_fill(code, 1); }
+
 // hhmm as "hh:mm".
 std::string clock_text(float hhmm) {
   float hours = std::floor(hhmm / 100);
@@ -64,6 +68,13 @@ void LogPost::edit_until_saved(int field_count, const std::function<FieldStep()>
 }
 
 bool LogPost::save_response() {
+  // Mutual aid given goes to one department only, however the clerk left
+  // the screen on the way to the save.
+  if (response_.mutual_aid == 'G') {
+    for (size_t j = 1; j < response_.department_ids.size(); ++j) {
+      response_.department_ids[j] = std::string(5, ' ');
+    }
+  }
   std::string record = encode_response(response_);
   if (write_record(responses_.data(), response_record_number_, record).is_ok()) return true;
   show_message(machine_.console(), kCannotSave);
@@ -196,8 +207,8 @@ FieldStep LogPost::call_date_field(int field) {
   float* parts[] = {&month_, &day_, &year_};
   float& part = *parts[field - 1];
   FieldPosition at = response_field(field);
-  float value = editors_.edit_number(at.row, at.column, 2, kLimits[field - 1][0],
-                                     kLimits[field - 1][1], part);
+  float value = edit_unsigned_number(editors_, at.row, at.column, 2, kLimits[field - 1][0],
+                                     kLimits[field - 1][1], part, zero_fill(part, 2));
   FieldStep step;
   if (common_key(step)) return step;
   part = value;
@@ -213,7 +224,9 @@ FieldStep LogPost::dismissed_field(int field) {
   FieldPosition at = response_field(field);
   const bool hours = field == logpost::kHoursField;
   float& part = hours ? hours_ : minutes_;
-  float value = editors_.edit_number(at.row, at.column, 2, 0, hours ? 24 : 59, part);
+  float value =
+      edit_unsigned_number(editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
+                           hours ? clock_text(hours_ * 100 + minutes_) : zero_fill(part, 2));
   if (hours && editors_.exit_code == kExitBackOut) {
     // Backing out of the time dismissed opens the call date for editing.
     call_date_shown_ = false;
@@ -237,7 +250,8 @@ FieldStep LogPost::dismissed_field(int field) {
 
 FieldStep LogPost::activity_field() {
   FieldPosition at = response_field(logpost::kActivityField);
-  float value = editors_.edit_number(at.row, at.column, 1, 1, 6, response_.activity_type);
+  float value = edit_unsigned_number(editors_, at.row, at.column, 1, 1, 6, response_.activity_type,
+                                     code_shown(response_.activity_type));
   FieldStep step;
   if (!common_key(step)) response_.activity_type = value;
   return step;
@@ -359,7 +373,7 @@ FieldStep LogPost::police_field(int field) {
   const bool first = field == logpost::kPoliceField1;
   float& code = first ? response_.police_code_1 : response_.police_code_2;
   FieldPosition at = response_field(field);
-  float value = editors_.edit_number(at.row, at.column, 1, 0, 6, code);
+  float value = edit_unsigned_number(editors_, at.row, at.column, 1, 0, 6, code, code_shown(code));
   if (first && editors_.exit_code == kExitBackOut) {
     editors_.field_index = logpost::kAlertedOtherField - 1;
     return FieldStep::kNext;

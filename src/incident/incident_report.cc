@@ -243,9 +243,11 @@ void ReportBuilder::identification() {
   coded_line(kSituationFound);
   PrintLine action;
   coded(action, kActionTaken);
-  action.at(62, "MUTUAL AID");
-  if (r_.mutual_aid == 'G') action.at(73, "GIVEN");
-  if (r_.mutual_aid == 'R') action.at(73, "RECEIVED");
+  // Without mutual aid the line ends after the action taken.
+  if (r_.mutual_aid == 'G' || r_.mutual_aid == 'R') {
+    action.at(62, "MUTUAL AID");
+    action.at(73, r_.mutual_aid == 'G' ? "GIVEN" : "RECEIVED");
+  }
   line(action);
   coded_line(kFixedPropertyUse);
   coded_line(kIgnitionFactor);

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "incident/incident_records.h"
 #include "platform/console.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/response_record.h"
 #include "shared/screen.h"
@@ -77,7 +77,7 @@ Chain Reorganise::run() {
       write_purge_flags(data, flags_);
       machine_.set_notice("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ": " +
                           rebuilt.message());
-      return chain_to(machine_, "LOGHOME");
+      return chain_to(machine_, kHomeMenuProgram);
     }
     show_please_wait(console);
 
@@ -101,7 +101,7 @@ Chain Reorganise::finish() {
   if (Status removed = machine_.data().remove(kPurgeListFile); !removed.is_ok()) {
     machine_.set_notice("CANNOT DELETE " + std::string(kPurgeListFile) + ": " + removed.message());
   }
-  return chain_to(machine_, "LOGHOME");
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 }  // namespace firelog

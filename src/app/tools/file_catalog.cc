@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "incident/incident_masters.h"
-#include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/records/attendance_record.h"
@@ -12,6 +10,8 @@
 #include "shared/records/ems_record.h"
 #include "shared/records/fields.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
 #include "shared/records/response_record.h"

@@ -13,12 +13,12 @@
 
 #include "app/tools/seed_vocabulary.h"
 #include "app/tools/tool_run.h"
-#include "incident/incident_masters.h"
-#include "incident/incident_records.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/control_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
@@ -173,6 +173,9 @@ TEST_F(SeededTest, EveryReportsRecordsAgree) {
       }
     }
     EXPECT_EQ(response.department_ids[0] != "     ", response.mutual_aid != ' ');
+    if (response.mutual_aid == 'G') {
+      EXPECT_EQ(r.substr(19, 55), std::string(55, ' '));  // department IDs 2-12
+    }
     EXPECT_GE(response.activity_type, 1);
     EXPECT_LE(response.activity_type, 6);
     reports.insert(response.report_number);

@@ -1,4 +1,4 @@
-#include "incident/incident_masters.h"
+#include "shared/records/incident_masters.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "incident/incident_records.h"
+#include "shared/records/incident_records.h"
 
 #include <gtest/gtest.h>
 
