@@ -11,14 +11,14 @@ std::string detail_notice(std::string_view what, const Status& status, const Dir
   return std::string(what) + " " + message_text(status, data);
 }
 
-DetailFile::DetailFile(Machine& machine, const IndexedFileSpec& kind, RecordNormaliser normalise)
+DetailFile::DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise)
     : machine_(machine),
       kind_(kind),
       normalise_(std::move(normalise)),
       data_name_(kind.data_name) {}
 
 Status DetailFile::open(const ControlRecord& activity) {
-  const IndexSpec& responses = kResponseFile.primary();
+  const IndexDef& responses = kResponseFile.primary();
   Status status = machine_.data().open(responses.name, responses.entry_length, response_index_);
   if (!status.is_ok()) return status;
   response_count_ = searchable_count(activity.e(kResponseFile.counter), response_index_);
@@ -33,7 +33,7 @@ KeyLookup DetailFile::find(std::string_view key, std::string& record) const {
   KeyLookup lookup = file_.find_or_scan(key, record);
   if (lookup.found()) return lookup;
   const RecordFile& index = file_.index();
-  const IndexSpec& primary = kind_.primary();
+  const IndexDef& primary = kind_.primary();
   std::string bytes;
   std::string named;
   for (std::int64_t k = file_.searchable_count() + 1; read_record(index, k, bytes) == 0; ++k) {
@@ -90,7 +90,7 @@ Chain DetailFile::leave() {
   }
   response_index_.close();
   file_.close();
-  const IndexSpec& index = kind_.primary();
+  const IndexDef& index = kind_.primary();
   if (deleted_) {
     show_please_wait(console);
     std::int64_t records = 0;

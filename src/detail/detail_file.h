@@ -27,7 +27,7 @@
 namespace firelog {
 
 // The program the detail programs return to.
-inline constexpr std::string_view kDetailReturnProgram = "LOGPOST";
+inline constexpr std::string_view kDetailReturnProgram = kEntryProgram;
 
 // What a detail program leaves for the menu's message line when something
 // went wrong: `what` and the status as the clerk reads it.
@@ -37,7 +37,7 @@ class DetailFile {
  public:
   // `kind` is the file's row of the indexed-files table; `normalise` puts a
   // kept record together again when the file is rebuilt.
-  DetailFile(Machine& machine, const IndexedFileSpec& kind, RecordNormaliser normalise);
+  DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise);
 
   // Opens the response index and the detail file with their searchable
   // counts from `activity` (record 1 of EOD25.DAT as read at start-up).
@@ -58,8 +58,11 @@ class DetailFile {
   // last of them, which may name any record, would not be searched at all.
   KeyLookup find(std::string_view key, std::string& record) const;
 
-  // Appends a new record with its index entry and counts it.
+  // Appends a new record with its index entry and counts it. Refused, with
+  // nothing written, while the file or its index ends in part of a record.
   Status add(std::string_view record);
+  // The file or index that ends in part of a record; empty when none does.
+  std::string part_record_file() const { return file_.part_record_file(); }
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record);
   // Writes record r back with its changed fields and marks it deleted; a
@@ -77,7 +80,7 @@ class DetailFile {
   Status write_counter();
 
   Machine& machine_;
-  const IndexedFileSpec& kind_;
+  const FileDef& kind_;
   RecordNormaliser normalise_;
   std::string data_name_;
   RecordFile response_index_;

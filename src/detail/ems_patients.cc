@@ -73,7 +73,7 @@ char code_of(const std::string& text) { return text.empty() ? ' ' : text.front()
 std::string text_of(char code) { return code == ' ' ? std::string() : std::string(1, code); }
 
 constexpr DetailProgram::Definition kEmsPatients = {
-    "KZA25003", kScreens, kFields, &kEmsPatientFile, normalise_patient, ems_key,
+    kEmsPatientProgram, kScreens, kFields, &kEmsPatientFile, normalise_patient, ems_key,
 };
 
 }  // namespace

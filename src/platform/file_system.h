@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,8 @@ class OpenFile {
   // the file ends first.
   virtual Status read_at(std::uint64_t offset, size_t size, std::string& out) const = 0;
   // Writes `bytes` at `offset`; a file shorter than `offset` grows, the gap
-  // holding zero bytes.
+  // holding zero bytes. A disk without room answers volume_full; a failed
+  // write leaves the file's length as it was.
   virtual Status write_at(std::uint64_t offset, std::string_view bytes) = 0;
   // Writes `bytes` at the end of the file.
   virtual Status append(std::string_view bytes) = 0;
@@ -69,6 +71,9 @@ class FileSystem {
   // Makes `dir` and its parents where missing; a name that is there but is
   // no directory fails.
   virtual Status create_directories(const std::filesystem::path& dir) = 0;
+  // The bytes that can still be written where `path` is or would be made;
+  // nullopt when that cannot be told.
+  virtual std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const = 0;
 };
 
 // The file system of the machine the suite runs on.

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/drive.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 
@@ -28,11 +30,15 @@ class Machine {
   // The file system of the data directory and the drives.
   FileSystem& files() const { return data_.files(); }
 
-  // Diskette drive A..P. A drive not mapped is diskettes/X in the data
-  // directory.
-  Directory drive(char letter) const;
-  void map_drive(char letter, std::filesystem::path dir);
-  static bool valid_drive(char letter) { return letter >= 'A' && letter <= 'P'; }
+  // Diskette drive A..P (valid_drive). A drive not mapped is the numbered
+  // drive of diskettes/X in the data directory.
+  Drive& drive(char letter);
+  // Drive `letter` is the directory `dir` (removable: `dir` is the one
+  // volume, swapped by the user).
+  void map_drive(char letter, std::filesystem::path dir, bool removable = false);
+  // Puts `drive` in place of the drive of its letter.
+  void install_drive(std::unique_ptr<Drive> drive);
+  static bool valid_drive(char letter) { return Drive::valid_letter(letter); }
 
   // A note from the launcher that the next menu program shows on its
   // message line (for example a program that is not available).
@@ -49,7 +55,7 @@ class Machine {
   Printer& printer_;
   const Clock& clock_;
   Directory data_;
-  std::array<std::filesystem::path, 16> drives_;
+  std::array<std::unique_ptr<Drive>, 16> drives_;
   std::string notice_;
 };
 

@@ -90,7 +90,7 @@ Status MemFileSystem::begin_write(const std::string& path, std::int64_t growth) 
     return Status::io_error("cannot write " + path + ": Input/output error");
   }
   if (capacity_ && growth > 0 && used() + static_cast<std::uint64_t>(growth) > *capacity_) {
-    return Status::no_space("cannot write " + path + ": No space left on device");
+    return Status::volume_full("cannot write " + path + ": No space left on device");
   }
   return Status::ok();
 }
@@ -219,13 +219,20 @@ Status MemFileSystem::list(const Path& dir, std::vector<std::string>& names) con
 
 Status MemFileSystem::create_directories(const Path& dir) {
   const std::string key = key_of(dir);
-  if (files_.count(key)) return Status::io_error("cannot make " + key + ": not a directory");
+  if (files_.count(key))
+    return Status::io_error("cannot make the directory " + key + ": not a directory");
   std::string parent = parent_of(key);
   if (parent != key && !directories_.count(parent)) {
     if (Status s = create_directories(parent); !s.is_ok()) return s;
   }
   directories_.insert(key);
   return Status::ok();
+}
+
+std::optional<std::uint64_t> MemFileSystem::space_left(const Path&) const {
+  if (!capacity_) return std::nullopt;
+  const std::uint64_t in_use = used();
+  return in_use < *capacity_ ? *capacity_ - in_use : 0;
 }
 
 }  // namespace firelog

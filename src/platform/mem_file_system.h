@@ -38,7 +38,7 @@ class MemFileSystem : public FileSystem {
   // The n-th write from now fails with an io_error and changes nothing.
   void fail_write(std::uint64_t n);
   // From now the files together hold at most `bytes`: a write that would
-  // take them beyond fails with no_space and changes nothing.
+  // take them beyond fails with volume_full and changes nothing.
   void fill_up_at(std::uint64_t bytes);
   // The n-th write from now is done, then ProcessStopped is thrown. Every
   // write after it fails and changes nothing, as in a process that is gone,
@@ -65,6 +65,8 @@ class MemFileSystem : public FileSystem {
   Status append(const std::filesystem::path& path, std::string_view bytes) override;
   Status list(const std::filesystem::path& dir, std::vector<std::string>& names) const override;
   Status create_directories(const std::filesystem::path& dir) override;
+  // What fill_up_at leaves, or nullopt when no size was set.
+  std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const override;
 
   struct Node {
     std::string bytes;

@@ -10,11 +10,29 @@ Status Printer::print_line(std::string_view text) {
   return send(line);
 }
 
+namespace {
+
+// What the file system said without the path it names ("cannot open PATH:
+// REASON" gives REASON), for a message that names the printer file once.
+std::string reason_of(const Status& status) {
+  const std::string& message = status.message();
+  size_t colon = message.rfind(": ");
+  return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+}  // namespace
+
 Status FilePrinter::send(std::string_view bytes) {
   if (!file_) {
-    if (Status s = files_.open(path_, file_); !s.is_ok()) return s;
+    if (Status s = files_.open(path_, file_); !s.is_ok()) {
+      return Status::io_error("cannot open printer file " + path_.string() + ": " + reason_of(s));
+    }
   }
-  return file_->append(bytes);
+  if (Status s = file_->append(bytes); !s.is_ok()) {
+    std::string message = "cannot write printer file " + path_.string() + ": " + reason_of(s);
+    return s.is_volume_full() ? Status::volume_full(message) : Status::io_error(message);
+  }
+  return Status::ok();
 }
 
 Status MemoryPrinter::send(std::string_view bytes) {

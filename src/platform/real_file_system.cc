@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,8 +17,10 @@ namespace {
 using Path = std::filesystem::path;
 
 Status failure(const Path& path, const char* what) {
-  std::string message = std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-  if (errno == ENOSPC || errno == EDQUOT) return Status::no_space(std::move(message));
+  const bool full = errno == ENOSPC || errno == EDQUOT;
+  std::string message = std::string(full ? "no room to write" : what) + " " + path.string() + ": " +
+                        std::strerror(errno);
+  if (full) return Status::volume_full(std::move(message));
   return Status::io_error(std::move(message));
 }
 
@@ -74,8 +77,15 @@ class PosixFile : public OpenFile {
   }
 
   Status write_at(std::uint64_t offset, std::string_view bytes) override {
+    const std::uint64_t before = length();
     if (!write_fully(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset))) {
-      return failure(path_, "cannot write");
+      Status failed = failure(path_, "cannot write");
+      // A write cut short must not leave part of a record at the end. Should
+      // the cut fail too, the failed write is what is told; the next write
+      // of the record covers the tail.
+      if (length() > before && ::ftruncate(fd_, static_cast<off_t>(before)) != 0) {
+      }
+      return failed;
     }
     return Status::ok();
   }
@@ -216,10 +226,21 @@ class RealFileSystem : public FileSystem {
   Status create_directories(const Path& dir) override {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return Status::io_error("cannot make " + dir.string() + ": " + ec.message());
+    if (ec)
+      return Status::io_error("cannot make the directory " + dir.string() + ": " + ec.message());
     if (!is_directory(dir))
-      return Status::io_error("cannot make " + dir.string() + ": not a directory");
+      return Status::io_error("cannot make the directory " + dir.string() + ": not a directory");
     return Status::ok();
+  }
+
+  std::optional<std::uint64_t> space_left(const Path& path) const override {
+    // The directory may not be there yet; the disk it will be on is.
+    Path probe = path;
+    struct stat st;
+    while (!probe.empty() && ::stat(probe.c_str(), &st) != 0) probe = probe.parent_path();
+    struct statvfs vfs;
+    if (probe.empty() || ::statvfs(probe.c_str(), &vfs) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   }
 };
 

@@ -291,14 +291,14 @@ TEST_F(MemFaults, AFullDiskRefusesTheWriteThatWouldGoBeyondAndKeepsTheRest) {
   ASSERT_TRUE(dir().open("KZR25001.DAT", 4, file).is_ok());
   EXPECT_TRUE(file.write(2, "BBBB").is_ok());
   Status full = file.write(3, "CCCC");
-  EXPECT_TRUE(full.is_no_space()) << full.message();
+  EXPECT_TRUE(full.is_volume_full()) << full.message();
   EXPECT_EQ(read(dir(), "KZR25001.DAT"), "AAAABBBB");
   EXPECT_EQ(files_.used(), 8u);
   // Writing within the file and shrinking a file still work on a full disk.
   EXPECT_TRUE(file.write(1, "aaaa").is_ok());
   EXPECT_TRUE(dir().write_all("KZR25001.DAT", "ab").is_ok());
   EXPECT_TRUE(dir().write_all("EOD25.DAT", "12345678").is_ok());
-  EXPECT_TRUE(dir().write_all("EOD04.DAT", "x").is_no_space());
+  EXPECT_TRUE(dir().write_all("EOD04.DAT", "x").is_volume_full());
   EXPECT_FALSE(dir().exists("EOD04.DAT"));
 }
 
