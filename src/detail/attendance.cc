@@ -213,6 +213,9 @@ FieldStep Attendance::line_field(int n) {
   const EntryField& field = kFields[n];
   switch (take(editors(), field, number(n), text(n))) {
     case Leave::kMenu:
+      // The position keeps the clerk until it holds one of its codes,
+      // whatever key ended it.
+      if (n == kPosition && !accepts(field, text(n))) return go_to(n);
       return FieldStep::kStop;
     case Leave::kSkip:
       return skip_from(n);
