@@ -58,8 +58,11 @@ class DetailFile {
   // last of them, which may name any record, would not be searched at all.
   KeyLookup find(std::string_view key, std::string& record) const;
 
-  // Appends a new record with its index entry and counts it.
+  // Appends a new record with its index entry and counts it. Refused, with
+  // nothing written, while the file or its index ends in part of a record.
   Status add(std::string_view record);
+  // The file or index that ends in part of a record; empty when none does.
+  std::string part_record_file() const { return file_.part_record_file(); }
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record);
   // Writes record r back with its changed fields and marks it deleted; a
