@@ -90,7 +90,8 @@ void DetailProgramTest::expect_part_record_refused(std::string_view add_keys,
     dir_.write(files_.data_name, c.data);
     dir_.write(files_.index_name, c.index);
     dir_.write("EOD25.DAT", activity_control(counters_));
-    RunResult r = run(std::string(add_keys) + "{SNAP}{F1}");
+    // The answer is asked again; "N" leaves it for a field F1 leaves.
+    RunResult r = run(std::string(add_keys) + "{SNAP}N{F1}");
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30),
               std::string(c.damaged) + ": firelog check" + std::string(3, ' '));
