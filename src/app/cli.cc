@@ -69,7 +69,7 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
   }
 
   Machine machine(*console, printer, Directory(data));
-  for (const auto& [letter, dir] : o.drives) machine.map_drive(letter, dir);
+  for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;
   settings.first_program = o.program;

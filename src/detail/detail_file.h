@@ -53,8 +53,11 @@ class DetailFile {
     return file_.find(key, record);
   }
 
-  // Appends a new record with its index entry and counts it.
+  // Appends a new record with its index entry and counts it. Refused, with
+  // nothing written, while the file or its index ends in part of a record.
   Status add(std::string_view record) { return file_.add(record); }
+  // The file or index that ends in part of a record; empty when none does.
+  std::string part_record_file() const { return file_.part_record_file(); }
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record) { return file_.change(r, record); }
   // Writes record r back with its changed fields and marks it deleted; a

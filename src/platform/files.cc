@@ -105,7 +105,18 @@ Status RecordFile::write(std::int64_t r, std::string_view bytes) {
     whole.replace(0, bytes.size(), bytes);
     bytes = whole;
   }
+  const std::uint64_t before = length();
   if (!write_fully(fd_, bytes.data(), bytes.size(), offset)) {
+    int failure = errno;
+    // A write cut short must not leave part of a record at the end.
+    if (length() > before && ::ftruncate(fd_, static_cast<off_t>(before)) != 0) {
+      // The failed write is what is told; a tail that stays is cut off by
+      // the next write of the record.
+    }
+    errno = failure;
+    if (failure == ENOSPC || failure == EDQUOT) {
+      return Status::volume_full(describe(path_, "no room to write"));
+    }
     return Status::io_error(describe(path_, "cannot write"));
   }
   return Status::ok();

@@ -41,6 +41,8 @@ class RecordFile {
   // Writes `bytes` at the start of record r. A record beyond the end grows
   // the file: record r is then written whole, the part that `bytes` leaves
   // open filled with blanks. Within the file only the bytes given change.
+  // A disk without room answers volume_full; a failed write leaves the
+  // file's length as it was.
   Status write(std::int64_t r, std::string_view bytes);
   // Makes what was written durable.
   Status sync();

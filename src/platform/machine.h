@@ -5,9 +5,11 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/drive.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 
@@ -22,11 +24,15 @@ class Machine {
   Printer& printer() { return printer_; }
   const Directory& data() const { return data_; }
 
-  // Diskette drive A..P. A drive not mapped is diskettes/X in the data
-  // directory.
-  Directory drive(char letter) const;
-  void map_drive(char letter, std::filesystem::path dir);
-  static bool valid_drive(char letter) { return letter >= 'A' && letter <= 'P'; }
+  // Diskette drive A..P (valid_drive). A drive not mapped is the numbered
+  // drive of diskettes/X in the data directory.
+  Drive& drive(char letter);
+  // Drive `letter` is the directory `dir` (removable: `dir` is the one
+  // volume, swapped by the user).
+  void map_drive(char letter, std::filesystem::path dir, bool removable = false);
+  // Puts `drive` in place of the drive of its letter.
+  void install_drive(std::unique_ptr<Drive> drive);
+  static bool valid_drive(char letter) { return Drive::valid_letter(letter); }
 
   // A note from the launcher that the next menu program shows on its
   // message line (for example a program that is not available).
@@ -42,7 +48,7 @@ class Machine {
   Console& console_;
   Printer& printer_;
   Directory data_;
-  std::array<std::filesystem::path, 16> drives_;
+  std::array<std::unique_ptr<Drive>, 16> drives_;
   std::string notice_;
 };
 

@@ -382,6 +382,10 @@ TEST_F(AttendanceTest, ChangeShowsTheLineAsStored) {
   EXPECT_EQ(snap_cursor(r.snaps[0]), "14,11");
 }
 
+TEST_F(AttendanceTest, NothingIsAddedToAFileEndingInPartOfARecord) {
+  expect_part_record_refused(kAddJohnSmith, "17,50");
+}
+
 TEST_F(AttendanceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   expect_open_failure_reported();
 }

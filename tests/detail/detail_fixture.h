@@ -101,6 +101,13 @@ class DetailProgramTest : public ::testing::Test {
   // after them, F1 then goes straight back, and the files are as they were.
   void expect_cursor_only(std::string_view keys, std::string_view cursor);
 
+  // `add_keys` add a detail, up to "Y" at "DATA CORRECT", while the detail
+  // file, then its index, ends in part of a record: each time the addition
+  // is refused with the damaged file and `firelog check` named on the
+  // message line, the answer is asked again (the cursor at `answer_cursor`,
+  // "ROW,COL"), and every file keeps its bytes, the part record included.
+  void expect_part_record_refused(std::string_view add_keys, std::string_view answer_cursor);
+
   // The program started on its own with its index a directory, which cannot
   // be opened: the file is named on LOGHOME's message line and nothing is
   // written.

@@ -299,5 +299,9 @@ TEST_F(EmsPatientsTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   expect_open_failure_reported();
 }
 
+TEST_F(EmsPatientsTest, NothingIsAddedToAFileEndingInPartOfARecord) {
+  expect_part_record_refused(std::string(kStartRoe) + "NN12Y", "24,50");
+}
+
 }  // namespace
 }  // namespace firelog

@@ -50,6 +50,9 @@ class MaintainedFile {
   // number goes to `number` when given. The caller has made sure its key is
   // not on file.
   Status add(std::string_view record, std::int64_t* number = nullptr);
+  // The file or index that ends in part of a record, so that nothing can
+  // be added; empty when none does.
+  std::string part_record_file() const { return file_.part_record_file(); }
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record);
   // Writes record r back with its changed fields and marks it deleted; a
