@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "detail/detail_fields.h"
 #include "shared/common.h"
+#include "shared/entry_fields.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
 #include "shared/records/incident_records.h"

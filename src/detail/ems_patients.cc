@@ -1,7 +1,7 @@
 #include "detail/ems_patients.h"
 
-#include "detail/detail_fields.h"
 #include "shared/common.h"
+#include "shared/entry_fields.h"
 #include "shared/masks.h"
 
 namespace firelog {
