@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "detail/detail_fields.h"
 #include "shared/common.h"
+#include "shared/entry_fields.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
 #include "shared/records/incident_records.h"
@@ -199,6 +199,9 @@ FieldStep Attendance::line_field(int n) {
   const EntryField& field = kFields[n];
   switch (take(editors(), field, number(n), text(n))) {
     case Leave::kMenu:
+      // The position keeps the clerk until it holds one of its codes,
+      // whatever key ended it.
+      if (n == kPosition && !accepts(field, text(n))) return go_to(n);
       return FieldStep::kStop;
     case Leave::kSkip:
       return skip_from(n);
