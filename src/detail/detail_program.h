@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "detail/detail_fields.h"
 #include "detail/detail_file.h"
 #include "platform/machine.h"
 #include "platform/status.h"
 #include "shared/editors.h"
+#include "shared/entry_fields.h"
 #include "shared/program.h"
 #include "shared/records/registry.h"
 #include "shared/screen.h"

@@ -10,11 +10,6 @@
 namespace firelog {
 namespace {
 
-constexpr std::string_view kMenuProgram = "LOGHOME";
-constexpr std::string_view kReorganisationProgram = "KZA25000";
-constexpr std::string_view kAttendanceProgram = "KZA25002";
-constexpr std::string_view kEmsPatientProgram = "KZA25003";
-
 // The personnel name index, opened with the other files and never read.
 constexpr const IndexDef& kNameIndex = kPersonnelIndexes[1];
 
@@ -38,7 +33,7 @@ Chain LogPost::run() {
     std::optional<Chain> chain;
     switch (menu()) {
       case kSignOff:
-        chain = leave_for(purge_flags_[kPurgePending] == 1 ? kReorganisationProgram : kMenuProgram);
+        chain = leave_for(purge_flags_[kPurgePending] == 1 ? kReorganiseProgram : kHomeMenuProgram);
         break;
       case kSpecialInformation:
         report_selected_ = false;
@@ -133,7 +128,7 @@ Chain LogPost::give_up(std::string notice) {
     notice += " - DELREC.DAT LOST";
   }
   machine_.set_notice(std::move(notice));
-  return chain_to(machine_, kMenuProgram);
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 LogPost::MenuFunction LogPost::menu() {

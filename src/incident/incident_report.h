@@ -24,7 +24,7 @@
 namespace firelog {
 
 // The program the incident report returns to.
-inline constexpr std::string_view kIncidentReportReturn = "LOGPOST";
+inline constexpr std::string_view kIncidentReportReturn = kEntryProgram;
 
 // The group record filed under a group key in the code description file;
 // nullopt when no group is filed under it.

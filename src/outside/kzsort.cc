@@ -21,7 +21,7 @@ std::string reason_of(const Status& s) {
 
 Chain KzSort::give_up(std::string notice) {
   machine_.set_notice(std::move(notice));
-  return chain_to(machine_, "LOGHOME");
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 Chain KzSort::run() {

@@ -57,7 +57,7 @@ Chain Reorganise::run() {
       write_purge_flags(data, flags_);
       machine_.set_notice("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ": " +
                           rebuilt.message());
-      return chain_to(machine_, "LOGHOME");
+      return chain_to(machine_, kHomeMenuProgram);
     }
     show_please_wait(console);
 
@@ -81,7 +81,7 @@ Chain Reorganise::finish() {
   if (Status removed = machine_.data().remove(kPurgeListFile); !removed.is_ok()) {
     machine_.set_notice("CANNOT DELETE " + std::string(kPurgeListFile) + ": " + removed.message());
   }
-  return chain_to(machine_, "LOGHOME");
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 }  // namespace firelog

@@ -108,7 +108,7 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
     // the file stays as it is and the clerk is told why.
     machine.set_notice("CANNOT WRITE THE SORT REQUEST " + std::string(kSortRequestFile) + " - " +
                        std::string(sort_file) + " NOT SORTED");
-    return chain_to(machine, "LOGHOME");
+    return chain_to(machine, kHomeMenuProgram);
   }
   return chain_to(machine, kSortProgram);
 }

@@ -26,8 +26,6 @@ namespace firelog {
 
 inline constexpr std::string_view kSortRequestFile = "KZSORTK.DAT";
 inline constexpr int kSortRequestLength = 50;
-// The sort program every request is handed to.
-inline constexpr std::string_view kSortProgram = "KZSORT";
 // Largest record length a request may name (the longest record a
 // random-access file of the workstation can have).
 inline constexpr int kLargestSortRecord = 32767;

@@ -40,11 +40,22 @@ int read_record(const RecordFile& file, std::int64_t r, std::string& record) {
   return file.read(r, record) ? 0 : -1;
 }
 
+Status appendable(const RecordFile& file) {
+  const std::uint64_t part = file.length() % static_cast<std::uint64_t>(file.record_length());
+  if (part == 0) return Status::ok();
+  return Status::corruption(file.path().filename().string() + " ends in " + std::to_string(part) +
+                            " bytes that are no whole record; nothing is added to it until" +
+                            " firelog check has been run");
+}
+
 Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
   if (r < 1 || r > file.record_count() + 1) {
     return Status::invalid("record " + std::to_string(r) + " lies beyond the end of " +
                            file.path().string() + " (" + std::to_string(file.record_count()) +
                            " records)");
+  }
+  if (r == file.record_count() + 1) {
+    if (Status s = appendable(file); !s.is_ok()) return s;
   }
   return file.write(r, record);
 }
@@ -157,13 +168,24 @@ KeyLookup IndexedFile::find_or_scan(std::string_view key, std::string& record) c
   return lookup;
 }
 
+std::string IndexedFile::part_record_file() const {
+  if (!appendable(data_).is_ok()) return std::string(kind_->data_name);
+  for (size_t k = 0; k < indexes_.size(); ++k) {
+    if (!appendable(indexes_[k]).is_ok()) return std::string(kind_->indexes[k].name);
+  }
+  return "";
+}
+
 Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::int64_t* number) {
   const std::int64_t r = data_.record_count() + 1;
   if (r > kRecordNumberLimit) {
     return Status::invalid(std::string(kind_->data_name) + " is full: it holds " +
                            std::to_string(r - 1) + " records, the most an index can name");
   }
+  // Nothing is written unless every file can take its part.
+  if (Status s = appendable(data_); !s.is_ok()) return s;
   for (const RecordFile& index : indexes_) {
+    if (Status s = appendable(index); !s.is_ok()) return s;
     if (index.record_count() + 1 < r) {
       return Status::corruption(index.path().filename().string() + " holds fewer entries than " +
                                 std::string(kind_->data_name) +

@@ -50,9 +50,14 @@ std::string encode_index_entry(std::string_view key, std::int64_t record_number,
 // an incomplete last record belong to no record).
 int read_record(const RecordFile& file, std::int64_t r, std::string& record);
 
+// Whether records can be appended to `file`: a file whose length is not a
+// whole number of records ends in part of a record, which an appended record
+// would overwrite. Such a file is a Corruption naming it and `firelog check`.
+Status appendable(const RecordFile& file);
+
 // Writes `record` as record r. r may be one greater than the record count:
-// the file then grows by one record (overwriting an incomplete last record).
-// A number further out, which would leave a gap, is refused.
+// the file then grows by one record, unless it ends in part of a record
+// (appendable). A number further out, which would leave a gap, is refused.
 Status write_record(RecordFile& file, std::int64_t r, std::string_view record);
 
 // The searchable count of an index, loaded at start-up from its control
@@ -115,8 +120,14 @@ class IndexedFile {
   // file's counter, writes its entry into every index at the new number,
   // then the record. The caller has made sure the key is not on file. The
   // number of the new record goes to `number`. Refused beyond the six-digit
-  // record limit.
+  // record limit, and when the data file or an index ends in part of a
+  // record (appendable); nothing is written then.
   Status add(std::string_view record, ControlRecord& counters, std::int64_t* number);
+
+  // The name of the first of the data file and its indexes that ends in
+  // part of a record, so that nothing can be added (appendable); empty when
+  // none does.
+  std::string part_record_file() const;
 
   Status mark_deleted(std::int64_t r, ControlRecord& counters, bool* newly_marked) {
     return firelog::mark_deleted(data_, *kind_, r, counters, newly_marked);

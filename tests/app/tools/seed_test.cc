@@ -173,6 +173,9 @@ TEST_F(SeededTest, EveryReportsRecordsAgree) {
       }
     }
     EXPECT_EQ(response.department_ids[0] != "     ", response.mutual_aid != ' ');
+    if (response.mutual_aid == 'G') {
+      EXPECT_EQ(r.substr(19, 55), std::string(55, ' '));  // department IDs 2-12
+    }
     EXPECT_GE(response.activity_type, 1);
     EXPECT_LE(response.activity_type, 6);
     reports.insert(response.report_number);
