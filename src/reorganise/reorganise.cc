@@ -40,8 +40,10 @@ Chain Reorganise::run() {
   show_please_wait(console);
 
   // DELREC.DAT and the sort request are read once and gone: a flag that
-  // must outlive this run is written again before the hand-over.
-  take_purge_flags(data, flags_);
+  // must outlive this run is written again before the hand-over. A list
+  // that could not be deleted here is written over before each hand-over
+  // and deleted at the end, which tells the clerk when it cannot be.
+  static_cast<void>(take_purge_flags(data, flags_));
   int step = first_step(take_return_point(data));
 
   for (; step <= kSteps; ++step) {
@@ -53,10 +55,15 @@ Chain Reorganise::run() {
     if (Status rebuilt = rebuild_file(data, kind, &kept); !rebuilt.is_ok()) {
       // The rebuild leaves the old records or the new ones in the data
       // file, never only in the work file. The flags still set are kept
-      // for the next sign-off from the entry program.
-      write_purge_flags(data, flags_);
-      machine_.set_notice("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ": " +
-                          rebuilt.message());
+      // for the next sign-off from the entry program; when they cannot be,
+      // the marked records stay in their files until a purge is asked for
+      // again (firelog check --repair), and the clerk is told so.
+      std::string stopped = "FILE REORGANISATION STOPPED AT " + std::string(kind.data_name);
+      if (Status kept_flags = write_purge_flags(data, flags_); !kept_flags.is_ok()) {
+        machine_.set_notice(stopped + "; " + std::string(kPurgeListFile) + " NOT WRITTEN");
+      } else {
+        machine_.set_notice(stopped + ": " + rebuilt.message());
+      }
       return chain_to(machine_, kHomeMenuProgram);
     }
     show_please_wait(console);

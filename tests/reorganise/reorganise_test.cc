@@ -434,5 +434,24 @@ TEST(Reorganise, FileThatCannotBeRebuiltStopsTheRunAndKeepsItsFlags) {
   EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
 }
 
+TEST(Reorganise, StoppedRunWhosePurgeListCannotBeKeptSaysSo) {
+  TempDir dir;
+  write_files(dir);
+  std::string attendance_before = dir.read("KZR25002.DAT");
+  dir.write("DELREC.DAT", "1,0,0,0,0,0,0,1,0,1\r\n");
+  std::filesystem::create_directory(dir / "KZR25002.TMP");
+  dir.write("KZR25002.TMP/KEEP", "x");
+  // DELREC.DAT is written beside itself first, where a directory stands.
+  std::filesystem::create_directory(dir / "DELREC.DAT.new");
+  dir.write("DELREC.DAT.new/KEEP", "x");
+
+  Start start = start_once(dir);
+  EXPECT_EQ(start.chain.next, "LOGHOME");
+  EXPECT_EQ(start.notice, "FILE REORGANISATION STOPPED AT KZR25002.DAT; DELREC.DAT NOT WRITTEN");
+  // The marked records are still there for a later purge.
+  EXPECT_EQ(dir.read("KZR25002.DAT"), attendance_before);
+  EXPECT_FALSE(dir.exists("DELREC.DAT"));
+}
+
 }  // namespace
 }  // namespace firelog
