@@ -4,6 +4,7 @@
 #include "detail/ems_patients.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
+#include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
@@ -27,7 +28,7 @@ constexpr ProgramEntry kPrograms[] = {
     {"LOGPRINT", nullptr},
     {"LOGTOOLS", nullptr},
     {"KZA27003", nullptr},
-    {"KZA27004", nullptr},
+    {"KZA27004", make<MonthlyProcessing>},
     {"KZA27005", nullptr},
     {"KZA27006", nullptr},
     {"KZA27007", nullptr},
