@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "outside/kzsort.h"
+#include "shared/records/sort.h"
 #include "platform/files.h"
 
 namespace firelog {

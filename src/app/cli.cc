@@ -52,7 +52,7 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
     return kExitFailure;
   }
 
-  Printer printer(o.printer ? *o.printer : data / "PRINTER.TXT");
+  FilePrinter printer(o.printer ? *o.printer : data / "PRINTER.TXT");
   std::unique_ptr<Console> console;
   VirtualConsole* screen = nullptr;
   if (o.headless()) {
@@ -69,7 +69,7 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
   }
 
   Machine machine(*console, printer, Directory(data));
-  for (const auto& [letter, dir] : o.drives) machine.map_drive(letter, dir);
+  for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;
   settings.first_program = o.program;

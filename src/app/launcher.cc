@@ -28,7 +28,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   int status = kExitFailure;
   try {
     for (;;) {
-      const ProgramEntry* entry = find_program(current);
+      const ProgramEntry* entry = find_program(settings.programs, current);
       if (!entry) {
         err << "firelog: " << (previous.empty() ? "" : previous + " chained to ") << "\"" << current
             << "\", which is no program of the suite\n";
@@ -37,11 +37,16 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       }
       if (!entry->make) {
         // A program of the suite that this build does not have yet: the user
-        // is told so and finds the menu program again.
+        // is told so on the menu he chose it from, or else on the home menu.
         machine.set_notice("PROGRAM " + current + " IS NOT AVAILABLE YET");
-        previous = current;
-        current = "LOGHOME";
+        const ProgramEntry* from = find_program(settings.programs, previous);
+        current = from && from->menu && from->make ? previous : std::string(kHomeMenuProgram);
+        previous = entry->name;
         continue;
+      }
+      if (entry->menu) {
+        machine.console().clear();
+        machine.console().move(1, 1);
       }
       if (settings.chain_log) append_line(*settings.chain_log, current + "\n");
       Chain chain;

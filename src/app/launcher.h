@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "app/programs.h"
 #include "platform/machine.h"
 #include "platform/virtual_console.h"
+#include "shared/program_names.h"
 
 namespace firelog {
 
@@ -19,9 +22,10 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScriptUsedUp = 3;
 
 struct LaunchSettings {
-  std::string first_program = "LOGHOME";
-  std::optional<std::filesystem::path> chain_log;  // one program name per line
-  std::optional<std::filesystem::path> screen;     // snapshots and final screen
+  std::string first_program = std::string(kHomeMenuProgram);
+  std::span<const ProgramEntry> programs = all_programs();  // the programs that can run
+  std::optional<std::filesystem::path> chain_log;           // one program name per line
+  std::optional<std::filesystem::path> screen;              // snapshots and final screen
 };
 
 // Runs the chain of programs. `screen` is the virtual screen of a headless

@@ -25,8 +25,9 @@ const char kUsage[] =
     "  --screen FILE     append screen snapshots ({SNAP}) and the final screen\n"
     "  --printer FILE    append printed output to FILE (default PRINTER.TXT in\n"
     "                    the data directory)\n"
-    "  --drive X=DIR     diskette drive X is the directory DIR (default\n"
-    "                    diskettes/X in the data directory)\n"
+    "  --drive X=DIR     diskette drive X is the directory DIR of numbered volume\n"
+    "                    folders (default diskettes/X in the data directory);\n"
+    "                    X=DIR:removable makes DIR itself the one volume\n"
     "  --chain-log FILE  append the name of every program as it starts\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -133,7 +134,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         out.error = "--drive takes X=DIR with a drive letter A to P, not \"" + *v + "\"";
         return out;
       }
-      o.drives.emplace_back(letter, v->substr(2));
+      std::string dir = v->substr(2);
+      constexpr std::string_view kRemovable = ":removable";
+      const bool removable = dir.size() > kRemovable.size() && dir.ends_with(kRemovable);
+      if (removable) dir.resize(dir.size() - kRemovable.size());
+      o.drives.push_back({letter, dir, removable});
     } else if (a == "--reports") {
       if (!belongs(a, o.command == Command::kSeed) || !(v = value(a))) return out;
       auto n = whole_number(*v, static_cast<std::uint64_t>(kMostSeedReports));

@@ -1,6 +1,6 @@
 // The command line of the suite:
 //   firelog [run PROGRAM] [--data DIR] [--type KEYS | --keys FILE]
-//           [--screen FILE] [--printer FILE] [--drive X=DIR]...
+//           [--screen FILE] [--printer FILE] [--drive X=DIR[:removable]]...
 //           [--chain-log FILE]
 // and of the tools for the people who run it:
 //   firelog seed DIR [--reports N] [--seed S]
@@ -16,20 +16,28 @@
 #include <vector>
 
 #include "app/tools/seed.h"
+#include "shared/program_names.h"
 
 namespace firelog {
 
 enum class Command { kSuite, kSeed, kDump, kCheck };
 
+// --drive X=DIR[:removable]
+struct DriveOption {
+  char letter = 'A';
+  std::filesystem::path dir;
+  bool removable = false;  // DIR is itself the one volume, swapped by the user
+};
+
 struct Options {
   Command command = Command::kSuite;
-  std::string program = "LOGHOME";
+  std::string program = std::string(kHomeMenuProgram);
   std::optional<std::filesystem::path> data;
   std::optional<std::string> type_keys;           // --type
   std::optional<std::filesystem::path> key_file;  // --keys
   std::optional<std::filesystem::path> screen;
   std::optional<std::filesystem::path> printer;
-  std::vector<std::pair<char, std::filesystem::path>> drives;
+  std::vector<DriveOption> drives;
   std::optional<std::filesystem::path> chain_log;
   bool help = false;
   bool version = false;

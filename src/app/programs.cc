@@ -18,30 +18,32 @@ std::unique_ptr<Program> make(Machine& machine) {
 }
 
 constexpr ProgramEntry kPrograms[] = {
-    {"LOGHOME", make<LogHome>},
-    {"KZSORT", make<KzSort>},
-    {"LOGPOST", make<LogPost>},
-    {"KZA25000", make<Reorganise>},
-    {"KZA25001", make<IncidentReport>},
-    {"KZA25002", make<Attendance>},
-    {"KZA25003", make<EmsPatients>},
-    {"LOGPRINT", nullptr},
-    {"LOGTOOLS", nullptr},
-    {"KZA27003", nullptr},
-    {"KZA27004", make<MonthlyProcessing>},
-    {"KZA27005", nullptr},
-    {"KZA27006", nullptr},
-    {"KZA27007", nullptr},
-    {"KZA27008", nullptr},
-    {"KZA27009", nullptr},
+    {kHomeMenuProgram, make<LogHome>, true},
+    {kSortProgram, make<KzSort>},
+    {kEntryProgram, make<LogPost>},
+    {kReorganiseProgram, make<Reorganise>},
+    {kIncidentReportProgram, make<IncidentReport>},
+    {kAttendanceProgram, make<Attendance>},
+    {kEmsPatientProgram, make<EmsPatients>},
+    {kReportsProgram, nullptr},
+    {kUtilitiesProgram, nullptr, true},
+    {kBackupProgram, nullptr},
+    {kMonthlyProgram, make<MonthlyProcessing>},
+    {kCreateHistoryProgram, nullptr},
+    {kRestoreHistoryProgram, nullptr},
+    {kHistoryReportsProgram, nullptr},
+    {kMonthlyReportPrinter, nullptr},
+    {kMonthlySortedPrinter, nullptr},
 };
 
 }  // namespace
 
 std::span<const ProgramEntry> all_programs() { return kPrograms; }
 
-const ProgramEntry* find_program(std::string_view name) {
-  for (const ProgramEntry& entry : kPrograms) {
+const ProgramEntry* find_program(std::string_view name) { return find_program(kPrograms, name); }
+
+const ProgramEntry* find_program(std::span<const ProgramEntry> programs, std::string_view name) {
+  for (const ProgramEntry& entry : programs) {
     if (entry.name == name) return &entry;
   }
   return nullptr;

@@ -11,10 +11,13 @@ namespace {
 constexpr std::string_view kReportNotOnFile = "REPORT NOT ON FILE";
 constexpr std::string_view kAlreadyOnFile = "DETAIL ALREADY ON FILE";
 constexpr std::string_view kNotOnFile = "DETAIL NOT ON FILE";
-// As long as the longest message of the screens ("CANNOT WRITE KZR25002.DAT"
-// or KZR25004.DAT); on KZS25007 it stops short of "DATA CORRECT" on the same
-// row.
-constexpr int kMessageWidth = 25;
+// As long as the longest message of the screens ("KZR25002.DAT: firelog
+// check" or KZR25004.DAT); on KZS25007 it stops short of "DATA CORRECT" on
+// the same row.
+constexpr int kMessageWidth = 27;
+// Shown after the name of a file that ends in part of a record: check says
+// what is wrong with it.
+constexpr std::string_view kRunCheck = ": firelog check";
 
 }  // namespace
 
@@ -30,7 +33,7 @@ Chain DetailProgram::run() {
   discard_request(machine_.data());
   if (Status status = open_files(); !status.is_ok()) {
     machine_.set_notice(detail_notice(definition_.name, status, machine_.data()));
-    return chain_to(machine_, "LOGHOME");
+    return chain_to(machine_, kHomeMenuProgram);
   }
   for (;;) {
     work_ = Work();
@@ -109,16 +112,24 @@ FieldStep DetailProgram::key_number_field() {
 FieldStep DetailProgram::answer_field() {
   const int n = answer_field_number();
   std::string& answer = text(n);
-  if (take_text(editors_, field(n), answer) == Leave::kMenu) return FieldStep::kStop;
+  // Asked again until it is "Y" or "N", whatever key ended it: offered
+  // empty, the answer keeps the clerk on F1 too.
+  const Leave leave = take_text(editors_, field(n), answer);
   if (!accepts(field(n), answer)) return go_to(n);
+  if (leave == Leave::kMenu) return FieldStep::kStop;
   if (answer == "N") {
     answer.clear();
     show_prompt(console(), field(n));
     return go_to(kFirstDetail);
   }
   if (Status status = store(); !status.is_ok()) {
+    // A record appended to a file that ends in part of a record would take
+    // that part's place, and its index entry would name a record number
+    // already named; the clerk is sent to check instead.
+    const std::string damaged = adding() ? file_.part_record_file() : "";
     clear_message();
-    show_message(console(), "CANNOT WRITE " + file_.data_name());
+    show_message(console(), damaged.empty() ? "CANNOT WRITE " + file_.data_name()
+                                            : damaged + std::string(kRunCheck));
     answer.clear();
     show_prompt(console(), field(n));
     return go_to(n);

@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "detail/detail_fields.h"
 #include "detail/detail_file.h"
 #include "platform/machine.h"
 #include "platform/status.h"
 #include "shared/editors.h"
+#include "shared/entry_fields.h"
 #include "shared/program.h"
 #include "shared/records/file_table.h"
 #include "shared/screen.h"
@@ -38,7 +38,7 @@ class DetailProgram : public Program {
     std::span<const ScreenTable> screens;
     // By field number; entry 0 is no field, the last is "DATA CORRECT".
     std::span<const EntryField> fields;
-    const IndexedFileSpec* file;
+    const FileDef* file;
     // Puts a kept record together again when the file is rebuilt.
     std::string (*normalise)(std::string_view record);
     // The key of a detail: the report number and the number of field 4.

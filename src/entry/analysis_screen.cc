@@ -67,7 +67,10 @@ FieldStep LogPost::analysis_step() {
 FieldStep LogPost::value_or_loss_field(int n) {
   double& amount = amount_of(response_, n);
   FieldPosition at = logpost::amount_field(n);
-  double entered = editors_.edit_amount(at.row, at.column, kAmountWidth, 0, kLargestAmount, amount);
+  std::string shown = amount == 0 ? std::string(kUnderscores80.substr(0, kAmountWidth))
+                                  : format_mask(kAmountMask, amount);
+  double entered = edit_unsigned_amount(editors_, at.row, at.column, kAmountWidth, 0,
+                                        kLargestAmount, amount, shown);
   FieldStep step;
   if (common_key(step)) return step;
   if (editors_.exit_code == kExitAccepted) {

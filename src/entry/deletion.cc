@@ -9,28 +9,18 @@
 
 #include "entry/logpost.h"
 #include "shared/common.h"
+#include "shared/date_time.h"
 #include "shared/records/file_table.h"
 
 namespace firelog {
 namespace {
 
-constexpr std::string_view kIncidentReportProgram = "KZA25001";
-
 // Where a record of KZR04002.DAT, KZR04003.DAT or KZR04004.DAT holds its
 // report number, as the file's layout places it.
-const FieldSpec& report_number_field(std::span<const FieldSpec> layout) {
-  auto f = std::ranges::find(layout, std::string_view("report_number"), &FieldSpec::name);
+const FieldDef& report_number_field(std::span<const FieldDef> layout) {
+  auto f = std::ranges::find(layout, std::string_view("report_number"), &FieldDef::name);
   assert(f != layout.end());
   return *f;
-}
-
-// A two-character date part as a number: its digits, blanks passed over.
-int date_part(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 }  // namespace
@@ -119,11 +109,11 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
     }
   }
 
-  const std::span<const FieldSpec> layouts[] = {incident_module_layout(), narrative_layout(),
-                                                incident_block_layout()};
+  const std::span<const FieldDef> layouts[] = {incident_module_layout(), narrative_layout(),
+                                               incident_block_layout()};
   for (size_t k = 0; status.is_ok() && k < incident_modules_.size(); ++k) {
     RecordFile& file = incident_modules_[k];
-    const FieldSpec& report_number = report_number_field(layouts[k]);
+    const FieldDef& report_number = report_number_field(layouts[k]);
     for (std::int64_t r = 1; status.is_ok() && read_record(file, r, record) == 0; ++r) {
       if (FieldReader(record).text(report_number) != report_number_) continue;
       bool newly_marked = false;
@@ -136,7 +126,7 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
   return status.is_ok() ? written : status;
 }
 
-void LogPost::note_marked(const IndexedFileSpec& kind) {
+void LogPost::note_marked(const FileDef& kind) {
   purge_flags_[kPurgePending] = 1;
   purge_flags_[kind.purge_flag] = 1;
 }
@@ -150,9 +140,9 @@ void LogPost::refresh_from_incidents() {
     // A report without an incident record keeps its response record as it is.
     if (!incidents_.find(response.report_number, incident_record).found()) continue;
     IncidentRecord incident = decode_incident(incident_record);
-    response.call_date = static_cast<float>(date_part(incident.call_date.year) * 10000 +
-                                            date_part(incident.call_date.month) * 100 +
-                                            date_part(incident.call_date.day));
+    const DateParts& call = incident.call_date;
+    response.call_date =
+        static_cast<float>(Date::from_fields(call.month, call.day, call.year).yymmdd());
     response.time_of_call = static_cast<float>(incident.alarm_time);
     response.mutual_aid = incident.mutual_aid;
     if (Status s = write_record(responses_.data(), r, encode_response(response)); !s.is_ok()) {

@@ -23,18 +23,18 @@ void LogPost::paint_equipment() {
              master_.equipment_descriptions[static_cast<size_t>(k - 1)]);
   }
   // A quantity stored as a blank reads as 0 and shows as 0, like a stored
-  // "0"; only a negated entry still in the working form stays off.
+  // "0".
   for (int k = 1; k <= logpost::kEquipmentCount; ++k) {
-    float quantity = response_.equipment_quantities[static_cast<size_t>(k - 1)];
-    if (quantity < 0) continue;
-    write_at(logpost::equipment_field(k), zero_fill(quantity, 1));
+    write_at(logpost::equipment_field(k),
+             zero_fill(response_.equipment_quantities[static_cast<size_t>(k - 1)], 1));
   }
 }
 
 FieldStep LogPost::quantity_field(int k) {
   float& quantity = response_.equipment_quantities[static_cast<size_t>(k - 1)];
   logpost::FieldPosition at = logpost::equipment_field(k);
-  float value = editors_.edit_number(at.row, at.column, 1, 0, 9, quantity);
+  float value =
+      edit_unsigned_number(editors_, at.row, at.column, 1, 0, 9, quantity, zero_fill(quantity, 1));
   FieldStep step;
   if (!common_key(step)) quantity = value;
   return step;

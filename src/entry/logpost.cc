@@ -10,13 +10,8 @@
 namespace firelog {
 namespace {
 
-constexpr std::string_view kMenuProgram = "LOGHOME";
-constexpr std::string_view kReorganisationProgram = "KZA25000";
-constexpr std::string_view kAttendanceProgram = "KZA25002";
-constexpr std::string_view kEmsPatientProgram = "KZA25003";
-
 // The personnel name index, opened with the other files and never read.
-constexpr const IndexSpec& kNameIndex = kPersonnelIndexes[1];
+constexpr const IndexDef& kNameIndex = kPersonnelIndexes[1];
 
 }  // namespace
 
@@ -38,7 +33,7 @@ Chain LogPost::run() {
     std::optional<Chain> chain;
     switch (menu()) {
       case kSignOff:
-        chain = leave_for(purge_flags_[kPurgePending] == 1 ? kReorganisationProgram : kMenuProgram);
+        chain = leave_for(purge_flags_[kPurgePending] == 1 ? kReorganiseProgram : kHomeMenuProgram);
         break;
       case kSpecialInformation:
         report_selected_ = false;
@@ -85,7 +80,7 @@ Status LogPost::open_files() {
   if (s.is_ok()) s = load_control_record(dir, kIncidentControlFile, incident_counts);
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {
-    const IndexedFileSpec& kind = *kIncidentModuleKinds[k];
+    const FileDef& kind = *kIncidentModuleKinds[k];
     s = dir.open(kind.data_name, kind.record_length, incident_modules_[k]);
   }
   if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control_);
@@ -133,7 +128,7 @@ Chain LogPost::give_up(std::string notice) {
     notice += " - DELREC.DAT LOST";
   }
   machine_.set_notice(std::move(notice));
-  return chain_to(machine_, kMenuProgram);
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 LogPost::MenuFunction LogPost::menu() {

@@ -23,11 +23,11 @@
 
 #include "entry/block_editor.h"
 #include "entry/logpost_screens.h"
-#include "incident/incident_records.h"
 #include "platform/files.h"
 #include "shared/editors.h"
 #include "shared/program.h"
 #include "shared/records/control_record.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/master_info.h"
 #include "shared/records/purge.h"
@@ -166,7 +166,7 @@ class LogPost : public Program {
   std::optional<Chain> delete_report();
   Status mark_report_details(IndexedFile& file, ControlRecord& counters);
   Status mark_incident_files(bool& incident_marked);
-  void note_marked(const IndexedFileSpec& kind);
+  void note_marked(const FileDef& kind);
   void refresh_from_incidents();
 
   Machine& machine_;
@@ -183,7 +183,7 @@ class LogPost : public Program {
   RecordFile name_index_;  // KZR28001.ADX: opened, not read
   IndexedFile incidents_;
   // KZR04002.DAT .. KZR04004.DAT, opened without their indexes.
-  static constexpr std::array<const IndexedFileSpec*, 3> kIncidentModuleKinds = {
+  static constexpr std::array<const FileDef*, 3> kIncidentModuleKinds = {
       &kIncident2File, &kIncidentNarrativeFile, &kIncident4File};
   std::array<RecordFile, 3> incident_modules_;
   IndexedFile mutual_aid_;

@@ -1,10 +1,10 @@
 // KZS25003: the response information of the selected report, edited in its
 // working form and saved by writing the whole record back in place.
-#include <cmath>
 
 #include "entry/logpost.h"
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
+#include "shared/date_time.h"
 
 namespace firelog {
 namespace {
@@ -36,17 +36,9 @@ bool repeats(std::span<const std::string> earlier, int k, const std::string& val
   return false;
 }
 
-// hhmm as "hh:mm".
-std::string clock_text(float hhmm) {
-  float hours = std::floor(hhmm / 100);
-  return zero_fill(hours, 2) + ":" + zero_fill(hhmm - hours * 100, 2);
-}
-
-// A stored yymmdd as "mm-dd-yy".
-std::string date_text(float yymmdd) {
-  std::string d = zero_fill(yymmdd, 6);
-  return d.substr(2, 2) + "-" + d.substr(4, 2) + "-" + d.substr(0, 2);
-}
+// A one-digit code as its field shows it: the digit, or the underscore of
+// a code never set.
+std::string code_shown(float code) { return code == 0 ? "_" : zero_fill(code, 1); }
 
 }  // namespace
 
@@ -64,6 +56,13 @@ void LogPost::edit_until_saved(int field_count, const std::function<FieldStep()>
 }
 
 bool LogPost::save_response() {
+  // Mutual aid given goes to one department only, however the clerk left
+  // the screen on the way to the save.
+  if (response_.mutual_aid == 'G') {
+    for (size_t j = 1; j < response_.department_ids.size(); ++j) {
+      response_.department_ids[j] = std::string(5, ' ');
+    }
+  }
   std::string record = encode_response(response_);
   if (write_record(responses_.data(), response_record_number_, record).is_ok()) return true;
   show_message(machine_.console(), kCannotSave);
@@ -75,16 +74,16 @@ void LogPost::paint_response() {
   const ResponseRecord& r = response_;
   write_at({2, 40}, shown_report_number());
 
-  int date = static_cast<int>(r.call_date);
-  year_ = static_cast<float>(date / 10000);
-  month_ = static_cast<float>(date / 100 % 100);
-  day_ = static_cast<float>(date % 100);
+  Date date = Date::from_yymmdd(r.call_date);
+  year_ = static_cast<float>(date.year);
+  month_ = static_cast<float>(date.month);
+  day_ = static_cast<float>(date.day);
   // The call date always stands in its place, 00-00-00 when it was never
   // set: the loop starts at the time dismissed, and backing out of the
   // hours opens the date for editing.
   call_date_shown_ = true;
-  write_at(response_field(logpost::kMonthField), date_text(r.call_date));
-  write_at({3, 76}, clock_text(r.time_of_call));
+  write_at(response_field(logpost::kMonthField), date.text());
+  write_at({3, 76}, ClockTime::from_hhmm(r.time_of_call).text());
   for (size_t k = 0; k < master_.call_titles.size(); ++k) {
     write_at(logpost::call_title_positions()[k], master_.call_titles[k]);
   }
@@ -126,10 +125,10 @@ void LogPost::paint_response() {
     show_flag(logpost::kFirstSendField + static_cast<int>(k), r.send_reports_to[k]);
   }
 
-  float hhmm = r.time_dismissed;
-  hours_ = std::floor(hhmm / 100);
-  minutes_ = hhmm - hours_ * 100;
-  write_at(response_field(logpost::kHoursField), clock_text(hhmm));
+  ClockTime dismissed = ClockTime::from_hhmm(r.time_dismissed);
+  hours_ = static_cast<float>(dismissed.hours);
+  minutes_ = static_cast<float>(dismissed.minutes);
+  write_at(response_field(logpost::kHoursField), dismissed.text());
 }
 
 FieldStep LogPost::response_step() {
@@ -196,14 +195,14 @@ FieldStep LogPost::call_date_field(int field) {
   float* parts[] = {&month_, &day_, &year_};
   float& part = *parts[field - 1];
   FieldPosition at = response_field(field);
-  float value = editors_.edit_number(at.row, at.column, 2, kLimits[field - 1][0],
-                                     kLimits[field - 1][1], part);
+  float value = edit_unsigned_number(editors_, at.row, at.column, 2, kLimits[field - 1][0],
+                                     kLimits[field - 1][1], part, zero_fill(part, 2));
   FieldStep step;
   if (common_key(step)) return step;
   part = value;
   write_at(at, zero_fill(value, 2));
   if (field == logpost::kYearField) {
-    response_.call_date = year_ * 10000 + month_ * 100 + day_;
+    response_.call_date = static_cast<float>(Date::from_parts(month_, day_, year_).yymmdd());
     call_date_shown_ = true;
   }
   return FieldStep::kNext;
@@ -213,7 +212,9 @@ FieldStep LogPost::dismissed_field(int field) {
   FieldPosition at = response_field(field);
   const bool hours = field == logpost::kHoursField;
   float& part = hours ? hours_ : minutes_;
-  float value = editors_.edit_number(at.row, at.column, 2, 0, hours ? 24 : 59, part);
+  float value = edit_unsigned_number(
+      editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
+      hours ? ClockTime::from_parts(hours_, minutes_).text() : zero_fill(part, 2));
   if (hours && editors_.exit_code == kExitBackOut) {
     // Backing out of the time dismissed opens the call date for editing.
     call_date_shown_ = false;
@@ -225,11 +226,11 @@ FieldStep LogPost::dismissed_field(int field) {
   part = value;
   write_at(at, zero_fill(value, 2));
   if (!hours) {
-    float hhmm = hours_ * 100 + minutes_;
-    if (hhmm > 2400) {
+    ClockTime dismissed = ClockTime::from_parts(hours_, minutes_);
+    if (!dismissed.is_valid()) {
       editors_.field_index = logpost::kMinutesField - 1;  // the minutes again
     } else {
-      response_.time_dismissed = hhmm;
+      response_.time_dismissed = static_cast<float>(dismissed.hhmm());
     }
   }
   return FieldStep::kNext;
@@ -237,7 +238,8 @@ FieldStep LogPost::dismissed_field(int field) {
 
 FieldStep LogPost::activity_field() {
   FieldPosition at = response_field(logpost::kActivityField);
-  float value = editors_.edit_number(at.row, at.column, 1, 1, 6, response_.activity_type);
+  float value = edit_unsigned_number(editors_, at.row, at.column, 1, 1, 6, response_.activity_type,
+                                     code_shown(response_.activity_type));
   FieldStep step;
   if (!common_key(step)) response_.activity_type = value;
   return step;
@@ -359,7 +361,7 @@ FieldStep LogPost::police_field(int field) {
   const bool first = field == logpost::kPoliceField1;
   float& code = first ? response_.police_code_1 : response_.police_code_2;
   FieldPosition at = response_field(field);
-  float value = editors_.edit_number(at.row, at.column, 1, 0, 6, code);
+  float value = edit_unsigned_number(editors_, at.row, at.column, 1, 0, 6, code, code_shown(code));
   if (first && editors_.exit_code == kExitBackOut) {
     editors_.field_index = logpost::kAlertedOtherField - 1;
     return FieldStep::kNext;

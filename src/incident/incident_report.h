@@ -16,15 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "incident/incident_masters.h"
-#include "incident/incident_records.h"
 #include "platform/machine.h"
 #include "shared/program.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/incident_records.h"
 
 namespace firelog {
 
 // The program the incident report returns to.
-inline constexpr std::string_view kIncidentReportReturn = "LOGPOST";
+inline constexpr std::string_view kIncidentReportReturn = kEntryProgram;
 
 // The group record filed under a group key in the code description file;
 // nullopt when no group is filed under it.

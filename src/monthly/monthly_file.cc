@@ -1,11 +1,13 @@
 // Function 1 of the monthly processing: the monthly activity report file.
 #include <string>
 
-#include "incident/incident_records.h"
 #include "monthly/monthly_processing.h"
 #include "shared/common.h"
+#include "shared/date_time.h"
 #include "shared/handover.h"
+#include "shared/program_names.h"
 #include "shared/records/attendance_record.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/monthly_records.h"
 #include "shared/records/response_record.h"
 
@@ -28,8 +30,8 @@ IncidentFacts facts_of(const IncidentRecord& incident) {
 
 std::optional<Chain> MonthlyProcessing::create_monthly_file() {
   show_please_wait(machine_.console());
-  day_ = static_cast<float>(last_day_of_month(static_cast<int>(month_), static_cast<int>(year_)));
-  const double month_end = static_cast<double>(year_) * 10000 + month_ * 100 + day_;
+  Date month_end = Date::from_parts(month_, day_, year_);
+  month_end.day = last_day_of_month(month_end.month, month_end.year);
   const Directory& data = machine_.data();
   if (Status s = write_work_files(month_end); !s.is_ok()) {
     // Half a month would print as if it were the whole: the partial work
@@ -44,7 +46,7 @@ std::optional<Chain> MonthlyProcessing::create_monthly_file() {
                       kValueLossLength, true);
 }
 
-Status MonthlyProcessing::write_work_files(double month_end) {
+Status MonthlyProcessing::write_work_files(const Date& month_end) {
   const Directory& data = machine_.data();
   RecordFile details;
   RecordFile lines;
@@ -53,8 +55,10 @@ Status MonthlyProcessing::write_work_files(double month_end) {
   if (s.is_ok()) s = data.open(kValueLossFile, kValueLossLength, details);
   if (s.is_ok()) s = data.open(kSummaryLineFile, kSummaryLineLength, lines);
   if (s.is_ok()) {
-    std::string date = zero_fill(month_, 2) + zero_fill(day_, 2) + zero_fill(year_, 2);
-    s = data.write_all(kMonthEndFile, date + "\r\n");
+    auto two_digits = [](int part) { return zero_fill(static_cast<double>(part), 2); };
+    std::string mmddyy =
+        two_digits(month_end.month) + two_digits(month_end.day) + two_digits(month_end.year);
+    s = data.write_all(kMonthEndFile, mmddyy + "\r\n");
   }
   if (!s.is_ok()) return s;
 
@@ -64,7 +68,7 @@ Status MonthlyProcessing::write_work_files(double month_end) {
   for (const SummaryLine& line : fixed_key_lines()) {
     if (s = write_line(lines, line); !s.is_ok()) return s;
   }
-  if (s = response_pass(lines, details, month_end); !s.is_ok()) return s;
+  if (s = response_pass(lines, details, month_end.yymmdd()); !s.is_ok()) return s;
   return attendance_pass(lines);
 }
 

@@ -2,14 +2,13 @@
 
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/program_names.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
 #include "shared/records/monthly_records.h"
 
 namespace firelog {
 namespace {
-
-constexpr std::string_view kUtilitiesProgram = "LOGTOOLS";
 
 constexpr ScreenEntry kMenuEntries[] = {
     {1, 1, "KZS27004"},
@@ -38,20 +37,6 @@ constexpr ScreenTable kScreens[] = {
 
 }  // namespace
 
-int last_day_of_month(int month, int year) {
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2:
-      return year % 4 == 0 ? 29 : 28;
-    default:
-      return 31;
-  }
-}
-
 MonthlyProcessing::MonthlyProcessing(Machine& machine)
     : machine_(machine), screens_(machine.console(), kScreens), editors_(machine.console()) {}
 
@@ -66,7 +51,7 @@ Chain MonthlyProcessing::run() {
   if (!taken.is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
   if (resume == kSortSummaryLines) {
     close_files();
-    return request_sort(machine_, kMonthlySummaryPrinter, 0, kSummaryLineFile, kSummaryLineLength);
+    return request_sort(machine_, kMonthlySortedPrinter, 0, kSummaryLineFile, kSummaryLineLength);
   }
   for (;;) {
     switch (menu()) {
@@ -81,7 +66,7 @@ Chain MonthlyProcessing::run() {
         console.clear();
         console.move(1, 1);
         close_files();
-        return chain_to(machine_, kMonthlyDetailPrinter);
+        return chain_to(machine_, kMonthlyReportPrinter);
       }
       case kUpdate:
         update_summaries();

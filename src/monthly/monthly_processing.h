@@ -20,20 +20,13 @@
 
 #include "monthly/summary_keys.h"
 #include "platform/files.h"
+#include "shared/date_time.h"
 #include "shared/editors.h"
 #include "shared/program.h"
 #include "shared/records/indexed_file.h"
 #include "shared/screen.h"
 
 namespace firelog {
-
-inline constexpr std::string_view kMonthlyProgram = "KZA27004";
-inline constexpr std::string_view kMonthlyDetailPrinter = "KZA27008";
-inline constexpr std::string_view kMonthlySummaryPrinter = "KZA27009";
-
-// The last day of `month` (1-12) of the two-digit `year`: February has 29
-// days when the year divides by 4, year 00 included.
-int last_day_of_month(int month, int year);
 
 class MonthlyProcessing : public Program {
  public:
@@ -68,7 +61,7 @@ class MonthlyProcessing : public Program {
   // KZR25006.DAT. When a file cannot be written the partial work files are
   // removed and nullopt sends the clerk back to the menu, which says why.
   std::optional<Chain> create_monthly_file();
-  Status write_work_files(double month_end);
+  Status write_work_files(const Date& month_end);
   Status response_pass(RecordFile& lines, RecordFile& details, double month_end);
   Status attendance_pass(RecordFile& lines);
   Status write_line(RecordFile& lines, const SummaryLine& line);

@@ -34,7 +34,7 @@ std::string qualifier(std::string_view text) { return blank_fill(text, kQualifie
 
 // A stored number as the suite reads digits (blanks passed over, "7 " is 7).
 int value_of(std::string_view text) {
-  FieldSpec whole{"", 1, static_cast<int>(text.size()), FieldKind::kDigits};
+  FieldDef whole{"", 1, static_cast<int>(text.size()), FieldKind::kDigits};
   return static_cast<int>(FieldReader(text).number(whole));
 }
 

@@ -2,24 +2,17 @@
 // entry, activity reports and the utilities, and F1 to sign off.
 #pragma once
 
-#include "shared/editors.h"
-#include "shared/program.h"
-#include "shared/screen.h"
+#include "shared/menu.h"
 
 namespace firelog {
 
-class LogHome : public Program {
+class LogHome : public MenuProgram {
  public:
   explicit LogHome(Machine& machine);
-  Chain run() override;
 
  private:
-  // Field 1, the function number; F1 stops the field loop.
-  FieldStep select_function();
-
-  Machine& machine_;
-  ScreenSet screens_;
-  FieldEditors editors_;
+  // A sort request or resume marker that no program took up is dropped.
+  std::optional<Chain> start() override;
 };
 
 }  // namespace firelog

@@ -32,10 +32,12 @@ struct Key {
 // Second characters of the extended keys.
 inline constexpr char kKeyHome = 'G';
 inline constexpr char kKeyUp = 'H';
+inline constexpr char kKeyPgUp = 'I';
 inline constexpr char kKeyLeft = 'K';
 inline constexpr char kKeyRight = 'M';
 inline constexpr char kKeyEnd = 'O';
 inline constexpr char kKeyDown = 'P';
+inline constexpr char kKeyPgDn = 'Q';
 inline constexpr char kKeyIns = 'R';
 inline constexpr char kKeyDel = 'S';
 

@@ -18,14 +18,19 @@ constexpr ScriptStep ext(char c) { return {ScriptStep::Kind::kExtended, c, 0}; }
 constexpr ScriptStep fkey(int n) { return {ScriptStep::Kind::kFunctionKey, 0, n}; }
 
 constexpr NamedKey kNamedKeys[] = {
-    {"ENTER", key(kEnter)},  {"BS", key(kBackspace)}, {"TAB", key(kTab)},
-    {"ESC", key(kEscape)},   {"LBRACE", key('{')},    {"UP", ext(kKeyUp)},
-    {"DOWN", ext(kKeyDown)}, {"LEFT", ext(kKeyLeft)}, {"RIGHT", ext(kKeyRight)},
-    {"INS", ext(kKeyIns)},   {"DEL", ext(kKeyDel)},   {"HOME", ext(kKeyHome)},
-    {"END", ext(kKeyEnd)},   {"F1", fkey(1)},         {"F2", fkey(2)},
-    {"F3", fkey(3)},         {"F4", fkey(4)},         {"F5", fkey(5)},
-    {"F6", fkey(6)},         {"F7", fkey(7)},         {"F8", fkey(8)},
-    {"F9", fkey(9)},         {"F10", fkey(10)},       {"SNAP", {ScriptStep::Kind::kSnap, 0, 0}},
+    {"ENTER", key(kEnter)},    {"BS", key(kBackspace)},
+    {"TAB", key(kTab)},        {"ESC", key(kEscape)},
+    {"LBRACE", key('{')},      {"UP", ext(kKeyUp)},
+    {"DOWN", ext(kKeyDown)},   {"LEFT", ext(kKeyLeft)},
+    {"RIGHT", ext(kKeyRight)}, {"INS", ext(kKeyIns)},
+    {"DEL", ext(kKeyDel)},     {"HOME", ext(kKeyHome)},
+    {"END", ext(kKeyEnd)},     {"PGUP", ext(kKeyPgUp)},
+    {"PGDN", ext(kKeyPgDn)},   {"F1", fkey(1)},
+    {"F2", fkey(2)},           {"F3", fkey(3)},
+    {"F4", fkey(4)},           {"F5", fkey(5)},
+    {"F6", fkey(6)},           {"F7", fkey(7)},
+    {"F8", fkey(8)},           {"F9", fkey(9)},
+    {"F10", fkey(10)},         {"SNAP", {ScriptStep::Kind::kSnap, 0, 0}},
 };
 
 std::optional<ScriptStep> named_step(std::string_view name) {

@@ -2,7 +2,7 @@
 // Every character other than "{" is that key (a blank is a key); line feeds
 // and carriage returns are ignored. Named keys stand in braces: {ENTER}
 // {BS} {TAB} {ESC} {F1}..{F10} {^A}..{^Z} {UP} {DOWN} {LEFT} {RIGHT} {INS}
-// {DEL} {HOME} {END} {LBRACE}, a repeat count after a star ({ENTER*68}),
+// {DEL} {HOME} {END} {PGUP} {PGDN} {LBRACE}, a repeat count after a star ({ENTER*68}),
 // {SNAP} to record the screen, {#any text} as a comment.
 #pragma once
 

@@ -1,16 +1,28 @@
 #include "platform/machine.h"
 
+#include <stdexcept>
+
 namespace firelog {
 
-Directory Machine::drive(char letter) const {
-  if (!valid_drive(letter)) return Directory();
-  const std::filesystem::path& mapped = drives_[letter - 'A'];
-  if (!mapped.empty()) return Directory(mapped);
-  return Directory(data_.root() / "diskettes" / std::string(1, letter));
+Drive& Machine::drive(char letter) {
+  if (!valid_drive(letter)) {
+    throw std::invalid_argument(std::string("no diskette drive ") + letter);
+  }
+  std::unique_ptr<Drive>& slot = drives_[letter - 'A'];
+  if (!slot) {
+    slot = make_directory_drive(letter, data_.root() / "diskettes" / std::string(1, letter), false,
+                                files());
+  }
+  return *slot;
 }
 
-void Machine::map_drive(char letter, std::filesystem::path dir) {
-  if (valid_drive(letter)) drives_[letter - 'A'] = std::move(dir);
+void Machine::map_drive(char letter, std::filesystem::path dir, bool removable) {
+  if (valid_drive(letter))
+    drives_[letter - 'A'] = make_directory_drive(letter, std::move(dir), removable, files());
+}
+
+void Machine::install_drive(std::unique_ptr<Drive> drive) {
+  if (drive && valid_drive(drive->letter())) drives_[drive->letter() - 'A'] = std::move(drive);
 }
 
 }  // namespace firelog

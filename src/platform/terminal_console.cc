@@ -329,6 +329,12 @@ std::optional<Key> translate_terminal_key(int code, std::string_view function_ke
     case KEY_C1:
     case KEY_SELECT:
       return Key::extended_key(kKeyEnd);
+    case KEY_PPAGE:
+    case KEY_A3:
+      return Key::extended_key(kKeyPgUp);
+    case KEY_NPAGE:
+    case KEY_C3:
+      return Key::extended_key(kKeyPgDn);
     case KEY_IC:
       return Key::extended_key(kKeyIns);
     case KEY_DC:

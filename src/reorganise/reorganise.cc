@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "incident/incident_records.h"
 #include "platform/console.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/response_record.h"
 #include "shared/screen.h"
@@ -26,7 +26,7 @@ std::string through_codec(std::string_view record) {
 }
 
 struct Step {
-  const IndexedFileSpec* kind;                 // the data file, its index and its purge flag
+  const FileDef* kind;                         // the data file, its index and its purge flag
   std::string (*normalise)(std::string_view);  // null: positions copied byte for byte
   int resume_code;                             // where the run after the sort goes on
 };
@@ -66,7 +66,7 @@ Chain Reorganise::run() {
 
   for (; step <= kSteps; ++step) {
     const Step& s = kStepTable[step - 1];
-    const IndexedFileSpec& kind = *s.kind;
+    const FileDef& kind = *s.kind;
     if (flags_[kind.purge_flag] == 0) continue;
 
     std::int64_t kept = 0;
@@ -77,7 +77,7 @@ Chain Reorganise::run() {
       write_purge_flags(data, flags_);
       machine_.set_notice("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ": " +
                           rebuilt.message());
-      return chain_to(machine_, "LOGHOME");
+      return chain_to(machine_, kHomeMenuProgram);
     }
     show_please_wait(console);
 
@@ -89,7 +89,7 @@ Chain Reorganise::run() {
       machine_.set_notice("CANNOT WRITE " + std::string(kPurgeListFile) + ": FILES AFTER " +
                           std::string(kind.data_name) + " NOT REORGANISED");
     }
-    const IndexSpec& index = kind.primary();
+    const IndexDef& index = kind.primary();
     return request_sort(machine_, kReorganiseProgram, s.resume_code, index.name, index.entry_length,
                         true);
   }
@@ -101,7 +101,7 @@ Chain Reorganise::finish() {
   if (Status removed = machine_.data().remove(kPurgeListFile); !removed.is_ok()) {
     machine_.set_notice("CANNOT DELETE " + std::string(kPurgeListFile) + ": " + removed.message());
   }
-  return chain_to(machine_, "LOGHOME");
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 }  // namespace firelog

@@ -35,8 +35,6 @@
 
 namespace firelog {
 
-inline constexpr std::string_view kReorganiseProgram = "KZA25000";
-
 class Reorganise : public Program {
  public:
   explicit Reorganise(Machine& machine) : machine_(machine) {}

@@ -193,4 +193,33 @@ std::string FieldEditors::edit_hidden(int r, int c, int w, const std::string& cu
   return text_result;
 }
 
+namespace {
+
+template <typename T, typename Edit>
+T edit_unsigned(FieldEditors& editors, std::string_view shown, Edit edit) {
+  for (;;) {
+    T result = edit();
+    if (editors.exit_code != kExitMinus) return result;
+    if (!shown.empty()) {
+      Console& console = editors.console();
+      console.move(editors.row, editors.column);
+      console.write(shown);
+    }
+  }
+}
+
+}  // namespace
+
+float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
+                           float current, std::string_view shown) {
+  return edit_unsigned<float>(editors, shown,
+                              [&] { return editors.edit_number(r, c, w, min, max, current); });
+}
+
+double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
+                            double current, std::string_view shown) {
+  return edit_unsigned<double>(editors, shown,
+                               [&] { return editors.edit_amount(r, c, w, min, max, current); });
+}
+
 }  // namespace firelog

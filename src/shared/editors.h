@@ -108,4 +108,15 @@ class FieldEditors {
   Console& console_;
 };
 
+// edit_number for a field whose stored form is digits, where a negated
+// number would be stored as a garbled value ("-856" for -1856): "-" is
+// refused. `shown`, the field as it stood, goes back in its place and the
+// field is taken again with the value it had; an empty `shown` leaves the
+// screen as the editor left it.
+float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
+                           float current, std::string_view shown = {});
+// The same with edit_amount.
+double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
+                            double current, std::string_view shown = {});
+
 }  // namespace firelog

@@ -9,12 +9,12 @@
 namespace firelog {
 namespace {
 
-constexpr FieldSpec kLayout[] = {
+constexpr FieldDef kLayout[] = {
     sort_request::kNextProgram,  sort_request::kReturnPoint, sort_request::kSortFile,
     sort_request::kRecordLength, sort_request::kReserved,
 };
 
-std::string trimmed(const FieldReader& reader, const FieldSpec& f) {
+std::string trimmed(const FieldReader& reader, const FieldDef& f) {
   std::string text = reader.text(f);
   text.resize(static_cast<size_t>(last_nonblank(text)));
   return text;
@@ -22,7 +22,7 @@ std::string trimmed(const FieldReader& reader, const FieldSpec& f) {
 
 }  // namespace
 
-std::span<const FieldSpec> sort_request_layout() { return kLayout; }
+std::span<const FieldDef> sort_request_layout() { return kLayout; }
 
 std::string encode_sort_request(const SortRequest& request) {
   FieldWriter writer(kSortRequestLength);
@@ -108,7 +108,7 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
     // the file stays as it is and the clerk is told why.
     machine.set_notice("CANNOT WRITE THE SORT REQUEST " + std::string(kSortRequestFile) + " - " +
                        std::string(sort_file) + " NOT SORTED");
-    return chain_to(machine, "LOGHOME");
+    return chain_to(machine, kHomeMenuProgram);
   }
   return chain_to(machine, kSortProgram);
 }

@@ -26,22 +26,20 @@ namespace firelog {
 
 inline constexpr std::string_view kSortRequestFile = "KZSORTK.DAT";
 inline constexpr int kSortRequestLength = 50;
-// The sort program every request is handed to.
-inline constexpr std::string_view kSortProgram = "KZSORT";
 // Largest record length a request may name (the longest record a
 // random-access file of the workstation can have).
 inline constexpr int kLargestSortRecord = 32767;
 
 namespace sort_request {
-inline constexpr FieldSpec kNextProgram{"next program", 1, 10};
-inline constexpr FieldSpec kReturnPoint{"return point", 11, 1};
-inline constexpr FieldSpec kSortFile{"sort file", 12, 14};
-inline constexpr FieldSpec kRecordLength{"record length", 26, 4, FieldKind::kReal4};
-inline constexpr FieldSpec kReserved{"reserved", 30, 21};
+inline constexpr FieldDef kNextProgram{"next program", 1, 10};
+inline constexpr FieldDef kReturnPoint{"return point", 11, 1};
+inline constexpr FieldDef kSortFile{"sort file", 12, 14};
+inline constexpr FieldDef kRecordLength{"record length", 26, 4, FieldKind::kReal4};
+inline constexpr FieldDef kReserved{"reserved", 30, 21};
 }  // namespace sort_request
 
 // The fields of KZSORTK.DAT in record order, for tools that show records.
-std::span<const FieldSpec> sort_request_layout();
+std::span<const FieldDef> sort_request_layout();
 
 struct SortRequest {
   std::string next_program;  // without trailing blanks

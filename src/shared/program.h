@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "shared/program_names.h"
 
 namespace firelog {
 
@@ -24,10 +25,10 @@ class Program {
 };
 
 // Ends the running program in favour of `next`; its files close as the
-// launcher destroys it. Before a menu program the screen is cleared and the
-// cursor homed; before any other (KZSORT above all) the screen stays as it
-// is, "PLEASE WAIT" included. A program that printed sends its own form feed
-// before it leaves for its menu.
+// launcher destroys it. The launcher clears the screen and homes the cursor
+// before a menu program; before any other (KZSORT above all) the screen
+// stays as it is, "PLEASE WAIT" included. A program that printed sends its
+// own form feed before it leaves for its menu.
 Chain chain_to(Machine& machine, std::string_view next);
 
 // Ends the suite.

@@ -39,7 +39,7 @@ TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
     const std::string start = testing::activity_control({0, 1, 2});
     dir.write("EOD25.DAT", start);
     VirtualConsole console;
-    Printer printer;
+    MemoryPrinter printer;
     Machine machine(console, printer, dir.dir());
     ControlRecord counters;
     ASSERT_TRUE(load_control_record(dir.dir(), "EOD25.DAT", counters).is_ok());

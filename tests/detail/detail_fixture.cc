@@ -57,12 +57,51 @@ void DetailProgramTest::expect_run(std::string_view keys, bool sorted, const std
   expect_files(data, index, records);
 }
 
-void DetailProgramTest::expect_cursor_only(std::string_view keys, std::string_view cursor) {
+void DetailProgramTest::expect_cursor_only(std::string_view keys, std::string_view cursor,
+                                           OnF1 on_f1) {
   RunResult r = run(std::string(keys) + "{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(snap_cursor(r.snaps[0]), cursor);
-  EXPECT_EQ(r.chain, straight_back());
+  if (on_f1 == OnF1::kHolds) {
+    EXPECT_EQ(r.status, 3) << r.error;
+    EXPECT_EQ(snap_cursor(r.snaps[1]), cursor);
+    EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", std::string(files_.program)}));
+  } else {
+    EXPECT_EQ(r.chain, straight_back());
+  }
   expect_files(data_, index_, counters_[files_.counter - 1]);
+}
+
+void DetailProgramTest::expect_part_record_refused(std::string_view add_keys,
+                                                   std::string_view answer_cursor) {
+  // 30 bytes after the last whole record, as a write cut short leaves them.
+  const std::string part = "PART OF A RECORD CUT SHORT 30!";
+  ASSERT_EQ(part.size(), 30u);
+  const struct {
+    std::string_view damaged;
+    std::string data;
+    std::string index;
+  } cases[] = {
+      {files_.data_name, data_ + part, index_},
+      {files_.index_name, data_, index_ + part.substr(0, 7)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    dir_.write(files_.data_name, c.data);
+    dir_.write(files_.index_name, c.index);
+    dir_.write("EOD25.DAT", activity_control(counters_));
+    // The answer is asked again; "N" leaves it for a field F1 leaves.
+    RunResult r = run(std::string(add_keys) + "{SNAP}N{F1}");
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30),
+              std::string(c.damaged) + ": firelog check" + std::string(3, ' '));
+    EXPECT_EQ(snap_cursor(r.snaps[0]), answer_cursor);
+    EXPECT_EQ(r.chain, straight_back());
+    EXPECT_EQ(dir_.read(files_.data_name), c.data);
+    EXPECT_EQ(dir_.read(files_.index_name), c.index);
+    EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(counters_));
+    expect_no_work_files(dir_);
+  }
 }
 
 void DetailProgramTest::expect_open_failure_reported() {

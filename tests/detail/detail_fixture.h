@@ -98,8 +98,19 @@ class DetailProgramTest : public ::testing::Test {
                   const std::string& index, float records);
 
   // Keys that store nothing: the cursor stands at `cursor` ("ROW,COL")
-  // after them, F1 then goes straight back, and the files are as they were.
-  void expect_cursor_only(std::string_view keys, std::string_view cursor);
+  // after them, F1 then goes straight back (or, kHolds, leaves the cursor
+  // where it stands and the program running), and the files are as they
+  // were.
+  enum class OnF1 { kLeaves, kHolds };
+  void expect_cursor_only(std::string_view keys, std::string_view cursor,
+                          OnF1 on_f1 = OnF1::kLeaves);
+
+  // `add_keys` add a detail, up to "Y" at "DATA CORRECT", while the detail
+  // file, then its index, ends in part of a record: each time the addition
+  // is refused with the damaged file and `firelog check` named on the
+  // message line, the answer is asked again (the cursor at `answer_cursor`,
+  // "ROW,COL"), and every file keeps its bytes, the part record included.
+  void expect_part_record_refused(std::string_view add_keys, std::string_view answer_cursor);
 
   // The program started on its own with its index a directory, which cannot
   // be opened: the file is named on LOGHOME's message line and nothing is

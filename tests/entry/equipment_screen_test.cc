@@ -142,7 +142,6 @@ TEST_F(EquipmentScreenTest, FieldsTakeTheQuantities) {
       {"backing out goes to the field before", "{ENTER}{BS}8" + kSave,
        "801234567890000900000000000007"},
       {"backing out of field 1 stays there", "{BS}6" + kSave, "601234567890000900000000000007"},
-      {"minus stores the quantity negated", "{ENTER*3}-" + kSave, "001-34567890000900000000000007"},
       {"N asks again from field 1", "{F2}N2" + kSave, "201234567890000900000000000007"},
       {"only Y or N ends the answer", "{F2}X{F1}{F2}{F3}y{ENTER}Y", unchanged},
       {"backing out of the answer goes to field 30", "{F2}{BS}6Y",
@@ -183,9 +182,6 @@ TEST_F(EquipmentScreenTest, F1InAQuantityWritesNothing) {
   r = edit("2", "55{F1}2");
   EXPECT_EQ(r.at(6, 3, 1), "5");
   EXPECT_EQ(r.at(7, 3, 1), "5");
-  // A quantity negated with "-" is not shown; its field keeps the underscore.
-  r = edit("2", "{ENTER*3}-{F1}2");
-  EXPECT_EQ(r.at(9, 3, 1), "_");
 }
 
 TEST_F(EquipmentScreenTest, ChangesLeftWithF1AreSavedFromAnotherScreen) {

@@ -169,6 +169,45 @@ TEST_F(LogPostTest, FieldsRunAgainOnKeysWithoutMeaning) {
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
 }
 
+TEST_F(LogPostTest, MinusIsRefusedInFieldsStoredAsDigits) {
+  // Report A with equipment quantity 4 set to 3 and a structure value of
+  // 314,300, written at their positions.
+  const std::string report_a = RecordBytes(response_a())
+                                   .put(186, "000300000000000000000000000000")
+                                   .put(216, "000314300")
+                                   .str();
+  static const struct {
+    const char* name;
+    const char* function;  // the screen, chosen on KZS25002
+    const char* keys;      // "-" in the field; the field is then asked again
+    int row, column;       // the field, as it shows the value it had
+    const char* shown;
+    int position;  // in the record after a save
+    const char* stored;
+  } cases[] = {
+      {"time dismissed, untouched", "1", "-", 4, 76, "17:30", 9, "1730"},
+      {"time dismissed, after a digit", "1", "1-", 4, 76, "17:30", 9, "1730"},
+      {"minutes dismissed", "1", "{ENTER}-", 4, 79, "30", 9, "1730"},
+      {"type of activity", "1", "{ENTER}{ENTER}-", 4, 28, "2", 13, "2"},
+      {"special equipment quantity", "2", "{ENTER*3}-", 9, 3, "3", 186, "0003"},
+      {"estimated value", "3", "-", 4, 25, "    314,300", 216, "000314300"},
+      {"estimated value, after digits", "3", "12-", 4, 25, "    314,300", 216, "000314300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_entry_files(dir_);
+    dir_.write("KZR25003.DAT", concat({report_a, response_b(), response_c(), response_d()}));
+    const std::string keys = select_keys("12", "3") + c.function + c.keys;
+    RunResult r = run(keys);
+    EXPECT_EQ(r.at(c.row, c.column, static_cast<int>(std::string_view(c.shown).size())), c.shown);
+    EXPECT_EQ(r.screen->cursor_row(), c.row);
+    EXPECT_EQ(r.screen->cursor_column(), c.column);
+    r = run(keys + "{F2}Y");
+    EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");  // saved
+    expect_bytes_at(response(1), {{c.position, c.stored}});
+  }
+}
+
 TEST_F(LogPostTest, SignsOffToTheMenuProgramWithoutAPurge) {
   RunResult r = run("{F1}{F1}");
   EXPECT_EQ(r.status, 0) << r.error;

@@ -235,12 +235,6 @@ TEST_F(ResponseScreenTest, FieldsTakeTheirEntriesAndChecks) {
        1,
        kToAlerted + "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{BS}N" + kSave,
        {{164, "N          "}}},
-      {"minus ends a number field negated, stored as it is",
-       "12",
-       "3",
-       1,
-       "{ENTER}{ENTER}-" + kSave,
-       {{13, "-"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,6 +243,26 @@ TEST_F(ResponseScreenTest, FieldsTakeTheirEntriesAndChecks) {
     EXPECT_EQ(r.status, 3) << r.error;
     EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");  // saved and back on the selection
     expect_bytes_at(response(c.record), c.expect);
+  }
+}
+
+TEST_F(ResponseScreenTest, MutualAidGivenSavesDepartments2To12BlankHoweverTheScreenIsLeft) {
+  // Report B, mutual aid "G", holds STC02 ELG01 ... ZZ999 in its IDs.
+  static const struct {
+    const char* name;
+    std::string keys;  // from KZS25002 with report B selected
+  } cases[] = {
+      {"F2 before the IDs", "1" + kSave},
+      {"F3 in the stations", "1" + kToDepartments + "{ENTER}{F3}" + kSave},
+      {"F1, then a save of the special equipment", "1{F1}2" + kSave},
+      {"a save of the incident analysis", "3" + kSave},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_entry_files(dir_);
+    RunResult r = run(select_keys("12", "4") + c.keys);
+    EXPECT_EQ(r.row(1).substr(0, 8), "KZS25002");
+    expect_bytes_at(response(2), {{14, "G"}, {15, "STC02" + std::string(55, ' ')}});
   }
 }
 

@@ -303,7 +303,7 @@ TEST(MonthlyFile, ARunShowsWhereItIs) {
   TempDir dir;
   write_month(dir, 4);
   VirtualConsole console(key_steps("1021088Y"));
-  Printer printer(dir / "PRINTER.TXT");
+  MemoryPrinter printer;
   Machine machine(console, printer, dir.dir());
   Chain chain = MonthlyProcessing(machine).run();
   EXPECT_EQ(chain.next, "KZSORT");

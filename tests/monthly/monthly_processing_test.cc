@@ -42,7 +42,7 @@ class MonthlyProcessingTest : public ::testing::Test {
 
   TempDir dir_;
   VirtualConsole console_;
-  Printer printer_;
+  MemoryPrinter printer_;
   Machine machine_{console_, printer_, dir_.dir()};
 };
 

@@ -54,7 +54,8 @@ TEST(TranslateTerminalKey, DeliversWhatTheProgramsExpect) {
       {"NUL", 0, std::nullopt},
       {"byte above 7Fh", 0xE9, std::nullopt},
       {"resize", KEY_RESIZE, std::nullopt},
-      {"Page Down", KEY_NPAGE, std::nullopt},
+      {"Page Up", KEY_PPAGE, Key{'\0', 'I'}},
+      {"Page Down", KEY_NPAGE, Key{'\0', 'Q'}},
       {"mouse", KEY_MOUSE, std::nullopt},
   };
   for (const auto& c : cases) {

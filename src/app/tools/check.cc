@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "outside/kzsort.h"
+#include "shared/records/sort.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
@@ -25,20 +25,19 @@ std::string plural(std::int64_t n, std::string_view one, std::string_view many) 
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::string counter_name(const IndexedFileSpec& kind) {
+std::string counter_name(const FileDef& kind) {
   return "E(" + std::to_string(kind.counter) + ") of " + std::string(kind.control_name);
 }
 
-bool is_history(const IndexedFileSpec& kind) { return kind.control_name == kHistoryControlFile; }
+bool is_history(const FileDef& kind) { return kind.control_name == kHistoryControlFile; }
 
 // The records a counter counts: the live ones; for the history copies,
 // whose counters are the entries of their indexes, every record.
-std::int64_t counted_records(const IndexedFileSpec& kind, std::int64_t records,
-                             std::int64_t marked) {
+std::int64_t counted_records(const FileDef& kind, std::int64_t records, std::int64_t marked) {
   return is_history(kind) ? records : records - marked;
 }
 
-std::int64_t marked_records(const IndexedFileSpec& kind, std::string_view data) {
+std::int64_t marked_records(const FileDef& kind, std::string_view data) {
   const auto length = static_cast<size_t>(kind.record_length);
   std::int64_t marked = 0;
   for (size_t at = 0; at + length <= data.size(); at += length) {
@@ -49,10 +48,9 @@ std::int64_t marked_records(const IndexedFileSpec& kind, std::string_view data) 
 
 // The module files of the incident reporting are indexed but never searched
 // by key; every other data file is, so two records of one key hide one.
-bool searched_by_key(const IndexedFileSpec& kind) {
+bool searched_by_key(const FileDef& kind) {
   // By name: the table holds copies of the file rows, not the rows themselves.
-  for (const IndexedFileSpec* module :
-       {&kIncident2File, &kIncidentNarrativeFile, &kIncident4File}) {
+  for (const FileDef* module : {&kIncident2File, &kIncidentNarrativeFile, &kIncident4File}) {
     if (kind.data_name == module->data_name) return false;
   }
   return true;
@@ -63,7 +61,7 @@ std::string in_quotes(std::string_view text) { return "\"" + std::string(text) +
 // The files DELREC.DAT flags `flags` name, by their purge flags.
 std::string purge_files(const PurgeFlags& flags) {
   std::string names;
-  for (const IndexedFileSpec& kind : kIndexedFiles) {
+  for (const FileDef& kind : kIndexedFiles) {
     if (kind.purge_flag > 0 && flags[kind.purge_flag] != 0) {
       names += (names.empty() ? "" : ", ") + std::string(kind.data_name);
     }
@@ -90,7 +88,7 @@ std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend
 
 // What the check read of one data file.
 struct DataCheck::FileState {
-  const IndexedFileSpec* kind = nullptr;
+  const FileDef* kind = nullptr;
   std::optional<ControlRecord> control;  // record 1 of its control file, when there
   std::string data;                      // the data file, or the work file that is to take its name
   std::string data_name;
@@ -107,13 +105,13 @@ std::vector<Finding> DataCheck::check() const {
   std::vector<Finding> findings;
   const std::optional<PurgeFlags> purge_list = read_purge_list(dir_);
   const PurgeFlags pending = purge_list.value_or(PurgeFlags{});
-  for (const IndexedFileSpec& kind : kIndexedFiles) check_file(kind, pending, findings);
+  for (const FileDef& kind : kIndexedFiles) check_file(kind, pending, findings);
   check_stray_work_files(findings);
   check_purge_list(purge_list, findings);
   return findings;
 }
 
-void DataCheck::check_file(const IndexedFileSpec& kind, const PurgeFlags& pending,
+void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
                            std::vector<Finding>& findings) const {
   FileState state;
   state.kind = &kind;
@@ -131,12 +129,12 @@ void DataCheck::check_file(const IndexedFileSpec& kind, const PurgeFlags& pendin
                         Mend::kNone, &kind, nullptr});
   }
   if (searched_by_key(kind)) check_keys(state, findings);
-  for (const IndexSpec& index : kind.indexes) check_index(state, index, findings);
+  for (const IndexDef& index : kind.indexes) check_index(state, index, findings);
   check_counter(state, findings);
   check_marks(state, pending, findings);
 }
 
-std::optional<ControlRecord> DataCheck::read_control(const IndexedFileSpec& kind) const {
+std::optional<ControlRecord> DataCheck::read_control(const FileDef& kind) const {
   if (kind.counter == 0 || !dir_.exists(kind.control_name)) return std::nullopt;
   ControlRecord control;
   load_control_record(dir_, kind.control_name, control);
@@ -144,7 +142,7 @@ std::optional<ControlRecord> DataCheck::read_control(const IndexedFileSpec& kind
 }
 
 bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) const {
-  const IndexedFileSpec& kind = *state.kind;
+  const FileDef& kind = *state.kind;
   const std::string& data_name = state.data_name;
   const std::string work_name = kind.work_name();
   auto found = [&](std::string file, std::string message, Mend mend) {
@@ -205,9 +203,9 @@ void DataCheck::check_lost_data(const FileState& state, std::vector<Finding>& fi
   // Nothing to check unless an index or the counter still speaks of
   // records: then the data file has been lost, and only the back-up can
   // bring it back.
-  const IndexedFileSpec& kind = *state.kind;
+  const FileDef& kind = *state.kind;
   std::string evidence;
-  for (const IndexSpec& index : kind.indexes) {
+  for (const IndexDef& index : kind.indexes) {
     if (dir_.length(index.name) >= static_cast<std::uint64_t>(index.entry_length)) {
       evidence = std::string(index.name) + " has entries";
       break;
@@ -226,7 +224,7 @@ void DataCheck::check_lost_data(const FileState& state, std::vector<Finding>& fi
 }
 
 void DataCheck::check_counter(const FileState& state, std::vector<Finding>& findings) const {
-  const IndexedFileSpec& kind = *state.kind;
+  const FileDef& kind = *state.kind;
   if (kind.counter == 0) return;
   const std::int64_t expected = counted_records(kind, state.records, state.marked);
   const std::string what = plural(expected, "live record", "live records");
@@ -247,7 +245,7 @@ void DataCheck::check_counter(const FileState& state, std::vector<Finding>& find
 
 void DataCheck::check_marks(const FileState& state, const PurgeFlags& pending,
                             std::vector<Finding>& findings) const {
-  const IndexedFileSpec& kind = *state.kind;
+  const FileDef& kind = *state.kind;
   if (state.marked == 0 || is_history(kind) || kind.mark_position == 0) return;
   if (kind.purge_flag == 0) {
     findings.push_back({state.data_name,
@@ -284,10 +282,10 @@ void DataCheck::check_keys(const FileState& state, std::vector<Finding>& finding
   }
 }
 
-void DataCheck::check_index(const FileState& state, const IndexSpec& index,
+void DataCheck::check_index(const FileState& state, const IndexDef& index,
                             std::vector<Finding>& findings) const {
   const std::string name(index.name);
-  const IndexedFileSpec& kind = *state.kind;
+  const FileDef& kind = *state.kind;
   const auto length = static_cast<size_t>(index.entry_length);
   auto found = [&](std::string message, Mend mend) {
     findings.push_back({name, std::move(message), mend, &kind, &index});
@@ -411,7 +409,7 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
     std::string name = entry.path().filename().string();
     if (!name.ends_with(".TMP")) continue;
     const bool known = std::any_of(std::begin(kIndexedFiles), std::end(kIndexedFiles),
-                                   [&](const IndexedFileSpec& k) { return k.work_name() == name; });
+                                   [&](const FileDef& k) { return k.work_name() == name; });
     if (!known) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -452,8 +450,8 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
 Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const {
   // Files whose indexes are written afresh (and so sorted) once, and then
   // need no sort.
-  std::vector<const IndexedFileSpec*> rebuilt;
-  auto done = [&](const IndexedFileSpec* kind) {
+  std::vector<const FileDef*> rebuilt;
+  auto done = [&](const FileDef* kind) {
     return std::find(rebuilt.begin(), rebuilt.end(), kind) != rebuilt.end();
   };
   for (const Finding* f : with_mend(findings, Mend::kPurgeMasters)) {
@@ -473,7 +471,7 @@ Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostr
     if (status.is_ok()) status = sort_indexes(dir_, *f->kind);
     if (!status.is_ok()) return status;
     rebuilt.push_back(f->kind);
-    for (const IndexSpec& index : f->kind->indexes) {
+    for (const IndexDef& index : f->kind->indexes) {
       out << "wrote " << index.name << " afresh from " << f->kind->data_name << " ("
           << plural(entries, "entry", "entries") << ") and sorted it\n";
     }
@@ -490,7 +488,7 @@ Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostr
 Status DataCheck::repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const {
   std::vector<const Finding*> arm = with_mend(findings, Mend::kArmPurge);
   if (!arm.empty()) {
-    std::vector<const IndexedFileSpec*> kinds;
+    std::vector<const FileDef*> kinds;
     for (const Finding* f : arm) {
       if (f->kind) kinds.push_back(f->kind);
     }
@@ -504,7 +502,7 @@ Status DataCheck::repair_purge_list(const std::vector<Finding>& findings, std::o
   return Status::ok();
 }
 
-Status DataCheck::set_counter(const IndexedFileSpec& kind, std::ostream& out) const {
+Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
   // Counted again now: a work file may have taken the data file's name.
   const std::string data = dir_.read_all(kind.data_name).value_or("");
   const auto records =
@@ -524,11 +522,10 @@ Status DataCheck::set_counter(const IndexedFileSpec& kind, std::ostream& out) co
   return Status::ok();
 }
 
-Status DataCheck::arm_purge(const std::vector<const IndexedFileSpec*>& kinds,
-                            std::ostream& out) const {
+Status DataCheck::arm_purge(const std::vector<const FileDef*>& kinds, std::ostream& out) const {
   PurgeFlags flags = read_purge_list(dir_).value_or(PurgeFlags{});
   flags[kPurgePending] = 1;
-  for (const IndexedFileSpec* kind : kinds) flags[kind->purge_flag] = 1;
+  for (const FileDef* kind : kinds) flags[kind->purge_flag] = 1;
   Status status = write_purge_flags(dir_, flags);
   if (!status.is_ok()) return status;
   out << "wrote " << kPurgeListFile << ": the purge of " << purge_files(flags) << " is pending; "

@@ -62,8 +62,8 @@ struct Finding {
   std::string file;     // the file the finding is about
   std::string message;  // what is wrong, in plain words
   Mend mend = Mend::kNone;
-  const IndexedFileSpec* kind = nullptr;  // the data file concerned, if any
-  const IndexSpec* index = nullptr;       // the index concerned, if any
+  const FileDef* kind = nullptr;    // the data file concerned, if any
+  const IndexDef* index = nullptr;  // the index concerned, if any
 };
 
 class DataCheck {
@@ -82,9 +82,9 @@ class DataCheck {
   struct FileState;
   // `pending` are the flags of the purge list DELREC.DAT (all 0 without
   // one), read once for the whole check.
-  void check_file(const IndexedFileSpec& kind, const PurgeFlags& pending,
+  void check_file(const FileDef& kind, const PurgeFlags& pending,
                   std::vector<Finding>& findings) const;
-  std::optional<ControlRecord> read_control(const IndexedFileSpec& kind) const;
+  std::optional<ControlRecord> read_control(const FileDef& kind) const;
   // Reads the data file (or the work file that is to take its name) into
   // `state`; false when there is nothing further to check.
   bool load_data(FileState& state, std::vector<Finding>& findings) const;
@@ -93,7 +93,7 @@ class DataCheck {
   void check_marks(const FileState& state, const PurgeFlags& pending,
                    std::vector<Finding>& findings) const;
   void check_keys(const FileState& state, std::vector<Finding>& findings) const;
-  void check_index(const FileState& state, const IndexSpec& index,
+  void check_index(const FileState& state, const IndexDef& index,
                    std::vector<Finding>& findings) const;
   void check_purge_list(const std::optional<PurgeFlags>& purge_list,
                         std::vector<Finding>& findings) const;
@@ -102,8 +102,8 @@ class DataCheck {
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const;
-  Status set_counter(const IndexedFileSpec& kind, std::ostream& out) const;
-  Status arm_purge(const std::vector<const IndexedFileSpec*>& kinds, std::ostream& out) const;
+  Status set_counter(const FileDef& kind, std::ostream& out) const;
+  Status arm_purge(const std::vector<const FileDef*>& kinds, std::ostream& out) const;
 
   Directory dir_;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "incident/incident_masters.h"
-#include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/records/attendance_record.h"
@@ -12,6 +10,8 @@
 #include "shared/records/ems_record.h"
 #include "shared/records/fields.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
 #include "shared/records/response_record.h"
@@ -19,16 +19,16 @@
 namespace firelog {
 namespace {
 
-using LayoutOf = std::span<const FieldSpec> (*)();
+using LayoutOf = std::span<const FieldDef> (*)();
 
 // The two personnel indexes the activity reports build over the attendance
 // lines, by unit and by status.
-constexpr FieldSpec kUnitIndexKey[] = {
+constexpr FieldDef kUnitIndexKey[] = {
     {"report_number", 1, 8}, {"unit", 36, 3}, {"id_number", 9, 5, FieldKind::kDigits}};
-constexpr FieldSpec kStatusIndexKey[] = {
+constexpr FieldDef kStatusIndexKey[] = {
     {"status", 34, 2}, {"id_number", 9, 5, FieldKind::kDigits}, {"report_number", 1, 8}};
-constexpr IndexSpec kPersonnelReportIndexes[] = {{"KZR25002.RDX", 24, kUnitIndexKey},
-                                                 {"KZR25002.NDX", 23, kStatusIndexKey}};
+constexpr IndexDef kPersonnelReportIndexes[] = {{"KZR25002.RDX", 24, kUnitIndexKey},
+                                                {"KZR25002.NDX", 23, kStatusIndexKey}};
 
 struct RecordKind {
   std::string_view name;
@@ -75,9 +75,9 @@ constexpr TextKind kTextKinds[] = {
     {"DRVNAM.$$$", "diskette drive of an interrupted restore", FileForm::kTextLines},
 };
 
-int covered_length(std::span<const FieldSpec> layout) {
+int covered_length(std::span<const FieldDef> layout) {
   int end = 0;
-  for (const FieldSpec& f : layout) end = std::max(end, f.end());
+  for (const FieldDef& f : layout) end = std::max(end, f.end());
   return end;
 }
 
@@ -87,7 +87,7 @@ FileKind from_layout(const RecordKind& k) {
   kind.description = std::string(k.description);
   kind.record_length = k.record_length;
   if (k.layout) {
-    std::span<const FieldSpec> layout = k.layout();
+    std::span<const FieldDef> layout = k.layout();
     kind.describe = [layout](std::string_view record) { return describe_fields(layout, record); };
     kind.described_length = covered_length(layout);
   }
@@ -105,10 +105,10 @@ FileKind master_info_kind() {
 }
 
 // An index entry: its key fields one after another, then the record number.
-FileKind index_kind(const IndexSpec& index, std::string_view data_name) {
-  std::vector<FieldSpec> entry;
+FileKind index_kind(const IndexDef& index, std::string_view data_name) {
+  std::vector<FieldDef> entry;
   int position = 1;
-  for (const FieldSpec& f : index.key) {
+  for (const FieldDef& f : index.key) {
     entry.push_back({f.name, position, f.width, f.kind});
     position += f.width;
   }
@@ -123,12 +123,12 @@ FileKind index_kind(const IndexSpec& index, std::string_view data_name) {
 }
 
 std::optional<FileKind> index_kind_of(std::string_view name) {
-  for (const IndexedFileSpec& file : kIndexedFiles) {
-    for (const IndexSpec& index : file.indexes) {
+  for (const FileDef& file : kIndexedFiles) {
+    for (const IndexDef& index : file.indexes) {
       if (index.name == name) return index_kind(index, file.data_name);
     }
   }
-  for (const IndexSpec& index : kPersonnelReportIndexes) {
+  for (const IndexDef& index : kPersonnelReportIndexes) {
     if (index.name == name) return index_kind(index, kAttendanceFile.data_name);
   }
   return std::nullopt;

@@ -5,22 +5,22 @@
 
 #include "app/tools/seed_reports.h"
 #include "app/tools/seed_vocabulary.h"
-#include "incident/incident_masters.h"
-#include "outside/kzsort.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_masters.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/sort.h"
 
 namespace firelog {
 namespace {
 
 // The data files the set is made of, with their contents.
 struct SeedFile {
-  const IndexedFileSpec* kind;
+  const FileDef* kind;
   std::string bytes;
 };
 
@@ -121,7 +121,7 @@ std::vector<std::string> names_written(const std::vector<SeedFile>& files) {
   for (const SeedFile& f : files) {
     names.emplace_back(f.kind->data_name);
     names.push_back(f.kind->work_name());
-    for (const IndexSpec& index : f.kind->indexes) names.emplace_back(index.name);
+    for (const IndexDef& index : f.kind->indexes) names.emplace_back(index.name);
   }
   return names;
 }
@@ -138,11 +138,18 @@ Status write_counters(const Directory& dir, std::string_view name, const Control
 
 Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSummary* summary) {
   std::vector<SeedFile> files = make_files(settings);
-  for (const std::string& name : names_written(files)) {
-    if (dir.exists(name)) {
+  // A file of length 0 holds no data: the suite creates its files empty on
+  // the first start in a new directory. Such a file is written over, and an
+  // empty work file, which the data set has no use for, is removed.
+  const std::vector<std::string> names = names_written(files);
+  for (const std::string& name : names) {
+    if (dir.exists(name) && dir.length(name) > 0) {
       return Status::invalid(dir.root().string() + " already holds " + name +
                              "; seed never writes over data files");
     }
+  }
+  for (const SeedFile& f : files) {
+    if (Status s = dir.remove(f.kind->work_name()); !s.is_ok()) return s;
   }
 
   Status status = dir.write_all(kMasterInfoFile, master_info());

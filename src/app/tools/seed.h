@@ -34,7 +34,8 @@ struct SeedSummary {
 
 // Fills `dir` with the data set. A directory that already holds one of the
 // files the data set is made of is refused (Invalid, naming the file) and
-// left untouched, so no department's data is ever overwritten.
+// left untouched, so no department's data is ever overwritten. A file of
+// length 0 holds no data and counts as absent.
 Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSummary* summary);
 
 // The tool: creates `dir` when absent, takes the directory's lock for the

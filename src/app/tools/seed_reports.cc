@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/tools/seed_vocabulary.h"
-#include "incident/incident_records.h"
 #include "shared/common.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/report_number.h"
 #include "shared/records/response_record.h"
 
@@ -265,6 +265,7 @@ class Maker {
       std::span<const Department> partners = mutual_aid_departments();
       int first = random_.between(0, static_cast<int>(partners.size()) - 1);
       int count = random_.between(1, 3);
+      if (r.mutual_aid == 'G') count = 1;  // given goes to one department
       for (int k = 0; k < count; ++k) {
         out.department_ids[static_cast<size_t>(k)] =
             std::string(partners[static_cast<size_t>((first + k) % partners.size())].id);

@@ -10,7 +10,7 @@ namespace {
 constexpr FieldKind kText = FieldKind::kText;
 constexpr FieldKind kDigits = FieldKind::kDigits;
 
-constexpr FieldSpec kLayout[] = {
+constexpr FieldDef kLayout[] = {
     {"report_number", 1, 8, kText},
     {"id_number", 9, 5, kDigits},
     {"name", 14, 20, kText},
@@ -40,7 +40,7 @@ void transfer(Io& io, Record& r) {
 
 }  // namespace
 
-std::span<const FieldSpec> attendance_layout() { return kLayout; }
+std::span<const FieldDef> attendance_layout() { return kLayout; }
 
 AttendanceRecord decode_attendance(std::string_view record) {
   return decode_fields<AttendanceRecord>(kLayout, record,

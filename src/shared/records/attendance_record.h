@@ -38,7 +38,7 @@ struct AttendanceRecord {
 };
 
 // Every field in position order, positions 1-56.
-std::span<const FieldSpec> attendance_layout();
+std::span<const FieldDef> attendance_layout();
 
 // Decodes `record`; positions a shorter record lacks read as blanks.
 AttendanceRecord decode_attendance(std::string_view record);

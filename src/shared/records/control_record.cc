@@ -8,7 +8,7 @@ namespace firelog {
 namespace {
 
 // clang-format off
-constexpr FieldSpec kControlLayout[] = {
+constexpr FieldDef kControlLayout[] = {
     {"E(1)", 1, 4, FieldKind::kReal4},  {"E(2)", 5, 4, FieldKind::kReal4},
     {"E(3)", 9, 4, FieldKind::kReal4},  {"E(4)", 13, 4, FieldKind::kReal4},
     {"E(5)", 17, 4, FieldKind::kReal4}, {"E(6)", 21, 4, FieldKind::kReal4},
@@ -18,11 +18,11 @@ constexpr FieldSpec kControlLayout[] = {
 };
 // clang-format on
 static_assert(covers_exactly(kControlLayout, kControlRecordLength));
-constexpr const FieldSpec& kReservedField = kControlLayout[kControlCounters];
+constexpr const FieldDef& kReservedField = kControlLayout[kControlCounters];
 
 }  // namespace
 
-std::span<const FieldSpec> control_record_layout() { return kControlLayout; }
+std::span<const FieldDef> control_record_layout() { return kControlLayout; }
 
 void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control) {
   std::string record;

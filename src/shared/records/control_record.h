@@ -46,7 +46,7 @@ struct ControlRecord {
 
 // The fields of a control record in record order (E(1)..E(10), then the
 // reserved positions), for tools that show records.
-std::span<const FieldSpec> control_record_layout();
+std::span<const FieldDef> control_record_layout();
 
 // Sets the ten counters from record r (1, or 2 and 3 of EOD25.DAT). A record
 // the file does not hold yet (a new, empty file) gives ten zero counters.

@@ -10,7 +10,7 @@ namespace {
 constexpr FieldKind kText = FieldKind::kText;
 constexpr FieldKind kDigits = FieldKind::kDigits;
 
-constexpr FieldSpec kLayout[] = {
+constexpr FieldDef kLayout[] = {
     {"report_number", 1, 8, kText},
     {"patient_number", 9, 3, kDigits},
     {"patient_name", 12, 30, kText},
@@ -48,7 +48,7 @@ void transfer(Io& io, Record& r) {
 
 }  // namespace
 
-std::span<const FieldSpec> ems_layout() { return kLayout; }
+std::span<const FieldDef> ems_layout() { return kLayout; }
 
 EmsRecord decode_ems(std::string_view record) {
   return decode_fields<EmsRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });

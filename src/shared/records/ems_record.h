@@ -42,7 +42,7 @@ struct EmsRecord {
 };
 
 // Every field in position order, positions 1-118.
-std::span<const FieldSpec> ems_layout();
+std::span<const FieldDef> ems_layout();
 
 // Decodes `record`; positions a shorter record lacks read as blanks.
 EmsRecord decode_ems(std::string_view record);

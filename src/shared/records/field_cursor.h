@@ -6,8 +6,8 @@
 //   template <typename Io, typename Record>
 //   void transfer(Io& io, Record& r) { io.text(r.name); io.number(r.age); }
 //
-// Each call takes the next FieldSpec of the table (an array member takes one
-// per element). A call whose kind does not match that FieldSpec (a number for
+// Each call takes the next FieldDef of the table (an array member takes one
+// per element). A call whose kind does not match that FieldDef (a number for
 // a text field, a character for a field wider than one) or a call past the
 // end of the table is a slip in the codec: it asserts, leaves the value alone
 // and clears `in_step()`.
@@ -32,9 +32,9 @@ namespace firelog {
 
 // True when the fields of `layout` lie end to end from position 1 to
 // `written_length` without gap or overlap.
-constexpr bool covers_exactly(std::span<const FieldSpec> layout, int written_length) {
+constexpr bool covers_exactly(std::span<const FieldDef> layout, int written_length) {
   int next = 1;
-  for (const FieldSpec& f : layout) {
+  for (const FieldDef& f : layout) {
     if (f.position != next || f.width <= 0) return false;
     next += f.width;
   }
@@ -43,8 +43,8 @@ constexpr bool covers_exactly(std::span<const FieldSpec> layout, int written_len
 
 // True when a field of `layout` starts at `position` (or the layout ends
 // just before it): a block boundary falls between two fields.
-constexpr bool starts_field(std::span<const FieldSpec> layout, int position) {
-  for (const FieldSpec& f : layout) {
+constexpr bool starts_field(std::span<const FieldDef> layout, int position) {
+  for (const FieldDef& f : layout) {
     if (f.position == position || f.position + f.width == position) return true;
   }
   return false;
@@ -55,7 +55,7 @@ class FieldDecoder {
   // `record` may be shorter than the layout: positions it does not hold
   // read as blanks (so digits fields read 0). A digits field that starts
   // with "-" reads as the negative number zero_fill wrote.
-  FieldDecoder(std::span<const FieldSpec> layout, std::string_view record)
+  FieldDecoder(std::span<const FieldDef> layout, std::string_view record)
       : layout_(layout), reader_(record) {}
 
   void text(std::string& out);
@@ -74,7 +74,7 @@ class FieldDecoder {
     for (T& value : out) number(value);
   }
 
-  // True when every call so far matched its FieldSpec and the whole table has
+  // True when every call so far matched its FieldDef and the whole table has
   // been visited.
   bool finished() const { return in_step_ && next_ == layout_.size(); }
   bool in_step() const { return in_step_; }
@@ -82,9 +82,9 @@ class FieldDecoder {
   int position() const;
 
  private:
-  const FieldSpec* take(FieldKind kind, bool single_character = false);
+  const FieldDef* take(FieldKind kind, bool single_character = false);
 
-  std::span<const FieldSpec> layout_;
+  std::span<const FieldDef> layout_;
   FieldReader reader_;
   size_t next_ = 0;
   bool in_step_ = true;
@@ -94,7 +94,7 @@ class FieldEncoder {
  public:
   // Builds on `base`, which the caller gives at the length to be written
   // (blanks, or bytes to keep at positions no field covers).
-  FieldEncoder(std::span<const FieldSpec> layout, std::string base)
+  FieldEncoder(std::span<const FieldDef> layout, std::string base)
       : layout_(layout), writer_(std::move(base)) {}
 
   // Blank-filled and cut to the width.
@@ -121,9 +121,9 @@ class FieldEncoder {
   std::string take() { return writer_.take(); }
 
  private:
-  const FieldSpec* take_spec(FieldKind kind, bool single_character = false);
+  const FieldDef* take_field_def(FieldKind kind, bool single_character = false);
 
-  std::span<const FieldSpec> layout_;
+  std::span<const FieldDef> layout_;
   FieldWriter writer_;
   size_t next_ = 0;
   bool in_step_ = true;
@@ -132,7 +132,7 @@ class FieldEncoder {
 // A record decoded by running a codec's list of fields (`transfer(io, r)`,
 // see above) through a FieldDecoder.
 template <typename Record, typename Transfer>
-Record decode_fields(std::span<const FieldSpec> layout, std::string_view bytes, Transfer transfer) {
+Record decode_fields(std::span<const FieldDef> layout, std::string_view bytes, Transfer transfer) {
   Record r;
   FieldDecoder decoder(layout, bytes);
   transfer(decoder, r);
@@ -143,7 +143,7 @@ Record decode_fields(std::span<const FieldSpec> layout, std::string_view bytes, 
 // The bytes of `record` built on `base` by the same list through a
 // FieldEncoder; exactly as long as `base`.
 template <typename Record, typename Transfer>
-std::string encode_fields(std::span<const FieldSpec> layout, std::string base, const Record& record,
+std::string encode_fields(std::span<const FieldDef> layout, std::string base, const Record& record,
                           Transfer transfer) {
   const size_t length = base.size();
   FieldEncoder encoder(layout, std::move(base));

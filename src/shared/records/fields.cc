@@ -8,7 +8,7 @@
 namespace firelog {
 namespace {
 
-std::string_view slice(std::string_view record, const FieldSpec& f) {
+std::string_view slice(std::string_view record, const FieldDef& f) {
   size_t start = static_cast<size_t>(f.position - 1);
   if (start >= record.size()) return {};
   return record.substr(start, static_cast<size_t>(f.width));
@@ -16,11 +16,11 @@ std::string_view slice(std::string_view record, const FieldSpec& f) {
 
 }  // namespace
 
-std::string FieldReader::text(const FieldSpec& f) const {
+std::string FieldReader::text(const FieldDef& f) const {
   return blank_fill(slice(record_, f), f.width);
 }
 
-double FieldReader::number(const FieldSpec& f) const {
+double FieldReader::number(const FieldDef& f) const {
   double value = 0;
   bool negative = false;
   bool started = false;  // a sign or a digit has been read
@@ -38,18 +38,18 @@ double FieldReader::number(const FieldSpec& f) const {
   return negative ? -value : value;
 }
 
-double FieldReader::real(const FieldSpec& f) const {
+double FieldReader::real(const FieldDef& f) const {
   std::string bytes(slice(record_, f));
   bytes.resize(static_cast<size_t>(f.width), '\0');
   return f.kind == FieldKind::kReal8 ? decode_double_real(bytes) : decode_single_real(bytes);
 }
 
-char FieldReader::character(const FieldSpec& f) const {
+char FieldReader::character(const FieldDef& f) const {
   std::string_view s = slice(record_, f);
   return s.empty() ? ' ' : s[0];
 }
 
-FieldWriter& FieldWriter::bytes(const FieldSpec& f, std::string_view value) {
+FieldWriter& FieldWriter::bytes(const FieldDef& f, std::string_view value) {
   size_t start = static_cast<size_t>(f.position - 1);
   size_t end = start + static_cast<size_t>(f.width);
   if (record_.size() < end) record_.resize(end, ' ');
@@ -57,28 +57,28 @@ FieldWriter& FieldWriter::bytes(const FieldSpec& f, std::string_view value) {
   return *this;
 }
 
-FieldWriter& FieldWriter::text(const FieldSpec& f, std::string_view value) {
+FieldWriter& FieldWriter::text(const FieldDef& f, std::string_view value) {
   return bytes(f, value);
 }
 
-FieldWriter& FieldWriter::number(const FieldSpec& f, double value) {
+FieldWriter& FieldWriter::number(const FieldDef& f, double value) {
   return bytes(f, zero_fill(value, f.width));
 }
 
-FieldWriter& FieldWriter::real(const FieldSpec& f, double value) {
+FieldWriter& FieldWriter::real(const FieldDef& f, double value) {
   return bytes(f,
                f.kind == FieldKind::kReal8 ? encode_double_real(value) : encode_single_real(value));
 }
 
-FieldWriter& FieldWriter::character(const FieldSpec& f, char value) {
+FieldWriter& FieldWriter::character(const FieldDef& f, char value) {
   return bytes(f, std::string_view(&value, 1));
 }
 
-std::vector<std::pair<std::string, std::string>> describe_fields(std::span<const FieldSpec> layout,
+std::vector<std::pair<std::string, std::string>> describe_fields(std::span<const FieldDef> layout,
                                                                  std::string_view record) {
   std::vector<std::pair<std::string, std::string>> out;
   FieldReader reader(record);
-  for (const FieldSpec& f : layout) {
+  for (const FieldDef& f : layout) {
     std::string value;
     switch (f.kind) {
       case FieldKind::kText:

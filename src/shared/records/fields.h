@@ -1,7 +1,7 @@
-// Record layouts as data. Every field of every file is one FieldSpec: its
+// Record layouts as data. Every field of every file is one FieldDef: its
 // name, its 1-based position, its width and its form. A layout is a table
 // of them; the codec of a file reads and writes its working form through
-// the named specs, and `firelog dump` shows any record through the table.
+// the named field definitions, and `firelog dump` shows any record through the table.
 #pragma once
 
 #include <span>
@@ -19,7 +19,7 @@ enum class FieldKind {
   kReal8,   // an 8-byte real
 };
 
-struct FieldSpec {
+struct FieldDef {
   std::string_view name;
   int position;  // 1-based
   int width;
@@ -34,18 +34,18 @@ class FieldReader {
  public:
   explicit FieldReader(std::string_view record) : record_(record) {}
 
-  std::string text(const FieldSpec& f) const;
+  std::string text(const FieldDef& f) const;
   // A digits field as a number, read the way the suite has always read its
   // digit fields: blanks are passed over wherever they stand, a "-" or "+"
   // before the first digit gives the sign (a negated entry is stored as
   // "-005"), and the number ends at the first other character. A field of
   // blanks is 0; "12 " is 12 and "12A4" is 12.
-  double number(const FieldSpec& f) const;
+  double number(const FieldDef& f) const;
   // A digits field as an integer, same rules.
-  long long integer(const FieldSpec& f) const { return static_cast<long long>(number(f)); }
-  double real(const FieldSpec& f) const;
+  long long integer(const FieldDef& f) const { return static_cast<long long>(number(f)); }
+  double real(const FieldDef& f) const;
   // The character of a one-character field.
-  char character(const FieldSpec& f) const;
+  char character(const FieldDef& f) const;
 
  private:
   std::string_view record_;
@@ -59,13 +59,13 @@ class FieldWriter {
   explicit FieldWriter(std::string base) : record_(std::move(base)) {}
 
   // Left-justified, blank-filled, cut to the width.
-  FieldWriter& text(const FieldSpec& f, std::string_view value);
+  FieldWriter& text(const FieldDef& f, std::string_view value);
   // Right-justified, zero-filled, cut to the last `width` digits.
-  FieldWriter& number(const FieldSpec& f, double value);
-  FieldWriter& real(const FieldSpec& f, double value);
-  FieldWriter& character(const FieldSpec& f, char value);
+  FieldWriter& number(const FieldDef& f, double value);
+  FieldWriter& real(const FieldDef& f, double value);
+  FieldWriter& character(const FieldDef& f, char value);
   // Raw bytes at the field's position (exactly its width).
-  FieldWriter& bytes(const FieldSpec& f, std::string_view value);
+  FieldWriter& bytes(const FieldDef& f, std::string_view value);
 
   const std::string& record() const { return record_; }
   std::string take() { return std::move(record_); }
@@ -75,7 +75,7 @@ class FieldWriter {
 };
 
 // name: value lines of one record through a layout table, in table order.
-std::vector<std::pair<std::string, std::string>> describe_fields(std::span<const FieldSpec> layout,
+std::vector<std::pair<std::string, std::string>> describe_fields(std::span<const FieldDef> layout,
                                                                  std::string_view record);
 
 }  // namespace firelog

@@ -26,15 +26,15 @@ constexpr int index_key_width(int entry_length) {
   return entry_length - kRecordNumberWidth - kUnwrittenEntryBytes;
 }
 
-struct IndexSpec {
+struct IndexDef {
   std::string_view name;
   int entry_length;
-  std::span<const FieldSpec> key;  // positions in the data record
+  std::span<const FieldDef> key;  // positions in the data record
 
   constexpr int key_width() const { return index_key_width(entry_length); }
 };
 
-struct IndexedFileSpec {
+struct FileDef {
   std::string_view data_name;
   int record_length;
   int written_length;  // positions 1..written_length are written; the rest never
@@ -42,12 +42,12 @@ struct IndexedFileSpec {
   char mark_value;
   // Every index kept over the data file; the first is the one searched by
   // key. A rebuild writes them all afresh.
-  std::span<const IndexSpec> indexes;
+  std::span<const IndexDef> indexes;
   std::string_view control_name;  // the control file holding the counter; empty for none
   int counter;                    // E(counter) counts the live records; 0 for none
   int purge_flag;                 // the purge_flags entry naming this file; 0 for none
 
-  constexpr const IndexSpec& primary() const { return indexes.front(); }
+  constexpr const IndexDef& primary() const { return indexes.front(); }
   // The work file of a rebuild: the data file's name with ".TMP".
   std::string work_name() const;
   // Whether `record` carries the deletion mark.
@@ -55,63 +55,63 @@ struct IndexedFileSpec {
 };
 
 // Key fields shared by several files.
-inline constexpr FieldSpec kReportNumberKey[] = {{"report_number", 1, 8}};
-inline constexpr FieldSpec kIncidentModuleKey[] = {{"key", 1, 11}};
-inline constexpr FieldSpec kMasterIdKey[] = {{"id_number", 1, 5}};
-inline constexpr FieldSpec kAttendanceKey[] = {{"report_number", 1, 8},
-                                               {"id_number", 9, 5, FieldKind::kDigits}};
-inline constexpr FieldSpec kEmsPatientKey[] = {{"report_number", 1, 8},
-                                               {"patient_number", 9, 3, FieldKind::kDigits}};
-inline constexpr FieldSpec kPersonnelNameKey[] = {{"name", 6, 20}, {"id_number", 1, 5}};
-inline constexpr FieldSpec kCodeGroupKey[] = {{"group_key", 1, 7}};
+inline constexpr FieldDef kReportNumberKey[] = {{"report_number", 1, 8}};
+inline constexpr FieldDef kIncidentModuleKey[] = {{"key", 1, 11}};
+inline constexpr FieldDef kMasterIdKey[] = {{"id_number", 1, 5}};
+inline constexpr FieldDef kAttendanceKey[] = {{"report_number", 1, 8},
+                                              {"id_number", 9, 5, FieldKind::kDigits}};
+inline constexpr FieldDef kEmsPatientKey[] = {{"report_number", 1, 8},
+                                              {"patient_number", 9, 3, FieldKind::kDigits}};
+inline constexpr FieldDef kPersonnelNameKey[] = {{"name", 6, 20}, {"id_number", 1, 5}};
+inline constexpr FieldDef kCodeGroupKey[] = {{"group_key", 1, 7}};
 
-inline constexpr IndexSpec kIncidentIndexes[] = {{"KZR04001.IDX", 16, kReportNumberKey}};
-inline constexpr IndexSpec kIncident2Indexes[] = {{"KZR04002.IDX", 19, kIncidentModuleKey}};
-inline constexpr IndexSpec kIncident3Indexes[] = {{"KZR04003.IDX", 19, kIncidentModuleKey}};
-inline constexpr IndexSpec kIncident4Indexes[] = {{"KZR04004.IDX", 19, kIncidentModuleKey}};
-inline constexpr IndexSpec kMutualAidIndexes[] = {{"KZR25001.IDX", 13, kMasterIdKey}};
-inline constexpr IndexSpec kAttendanceIndexes[] = {{"KZR25002.IDX", 21, kAttendanceKey}};
-inline constexpr IndexSpec kResponseIndexes[] = {{"KZR25003.IDX", 16, kReportNumberKey}};
-inline constexpr IndexSpec kEmsPatientIndexes[] = {{"KZR25004.IDX", 19, kEmsPatientKey}};
-inline constexpr IndexSpec kPersonnelIndexes[] = {{"KZR25028.IDX", 13, kMasterIdKey},
-                                                  {"KZR28001.ADX", 33, kPersonnelNameKey}};
-inline constexpr IndexSpec kCodeDescriptionIndexes[] = {{"KZR06001.IDX", 15, kCodeGroupKey}};
-inline constexpr IndexSpec kHistoryAttendanceIndexes[] = {{"HST25002.IDX", 21, kAttendanceKey}};
-inline constexpr IndexSpec kHistoryResponseIndexes[] = {{"HST25003.IDX", 16, kReportNumberKey}};
-inline constexpr IndexSpec kHistoryEmsPatientIndexes[] = {{"HST25004.IDX", 19, kEmsPatientKey}};
+inline constexpr IndexDef kIncidentIndexes[] = {{"KZR04001.IDX", 16, kReportNumberKey}};
+inline constexpr IndexDef kIncident2Indexes[] = {{"KZR04002.IDX", 19, kIncidentModuleKey}};
+inline constexpr IndexDef kIncident3Indexes[] = {{"KZR04003.IDX", 19, kIncidentModuleKey}};
+inline constexpr IndexDef kIncident4Indexes[] = {{"KZR04004.IDX", 19, kIncidentModuleKey}};
+inline constexpr IndexDef kMutualAidIndexes[] = {{"KZR25001.IDX", 13, kMasterIdKey}};
+inline constexpr IndexDef kAttendanceIndexes[] = {{"KZR25002.IDX", 21, kAttendanceKey}};
+inline constexpr IndexDef kResponseIndexes[] = {{"KZR25003.IDX", 16, kReportNumberKey}};
+inline constexpr IndexDef kEmsPatientIndexes[] = {{"KZR25004.IDX", 19, kEmsPatientKey}};
+inline constexpr IndexDef kPersonnelIndexes[] = {{"KZR25028.IDX", 13, kMasterIdKey},
+                                                 {"KZR28001.ADX", 33, kPersonnelNameKey}};
+inline constexpr IndexDef kCodeDescriptionIndexes[] = {{"KZR06001.IDX", 15, kCodeGroupKey}};
+inline constexpr IndexDef kHistoryAttendanceIndexes[] = {{"HST25002.IDX", 21, kAttendanceKey}};
+inline constexpr IndexDef kHistoryResponseIndexes[] = {{"HST25003.IDX", 16, kReportNumberKey}};
+inline constexpr IndexDef kHistoryEmsPatientIndexes[] = {{"HST25004.IDX", 19, kEmsPatientKey}};
 
 // clang-format off
-inline constexpr IndexedFileSpec kIncidentFile{
+inline constexpr FileDef kIncidentFile{
     "KZR04001.DAT", 450, 439, 439, 'X', kIncidentIndexes, kIncidentControlFile, 1, 3};
-inline constexpr IndexedFileSpec kIncident2File{
+inline constexpr FileDef kIncident2File{
     "KZR04002.DAT", 110, 104, 104, 'D', kIncident2Indexes, kIncidentControlFile, 2, 4};
-inline constexpr IndexedFileSpec kIncidentNarrativeFile{
+inline constexpr FileDef kIncidentNarrativeFile{
     "KZR04003.DAT", 1430, 1423, 1423, 'D', kIncident3Indexes, kIncidentControlFile, 3, 5};
-inline constexpr IndexedFileSpec kIncident4File{
+inline constexpr FileDef kIncident4File{
     "KZR04004.DAT", 100, 98, 98, 'D', kIncident4Indexes, kIncidentControlFile, 4, 6};
-inline constexpr IndexedFileSpec kMutualAidFile{
+inline constexpr FileDef kMutualAidFile{
     "KZR25001.DAT", 30, 26, 26, 'D', kMutualAidIndexes, kActivityControlFile, 1, 0};
-inline constexpr IndexedFileSpec kAttendanceFile{
+inline constexpr FileDef kAttendanceFile{
     "KZR25002.DAT", 60, 56, 56, 'D', kAttendanceIndexes, kActivityControlFile, 2, 8};
-inline constexpr IndexedFileSpec kResponseFile{
+inline constexpr FileDef kResponseFile{
     "KZR25003.DAT", 1145, 1143, 930, 'D', kResponseIndexes, kActivityControlFile, 3, 9};
-inline constexpr IndexedFileSpec kEmsPatientFile{
+inline constexpr FileDef kEmsPatientFile{
     "KZR25004.DAT", 120, 118, 118, 'D', kEmsPatientIndexes, kActivityControlFile, 4, 10};
-inline constexpr IndexedFileSpec kPersonnelFile{
+inline constexpr FileDef kPersonnelFile{
     "KZR25028.DAT", 30, 26, 26, 'D', kPersonnelIndexes, kActivityControlFile, 8, 0};
 // The code descriptions of the incident reporting: searched, never deleted from.
-inline constexpr IndexedFileSpec kCodeDescriptionFile{
+inline constexpr FileDef kCodeDescriptionFile{
     "KZR06001.DAT", 400, 388, 0, ' ', kCodeDescriptionIndexes, kIncidentControlFile, 6, 0};
 // The history copies of the activity files, brought back from history diskettes.
-inline constexpr IndexedFileSpec kHistoryAttendanceFile{
+inline constexpr FileDef kHistoryAttendanceFile{
     "HST25002.DAT", 60, 56, 56, 'D', kHistoryAttendanceIndexes, kHistoryControlFile, 2, 0};
-inline constexpr IndexedFileSpec kHistoryResponseFile{
+inline constexpr FileDef kHistoryResponseFile{
     "HST25003.DAT", 1145, 1143, 930, 'D', kHistoryResponseIndexes, kHistoryControlFile, 3, 0};
-inline constexpr IndexedFileSpec kHistoryEmsPatientFile{
+inline constexpr FileDef kHistoryEmsPatientFile{
     "HST25004.DAT", 120, 118, 118, 'D', kHistoryEmsPatientIndexes, kHistoryControlFile, 4, 0};
 // clang-format on
 
-inline constexpr IndexedFileSpec kIndexedFiles[] = {
+inline constexpr FileDef kIndexedFiles[] = {
     kIncidentFile,          kIncident2File,       kIncidentNarrativeFile, kIncident4File,
     kMutualAidFile,         kAttendanceFile,      kResponseFile,          kEmsPatientFile,
     kPersonnelFile,         kCodeDescriptionFile, kHistoryAttendanceFile, kHistoryResponseFile,
@@ -120,10 +120,10 @@ inline constexpr IndexedFileSpec kIndexedFiles[] = {
 
 // The row of the table for data file `data_name`; nullptr for a file that
 // is not an indexed data file.
-const IndexedFileSpec* find_indexed_file(std::string_view data_name);
+const FileDef* find_indexed_file(std::string_view data_name);
 
 // The key of `record` for `index`: its key fields in order, text as stored
 // (blank-filled to the width), digits zero-filled. Exactly key_width() long.
-std::string build_key(const IndexSpec& index, std::string_view record);
+std::string build_key(const IndexDef& index, std::string_view record);
 
 }  // namespace firelog

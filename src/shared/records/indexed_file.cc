@@ -40,11 +40,22 @@ int read_record(const RecordFile& file, std::int64_t r, std::string& record) {
   return file.read(r, record) ? 0 : -1;
 }
 
+Status appendable(const RecordFile& file) {
+  const std::uint64_t part = file.length() % static_cast<std::uint64_t>(file.record_length());
+  if (part == 0) return Status::ok();
+  return Status::corruption(file.path().filename().string() + " ends in " + std::to_string(part) +
+                            " bytes that are no whole record; nothing is added to it until" +
+                            " firelog check has been run");
+}
+
 Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
   if (r < 1 || r > file.record_count() + 1) {
     return Status::invalid("record " + std::to_string(r) + " lies beyond the end of " +
                            file.path().string() + " (" + std::to_string(file.record_count()) +
                            " records)");
+  }
+  if (r == file.record_count() + 1) {
+    if (Status s = appendable(file); !s.is_ok()) return s;
   }
   return file.write(r, record);
 }
@@ -94,7 +105,7 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
   }
 }
 
-KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::int64_t count,
+KeyLookup scan_unindexed(const RecordFile& data, const IndexDef& index, std::int64_t count,
                          std::string_view key) {
   std::string record;
   std::int64_t r = std::max<std::int64_t>(count, 0) + 1;
@@ -104,8 +115,8 @@ KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::in
   return {-1, data.record_count() + 1};
 }
 
-Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
-                    ControlRecord& counters, bool* newly_marked) {
+Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
+                    bool* newly_marked) {
   *newly_marked = false;
   if (kind.mark_position < 1) {
     return Status::invalid(std::string(kind.data_name) + " has no deletion mark");
@@ -120,7 +131,7 @@ Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t 
   return Status::ok();
 }
 
-Status IndexedFile::open(const Directory& dir, const IndexedFileSpec& kind, double counter) {
+Status IndexedFile::open(const Directory& dir, const FileDef& kind, double counter) {
   close();
   if (kind.indexes.empty()) return Status::invalid(std::string(kind.data_name) + " has no index");
   kind_ = &kind;
@@ -157,13 +168,24 @@ KeyLookup IndexedFile::find_or_scan(std::string_view key, std::string& record) c
   return lookup;
 }
 
+std::string IndexedFile::part_record_file() const {
+  if (!appendable(data_).is_ok()) return std::string(kind_->data_name);
+  for (size_t k = 0; k < indexes_.size(); ++k) {
+    if (!appendable(indexes_[k]).is_ok()) return std::string(kind_->indexes[k].name);
+  }
+  return "";
+}
+
 Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::int64_t* number) {
   const std::int64_t r = data_.record_count() + 1;
   if (r > kRecordNumberLimit) {
     return Status::invalid(std::string(kind_->data_name) + " is full: it holds " +
                            std::to_string(r - 1) + " records, the most an index can name");
   }
+  // Nothing is written unless every file can take its part.
+  if (Status s = appendable(data_); !s.is_ok()) return s;
   for (const RecordFile& index : indexes_) {
+    if (Status s = appendable(index); !s.is_ok()) return s;
     if (index.record_count() + 1 < r) {
       return Status::corruption(index.path().filename().string() + " holds fewer entries than " +
                                 std::string(kind_->data_name) +
@@ -173,7 +195,7 @@ Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::i
   std::string bytes = blank_fill(record, kind_->written_length);
   if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
   for (size_t k = 0; k < indexes_.size(); ++k) {
-    const IndexSpec& index = kind_->indexes[k];
+    const IndexDef& index = kind_->indexes[k];
     Status status = write_record(
         indexes_[k], r, encode_index_entry(build_key(index, bytes), r, index.entry_length));
     if (!status.is_ok()) return status;

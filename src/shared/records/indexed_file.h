@@ -50,9 +50,14 @@ std::string encode_index_entry(std::string_view key, std::int64_t record_number,
 // an incomplete last record belong to no record).
 int read_record(const RecordFile& file, std::int64_t r, std::string& record);
 
+// Whether records can be appended to `file`: a file whose length is not a
+// whole number of records ends in part of a record, which an appended record
+// would overwrite. Such a file is a Corruption naming it and `firelog check`.
+Status appendable(const RecordFile& file);
+
 // Writes `record` as record r. r may be one greater than the record count:
-// the file then grows by one record (overwriting an incomplete last record).
-// A number further out, which would leave a gap, is refused.
+// the file then grows by one record, unless it ends in part of a record
+// (appendable). A number further out, which would leave a gap, is refused.
 Status write_record(RecordFile& file, std::int64_t r, std::string_view record);
 
 // The searchable count of an index, loaded at start-up from its control
@@ -72,14 +77,14 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
 // key (build_key of `index`) with `key`; the deletion mark is not looked at.
 // Found: the first such record. Not found: the number one greater than the
 // last record, the number a new record will get.
-KeyLookup scan_unindexed(const RecordFile& data, const IndexSpec& index, std::int64_t count,
+KeyLookup scan_unindexed(const RecordFile& data, const IndexDef& index, std::int64_t count,
                          std::string_view key);
 
 // Marks record r deleted. A record already marked is left as it is; a newly
 // marked one lowers the file's counter in `counters` by 1. A record beyond
 // the end of the file is not on file: nothing happens.
-Status mark_deleted(RecordFile& data, const IndexedFileSpec& kind, std::int64_t r,
-                    ControlRecord& counters, bool* newly_marked);
+Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
+                    bool* newly_marked);
 
 // A data file of the table held open with its indexes for a program's run.
 // Opening it first gives a work file left by an interrupted rebuild back
@@ -92,11 +97,11 @@ class IndexedFile {
   // count is `counter` (the file's control counter), bounded by the entries
   // of the primary index. `kind` (a row of the file table) must outlive the
   // open file.
-  Status open(const Directory& dir, const IndexedFileSpec& kind, double counter);
+  Status open(const Directory& dir, const FileDef& kind, double counter);
   void close();
   bool is_open() const { return data_.is_open(); }
 
-  const IndexedFileSpec& kind() const { return *kind_; }
+  const FileDef& kind() const { return *kind_; }
   RecordFile& data() { return data_; }
   const RecordFile& data() const { return data_; }
   RecordFile& index(size_t k = 0) { return indexes_.at(k); }
@@ -115,15 +120,21 @@ class IndexedFile {
   // file's counter, writes its entry into every index at the new number,
   // then the record. The caller has made sure the key is not on file. The
   // number of the new record goes to `number`. Refused beyond the six-digit
-  // record limit.
+  // record limit, and when the data file or an index ends in part of a
+  // record (appendable); nothing is written then.
   Status add(std::string_view record, ControlRecord& counters, std::int64_t* number);
+
+  // The name of the first of the data file and its indexes that ends in
+  // part of a record, so that nothing can be added (appendable); empty when
+  // none does.
+  std::string part_record_file() const;
 
   Status mark_deleted(std::int64_t r, ControlRecord& counters, bool* newly_marked) {
     return firelog::mark_deleted(data_, *kind_, r, counters, newly_marked);
   }
 
  private:
-  const IndexedFileSpec* kind_ = nullptr;
+  const FileDef* kind_ = nullptr;
   RecordFile data_;
   std::vector<RecordFile> indexes_;
   std::int64_t searchable_count_ = 0;

@@ -8,11 +8,11 @@
 namespace firelog {
 namespace {
 
-constexpr FieldSpec kReservedField{"reserved", kMasterInfoReservedPosition,
-                                   kMasterInfoReservedWidth};
+constexpr FieldDef kReservedField{"reserved", kMasterInfoReservedPosition,
+                                  kMasterInfoReservedWidth};
 
 // Field k (from 1) of `group`.
-FieldSpec group_field(const MasterInfoGroup& group, int k) {
+FieldDef group_field(const MasterInfoGroup& group, int k) {
   return {group.name, group.position_of(k), group.width};
 }
 

@@ -7,7 +7,7 @@
 namespace firelog {
 namespace {
 
-constexpr FieldSpec kLayout[] = {
+constexpr FieldDef kLayout[] = {
     {"id_number", 1, 5, FieldKind::kText},
     {"name", 6, 20, FieldKind::kText},
     {"deletion_mark", 26, 1, FieldKind::kText},
@@ -28,7 +28,7 @@ void transfer(Io& io, Record& r) {
 
 }  // namespace
 
-std::span<const FieldSpec> master_layout() { return kLayout; }
+std::span<const FieldDef> master_layout() { return kLayout; }
 
 MasterRecord decode_master(std::string_view record) {
   return decode_fields<MasterRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });

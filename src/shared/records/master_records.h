@@ -33,7 +33,7 @@ struct MasterRecord {
 };
 
 // Every field in position order, positions 1-26.
-std::span<const FieldSpec> master_layout();
+std::span<const FieldDef> master_layout();
 
 // Decodes `record`; positions a shorter record lacks read as blanks.
 MasterRecord decode_master(std::string_view record);

@@ -6,29 +6,29 @@ namespace firelog {
 namespace {
 
 // clang-format off
-constexpr FieldSpec kLineKeyCode{"key_code", 1, 5};
-constexpr FieldSpec kLineQualifier{"qualifier", 6, 8};
-constexpr FieldSpec kSummaryLineFields[] = {
+constexpr FieldDef kLineKeyCode{"key_code", 1, 5};
+constexpr FieldDef kLineQualifier{"qualifier", 6, 8};
+constexpr FieldDef kSummaryLineFields[] = {
     kLineKeyCode, kLineQualifier,
     {"column_1", 14, 8, FieldKind::kReal8}, {"column_2", 22, 8, FieldKind::kReal8},
     {"column_3", 30, 8, FieldKind::kReal8}, {"column_4", 38, 8, FieldKind::kReal8},
     {"column_5", 46, 8, FieldKind::kReal8}, {"column_6", 54, 8, FieldKind::kReal8},
 };
 
-constexpr FieldSpec kDetailGroup{"key_group", 1, 3};
-constexpr FieldSpec kDetailKind{"kind", 4, 2, FieldKind::kDigits};
-constexpr FieldSpec kDetailReport{"report_number", 6, 8};
-constexpr FieldSpec kDetailValue{"value", 14, 8, FieldKind::kReal8};
-constexpr FieldSpec kDetailLoss{"loss", 22, 8, FieldKind::kReal8};
-constexpr FieldSpec kDetailAddress{"address", 30, 30};
-constexpr FieldSpec kDetailLetter{"kind_letter", 60, 1};
-constexpr FieldSpec kValueLossFields[] = {
+constexpr FieldDef kDetailGroup{"key_group", 1, 3};
+constexpr FieldDef kDetailKind{"kind", 4, 2, FieldKind::kDigits};
+constexpr FieldDef kDetailReport{"report_number", 6, 8};
+constexpr FieldDef kDetailValue{"value", 14, 8, FieldKind::kReal8};
+constexpr FieldDef kDetailLoss{"loss", 22, 8, FieldKind::kReal8};
+constexpr FieldDef kDetailAddress{"address", 30, 30};
+constexpr FieldDef kDetailLetter{"kind_letter", 60, 1};
+constexpr FieldDef kValueLossFields[] = {
     kDetailGroup, kDetailKind, kDetailReport, kDetailValue, kDetailLoss, kDetailAddress,
     kDetailLetter,
 };
 
-constexpr FieldSpec kRecordMonthEnd{"month_end", 62, 6};
-constexpr FieldSpec kSummaryRecordFields[] = {
+constexpr FieldDef kRecordMonthEnd{"month_end", 62, 6};
+constexpr FieldDef kSummaryRecordFields[] = {
     kLineKeyCode, kLineQualifier,
     {"total_1", 14, 8, FieldKind::kReal8}, {"total_2", 22, 8, FieldKind::kReal8},
     {"total_3", 30, 8, FieldKind::kReal8}, {"total_4", 38, 8, FieldKind::kReal8},
@@ -41,14 +41,14 @@ constexpr FieldSpec kSummaryRecordFields[] = {
 constexpr std::string_view kDetailKeyGroup = "031";
 
 // The six reals from position 14 of either layout.
-constexpr std::span<const FieldSpec> kLineColumns{kSummaryLineFields + 2, kSummaryColumns};
-constexpr std::span<const FieldSpec> kRecordTotals{kSummaryRecordFields + 2, kSummaryColumns};
+constexpr std::span<const FieldDef> kLineColumns{kSummaryLineFields + 2, kSummaryColumns};
+constexpr std::span<const FieldDef> kRecordTotals{kSummaryRecordFields + 2, kSummaryColumns};
 
-void write_columns(FieldWriter& w, std::span<const FieldSpec> fields, const SummaryColumns& c) {
+void write_columns(FieldWriter& w, std::span<const FieldDef> fields, const SummaryColumns& c) {
   for (size_t k = 0; k < c.size(); ++k) w.real(fields[k], c[k]);
 }
 
-SummaryColumns read_columns(const FieldReader& r, std::span<const FieldSpec> fields) {
+SummaryColumns read_columns(const FieldReader& r, std::span<const FieldDef> fields) {
   SummaryColumns c{};
   for (size_t k = 0; k < c.size(); ++k) c[k] = r.real(fields[k]);
   return c;
@@ -68,9 +68,9 @@ char kind_letter(ValueKind kind) {
   return 'S';
 }
 
-std::span<const FieldSpec> summary_line_layout() { return kSummaryLineFields; }
-std::span<const FieldSpec> value_loss_layout() { return kValueLossFields; }
-std::span<const FieldSpec> summary_record_layout() { return kSummaryRecordFields; }
+std::span<const FieldDef> summary_line_layout() { return kSummaryLineFields; }
+std::span<const FieldDef> value_loss_layout() { return kValueLossFields; }
+std::span<const FieldDef> summary_record_layout() { return kSummaryRecordFields; }
 
 std::string encode_summary_line(const SummaryLine& line) {
   FieldWriter w(kSummaryLineWritten);

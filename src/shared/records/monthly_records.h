@@ -94,9 +94,9 @@ struct SummaryRecord {
 // The kind letter of the detail records: "S", "C" or "V".
 char kind_letter(ValueKind kind);
 
-std::span<const FieldSpec> summary_line_layout();
-std::span<const FieldSpec> value_loss_layout();
-std::span<const FieldSpec> summary_record_layout();
+std::span<const FieldDef> summary_line_layout();
+std::span<const FieldDef> value_loss_layout();
+std::span<const FieldDef> summary_record_layout();
 
 // Each encoder gives exactly the written positions of its record; each
 // decoder reads a record of at least that many bytes (positions a shorter

@@ -8,7 +8,7 @@
 namespace firelog {
 namespace {
 
-constexpr FieldSpec kLayout[] = {
+constexpr FieldDef kLayout[] = {
     {"name", 1, 20, FieldKind::kText},
     {"id_number", 21, 5, FieldKind::kText},
     {"record_number", 26, 6, FieldKind::kDigits},
@@ -34,7 +34,7 @@ float NameIndexEntry::id_value() const {
   return value;
 }
 
-std::span<const FieldSpec> name_index_layout() { return kLayout; }
+std::span<const FieldDef> name_index_layout() { return kLayout; }
 
 NameIndexEntry decode_name_index_entry(std::string_view entry) {
   return decode_fields<NameIndexEntry>(kLayout, entry, [](auto& io, auto& r) { transfer(io, r); });

@@ -31,7 +31,7 @@ struct NameIndexEntry {
 };
 
 // Every field in position order, positions 1-31.
-std::span<const FieldSpec> name_index_layout();
+std::span<const FieldDef> name_index_layout();
 
 // Decodes `entry`; positions a shorter entry lacks read as blanks.
 NameIndexEntry decode_name_index_entry(std::string_view entry);

@@ -42,7 +42,7 @@ Status append_tail(const Directory& dir, std::string_view name, std::uint64_t of
 
 }  // namespace
 
-Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int64_t* records) {
+Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
   RecordFile data;
   Status status = dir.open(kind.data_name, kind.record_length, data);
   if (!status.is_ok()) return status;
@@ -62,7 +62,7 @@ Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int
                               data.path().string());
     }
     for (size_t k = 0; k < kind.indexes.size(); ++k) {
-      const IndexSpec& index = kind.indexes[k];
+      const IndexDef& index = kind.indexes[k];
       contents[k] += encode_index_entry(build_key(index, record), r, index.entry_length);
       contents[k].append(kUnwrittenEntryBytes, ' ');
     }
@@ -74,8 +74,8 @@ Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int
   return status;
 }
 
-Status rebuild_file(const Directory& dir, const IndexedFileSpec& kind,
-                    const RecordNormaliser& normalise, std::int64_t* live_records) {
+Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
+                    std::int64_t* live_records) {
   const std::string work_name = kind.work_name();
   std::int64_t kept = 0;
   std::string tail;
@@ -113,7 +113,7 @@ Status rebuild_file(const Directory& dir, const IndexedFileSpec& kind,
   // The work file is complete and durable. Empty the indexes before the
   // data file changes, so that none of them ever names records of the
   // other version of the data file.
-  for (const IndexSpec& index : kind.indexes) {
+  for (const IndexDef& index : kind.indexes) {
     Status status = dir.write_all(index.name, "");
     if (!status.is_ok()) return status;
   }

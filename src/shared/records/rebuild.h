@@ -25,7 +25,7 @@ using RecordNormaliser = std::function<std::string(std::string_view record)>;
 // beside the old one and renamed over it, so it is either the old or the
 // new one. The entries are in record order; the caller has KZSORT sort the
 // primary index. The number of records indexed goes to `records`.
-Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int64_t* records);
+Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records);
 
 // Drops the marked records of the data file of `kind` and writes its indexes
 // afresh. The kept records, normalised (nullptr: as they stand, for
@@ -46,7 +46,7 @@ Status build_indexes(const Directory& dir, const IndexedFileSpec& kind, std::int
 // first and asks KZSORT to sort the primary index afterwards. The caller
 // closes the files of the family before and opens them again after. The
 // number of records kept goes to `live_records`.
-Status rebuild_file(const Directory& dir, const IndexedFileSpec& kind,
-                    const RecordNormaliser& normalise, std::int64_t* live_records);
+Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
+                    std::int64_t* live_records);
 
 }  // namespace firelog

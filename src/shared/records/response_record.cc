@@ -11,7 +11,7 @@ constexpr FieldKind kText = FieldKind::kText;
 constexpr FieldKind kDigits = FieldKind::kDigits;
 
 // clang-format off
-constexpr FieldSpec kLayout[] = {
+constexpr FieldDef kLayout[] = {
     {"report_number", 1, 8, kText},
     {"time_dismissed", 9, 4, kDigits},
     {"activity_type", 13, 1, kDigits},
@@ -220,13 +220,13 @@ void transfer(Io& io, Record& r) {
 
 }  // namespace
 
-std::span<const FieldSpec> response_layout() { return kLayout; }
+std::span<const FieldDef> response_layout() { return kLayout; }
 
 ResponseRecord decode_response(std::string_view record) {
   ResponseRecord r =
       decode_fields<ResponseRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });
   FieldReader reader(record);
-  r.tail = reader.text(FieldSpec{"tail", ResponseRecord::kFieldLength + 1, 2});
+  r.tail = reader.text(FieldDef{"tail", ResponseRecord::kFieldLength + 1, 2});
   return r;
 }
 

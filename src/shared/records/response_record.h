@@ -107,7 +107,7 @@ struct ResponseRecord {
 };
 
 // Every field of the record in position order, positions 1-1143.
-std::span<const FieldSpec> response_layout();
+std::span<const FieldDef> response_layout();
 
 // Decodes `record`; a shorter record reads as if blank-filled to 1145
 // bytes (digits fields 0), bytes beyond 1145 are not looked at.

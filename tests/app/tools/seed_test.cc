@@ -13,12 +13,12 @@
 
 #include "app/tools/seed_vocabulary.h"
 #include "app/tools/tool_run.h"
-#include "incident/incident_masters.h"
-#include "incident/incident_records.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/control_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/file_table.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
@@ -173,6 +173,9 @@ TEST_F(SeededTest, EveryReportsRecordsAgree) {
       }
     }
     EXPECT_EQ(response.department_ids[0] != "     ", response.mutual_aid != ' ');
+    if (response.mutual_aid == 'G') {
+      EXPECT_EQ(r.substr(19, 55), std::string(55, ' '));  // department IDs 2-12
+    }
     EXPECT_GE(response.activity_type, 1);
     EXPECT_LE(response.activity_type, 6);
     reports.insert(response.report_number);
@@ -281,6 +284,33 @@ TEST(Seed, NeverWritesOverData) {
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("already holds"), std::string::npos) << again.err;
   EXPECT_EQ(dir.read("KZR25003.DAT"), "the department's own records");
+}
+
+TEST(Seed, TakesTheEmptyFilesOfAFirstStartAsAbsent) {
+  TempDir dir;
+  // The suite's first start on a new directory, into LOGPOST and signed off,
+  // leaves its files there empty; an empty work file is left as an
+  // interrupted rebuild of an empty file would leave it.
+  ASSERT_EQ(run_firelog({"--data", dir.path().string(), "--type", "1{F1}{F1}"}).status, 0);
+  for (std::string_view name : {"KZR25000.DAT", "EOD25.DAT", "KZR25003.DAT", "KZR25003.IDX"}) {
+    ASSERT_EQ(dir.get(name), "") << name;
+  }
+  dir.write("KZR25002.TMP", "");
+  ToolRun seeded = run_firelog({"seed", dir.path().string(), "--reports", "5"});
+  ASSERT_EQ(seeded.status, 0) << seeded.err;
+  EXPECT_EQ(dir.read("KZR25000.DAT").size(), 1110u);
+  EXPECT_FALSE(dir.exists("KZR25002.TMP"));
+  ToolRun check = run_firelog({"check", dir.path().string()});
+  EXPECT_EQ(check.status, 0) << check.out;
+
+  // A file holding a single byte is data, and is refused.
+  TempDir other;
+  other.write("EOD04.DAT", std::string(1, '\0'));
+  ToolRun refused = run_firelog({"seed", other.path().string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("already holds EOD04.DAT"), std::string::npos) << refused.err;
+  EXPECT_EQ(other.get("EOD04.DAT"), std::string(1, '\0'));
+  EXPECT_FALSE(other.exists("KZR25003.DAT"));
 }
 
 TEST(Seed, OptionsAreChecked) {

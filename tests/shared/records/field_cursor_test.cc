@@ -15,7 +15,7 @@ constexpr FieldKind kD = FieldKind::kDigits;
 TEST(LayoutChecks, CoversExactlyWantsFieldsEndToEndFromOne) {
   struct {
     const char* name;
-    std::vector<FieldSpec> layout;
+    std::vector<FieldDef> layout;
     int written_length;
     bool covers;
   } cases[] = {
@@ -35,7 +35,7 @@ TEST(LayoutChecks, CoversExactlyWantsFieldsEndToEndFromOne) {
 }
 
 TEST(LayoutChecks, StartsFieldAtEachBoundaryOnly) {
-  constexpr FieldSpec kLayout[] = {{"a", 1, 3}, {"b", 4, 2}, {"c", 6, 4}};
+  constexpr FieldDef kLayout[] = {{"a", 1, 3}, {"b", 4, 2}, {"c", 6, 4}};
   static_assert(starts_field(kLayout, 4));
   struct {
     int position;
@@ -48,7 +48,7 @@ TEST(LayoutChecks, StartsFieldAtEachBoundaryOnly) {
 }
 
 // Two two-digit numbers, two three-character names and a mark.
-constexpr FieldSpec kPairs[] = {
+constexpr FieldDef kPairs[] = {
     {"pair_1", 1, 2, kD}, {"pair_2", 3, 2, kD}, {"name_1", 5, 3, kT},
     {"name_2", 8, 3, kT}, {"mark", 11, 1, kT},
 };

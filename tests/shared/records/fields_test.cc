@@ -19,13 +19,13 @@ TEST(FieldReaderNumber, ReadsDigitFieldsAsTheSuiteAlwaysHas) {
       {"-005", -5}, {"+007", 7}, {"12A4", 12}, {"A123", 0},  {"1-23", 1},
   };
   for (const Case& c : cases) {
-    FieldSpec field{"f", 1, 4, FieldKind::kDigits};
+    FieldDef field{"f", 1, 4, FieldKind::kDigits};
     EXPECT_EQ(FieldReader(c.bytes).number(field), c.value) << '"' << c.bytes << '"';
   }
 }
 
 TEST(FieldWriterNumber, ZeroFillsAndRoundTripsANegatedEntry) {
-  FieldSpec field{"f", 2, 4, FieldKind::kDigits};
+  FieldDef field{"f", 2, 4, FieldKind::kDigits};
   FieldWriter writer(std::string(6, ' '));
   writer.number(field, -5);
   std::string bytes = writer.record();

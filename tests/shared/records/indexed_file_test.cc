@@ -318,6 +318,19 @@ TEST_F(AttendanceFile, IncompleteLastRecordIsNoRecordAndIsLeftAlone) {
   bool newly_marked = false;
   ASSERT_TRUE(file_.mark_deleted(1, counters_, &newly_marked).is_ok());
   EXPECT_EQ(scratch_.read("KZR25002.DAT").substr(120), "12    00000");
+  // Nothing is appended over the part record: neither a record written as
+  // record 3 nor an addition, which writes no index entry either.
+  Status written = write_record(file_.data(), 3, kNewLine);
+  EXPECT_EQ(written.code(), Status::Code::kCorruption);
+  EXPECT_NE(written.message().find("KZR25002.DAT ends in 11 bytes"), std::string::npos)
+      << written.message();
+  EXPECT_NE(written.message().find("firelog check"), std::string::npos) << written.message();
+  const std::string index = scratch_.read("KZR25002.IDX");
+  std::int64_t number = 0;
+  EXPECT_EQ(file_.add(kNewLine, counters_, &number).code(), Status::Code::kCorruption);
+  EXPECT_EQ(file_.part_record_file(), "KZR25002.DAT");
+  EXPECT_EQ(scratch_.read("KZR25002.DAT").substr(120), "12    00000");
+  EXPECT_EQ(scratch_.read("KZR25002.IDX"), index);
 }
 
 TEST_F(AttendanceFile, AddIsRefusedWhileTheIndexIsShorterThanTheDataFile) {
@@ -350,10 +363,10 @@ TEST(FileTable, KeysAndWorkFileNames) {
   EXPECT_EQ(kResponseFile.work_name(), "KZR25003.TMP");
   EXPECT_EQ(find_indexed_file("KZR04003.DAT"), &kIndexedFiles[2]);
   EXPECT_EQ(find_indexed_file("KZR25000.DAT"), nullptr);
-  for (const IndexedFileSpec& kind : kIndexedFiles) {
-    for (const IndexSpec& index : kind.indexes) {
+  for (const FileDef& kind : kIndexedFiles) {
+    for (const IndexDef& index : kind.indexes) {
       int width = 0;
-      for (const FieldSpec& f : index.key) width += f.width;
+      for (const FieldDef& f : index.key) width += f.width;
       EXPECT_EQ(width, index.key_width()) << index.name;
     }
     EXPECT_LE(kind.mark_position, kind.written_length) << kind.data_name;

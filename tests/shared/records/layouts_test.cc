@@ -17,7 +17,7 @@ namespace {
 
 struct LayoutCase {
   const char* file;
-  std::span<const FieldSpec> layout;
+  std::span<const FieldDef> layout;
   int length;
   int written;       // positions holding fields
   int mark;          // deletion mark position, 0 for none
@@ -42,7 +42,7 @@ TEST(ActivityLayouts, FieldsLieEndToEndFromPositionOne) {
   for (const LayoutCase& c : kCases) {
     int next = 1;
     std::set<std::string> names;
-    for (const FieldSpec& f : c.layout) {
+    for (const FieldDef& f : c.layout) {
       EXPECT_EQ(f.position, next) << c.file << " " << f.name;
       EXPECT_GT(f.width, 0) << c.file << " " << f.name;
       EXPECT_TRUE(names.insert(std::string(f.name)).second) << c.file << " " << f.name;
@@ -70,8 +70,8 @@ TEST(ActivityLayouts, DeletionMarkAndKeyAreWhereTheFileTableSays) {
     EXPECT_EQ(c.entry_length, expected[i].entry_length) << c.file;
     EXPECT_EQ(c.key_width + 8, c.entry_length) << c.file;
     if (c.mark == 0) continue;
-    const FieldSpec* mark = nullptr;
-    for (const FieldSpec& f : c.layout) {
+    const FieldDef* mark = nullptr;
+    for (const FieldDef& f : c.layout) {
       if (f.name == "deletion_mark") mark = &f;
     }
     ASSERT_NE(mark, nullptr) << c.file;

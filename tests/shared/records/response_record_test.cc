@@ -238,7 +238,7 @@ TEST(ResponseRecord, PiecesCoverTheFieldsAndNoFieldCrossesOne) {
     next += piece.length;
   }
   EXPECT_EQ(next - 1, ResponseRecord::kFieldLength);
-  for (const FieldSpec& f : response_layout()) {
+  for (const FieldDef& f : response_layout()) {
     int pieces_holding = 0;
     for (const ResponsePiece& piece : ResponseRecord::kPieces) {
       if (f.position >= piece.position && f.end() < piece.position + piece.length) {

@@ -1,4 +1,4 @@
-#include "incident/incident_records.h"
+#include "shared/records/incident_records.h"
 
 #include <cassert>
 #include <iterator>
@@ -13,7 +13,7 @@ constexpr FieldKind kT = FieldKind::kText;
 constexpr FieldKind kD = FieldKind::kDigits;
 
 // KZR04001.DAT / WRK04001.DAT.
-constexpr FieldSpec kIncident[] = {
+constexpr FieldDef kIncident[] = {
     // Block 1.
     {"report_number", 1, 8, kT},
     {"reserved_9", 9, 2, kD},
@@ -115,7 +115,7 @@ static_assert(kIncidentBlocks[0] + kIncidentBlocks[1] == kIncidentWrittenLength)
 static_assert(kIncident[std::size(kIncident) - 1].position == kIncidentMarkPosition);
 
 // KZR04002.DAT.
-constexpr FieldSpec kIncidentModule[] = {
+constexpr FieldDef kIncidentModule[] = {
     {"key", 1, 11, kT},         {"report_number", 12, 8, kT}, {"digits_20", 20, 3, kD},
     {"text_23", 23, 10, kT},    {"text_33", 33, 9, kT},       {"text_42", 42, 1, kT},
     {"text_43", 43, 2, kT},     {"text_45", 45, 2, kT},       {"text_47", 47, 2, kT},
@@ -132,7 +132,7 @@ static_assert(kIncidentModule[std::size(kIncidentModule) - 1].position ==
               kIncidentModuleMarkPosition);
 
 // KZR04003.DAT.
-constexpr FieldSpec kNarrative[] = {
+constexpr FieldDef kNarrative[] = {
     // Block 1.
     {"key", 1, 11, kT},
     {"report_number", 12, 8, kT},
@@ -175,7 +175,7 @@ constexpr bool narrative_blocks_fall_between_fields() {
 static_assert(narrative_blocks_fall_between_fields());
 
 // KZR04004.DAT.
-constexpr FieldSpec kIncidentBlock[] = {
+constexpr FieldDef kIncidentBlock[] = {
     {"key", 1, 11, kT},
     {"report_number", 12, 8, kT},
     {"contents", 20, 78, kT},
@@ -316,10 +316,10 @@ void transfer_incident_block(Io& io, Record& r) {
 
 }  // namespace
 
-std::span<const FieldSpec> incident_layout() { return kIncident; }
-std::span<const FieldSpec> incident_module_layout() { return kIncidentModule; }
-std::span<const FieldSpec> narrative_layout() { return kNarrative; }
-std::span<const FieldSpec> incident_block_layout() { return kIncidentBlock; }
+std::span<const FieldDef> incident_layout() { return kIncident; }
+std::span<const FieldDef> incident_module_layout() { return kIncidentModule; }
+std::span<const FieldDef> narrative_layout() { return kNarrative; }
+std::span<const FieldDef> incident_block_layout() { return kIncidentBlock; }
 
 IncidentRecord decode_incident(std::string_view record) {
   return decode_fields<IncidentRecord>(kIncident, record,

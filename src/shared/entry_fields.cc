@@ -1,4 +1,4 @@
-#include "detail/detail_fields.h"
+#include "shared/entry_fields.h"
 
 #include <algorithm>
 
@@ -26,13 +26,9 @@ Leave leave_of(int exit_code) {
 }  // namespace
 
 Leave take_number(FieldEditors& editors, const EntryField& field, float& value) {
-  for (;;) {
-    float result = editors.edit_number(field.row, field.column, field.width, field.minimum,
-                                       field.maximum, value);
-    if (editors.exit_code == kExitMinus) continue;
-    value = result;
-    return leave_of(editors.exit_code);
-  }
+  value = edit_unsigned_number(editors, field.row, field.column, field.width, field.minimum,
+                               field.maximum, value);
+  return leave_of(editors.exit_code);
 }
 
 Leave take_text(FieldEditors& editors, const EntryField& field, std::string& value) {
@@ -80,7 +76,7 @@ void show_text(Console& console, const EntryField& field, std::string_view text)
 }
 
 float digits_value(std::string_view digits) {
-  FieldSpec whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
+  FieldDef whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
   return static_cast<float>(FieldReader(digits).number(whole));
 }
 

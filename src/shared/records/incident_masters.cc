@@ -1,4 +1,4 @@
-#include "incident/incident_masters.h"
+#include "shared/records/incident_masters.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,7 +14,7 @@ constexpr FieldKind kT = FieldKind::kText;
 
 // KZR06001.DAT: the group key, then code k at 8 + 38 x (k - 1) and its
 // description three positions further.
-constexpr FieldSpec kCodeDescription[] = {
+constexpr FieldDef kCodeDescription[] = {
     {"group_key", 1, 7, kT},        {"code_1", 8, 3, kT},           {"description_1", 11, 35, kT},
     {"code_2", 46, 3, kT},          {"description_2", 49, 35, kT},  {"code_3", 84, 3, kT},
     {"description_3", 87, 35, kT},  {"code_4", 122, 3, kT},         {"description_4", 125, 35, kT},
@@ -28,7 +28,7 @@ static_assert(covers_exactly(kCodeDescription, kCodeDescriptionWrittenLength));
 static_assert(std::size(kCodeDescription) == 1 + 2 * kCodesPerGroup + 1);
 
 // FDMAST.DAT, as far as it is read.
-constexpr FieldSpec kDepartmentMaster[] = {
+constexpr FieldDef kDepartmentMaster[] = {
     {"department_id", 1, 5, kT},   {"department_name", 6, 30, kT}, {"reserved_36", 36, 1, kT},
     {"reserved_37_1", 37, 10, kT}, {"reserved_37_2", 47, 10, kT},  {"reserved_37_3", 57, 10, kT},
     {"reserved_37_4", 67, 10, kT}, {"reserved_37_5", 77, 10, kT},  {"reserved_87", 87, 1, kT},
@@ -68,8 +68,8 @@ void transfer_department_master(Io& io, Record& r) {
 
 }  // namespace
 
-std::span<const FieldSpec> code_description_layout() { return kCodeDescription; }
-std::span<const FieldSpec> department_master_layout() { return kDepartmentMaster; }
+std::span<const FieldDef> code_description_layout() { return kCodeDescription; }
+std::span<const FieldDef> department_master_layout() { return kDepartmentMaster; }
 
 std::string CodeDescriptionRecord::description_of(std::string_view code) const {
   size_t n = code.size();

@@ -1,4 +1,4 @@
-#include "incident/incident_masters.h"
+#include "shared/records/incident_masters.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ TEST(IncidentMasters, ShortAndLongInput) {
 TEST(IncidentMasters, LayoutsNameEachFieldOnce) {
   for (auto layout : {code_description_layout(), department_master_layout()}) {
     std::set<std::string_view> names;
-    for (const FieldSpec& f : layout) EXPECT_TRUE(names.insert(f.name).second) << f.name;
+    for (const FieldDef& f : layout) EXPECT_TRUE(names.insert(f.name).second) << f.name;
   }
 }
 

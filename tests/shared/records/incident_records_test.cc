@@ -1,4 +1,4 @@
-#include "incident/incident_records.h"
+#include "shared/records/incident_records.h"
 
 #include <gtest/gtest.h>
 
@@ -402,7 +402,7 @@ TEST(IncidentCodecs, LayoutsNameEachFieldOnce) {
   for (auto layout :
        {incident_layout(), incident_module_layout(), narrative_layout(), incident_block_layout()}) {
     std::set<std::string_view> names;
-    for (const FieldSpec& f : layout) EXPECT_TRUE(names.insert(f.name).second) << f.name;
+    for (const FieldDef& f : layout) EXPECT_TRUE(names.insert(f.name).second) << f.name;
   }
   auto lines = describe_fields(incident_layout(), incident_fixture());
   ASSERT_FALSE(lines.empty());

@@ -47,7 +47,7 @@ struct CodeDescriptionRecord {
   std::string description_of(std::string_view code) const;
 };
 
-std::span<const FieldSpec> code_description_layout();
+std::span<const FieldDef> code_description_layout();
 
 CodeDescriptionRecord decode_code_description(std::string_view record);
 // Exactly kCodeDescriptionWrittenLength bytes.
@@ -88,7 +88,7 @@ struct DepartmentMaster {
   std::string reserved_87;                 // 87
 };
 
-std::span<const FieldSpec> department_master_layout();
+std::span<const FieldDef> department_master_layout();
 
 DepartmentMaster decode_department_master(std::string_view record);
 // Exactly kDepartmentMasterWrittenLength bytes.

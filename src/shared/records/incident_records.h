@@ -3,7 +3,7 @@
 // WRK04001.DAT of the same layout) and the three incident module files
 // KZR04002.DAT, KZR04003.DAT (narrative) and KZR04004.DAT.
 //
-// Each layout is one FieldSpec table, used by its decoder, its encoder and
+// Each layout is one FieldDef table, used by its decoder, its encoder and
 // by `describe_fields` for the dump tool. Decoding a digits field gives its
 // value (a field of blanks is 0); encoding writes it zero-filled to its
 // width. Text fields keep their bytes.
@@ -145,7 +145,7 @@ struct IncidentRecord {
 };
 
 // The layout table, in field order.
-std::span<const FieldSpec> incident_layout();
+std::span<const FieldDef> incident_layout();
 
 IncidentRecord decode_incident(std::string_view record);
 // Exactly kIncidentWrittenLength bytes.
@@ -186,7 +186,7 @@ struct IncidentModuleRecord {
   bool is_deleted() const { return deletion_mark == kIncident2File.mark_value; }
 };
 
-std::span<const FieldSpec> incident_module_layout();
+std::span<const FieldDef> incident_module_layout();
 
 IncidentModuleRecord decode_incident_module(std::string_view record);
 // Exactly kIncidentModuleWrittenLength bytes.
@@ -218,7 +218,7 @@ struct NarrativeRecord {
   bool is_deleted() const { return deletion_mark == kIncidentNarrativeFile.mark_value; }
 };
 
-std::span<const FieldSpec> narrative_layout();
+std::span<const FieldDef> narrative_layout();
 
 NarrativeRecord decode_narrative(std::string_view record);
 // Exactly kNarrativeWrittenLength bytes.
@@ -242,7 +242,7 @@ struct IncidentBlockRecord {
   bool is_deleted() const { return deletion_mark == kIncident4File.mark_value; }
 };
 
-std::span<const FieldSpec> incident_block_layout();
+std::span<const FieldDef> incident_block_layout();
 
 IncidentBlockRecord decode_incident_block(std::string_view record);
 // Exactly kIncidentBlockWrittenLength bytes.

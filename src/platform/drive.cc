@@ -1,0 +1,93 @@
+#include "platform/drive.h"
+
+#include <charconv>
+
+#include "platform/files.h"
+
+namespace firelog {
+namespace {
+
+// The file in a numbered drive's directory that names the volume in it.
+constexpr std::string_view kInDriveFile = ".in-drive";
+// Volume numbers a drive tells apart; a diskette box rarely holds more.
+constexpr int kHighestVolume = 9999;
+
+class DirectoryDriveFile : public DriveFile {
+ public:
+  explicit DirectoryDriveFile(RecordFile file) : file_(std::move(file)) {}
+  int record_length() const override { return file_.record_length(); }
+  std::uint64_t length() const override { return file_.length(); }
+  bool read(std::int64_t r, std::string& out) const override { return file_.read(r, out); }
+  Status write(std::int64_t r, std::string_view bytes) override { return file_.write(r, bytes); }
+
+ private:
+  RecordFile file_;
+};
+
+class DirectoryDrive : public Drive {
+ public:
+  DirectoryDrive(char letter, Directory dir, bool removable)
+      : Drive(letter), dir_(std::move(dir)), removable_(removable) {}
+
+  int volume() const override {
+    if (removable_) return 0;
+    std::string text;
+    if (!dir_.read_whole(kInDriveFile, text).is_ok()) return 1;
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || n < 1 || n > kHighestVolume) return 1;
+    return n;
+  }
+
+  Status insert(int n) override {
+    if (removable_) return Status::ok();
+    if (n < 1 || n > kHighestVolume) {
+      return Status::invalid("no volume " + std::to_string(n) + " in drive " + letter());
+    }
+    if (Status s = make_directory(dir_.root()); !s.is_ok()) return s;
+    return dir_.write_all(kInDriveFile, std::to_string(n) + "\n");
+  }
+
+  std::string describe() const override {
+    std::string out = std::string("DRIVE ") + letter() + ": ";
+    return removable_ ? out + dir_.root().string() : out + "VOLUME " + std::to_string(volume());
+  }
+
+  bool exists(std::string_view name) const override { return in_drive().exists(name); }
+  std::uint64_t length(std::string_view name) const override { return in_drive().length(name); }
+  Status remove(std::string_view name) override { return in_drive().remove(name); }
+
+  Status open(std::string_view name, int record_length, std::unique_ptr<DriveFile>* file) override {
+    Directory volume = in_drive();
+    if (Status s = make_directory(volume.root()); !s.is_ok()) return s;
+    RecordFile opened;
+    if (Status s = volume.open(name, record_length, opened); !s.is_ok()) return s;
+    *file = std::make_unique<DirectoryDriveFile>(std::move(opened));
+    return Status::ok();
+  }
+
+  std::optional<std::uint64_t> space_left() const override {
+    return dir_.files().space_left(in_drive().root());
+  }
+
+ private:
+  Directory in_drive() const {
+    return removable_ ? dir_ : dir_.at(dir_.root() / std::to_string(volume()));
+  }
+
+  Status make_directory(const std::filesystem::path& dir) const {
+    return dir_.files().create_directories(dir);
+  }
+
+  Directory dir_;
+  bool removable_;
+};
+
+}  // namespace
+
+std::unique_ptr<Drive> make_directory_drive(char letter, std::filesystem::path dir, bool removable,
+                                            FileSystem& files) {
+  return std::make_unique<DirectoryDrive>(letter, Directory(files, std::move(dir)), removable);
+}
+
+}  // namespace firelog
