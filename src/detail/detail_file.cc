@@ -1,7 +1,5 @@
 #include "detail/detail_file.h"
 
-#include <utility>
-
 #include "shared/handover.h"
 #include "shared/screen.h"
 
@@ -11,12 +9,8 @@ std::string detail_notice(std::string_view what, const Status& status, const Dir
   return std::string(what) + " " + message_text(status, data);
 }
 
-DetailFile::DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise)
-    : machine_(machine),
-      kind_(kind),
-      normalise_(std::move(normalise)),
-      data_name_(kind.data_name),
-      file_(kind) {}
+DetailFile::DetailFile(Machine& machine, const FileDef& kind)
+    : machine_(machine), kind_(kind), data_name_(kind.data_name), file_(kind) {}
 
 Status DetailFile::open(const ControlRecord& activity) {
   const IndexDef& responses = kResponseFile.primary();
@@ -42,7 +36,7 @@ Chain DetailFile::leave() {
   const IndexDef& index = kind_.primary();
   if (file_.deleted()) {
     show_please_wait(console);
-    if (Status status = file_.rebuild(machine_.data(), normalise_); !status.is_ok()) {
+    if (Status status = file_.rebuild(machine_.data()); !status.is_ok()) {
       trouble = detail_notice(data_name_ + " NOT REBUILT:", status, machine_.data());
     }
     if (!trouble.empty()) machine_.set_notice(trouble);

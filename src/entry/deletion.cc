@@ -10,7 +10,7 @@
 #include "entry/logpost.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {

@@ -5,7 +5,7 @@
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {

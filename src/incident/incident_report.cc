@@ -9,8 +9,8 @@
 #include "shared/date_time.h"
 #include "shared/records/control_record.h"
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/registry.h"
 #include "shared/report_writer.h"
 #include "shared/screen.h"
 

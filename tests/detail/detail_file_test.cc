@@ -43,7 +43,7 @@ TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
     Machine machine(console, printer, dir.dir());
     ControlRecord counters;
     ASSERT_TRUE(load_control_record(dir.dir(), "EOD25.DAT", counters).is_ok());
-    DetailFile lines(machine, kAttendanceFile, nullptr);
+    DetailFile lines(machine, kAttendanceFile);
     ASSERT_TRUE(lines.open(counters).is_ok());
     for (int k = 0; k < c.added; ++k) {
       std::string id = "0000" + std::to_string(k + 1);

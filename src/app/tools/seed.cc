@@ -8,11 +8,11 @@
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/registry.h"
 #include "shared/records/sort.h"
 
 namespace firelog {
