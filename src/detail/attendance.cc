@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "detail/detail_fields.h"
 #include "shared/common.h"
+#include "shared/entry_fields.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/incident_records.h"
 #include "shared/records/name_index.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -58,21 +58,12 @@ static_assert(std::size(kFields) == Attendance::kFieldCount + 1);
 constexpr EntryField kNameField = text_field(14, 30, 20);
 
 // Times are hours x 100 + minutes; later than midnight is refused.
-constexpr float kLatestTime = 2400;
+constexpr int kLatestTime = 2400;
 
 constexpr std::string_view kInvalidId = "INVALID I.D. NO";
 
-// Hours and minutes as "hh:mm".
-std::string clock_text(float hours, float minutes) {
-  return zero_fill(hours, 2) + ":" + zero_fill(minutes, 2);
-}
-
-std::string normalise_line(std::string_view record) {
-  return encode_attendance(decode_attendance(record));
-}
-
 constexpr DetailProgram::Definition kAttendance = {
-    kAttendanceProgram, kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
+    kAttendanceProgram, kScreens, kFields, &kAttendanceFile, attendance_key,
 };
 
 }  // namespace
@@ -139,11 +130,9 @@ void Attendance::take_incident_defaults() {
   std::string record;
   date_entered_ = !incidents_.find(report_number(), record).found();
   IncidentRecord incident = date_entered_ ? IncidentRecord() : decode_incident(record);
-  number(kMonth) = digits_value(incident.call_date.month);
-  number(kDay) = digits_value(incident.call_date.day);
-  number(kYear) = digits_value(incident.call_date.year);
-  number(kHours) = static_cast<float>(incident.alarm_time / 100);
-  number(kMinutes) = static_cast<float>(incident.alarm_time % 100);
+  const DateParts& call = incident.call_date;
+  set_date(Date::from_fields(call.month, call.day, call.year));
+  set_time(kHours, ClockTime::from_hhmm(incident.alarm_time));
 }
 
 FieldStep Attendance::new_detail() {
@@ -191,16 +180,9 @@ void Attendance::ask_name(std::string& name) {
 
 void Attendance::show_stored(const std::string& record) {
   line_ = decode_attendance(record);
-  const auto date = static_cast<long>(line_.attendance_date);
-  const auto time = static_cast<long>(line_.attendance_time);
-  const auto td = static_cast<long>(line_.td_time);
-  number(kYear) = static_cast<float>(date / 10000);
-  number(kMonth) = static_cast<float>(date / 100 % 100);
-  number(kDay) = static_cast<float>(date % 100);
-  number(kHours) = static_cast<float>(time / 100);
-  number(kMinutes) = static_cast<float>(time % 100);
-  number(kTdHours) = static_cast<float>(td / 100);
-  number(kTdMinutes) = static_cast<float>(td % 100);
+  set_date(Date::from_yymmdd(line_.attendance_date));
+  set_time(kHours, ClockTime::from_hhmm(line_.attendance_time));
+  set_time(kTdHours, ClockTime::from_hhmm(line_.td_time));
   text(kStatus) = trimmed(line_.status);
   text(kUnit) = trimmed(line_.unit);
   text(kPosition) = trimmed(line_.position);
@@ -213,6 +195,9 @@ FieldStep Attendance::line_field(int n) {
   const EntryField& field = kFields[n];
   switch (take(editors(), field, number(n), text(n))) {
     case Leave::kMenu:
+      // The position keeps the clerk until it holds one of its codes,
+      // whatever key ended it.
+      if (n == kPosition && !accepts(field, text(n))) return go_to(n);
       return FieldStep::kStop;
     case Leave::kSkip:
       return skip_from(n);
@@ -237,38 +222,57 @@ FieldStep Attendance::line_field(int n) {
 FieldStep Attendance::skip_from(int n) {
   if (!accepts(kFields[n], number(n), text(n))) return go_to(n);
   if (adding()) return after(n);
-  if (n <= kMinutes && time() > kLatestTime) return go_to(kCall);
-  if (n <= kTdMinutes && td_time() > kLatestTime) return go_to(kStatus);
+  if (n <= kMinutes && time().hhmm() > kLatestTime) return go_to(kCall);
+  if (n <= kTdMinutes && td_time().hhmm() > kLatestTime) return go_to(kStatus);
   return go_to(kAnswer);
 }
 
 FieldStep Attendance::after(int n) {
-  if (n == kMinutes && time() > kLatestTime) return go_to(kCall);
-  if (n == kTdMinutes && td_time() > kLatestTime) return go_to(kStatus);
+  if (n == kMinutes && time().hhmm() > kLatestTime) return go_to(kCall);
+  if (n == kTdMinutes && td_time().hhmm() > kLatestTime) return go_to(kStatus);
   return FieldStep::kNext;
 }
 
 // A new line with the incident's date and time: fields 5-9 are only shown.
 FieldStep Attendance::show_incident_time() {
   show_date_time();
-  if (time() > kLatestTime) return go_to(kCall);
+  if (time().hhmm() > kLatestTime) return go_to(kCall);
   return go_to(kStatus);
 }
 
 std::string Attendance::encode_work() {
   AttendanceRecord line = line_;
-  line.attendance_date = number(kYear) * 10000 + number(kMonth) * 100 + number(kDay);
-  line.attendance_time = time();
+  line.attendance_date = static_cast<float>(date().yymmdd());
+  line.attendance_time = static_cast<float>(time().hhmm());
   line.status = text(kStatus);
   line.unit = text(kUnit);
-  line.td_time = td_time();
+  line.td_time = static_cast<float>(td_time().hhmm());
   line.position = text(kPosition);
   return encode_attendance(line);
 }
 
-float Attendance::time() const { return number(kHours) * 100 + number(kMinutes); }
+Date Attendance::date() const {
+  return Date::from_parts(number(kMonth), number(kDay), number(kYear));
+}
 
-float Attendance::td_time() const { return number(kTdHours) * 100 + number(kTdMinutes); }
+ClockTime Attendance::time() const {
+  return ClockTime::from_parts(number(kHours), number(kMinutes));
+}
+
+ClockTime Attendance::td_time() const {
+  return ClockTime::from_parts(number(kTdHours), number(kTdMinutes));
+}
+
+void Attendance::set_date(const Date& date) {
+  number(kMonth) = static_cast<float>(date.month);
+  number(kDay) = static_cast<float>(date.day);
+  number(kYear) = static_cast<float>(date.year);
+}
+
+void Attendance::set_time(int hours_field, const ClockTime& time) {
+  number(hours_field) = static_cast<float>(time.hours);
+  number(hours_field + 1) = static_cast<float>(time.minutes);
+}
 
 void Attendance::show_date_time() {
   if (date_entered_ && adding()) {
@@ -276,10 +280,8 @@ void Attendance::show_date_time() {
     show_at(console(), kFields[kHours], "__:__");
     return;
   }
-  show_at(console(), kFields[kMonth],
-          zero_fill(number(kMonth), 2) + "-" + zero_fill(number(kDay), 2) + "-" +
-              zero_fill(number(kYear), 2));
-  show_at(console(), kFields[kHours], clock_text(number(kHours), number(kMinutes)));
+  show_at(console(), kFields[kMonth], date().text());
+  show_at(console(), kFields[kHours], time().text());
 }
 
 // Everything of the line but its name, in the fields where it is entered.
@@ -290,7 +292,7 @@ void Attendance::show_line() {
   if (adding()) {
     show_at(console(), kFields[kTdHours], "__:__");
   } else {
-    show_at(console(), kFields[kTdHours], clock_text(number(kTdHours), number(kTdMinutes)));
+    show_at(console(), kFields[kTdHours], td_time().text());
   }
   show_text(console(), kFields[kPosition], text(kPosition));
 }

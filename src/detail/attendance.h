@@ -12,6 +12,7 @@
 
 #include "detail/detail_program.h"
 #include "platform/files.h"
+#include "shared/date_time.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/indexed_file.h"
 
@@ -63,8 +64,13 @@ class Attendance : public DetailProgram {
   // Enter (or fills it).
   void ask_name(std::string& name);
 
-  float time() const;
-  float td_time() const;
+  // The date and times in fields 5-9 and the T/D fields.
+  Date date() const;
+  ClockTime time() const;
+  ClockTime td_time() const;
+  void set_date(const Date& date);
+  // Puts `time` in the hours field `hours_field` and the minutes after it.
+  void set_time(int hours_field, const ClockTime& time);
   void show_date_time();
   void show_line();
 

@@ -11,7 +11,8 @@
 
 #include "entry/logpost.h"
 #include "shared/common.h"
-#include "shared/records/file_table.h"
+#include "shared/date_time.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -22,15 +23,6 @@ const FieldDef& report_number_field(std::span<const FieldDef> layout) {
   auto f = std::ranges::find(layout, std::string_view("report_number"), &FieldDef::name);
   assert(f != layout.end());
   return *f;
-}
-
-// A two-character date part as a number: its digits, blanks passed over.
-int date_part(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 }  // namespace
@@ -168,9 +160,9 @@ void LogPost::refresh_from_incidents() {
     // A report without an incident record keeps its response record as it is.
     if (!incidents_.find(response.report_number, incident_record).found()) continue;
     IncidentRecord incident = decode_incident(incident_record);
-    response.call_date = static_cast<float>(date_part(incident.call_date.year) * 10000 +
-                                            date_part(incident.call_date.month) * 100 +
-                                            date_part(incident.call_date.day));
+    const DateParts& call = incident.call_date;
+    response.call_date =
+        static_cast<float>(Date::from_fields(call.month, call.day, call.year).yymmdd());
     response.time_of_call = static_cast<float>(incident.alarm_time);
     response.mutual_aid = incident.mutual_aid;
     if (Status s = write_record(responses_.data(), r, encode_response(response)); !s.is_ok()) {

@@ -1,10 +1,10 @@
 // KZS25003: the response information of the selected report, edited in its
 // working form and saved by writing the whole record back in place.
-#include <cmath>
 
 #include "entry/logpost.h"
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
+#include "shared/date_time.h"
 
 namespace firelog {
 namespace {
@@ -40,18 +40,6 @@ bool repeats(std::span<const std::string> earlier, int k, const std::string& val
 // a code never set.
 std::string code_shown(float code) { return code == 0 ? "_" : zero_fill(code, 1); }
 
-// hhmm as "hh:mm".
-std::string clock_text(float hhmm) {
-  float hours = std::floor(hhmm / 100);
-  return zero_fill(hours, 2) + ":" + zero_fill(hhmm - hours * 100, 2);
-}
-
-// A stored yymmdd as "mm-dd-yy".
-std::string date_text(float yymmdd) {
-  std::string d = zero_fill(yymmdd, 6);
-  return d.substr(2, 2) + "-" + d.substr(4, 2) + "-" + d.substr(0, 2);
-}
-
 }  // namespace
 
 void LogPost::response_information() {
@@ -86,16 +74,16 @@ void LogPost::paint_response() {
   const ResponseRecord& r = response_;
   write_at({2, 40}, shown_report_number());
 
-  int date = static_cast<int>(r.call_date);
-  year_ = static_cast<float>(date / 10000);
-  month_ = static_cast<float>(date / 100 % 100);
-  day_ = static_cast<float>(date % 100);
+  Date date = Date::from_yymmdd(r.call_date);
+  year_ = static_cast<float>(date.year);
+  month_ = static_cast<float>(date.month);
+  day_ = static_cast<float>(date.day);
   // The call date always stands in its place, 00-00-00 when it was never
   // set: the loop starts at the time dismissed, and backing out of the
   // hours opens the date for editing.
   call_date_shown_ = true;
-  write_at(response_field(logpost::kMonthField), date_text(r.call_date));
-  write_at({3, 76}, clock_text(r.time_of_call));
+  write_at(response_field(logpost::kMonthField), date.text());
+  write_at({3, 76}, ClockTime::from_hhmm(r.time_of_call).text());
   for (size_t k = 0; k < master_.call_titles.size(); ++k) {
     write_at(logpost::call_title_positions()[k], master_.call_titles[k]);
   }
@@ -137,10 +125,10 @@ void LogPost::paint_response() {
     show_flag(logpost::kFirstSendField + static_cast<int>(k), r.send_reports_to[k]);
   }
 
-  float hhmm = r.time_dismissed;
-  hours_ = std::floor(hhmm / 100);
-  minutes_ = hhmm - hours_ * 100;
-  write_at(response_field(logpost::kHoursField), clock_text(hhmm));
+  ClockTime dismissed = ClockTime::from_hhmm(r.time_dismissed);
+  hours_ = static_cast<float>(dismissed.hours);
+  minutes_ = static_cast<float>(dismissed.minutes);
+  write_at(response_field(logpost::kHoursField), dismissed.text());
 }
 
 FieldStep LogPost::response_step() {
@@ -214,7 +202,7 @@ FieldStep LogPost::call_date_field(int field) {
   part = value;
   write_at(at, zero_fill(value, 2));
   if (field == logpost::kYearField) {
-    response_.call_date = year_ * 10000 + month_ * 100 + day_;
+    response_.call_date = static_cast<float>(Date::from_parts(month_, day_, year_).yymmdd());
     call_date_shown_ = true;
   }
   return FieldStep::kNext;
@@ -224,9 +212,9 @@ FieldStep LogPost::dismissed_field(int field) {
   FieldPosition at = response_field(field);
   const bool hours = field == logpost::kHoursField;
   float& part = hours ? hours_ : minutes_;
-  float value =
-      edit_unsigned_number(editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
-                           hours ? clock_text(hours_ * 100 + minutes_) : zero_fill(part, 2));
+  float value = edit_unsigned_number(
+      editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
+      hours ? ClockTime::from_parts(hours_, minutes_).text() : zero_fill(part, 2));
   if (hours && editors_.exit_code == kExitBackOut) {
     // Backing out of the time dismissed opens the call date for editing.
     call_date_shown_ = false;
@@ -238,11 +226,11 @@ FieldStep LogPost::dismissed_field(int field) {
   part = value;
   write_at(at, zero_fill(value, 2));
   if (!hours) {
-    float hhmm = hours_ * 100 + minutes_;
-    if (hhmm > 2400) {
+    ClockTime dismissed = ClockTime::from_parts(hours_, minutes_);
+    if (!dismissed.is_valid()) {
       editors_.field_index = logpost::kMinutesField - 1;  // the minutes again
     } else {
-      response_.time_dismissed = hhmm;
+      response_.time_dismissed = static_cast<float>(dismissed.hhmm());
     }
   }
   return FieldStep::kNext;

@@ -6,35 +6,16 @@
 
 #include "platform/console.h"
 #include "shared/common.h"
-#include "shared/masks.h"
+#include "shared/date_time.h"
 #include "shared/records/control_record.h"
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/registry.h"
+#include "shared/report_writer.h"
 #include "shared/screen.h"
 
 namespace firelog {
 namespace {
-
-// One printed line, built by placing items at print columns from 1. An
-// item whose column the line has already passed follows on directly, so
-// nothing printed is ever overwritten.
-class PrintLine {
- public:
-  PrintLine& at(int column, std::string_view text) {
-    size_t start = static_cast<size_t>(column - 1);
-    if (text_.size() < start) text_.resize(start, ' ');
-    text_ += text;
-    return *this;
-  }
-  std::string take() {
-    text_.resize(static_cast<size_t>(last_nonblank(text_)));
-    return std::move(text_);
-  }
-
- private:
-  std::string text_;
-};
 
 // Which incidents a gated line prints its code for.
 enum class Gate { kAlways, kFire, kStructureFire };
@@ -139,20 +120,14 @@ constexpr CodedLine kSmokeSpread[] = {
 };
 // clang-format on
 
-// "hh:mm" of a time kept as hours x 100 + minutes.
-std::string time_text(int hhmm) {
-  std::string digits = zero_fill(static_cast<double>(hhmm), 4);
-  return digits.substr(0, 2) + ":" + digits.substr(2);
-}
+std::string time_text(int hhmm) { return ClockTime::from_hhmm(hhmm).text(); }
 
 std::string date_text(const DateParts& date) {
   return date.month + "-" + date.day + "-" + date.year;
 }
 
 std::string phone_text(const Telephone& phone) {
-  return zero_fill(static_cast<double>(phone.area), 3) + "-" +
-         zero_fill(static_cast<double>(phone.exchange), 3) + "-" +
-         zero_fill(static_cast<double>(phone.number), 4);
+  return telephone_text(phone.area, phone.exchange, phone.number);
 }
 
 // A number as the printer shows a bare number: a blank in front of its
@@ -257,7 +232,7 @@ void ReportBuilder::identification() {
 void ReportBuilder::location() {
   PrintLine address;
   address.at(2, "ADDRESS").at(10, r_.address).at(51, "ZIP").at(54, number_item(r_.zip));
-  address.at(61, "CENSUS TRACT").at(74, format_mask("####.##", r_.census_tract / 100.0));
+  address.at(61, "CENSUS TRACT").number(74, "####.##", r_.census_tract / 100.0);
   line(address);
   PrintLine occupant;
   occupant.at(2, "OCC NAME").at(11, r_.occupant_name);
@@ -277,13 +252,13 @@ void ReportBuilder::response() {
   coded_line(kAlarmMethod);
   PrintLine l;
   l.at(2, "CO INSP DIST").at(15, r_.inspection_district).at(19, "SHIFT").at(25, r_.shift);
-  l.at(31, "NO ALARMS").at(41, format_mask("##", r_.alarm_count));
-  l.at(44, "PERSONNEL RESP").at(59, format_mask("###", r_.personnel_responding));
-  l.at(63, "ENGINES RESP").at(76, format_mask("###", r_.engines_responding));
+  l.at(31, "NO ALARMS").number(41, "##", r_.alarm_count);
+  l.at(44, "PERSONNEL RESP").number(59, "###", r_.personnel_responding);
+  l.at(63, "ENGINES RESP").number(76, "###", r_.engines_responding);
   line(l);
   PrintLine vehicles;
-  vehicles.at(2, "AER APP RESP").at(15, format_mask("###", r_.aerial_responding));
-  vehicles.at(19, "OTHER VEHICLES").at(34, format_mask("###", r_.other_vehicles));
+  vehicles.at(2, "AER APP RESP").number(15, "###", r_.aerial_responding);
+  vehicles.at(19, "OTHER VEHICLES").number(34, "###", r_.other_vehicles);
   line(vehicles);
   empty();
 }
@@ -291,13 +266,13 @@ void ReportBuilder::response() {
 void ReportBuilder::casualties() {
   PrintLine injuries;
   injuries.at(2, "INCIDENT RELATED INJURIES:   FIRE SERVICE");
-  injuries.at(44, format_mask("###", r_.injuries_fire_service));
-  injuries.at(49, "OTHER").at(55, format_mask("###", r_.injuries_other));
+  injuries.number(44, "###", r_.injuries_fire_service);
+  injuries.at(49, "OTHER").number(55, "###", r_.injuries_other);
   line(injuries);
   PrintLine fatalities;
   fatalities.at(2, "INCIDENT RELATED FATALITIES: FIRE SERVICE");
-  fatalities.at(44, format_mask("###", r_.fatalities_fire_service));
-  fatalities.at(49, "OTHER").at(55, format_mask("###", r_.fatalities_other));
+  fatalities.number(44, "###", r_.fatalities_fire_service);
+  fatalities.at(49, "OTHER").number(55, "###", r_.fatalities_other);
   line(fatalities);
   empty();
 }
@@ -309,7 +284,7 @@ void ReportBuilder::property_lines(std::string_view heading, int year, const std
   title.at(2, heading);
   line(title);
   PrintLine first;
-  first.at(3, "YEAR").at(8, format_mask("##", year)).at(12, "MAKE").at(17, make);
+  first.at(3, "YEAR").number(8, "##", year).at(12, "MAKE").at(17, make);
   first.at(38, "MODEL").at(48, model);
   line(first);
   PrintLine second;
@@ -330,7 +305,7 @@ std::vector<std::string> ReportBuilder::build() {
   if (held) empty();
   PrintLine loss;
   loss.at(2, "ESTIMATED DOLLAR LOSS       $");
-  loss.at(31, format_mask("###,###,###", dollar_loss_value(r_.dollar_loss)));
+  loss.number(31, "###,###,###", dollar_loss_value(r_.dollar_loss));
   line(loss);
   coded_line(kStories);
   for (const CodedLine& c : kStructureDetails) held = coded_line(c);
@@ -401,16 +376,18 @@ Chain IncidentReport::run() {
     if (!codes.is_open() || !codes.find(key, record).found()) return std::nullopt;
     return decode_code_description(record);
   };
-  Status printed = work_status;
+  ReportWriter writer(machine_.printer());
   std::string record;
-  for (std::int64_t r = 1; printed.is_ok() && read_record(work, r, record) == 0; ++r) {
+  for (std::int64_t r = 1;
+       work_status.is_ok() && writer.status().is_ok() && read_record(work, r, record) == 0; ++r) {
     for (const std::string& text :
          incident_report_lines(decode_incident(record), department, find_group)) {
-      printed = machine_.printer().print_line(text);
-      if (!printed.is_ok()) break;
+      writer.print(text);
     }
   }
-  if (printed.is_ok()) printed = machine_.printer().form_feed();
+  // The run ends with a form feed, whether or not a report was printed.
+  if (work_status.is_ok()) writer.form_feed();
+  const Status& printed = work_status.is_ok() ? writer.status() : work_status;
 
   if (!printed.is_ok()) {
     machine_.set_notice("INCIDENT REPORT NOT PRINTED: " + printed.message());

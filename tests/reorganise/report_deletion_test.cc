@@ -130,7 +130,7 @@ TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
 std::vector<std::string> run_cut_off(const TempDir& dir, std::string_view first_program,
                                      std::string_view keys, size_t programs) {
   VirtualConsole screen(key_steps(keys));
-  Printer printer(dir / "PRINTER.TXT");
+  FilePrinter printer(dir / "PRINTER.TXT");
   Machine machine(screen, printer, Directory(dir.path()));
   std::vector<std::string> chain;
   std::string current(first_program);

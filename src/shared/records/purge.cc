@@ -39,10 +39,8 @@ bool PurgeFlags::any() const {
 
 PurgeFlags purge_of_every_file() {
   PurgeFlags out;
-  for (int k : {kPurgePending, kPurgeIncident, kPurgeIncident2, kPurgeIncident3, kPurgeIncident4,
-                kPurgeAttendance, kPurgeResponse, kPurgeEmsPatient}) {
-    out[k] = 1;
-  }
+  // Every flag but 2 and 7, which name no file and are never set.
+  for (int k = 1; k <= static_cast<int>(out.flags.size()); ++k) out[k] = k == 2 || k == 7 ? 0 : 1;
   return out;
 }
 

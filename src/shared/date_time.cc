@@ -1,0 +1,86 @@
+#include "shared/date_time.h"
+
+#include <cmath>
+
+#include "shared/common.h"
+#include "shared/records/fields.h"
+
+namespace firelog {
+namespace {
+
+int whole(double value) { return static_cast<int>(std::floor(value)); }
+
+int digits_of(std::string_view text) {
+  FieldDef whole_text{"date_part", 1, static_cast<int>(text.size()), FieldKind::kDigits};
+  return static_cast<int>(FieldReader(text).number(whole_text));
+}
+
+std::string two_digits(int n) { return zero_fill(static_cast<double>(n), 2); }
+
+}  // namespace
+
+int last_day_of_month(int month, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  if (month == 2 && year % 4 == 0) return 29;
+  return kDays[month - 1];
+}
+
+Date Date::from_yymmdd(double yymmdd) {
+  int n = whole(yymmdd);
+  return Date{n / 10000, n / 100 % 100, n % 100};
+}
+
+Date Date::from_fields(std::string_view month, std::string_view day, std::string_view year) {
+  return Date{digits_of(year), digits_of(month), digits_of(day)};
+}
+
+Date Date::from_parts(double month, double day, double year) {
+  return Date{whole(year), whole(month), whole(day)};
+}
+
+std::string Date::text() const {
+  return two_digits(month) + "-" + two_digits(day) + "-" + two_digits(year);
+}
+
+bool Date::is_valid() const {
+  return year >= 0 && year <= 99 && day >= 1 && day <= last_day_of_month(month, year);
+}
+
+ClockTime ClockTime::from_hhmm(double hhmm) {
+  int n = whole(hhmm);
+  return ClockTime{n / 100, n % 100};
+}
+
+ClockTime ClockTime::from_parts(double hours, double minutes) {
+  return ClockTime{whole(hours), whole(minutes)};
+}
+
+std::string ClockTime::text() const { return two_digits(hours) + ":" + two_digits(minutes); }
+
+bool ClockTime::is_valid() const {
+  return hours >= 0 && minutes >= 0 && minutes <= 59 && hhmm() <= 2400;
+}
+
+Duration& Duration::operator+=(const Duration& d) {
+  hours += d.hours;
+  minutes += d.minutes;
+  if (minutes >= 60) {
+    hours += 1;
+    minutes -= 60;
+  }
+  return *this;
+}
+
+Duration compute_duration(ClockTime start, ClockTime end) {
+  int end_hours = end.hours;
+  int end_minutes = end.minutes;
+  if (end_hours < start.hours) end_hours += 24;
+  if (end_minutes < start.minutes) {
+    end_hours -= 1;
+    end_minutes += 60;
+  }
+  return Duration{end_hours - start.hours, end_minutes - start.minutes};
+}
+
+}  // namespace firelog

@@ -1,0 +1,84 @@
+// Dates and times as the suite keeps them. A date is a two-digit year, a
+// month and a day, stored as the six digits yymmdd or as separate two-digit
+// month, day and year fields; a time of day is hours x 100 + minutes (hhmm).
+// The types here read both stored forms, show them as the screens and the
+// printed documents do, check them against the calendar, and reckon the time
+// spent on a call and the totals of such times.
+#pragma once
+
+#include <compare>
+#include <string>
+#include <string_view>
+
+namespace firelog {
+
+// The last day of `month` (1-12) in the two-digit `year`: February has 29
+// days when the year divides by 4 (year 00 included), 28 otherwise. 0 for a
+// month outside 1-12.
+int last_day_of_month(int month, int year);
+
+struct Date {
+  int year = 0;  // two digits, 0-99
+  int month = 0;
+  int day = 0;
+
+  // From the stored number yymmdd (851231 is December 31, 85); fractions
+  // are dropped.
+  static Date from_yymmdd(double yymmdd);
+  // From the two-character month, day and year fields of a record, each
+  // read as a digits field is read (blanks pass over, "03" is 3).
+  static Date from_fields(std::string_view month, std::string_view day, std::string_view year);
+  // From numbers entered on a screen.
+  static Date from_parts(double month, double day, double year);
+
+  // The stored number yymmdd.
+  int yymmdd() const { return year * 10000 + month * 100 + day; }
+  // "mm-dd-yy", each part zero-filled to two digits.
+  std::string text() const;
+  // A real day of the calendar: month 1-12, day from 1 to the month's last
+  // day, year 0-99.
+  bool is_valid() const;
+
+  // Dates compare as their yymmdd numbers do.
+  friend std::strong_ordering operator<=>(const Date& a, const Date& b) {
+    return a.yymmdd() <=> b.yymmdd();
+  }
+  friend bool operator==(const Date& a, const Date& b) = default;
+};
+
+struct ClockTime {
+  int hours = 0;
+  int minutes = 0;
+
+  // From the stored number hhmm: the first two and the last two of its
+  // four zero-filled digits (705 is 07:05).
+  static ClockTime from_hhmm(double hhmm);
+  static ClockTime from_parts(double hours, double minutes);
+
+  int hhmm() const { return hours * 100 + minutes; }
+  // "hh:mm", each part zero-filled to two digits.
+  std::string text() const;
+  // A time the suite stores: hours 0-24, minutes 0-59, at most 24:00.
+  bool is_valid() const;
+
+  friend bool operator==(const ClockTime& a, const ClockTime& b) = default;
+};
+
+// Time spent, in whole hours and minutes; a total of such times.
+struct Duration {
+  int hours = 0;
+  int minutes = 0;
+
+  // Adds the hours, then the minutes; minutes of 60 or more carry one hour.
+  // One carry per addition is enough for durations of times stored with
+  // minutes 0-59.
+  Duration& operator+=(const Duration& d);
+
+  friend bool operator==(const Duration& a, const Duration& b) = default;
+};
+
+// The time from `start` to `end` of one call. An end hour below the start
+// hour is on the next day: 23:30 to 00:15 is 0:45.
+Duration compute_duration(ClockTime start, ClockTime end);
+
+}  // namespace firelog

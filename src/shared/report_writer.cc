@@ -1,0 +1,70 @@
+#include "shared/report_writer.h"
+
+#include <utility>
+
+#include "shared/common.h"
+#include "shared/masks.h"
+
+namespace firelog {
+
+PrintLine& PrintLine::at(int column, std::string_view text) {
+  size_t start = static_cast<size_t>(column - 1);
+  if (text_.size() < start) text_.resize(start, ' ');
+  text_ += text;
+  return *this;
+}
+
+PrintLine& PrintLine::number(int column, std::string_view mask, double value) {
+  return at(column, format_mask(mask, value));
+}
+
+std::string PrintLine::take() {
+  text_.resize(static_cast<size_t>(last_nonblank(text_)));
+  return std::exchange(text_, std::string());
+}
+
+std::string telephone_text(double area, double exchange, double line) {
+  return zero_fill(area, 3) + "-" + zero_fill(exchange, 3) + "-" + zero_fill(line, 4);
+}
+
+void ReportWriter::start_document() {
+  if (document_started_) form_feed();
+  document_started_ = true;
+  printed_any_ = true;
+}
+
+void ReportWriter::print(std::string_view text) {
+  printed_any_ = true;
+  if (status_.is_ok()) send(printer_.print_line(text));
+}
+
+void ReportWriter::blank(int count) {
+  for (int i = 0; i < count; ++i) print("");
+}
+
+void ReportWriter::form_feed() {
+  if (status_.is_ok()) send(printer_.form_feed());
+}
+
+void ReportWriter::set_heading(Heading heading) {
+  heading_ = std::move(heading);
+  page_number_ = 0;
+}
+
+void ReportWriter::new_page() {
+  ++page_number_;
+  if (heading_) heading_(*this);
+}
+
+void ReportWriter::count(int lines) {
+  line_count_ += lines;
+  if (line_count_ > page_length_) new_page();
+}
+
+void ReportWriter::finish() {
+  if (printed_any_) form_feed();
+}
+
+void ReportWriter::send(Status result) { status_ = std::move(result); }
+
+}  // namespace firelog

@@ -1,0 +1,90 @@
+#include "shared/date_time.h"
+
+#include <gtest/gtest.h>
+
+namespace firelog {
+namespace {
+
+TEST(DateCheck, LastDayOfEachMonthWithTheLeapYears) {
+  static const struct {
+    int month;
+    int day;
+    int year;
+    bool valid;
+  } cases[] = {
+      {1, 31, 85, true},  {1, 32, 85, false}, {4, 30, 85, true},   {4, 31, 85, false},
+      {6, 31, 85, false}, {9, 31, 85, false}, {11, 31, 85, false}, {12, 31, 85, true},
+      {2, 28, 85, true},  {2, 29, 85, false}, {2, 29, 84, true},   {2, 30, 84, false},
+      {2, 29, 0, true},  // year 00 divides by 4
+      {2, 29, 1, false},  {2, 29, 96, true},  {3, 0, 85, false},   {0, 10, 85, false},
+      {13, 1, 85, false}, {1, 1, 100, false},
+  };
+  for (const auto& c : cases) {
+    Date d = Date::from_parts(c.month, c.day, c.year);
+    EXPECT_EQ(d.is_valid(), c.valid) << c.month << "/" << c.day << "/" << c.year;
+  }
+}
+
+TEST(DateForms, StoredFormsAndTheShownForm) {
+  Date stored = Date::from_yymmdd(851231);
+  EXPECT_EQ(stored, (Date{85, 12, 31}));
+  EXPECT_EQ(stored.text(), "12-31-85");
+  EXPECT_EQ(Date::from_yymmdd(10203).text(), "02-03-01");
+  EXPECT_EQ(Date::from_yymmdd(0).text(), "00-00-00");
+
+  // The two-character fields of an incident record: blanks read as nothing.
+  EXPECT_EQ(Date::from_fields("03", "15", "91").yymmdd(), 910315);
+  EXPECT_EQ(Date::from_fields(" 3", "5 ", "  ").yymmdd(), 305);
+  EXPECT_EQ(Date::from_parts(1, 1, 85).yymmdd(), 850101);
+  EXPECT_LT(Date::from_yymmdd(850101), Date::from_yymmdd(851231));
+}
+
+TEST(ClockTimeForms, StoredFormsAndTheShownForm) {
+  static const struct {
+    double hhmm;
+    const char* shown;
+    bool valid;
+  } cases[] = {
+      {705, "07:05", true},  {0, "00:00", true},     {2359, "23:59", true},
+      {2400, "24:00", true}, {2401, "24:01", false}, {1260, "12:60", false},
+  };
+  for (const auto& c : cases) {
+    ClockTime t = ClockTime::from_hhmm(c.hhmm);
+    EXPECT_EQ(t.text(), c.shown);
+    EXPECT_EQ(t.is_valid(), c.valid) << c.shown;
+    EXPECT_EQ(t.hhmm(), static_cast<int>(c.hhmm));
+  }
+  EXPECT_EQ(ClockTime::from_parts(8, 5).hhmm(), 805);
+}
+
+TEST(ComputeDuration, AcrossMidnightAndWithinAnHour) {
+  static const struct {
+    int start;
+    int end;
+    Duration spent;
+  } cases[] = {
+      {2330, 15, {0, 45}},  // the call ended after midnight
+      {850, 910, {0, 20}},  // minutes borrowed from the hour
+      {800, 800, {0, 0}},  {800, 1130, {3, 30}}, {2200, 130, {3, 30}}, {1945, 2400, {4, 15}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(compute_duration(ClockTime::from_hhmm(c.start), ClockTime::from_hhmm(c.end)), c.spent)
+        << c.start << " to " << c.end;
+  }
+}
+
+TEST(DurationTotal, MinutesCarryIntoTheHours) {
+  Duration total;
+  total += Duration{0, 40};
+  total += Duration{0, 40};
+  EXPECT_EQ(total, (Duration{1, 20}));
+  total += Duration{0, 40};
+  EXPECT_EQ(total, (Duration{2, 0}));  // 1:20 + 0:40 reaches 60 exactly
+  total += Duration{3, 59};
+  EXPECT_EQ(total, (Duration{5, 59}));
+  total += Duration{0, 1};
+  EXPECT_EQ(total, (Duration{6, 0}));
+}
+
+}  // namespace
+}  // namespace firelog

@@ -1,0 +1,126 @@
+#include "shared/report_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shared/masks.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using testing::TempDir;
+
+TEST(PrintLine, ItemsAtColumnsAndMasks) {
+  PrintLine l;
+  l.at(6, "REPORT NO").at(16, "123   -00").number(30, "###,###,###", 1234567).at(45, "   ");
+  EXPECT_EQ(l.take(), "     REPORT NO 123   -00       1,234,567");
+  EXPECT_EQ(l.take(), "");  // taking empties the line
+  // A column the line has passed: the item follows on, nothing is lost.
+  l.at(1, "ABCDEF").at(3, "XY");
+  EXPECT_EQ(l.take(), "ABCDEFXY");
+}
+
+TEST(TelephoneText, PartsZeroFilled) {
+  EXPECT_EQ(telephone_text(216, 55, 142), "216-055-0142");
+  EXPECT_EQ(telephone_text(0, 0, 0), "000-000-0000");
+}
+
+// A writer on a printer file in a temporary directory.
+class PrinterFile : public ::testing::Test {
+ protected:
+  std::string printed() const { return dir_.read("PRINTER.TXT"); }
+
+  TempDir dir_;
+  FilePrinter printer_{dir_ / "PRINTER.TXT"};
+};
+
+// A listing whose page may count 4 lines: the heading counts two, so the
+// third detail passes the length and the fourth is on page 2.
+TEST_F(PrinterFile, ListingCrossingPagesRepeatsTheHeadingWithPageNumbers) {
+  ReportWriter writer(printer_, 4);
+  writer.set_heading([](ReportWriter& w) {
+    w.start_document();
+    PrintLine title;
+    title.at(3, "ROSTER").at(12, "PAGE").number(17, "###", w.page_number());
+    w.print(title);
+    w.blank();
+    w.set_line_count(2);
+  });
+  writer.new_page();
+  for (int n = 1; n <= 5; ++n) {
+    PrintLine detail;
+    detail.number(2, "#####", n);
+    writer.print(detail);
+    writer.count(1);
+  }
+  writer.finish();
+  ASSERT_TRUE(writer.status().is_ok());
+  EXPECT_EQ(printed(),
+            "  ROSTER   PAGE   1\n"
+            "\n"
+            "     1\n"
+            "     2\n"
+            "     3\n"  // the count passes 4 here: the next page begins
+            "\x0C"
+            "  ROSTER   PAGE   2\n"
+            "\n"
+            "     4\n"
+            "     5\n"
+            "\x0C");
+}
+
+TEST_F(PrinterFile, PageNumbersRestartForEachListing) {
+  ReportWriter writer(printer_);
+  auto heading = [](ReportWriter& w) {
+    w.start_document();
+    w.print("PAGE" + format_mask("###", w.page_number()));
+  };
+  writer.set_heading(heading);
+  writer.new_page();
+  writer.new_page();
+  writer.set_heading(heading);
+  writer.new_page();
+  writer.restart_page_numbers();
+  writer.new_page();
+  EXPECT_EQ(printed(), "PAGE  1\n\x0CPAGE  2\n\x0CPAGE  1\n\x0CPAGE  1\n");
+}
+
+TEST_F(PrinterFile, DocumentsAfterTheFirstStartOnANewSheet) {
+  ReportWriter writer(printer_);
+  EXPECT_FALSE(writer.document_started());
+  writer.start_document();
+  writer.print("ONE");
+  EXPECT_TRUE(writer.document_started());
+  EXPECT_TRUE(writer.printed_any());
+  writer.start_document();
+  writer.print("TWO");
+  writer.finish();
+  EXPECT_EQ(printed(), "ONE\n\x0CTWO\n\x0C");
+}
+
+TEST_F(PrinterFile, NothingPrintedSendsNoFormFeed) {
+  ReportWriter writer(printer_);
+  writer.set_heading([](ReportWriter& w) { w.start_document(); });
+  writer.count(0);
+  writer.finish();
+  EXPECT_FALSE(writer.printed_any());
+  EXPECT_TRUE(writer.status().is_ok());
+  EXPECT_FALSE(dir_.exists("PRINTER.TXT"));
+}
+
+TEST(ReportWriter, AFailingPrinterStopsTheOutputAndKeepsTheReason) {
+  TempDir dir;
+  FilePrinter printer(dir / "missing" / "PRINTER.TXT");
+  ReportWriter writer(printer);
+  writer.start_document();
+  writer.print("ONE");
+  writer.print("TWO");
+  writer.finish();
+  EXPECT_FALSE(writer.status().is_ok());
+  EXPECT_NE(writer.status().message().find("printer"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace firelog
