@@ -1,19 +1,13 @@
 #include "detail/detail_file.h"
 
-#include <utility>
-
 #include "shared/handover.h"
 #include "shared/notices.h"
 #include "shared/screen.h"
 
 namespace firelog {
 
-DetailFile::DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise)
-    : machine_(machine),
-      kind_(kind),
-      normalise_(std::move(normalise)),
-      data_name_(kind.data_name),
-      file_(kind) {}
+DetailFile::DetailFile(Machine& machine, const FileDef& kind)
+    : machine_(machine), kind_(kind), data_name_(kind.data_name), file_(kind) {}
 
 Status DetailFile::open(const ControlRecord& activity) {
   const IndexDef& responses = kResponseFile.primary();
@@ -39,7 +33,7 @@ Chain DetailFile::leave() {
   const IndexDef& index = kind_.primary();
   if (file_.deleted()) {
     show_please_wait(console);
-    if (Status status = file_.rebuild(machine_.data(), normalise_); !status.is_ok()) {
+    if (Status status = file_.rebuild(machine_.data()); !status.is_ok()) {
       trouble = notice_text(machine_, data_name_ + " NOT REBUILT:", status);
     }
     if (!trouble.empty()) machine_.set_notice(trouble);

@@ -27,7 +27,7 @@ DetailProgram::DetailProgram(Machine& machine, const Definition& definition)
       definition_(definition),
       screens_(machine.console(), definition.screens),
       editors_(machine.console()),
-      file_(machine, *definition.file, definition.normalise) {}
+      file_(machine, *definition.file) {}
 
 Chain DetailProgram::run() {
   program_function_keys(console());

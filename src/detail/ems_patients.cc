@@ -66,14 +66,12 @@ constexpr EntryField kFields[] = {
 };
 static_assert(std::size(kFields) == EmsPatients::kFieldCount + 1);
 
-std::string normalise_patient(std::string_view record) { return encode_ems(decode_ems(record)); }
-
 char code_of(const std::string& text) { return text.empty() ? ' ' : text.front(); }
 
 std::string text_of(char code) { return code == ' ' ? std::string() : std::string(1, code); }
 
 constexpr DetailProgram::Definition kEmsPatients = {
-    kEmsPatientProgram, kScreens, kFields, &kEmsPatientFile, normalise_patient, ems_key,
+    kEmsPatientProgram, kScreens, kFields, &kEmsPatientFile, ems_key,
 };
 
 }  // namespace

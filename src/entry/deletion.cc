@@ -11,7 +11,7 @@
 #include "shared/common.h"
 #include "shared/date_time.h"
 #include "shared/notices.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {

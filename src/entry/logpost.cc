@@ -6,7 +6,7 @@
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/notices.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {

@@ -10,8 +10,8 @@
 #include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/registry.h"
 #include "shared/report_writer.h"
 #include "shared/screen.h"
 

@@ -1,6 +1,8 @@
 // The workstation a program of the suite runs on: its screen and keyboard,
-// its printer, the data directory and the diskette drives. This is all that
-// outlives a hand-over from one program to the next.
+// its printer, its clock, the data directory (on the machine's file system
+// or one in memory) and the diskette drives. This is all that outlives a
+// hand-over from one program to the next, and all a program has of the
+// machine.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/drive.h"
 #include "platform/files.h"
@@ -19,12 +22,15 @@ namespace firelog {
 
 class Machine {
  public:
-  Machine(Console& console, Printer& printer, Directory data)
-      : console_(console), printer_(printer), data_(std::move(data)) {}
+  Machine(Console& console, Printer& printer, Directory data, const Clock& clock = system_clock())
+      : console_(console), printer_(printer), clock_(clock), data_(std::move(data)) {}
 
   Console& console() { return console_; }
   Printer& printer() { return printer_; }
+  const Clock& clock() const { return clock_; }
   const Directory& data() const { return data_; }
+  // The file system of the data directory and the drives.
+  FileSystem& files() const { return data_.files(); }
 
   // Diskette drive A..P (valid_drive). A drive not mapped is the numbered
   // drive of diskettes/X in the data directory.
@@ -63,6 +69,7 @@ class Machine {
  private:
   Console& console_;
   Printer& printer_;
+  const Clock& clock_;
   Directory data_;
   std::array<std::unique_ptr<Drive>, 16> drives_;
   std::string notice_;

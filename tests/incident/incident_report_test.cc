@@ -327,7 +327,7 @@ Printed print_reports(const TempDir& dir, const std::vector<std::string>& work_r
   if (printer_path.empty()) printer_path = dir / "PRINTER.TXT";
   std::filesystem::remove(printer_path);
   Printed out;
-  Printer printer(printer_path);
+  FilePrinter printer(printer_path);
   Machine machine(*out.screen, printer, Directory(dir.path()));
   out.chain = IncidentReport(machine).run();
   out.printer = TempDir::read_file(printer_path).value_or("");

@@ -155,7 +155,7 @@ class RequestSortTest : public ::testing::Test {
  protected:
   TempDir dir_;
   VirtualConsole screen_;
-  Printer printer_{dir_ / "PRINTER.TXT"};
+  FilePrinter printer_{dir_ / "PRINTER.TXT"};
   Machine machine_{screen_, printer_, Directory(dir_.path())};
 };
 
@@ -189,7 +189,7 @@ TEST_F(RequestSortTest, ReplacesARequestLeftOnDisk) {
 TEST(RequestSort, UnwritableRequestRunsTheMenuWithTheReason) {
   TempDir dir;
   VirtualConsole screen;
-  Printer printer(dir / "PRINTER.TXT");
+  FilePrinter printer(dir / "PRINTER.TXT");
   Machine machine(screen, printer, Directory(dir / "not-there"));
   Chain chain = request_sort(machine, "LOGPRINT", 2, "KZR25002.RDX", 24);
   EXPECT_EQ(chain.next, "LOGHOME");

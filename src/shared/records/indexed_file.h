@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -95,7 +95,7 @@ class IndexedFile {
 
   // Opens the data file and every index of `kind` in `dir`; the searchable
   // count is `counter` (the file's control counter), bounded by the entries
-  // of the primary index. `kind` (a row of the file table) must outlive the
+  // of the primary index. `kind` (a row of the registry) must outlive the
   // open file.
   Status open(const Directory& dir, const FileDef& kind, double counter);
   void close();

@@ -127,4 +127,10 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
   return Status::ok();
 }
 
+Status rebuild_file(const Directory& dir, const FileDef& kind, std::int64_t* live_records) {
+  RecordNormaliser normalise;
+  if (kind.normalise) normalise = kind.normalise;
+  return rebuild_file(dir, kind, normalise, live_records);
+}
+
 }  // namespace firelog
