@@ -44,7 +44,7 @@ TEST(BriefText, FilesByTheirOwnNamesAndReasonsInTheSuitesWords) {
 
 TEST(NoticeText, FitsTheRowAndNotesTheFullAccount) {
   VirtualConsole console;
-  Printer printer;
+  MemoryPrinter printer;
   Machine machine(console, printer, Directory("/tmp"));
   const std::string full = "cannot open printer file /a/very/long/path/of/the/printer/x.prn: " +
                            std::string(std::strerror(ENOENT));
