@@ -82,7 +82,7 @@ Status LogPost::open_files() {
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {
     const FileDef& kind = *kIncidentModuleKinds[k];
-    s = dir.open(kind.data_name, kind.record_length, incident_modules_[k]);
+    s = open_data_file(dir, kind, incident_modules_[k]);
   }
   if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control_);
   if (s.is_ok()) {

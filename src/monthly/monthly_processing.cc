@@ -84,7 +84,7 @@ Status MonthlyProcessing::open_files() {
   if (s.is_ok()) s = load_control_record(dir, kActivityControlFile, activity_counts);
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   if (s.is_ok()) {
-    s = dir.open(kAttendanceFile.data_name, kAttendanceFile.record_length, attendance_);
+    s = open_data_file(dir, kAttendanceFile, attendance_);
   }
   if (s.is_ok()) {
     double responses = activity_counts.e(kResponseFile.counter);
