@@ -30,10 +30,6 @@ namespace firelog {
 // The program the detail programs return to.
 inline constexpr std::string_view kDetailReturnProgram = kEntryProgram;
 
-// What a detail program leaves for the menu's message line when something
-// went wrong: `what` and the status as the clerk reads it.
-std::string detail_notice(std::string_view what, const Status& status, const Directory& data);
-
 class DetailFile {
  public:
   // `kind` is the file's row of the registry.

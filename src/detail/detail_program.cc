@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/report_number.h"
 
@@ -32,7 +33,7 @@ Chain DetailProgram::run() {
   program_function_keys(console());
   discard_request(machine_.data());
   if (Status status = open_files(); !status.is_ok()) {
-    machine_.set_notice(detail_notice(definition_.name, status, machine_.data()));
+    machine_.set_notice(notice_text(machine_, definition_.name, status));
     return chain_to(machine_, kHomeMenuProgram);
   }
   for (;;) {

@@ -5,6 +5,7 @@
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/registry.h"
 
 namespace firelog {
@@ -27,7 +28,7 @@ Chain LogPost::run() {
   message_ = machine_.take_notice();
   take_hand_offs();
   if (Status s = open_files(); !s.is_ok()) {
-    return give_up("LOGPOST " + screen_text(s));
+    return give_up(notice_text(machine_, "LOGPOST", s));
   }
   for (;;) {
     std::optional<Chain> chain;
@@ -71,7 +72,7 @@ void LogPost::take_hand_offs() {
     // What cannot be read is taken as the purge of every file, and kept so.
     Status s = write_purge_flags(dir, purge_flags_);
     purge_list_written_ = s.is_ok();
-    if (!s.is_ok()) message_ = screen_text(s);
+    if (!s.is_ok()) message_ = notice_text(machine_, {}, s);
   }
   if (!discard_request(dir).is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
 }
@@ -121,10 +122,6 @@ void LogPost::close_files() {
   activity_control_.close();
 }
 
-std::string LogPost::screen_text(const Status& status) const {
-  return message_text(status, machine_.data());
-}
-
 Chain LogPost::give_up(std::string notice) {
   close_files();
   if (purge_flags_[kPurgePending] == 1 &&
@@ -168,7 +165,7 @@ std::optional<Chain> LogPost::leave_for(std::string_view program) {
   // pending so that no hand-over leaves without it.
   if (purge_flags_[kPurgePending] == 1) {
     if (Status s = write_purge_flags(machine_.data(), purge_flags_); !s.is_ok()) {
-      message_ = screen_text(s);
+      message_ = notice_text(machine_, {}, s);
       return std::nullopt;
     }
   }
