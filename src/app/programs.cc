@@ -4,6 +4,7 @@
 #include "detail/ems_patients.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
+#include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
@@ -28,7 +29,7 @@ constexpr ProgramEntry kPrograms[] = {
     {kReportsProgram, nullptr},
     {kUtilitiesProgram, make<LogTools>, true},
     {kBackupProgram, nullptr},
-    {kMonthlyProgram, nullptr},
+    {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, nullptr},
     {kRestoreHistoryProgram, nullptr},
     {kHistoryReportsProgram, nullptr},

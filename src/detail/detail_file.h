@@ -20,25 +20,20 @@
 #include "platform/status.h"
 #include "shared/program.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/maintained_file.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
 // The program the detail programs return to.
 inline constexpr std::string_view kDetailReturnProgram = kEntryProgram;
 
-// What a detail program leaves for the menu's message line when something
-// went wrong: `what` and the status as the clerk reads it.
-std::string detail_notice(std::string_view what, const Status& status, const Directory& data);
-
 class DetailFile {
  public:
-  // `kind` is the file's row of the indexed-files table; `normalise` puts a
-  // kept record together again when the file is rebuilt.
-  DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise);
+  // `kind` is the file's row of the registry.
+  DetailFile(Machine& machine, const FileDef& kind);
 
   // Opens the response index and the detail file with their searchable
   // counts from `activity` (record 1 of EOD25.DAT as read at start-up).
@@ -74,7 +69,6 @@ class DetailFile {
  private:
   Machine& machine_;
   const FileDef& kind_;
-  RecordNormaliser normalise_;
   std::string data_name_;
   RecordFile response_index_;
   std::int64_t response_count_ = 0;

@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/report_number.h"
 
@@ -25,13 +26,13 @@ DetailProgram::DetailProgram(Machine& machine, const Definition& definition)
       definition_(definition),
       screens_(machine.console(), definition.screens),
       editors_(machine.console()),
-      file_(machine, *definition.file, definition.normalise) {}
+      file_(machine, *definition.file) {}
 
 Chain DetailProgram::run() {
   program_function_keys(console());
   discard_request(machine_.data());
   if (Status status = open_files(); !status.is_ok()) {
-    machine_.set_notice(detail_notice(definition_.name, status, machine_.data()));
+    machine_.set_notice(notice_text(machine_, definition_.name, status));
     return chain_to(machine_, kHomeMenuProgram);
   }
   for (;;) {
@@ -111,8 +112,11 @@ FieldStep DetailProgram::key_number_field() {
 FieldStep DetailProgram::answer_field() {
   const int n = answer_field_number();
   std::string& answer = text(n);
-  if (take_text(editors_, field(n), answer) == Leave::kMenu) return FieldStep::kStop;
+  // Asked again until it is "Y" or "N", whatever key ended it: offered
+  // empty, the answer keeps the clerk on F1 too.
+  const Leave leave = take_text(editors_, field(n), answer);
   if (!accepts(field(n), answer)) return go_to(n);
+  if (leave == Leave::kMenu) return FieldStep::kStop;
   if (answer == "N") {
     answer.clear();
     show_prompt(console(), field(n));

@@ -87,8 +87,12 @@ class DetailProgramTest : public ::testing::Test {
                   const std::string& index, float records);
 
   // Keys that store nothing: the cursor stands at `cursor` ("ROW,COL")
-  // after them, F1 then goes straight back, and the files are as they were.
-  void expect_cursor_only(std::string_view keys, std::string_view cursor);
+  // after them, F1 then goes straight back (or, kHolds, leaves the cursor
+  // where it stands and the program running), and the files are as they
+  // were.
+  enum class OnF1 { kLeaves, kHolds };
+  void expect_cursor_only(std::string_view keys, std::string_view cursor,
+                          OnF1 on_f1 = OnF1::kLeaves);
 
   // `add_keys` add a detail, up to "Y" at "DATA CORRECT", while the detail
   // file, then its index, ends in part of a record: each time the addition

@@ -310,7 +310,7 @@ struct Start {
 
 Start start_once(const TempDir& dir) {
   Start out;
-  Printer printer(dir / "PRINTER.TXT");
+  FilePrinter printer(dir / "PRINTER.TXT");
   Machine machine(*out.screen, printer, Directory(dir.path()));
   out.chain = Reorganise(machine).run();
   out.notice = machine.notice();

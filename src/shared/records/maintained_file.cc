@@ -90,10 +90,10 @@ void MaintainedFile::list(size_t k,
   }
 }
 
-Status MaintainedFile::rebuild(const Directory& dir, const RecordNormaliser& normalise) {
+Status MaintainedFile::rebuild(const Directory& dir) {
   file_.close();
   std::int64_t records = 0;
-  Status status = rebuild_file(dir, kind_, normalise, &records);
+  Status status = rebuild_file(dir, kind_, &records);
   if (!status.is_ok()) {
     // The deleted records stay marked in the file as it stands.
     std::int64_t indexed = 0;

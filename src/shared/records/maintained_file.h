@@ -15,9 +15,9 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -81,10 +81,10 @@ class MaintainedFile {
   void list(size_t k, const std::function<void(const std::string& record)>& each) const;
 
   // Drops the deleted records and writes the indexes afresh from what is
-  // left (rebuild_file); the file is closed first and stays closed. When
+  // left (rebuild_file, with the row's rewrite); the file is closed first and stays closed. When
   // the rebuild fails, the indexes are written again from the data file as
   // it stands, so that every entry names its own record.
-  Status rebuild(const Directory& dir, const RecordNormaliser& normalise);
+  Status rebuild(const Directory& dir);
 
  private:
   const FileDef& kind_;

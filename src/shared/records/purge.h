@@ -15,16 +15,10 @@ namespace firelog {
 
 inline constexpr std::string_view kPurgeListFile = "DELREC.DAT";
 
-// What each flag means when it is 1 (flags 2 and 7 are never set). The data
-// files' own entries are also in the indexed-files table (purge_flag).
-inline constexpr int kPurgePending = 1;      // a reorganisation is pending
-inline constexpr int kPurgeIncident = 3;     // KZR04001.DAT
-inline constexpr int kPurgeIncident2 = 4;    // KZR04002.DAT
-inline constexpr int kPurgeIncident3 = 5;    // KZR04003.DAT
-inline constexpr int kPurgeIncident4 = 6;    // KZR04004.DAT
-inline constexpr int kPurgeAttendance = 8;   // KZR25002.DAT
-inline constexpr int kPurgeResponse = 9;     // KZR25003.DAT
-inline constexpr int kPurgeEmsPatient = 10;  // KZR25004.DAT
+// Flag 1 says that a reorganisation is pending; flags 3 to 6 and 8 to 10
+// name the data files holding deleted records, each file's number being the
+// purge_flag of its row in the registry; flags 2 and 7 are never set.
+inline constexpr int kPurgePending = 1;
 
 struct PurgeFlags {
   std::array<int, 10> flags{};  // purge_flags [1..10], each 0 or 1

@@ -89,7 +89,7 @@ TEST_F(MaintainedFileTest, DeletingTwiceLowersTheCounterOnce) {
 
 TEST_F(MaintainedFileTest, ARebuildDropsTheDeletedAndWritesBothIndexes) {
   ASSERT_TRUE(file_.remove(2, kAdams).is_ok());
-  ASSERT_TRUE(file_.rebuild(dir_.dir(), nullptr).is_ok());
+  ASSERT_TRUE(file_.rebuild(dir_.dir()).is_ok());
   EXPECT_EQ(dir_.read("KZR25028.DAT"), kSmith + "    " + kBrown + "    ");
   EXPECT_EQ(dir_.read("KZR25028.IDX"), index_entry("   12", 1) + index_entry("   30", 2));
   EXPECT_EQ(dir_.read("KZR28001.ADX"), index_entry("SMITH, JOHN            12", 1) +

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -38,8 +38,8 @@ TEST(PurgeFlags, WritesOneLineOfTenNumbers) {
   TempDir scratch;
   PurgeFlags flags;
   flags[kPurgePending] = 1;
-  flags[kPurgeAttendance] = 1;
-  flags[kPurgeEmsPatient] = 1;
+  flags[kAttendanceFile.purge_flag] = 1;
+  flags[kEmsPatientFile.purge_flag] = 1;
   ASSERT_TRUE(write_purge_flags(scratch.dir(), flags).is_ok());
   EXPECT_EQ(scratch.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,0,1\r\n");
 }
@@ -59,21 +59,26 @@ TEST(PurgeFlags, MissingEmptyOrAllZeroListIsNothingPending) {
     TempDir scratch;
     if (text != "<none>") scratch.write("DELREC.DAT", text);
     PurgeFlags flags;
-    flags[kPurgeResponse] = 1;  // left from before: must not survive
+    flags[kResponseFile.purge_flag] = 1;  // left from before: must not survive
     ASSERT_TRUE(take_purge_flags(scratch.dir(), flags).is_ok());
     EXPECT_FALSE(flags.any()) << text;
     EXPECT_FALSE(scratch.exists("DELREC.DAT"));
   }
 }
 
-TEST(PurgeFlags, TableNamesTheFlagOfEachPurgedFile) {
-  EXPECT_EQ(kIncidentFile.purge_flag, kPurgeIncident);
-  EXPECT_EQ(kIncident2File.purge_flag, kPurgeIncident2);
-  EXPECT_EQ(kIncidentNarrativeFile.purge_flag, kPurgeIncident3);
-  EXPECT_EQ(kIncident4File.purge_flag, kPurgeIncident4);
-  EXPECT_EQ(kAttendanceFile.purge_flag, kPurgeAttendance);
-  EXPECT_EQ(kResponseFile.purge_flag, kPurgeResponse);
-  EXPECT_EQ(kEmsPatientFile.purge_flag, kPurgeEmsPatient);
+TEST(PurgeFlags, RegistryNamesTheFlagOfEachPurgedFile) {
+  // The numbers of DELREC.DAT: flag 1 is the pending purge, 2 and 7 are
+  // never set, the masters are purged by LOGTOOLS and have none.
+  static const struct {
+    const FileDef* file;
+    int flag;
+  } kCases[] = {
+      {&kIncidentFile, 3},    {&kIncident2File, 4},  {&kIncidentNarrativeFile, 5},
+      {&kIncident4File, 6},   {&kAttendanceFile, 8}, {&kResponseFile, 9},
+      {&kEmsPatientFile, 10}, {&kMutualAidFile, 0},  {&kPersonnelFile, 0},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.file->purge_flag, c.flag) << c.file->data_name;
+  EXPECT_EQ(kPurgePending, 1);
 }
 
 }  // namespace
