@@ -4,9 +4,11 @@
 #include "detail/ems_patients.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
+#include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
+#include "utilities/logtools.h"
 
 namespace firelog {
 namespace {
@@ -25,9 +27,9 @@ constexpr ProgramEntry kPrograms[] = {
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, nullptr},
-    {kUtilitiesProgram, nullptr, true},
+    {kUtilitiesProgram, make<LogTools>, true},
     {kBackupProgram, nullptr},
-    {kMonthlyProgram, nullptr},
+    {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, nullptr},
     {kRestoreHistoryProgram, nullptr},
     {kHistoryReportsProgram, nullptr},
