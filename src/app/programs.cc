@@ -1,6 +1,7 @@
 #include "app/programs.h"
 
 #include "detail/attendance.h"
+#include "diskettes/backup.h"
 #include "detail/ems_patients.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
@@ -27,7 +28,7 @@ constexpr ProgramEntry kPrograms[] = {
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, nullptr},
     {kUtilitiesProgram, nullptr, true},
-    {kBackupProgram, nullptr},
+    {kBackupProgram, make<BackupRestore>},
     {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, nullptr},
     {kRestoreHistoryProgram, nullptr},
