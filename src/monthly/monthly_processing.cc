@@ -4,8 +4,8 @@
 #include "shared/handover.h"
 #include "shared/program_names.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/monthly_records.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {

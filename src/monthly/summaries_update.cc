@@ -38,7 +38,7 @@ void MonthlyProcessing::update_summaries() {
   if (data.length(kSummariesWorkFile) == 0) return;
   // The work file takes the summaries' name in one step, so the old
   // summaries stay until the new ones are in place.
-  if (Status s = data.rename(kSummariesWorkFile, kReportSummariesFile); !s.is_ok()) {
+  if (Status s = data.rename(kSummariesWorkFile, kSummariesFile); !s.is_ok()) {
     message_ = message_text(s, data);
     return;
   }

@@ -8,17 +8,6 @@
 #include "shared/records/sort.h"
 
 namespace firelog {
-namespace {
-
-// The reason part of a platform message ("cannot write PATH: reason").
-std::string reason_of(const Status& s) {
-  const std::string& m = s.message();
-  std::size_t colon = m.rfind(": ");
-  return colon == std::string::npos ? m : m.substr(colon + 2);
-}
-
-}  // namespace
-
 Chain KzSort::give_up(std::string notice) {
   machine_.set_notice(std::move(notice));
   return chain_to(machine_, kHomeMenuProgram);

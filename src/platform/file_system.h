@@ -37,6 +37,12 @@ class OpenFile {
   virtual Status sync() = 0;
 };
 
+// An advisory lock on a directory, held until the object goes.
+class DirectoryLease {
+ public:
+  virtual ~DirectoryLease() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -74,7 +80,20 @@ class FileSystem {
   // The bytes that can still be written where `path` is or would be made;
   // nullopt when that cannot be told.
   virtual std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const = 0;
+
+  // Takes the exclusive lock of directory `dir` without waiting (the file
+  // ".firelog.lock" in it). One held by another run fails with invalid, the
+  // message naming the directory.
+  virtual Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) = 0;
 };
+
+// What a failure of the file system says without the path it names
+// ("cannot open PATH: REASON" gives REASON), for a message of the suite
+// that names the file in its own words.
+std::string reason_of(const Status& failure);
+
+// The file in a directory whose lock keeps a second run out.
+inline constexpr const char* kLockFileName = ".firelog.lock";
 
 // The file system of the machine the suite runs on.
 FileSystem& real_file_system();

@@ -22,6 +22,19 @@ Status no_file(const std::string& what, const std::string& key) {
   return Status::io_error(what + " " + key + ": No such file or directory");
 }
 
+class MemLease : public DirectoryLease {
+ public:
+  MemLease(std::shared_ptr<std::set<std::string>> locked, std::string key)
+      : locked_(std::move(locked)), key_(std::move(key)) {}
+  ~MemLease() override { locked_->erase(key_); }
+  MemLease(const MemLease&) = delete;
+  MemLease& operator=(const MemLease&) = delete;
+
+ private:
+  std::shared_ptr<std::set<std::string>> locked_;
+  std::string key_;
+};
+
 class MemFile : public OpenFile {
  public:
   MemFile(MemFileSystem& files, std::shared_ptr<Node> node, std::string key)
@@ -233,6 +246,19 @@ std::optional<std::uint64_t> MemFileSystem::space_left(const Path&) const {
   if (!capacity_) return std::nullopt;
   const std::uint64_t in_use = used();
   return in_use < *capacity_ ? *capacity_ - in_use : 0;
+}
+
+Status MemFileSystem::lock(const Path& dir, std::unique_ptr<DirectoryLease>& lease) {
+  const std::string key = key_of(dir);
+  if (!directories_.count(key)) {
+    return no_file("cannot open the lock file", key_of(dir / kLockFileName));
+  }
+  if (!locked_->insert(key).second) {
+    return Status::invalid("the data directory " + dir.string() +
+                           " is in use by another firelog run");
+  }
+  lease = std::make_unique<MemLease>(locked_, key);
+  return Status::ok();
 }
 
 }  // namespace firelog

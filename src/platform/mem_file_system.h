@@ -67,6 +67,9 @@ class MemFileSystem : public FileSystem {
   Status create_directories(const std::filesystem::path& dir) override;
   // What fill_up_at leaves, or nullopt when no size was set.
   std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const override;
+  // Locks are kept here, so a second lock of a directory fails until the
+  // first lease goes. The lock leaves no file.
+  Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) override;
 
   struct Node {
     std::string bytes;
@@ -85,6 +88,7 @@ class MemFileSystem : public FileSystem {
 
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::set<std::string> directories_;
+  std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
   std::uint64_t writes_ = 0;
   std::optional<std::uint64_t> fail_at_;
   std::optional<std::uint64_t> stop_at_;

@@ -10,18 +10,6 @@ Status Printer::print_line(std::string_view text) {
   return send(line);
 }
 
-namespace {
-
-// What the file system said without the path it names ("cannot open PATH:
-// REASON" gives REASON), for a message that names the printer file once.
-std::string reason_of(const Status& status) {
-  const std::string& message = status.message();
-  size_t colon = message.rfind(": ");
-  return colon == std::string::npos ? message : message.substr(colon + 2);
-}
-
-}  // namespace
-
 Status FilePrinter::send(std::string_view bytes) {
   if (!file_) {
     if (Status s = files_.open(path_, file_); !s.is_ok()) {

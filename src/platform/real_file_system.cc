@@ -1,6 +1,7 @@
 // The machine's own file system, through the POSIX calls.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -100,6 +101,17 @@ class PosixFile : public OpenFile {
  private:
   int fd_;
   Path path_;
+};
+
+class FlockLease : public DirectoryLease {
+ public:
+  explicit FlockLease(int fd) : fd_(fd) {}
+  ~FlockLease() override { ::close(fd_); }
+  FlockLease(const FlockLease&) = delete;
+  FlockLease& operator=(const FlockLease&) = delete;
+
+ private:
+  int fd_;
 };
 
 class RealFileSystem : public FileSystem {
@@ -242,9 +254,36 @@ class RealFileSystem : public FileSystem {
     if (probe.empty() || ::statvfs(probe.c_str(), &vfs) != 0) return std::nullopt;
     return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   }
+
+  Status lock(const Path& dir, std::unique_ptr<DirectoryLease>& lease) override {
+    Path file = dir / kLockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      return Status::io_error("cannot open the lock file " + file.string() + ": " +
+                              std::strerror(errno));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int failure = errno;
+      ::close(fd);
+      if (failure == EWOULDBLOCK) {
+        return Status::invalid("the data directory " + dir.string() +
+                               " is in use by another firelog run");
+      }
+      return Status::io_error("cannot lock the data directory " + dir.string() + ": " +
+                              std::strerror(failure));
+    }
+    lease = std::make_unique<FlockLease>(fd);
+    return Status::ok();
+  }
 };
 
 }  // namespace
+
+std::string reason_of(const Status& failure) {
+  const std::string& message = failure.message();
+  const size_t colon = message.rfind(": ");
+  return colon == std::string::npos ? message : message.substr(colon + 2);
+}
 
 FileSystem& real_file_system() {
   static RealFileSystem files;

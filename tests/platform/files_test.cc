@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/directory_lock.h"
 #include "platform/mem_file_system.h"
 #include "support/scenario.h"
 
@@ -208,6 +209,37 @@ const ContractCase kContract[] = {
        put(p.dir(), "KZR25003.DAT", std::string("\0\x81 x", 4));
        ASSERT_TRUE(p.dir().copy_to("KZR25003.DAT", p.other(), "KZR25003.BUP").is_ok());
        EXPECT_EQ(read(p.other(), "KZR25003.BUP"), std::string("\0\x81 x", 4));
+     }},
+    {"a directory is locked by one run at a time, until its lock goes",
+     [](Place& p) {
+       FileSystem& files = p.dir().files();
+       auto first = std::make_unique<DirectoryLock>();
+       ASSERT_TRUE(first->acquire(files, p.dir().root()).is_ok());
+       DirectoryLock second;
+       Status refused = second.acquire(files, p.dir().root());
+       EXPECT_EQ(refused.code(), Status::Code::kInvalid);
+       EXPECT_NE(refused.message().find(p.dir().root().string()), std::string::npos);
+       first.reset();
+       EXPECT_TRUE(second.acquire(files, p.dir().root()).is_ok());
+       DirectoryLock elsewhere;
+       EXPECT_TRUE(elsewhere.acquire(files, p.other().root()).is_ok());
+     }},
+    {"a directory to be locked is made with its parents first; a file in its way is told",
+     [](Place& p) {
+       FileSystem& files = p.dir().files();
+       DirectoryLock lock;
+       ASSERT_TRUE(
+           lock.create_and_acquire(files, p.dir().path("new/data"), "data directory").is_ok());
+       EXPECT_TRUE(files.is_directory(p.dir().path("new/data")));
+       put(p.dir(), "plain", "x");
+       DirectoryLock blocked;
+       Status s = blocked.create_and_acquire(files, p.dir().path("plain/data"), "data directory");
+       EXPECT_FALSE(s.is_ok());
+       EXPECT_EQ(
+           s.message().rfind(
+               "cannot use the data directory " + p.dir().path("plain/data").string() + ": ", 0),
+           0u)
+           << s.message();
      }},
 };
 

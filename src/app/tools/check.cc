@@ -393,9 +393,9 @@ void DataCheck::check_purge_list(const std::optional<PurgeFlags>& purge_list,
 
 void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.root(), ec)) {
-    std::string name = entry.path().filename().string();
+  std::vector<std::string> held;
+  if (!dir_.list(held).is_ok()) held.clear();
+  for (std::string& name : held) {
     if (!name.ends_with(".TMP")) continue;
     const bool known = std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(),
                                    [&](const FileDef* k) { return k->work_name() == name; });
@@ -521,14 +521,14 @@ Status DataCheck::arm_purge(const std::vector<const FileDef*>& kinds, std::ostre
   return Status::ok();
 }
 
-int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
+int run_check(const Directory& data, bool repair, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path& dir = data.root();
+  if (!data.files().is_directory(dir)) {
     err << "firelog: check: there is no directory " << dir.string() << "\n";
     return 1;
   }
   DirectoryLock lock;
-  if (Status s = lock.acquire(dir); !s.is_ok()) {
+  if (Status s = lock.acquire(data.files(), dir); !s.is_ok()) {
     err << "firelog: check: " << s.message() << "\n";
     return 1;
   }
@@ -540,7 +540,7 @@ int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, 
                          [](const Finding& f) { return f.mend != Mend::kPending; });
   };
 
-  const DataCheck check{Directory(dir)};
+  const DataCheck check{data};
   std::vector<Finding> findings = check.check();
   show(findings);
   if (findings.empty()) {

@@ -111,6 +111,6 @@ class DataCheck {
 // The tool: checks `dir` (and with `repair` mends it and checks again),
 // holding the directory's lock meanwhile. Exit status 0 when all is well
 // (after --repair: when nothing is left that needs a person), 1 otherwise.
-int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, std::ostream& err);
+int run_check(const Directory& dir, bool repair, std::ostream& out, std::ostream& err);
 
 }  // namespace firelog

@@ -33,21 +33,22 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
-inline constexpr std::string_view kSummaryLineFile = "KZR25007.DAT";
-inline constexpr std::string_view kValueLossFile = "KZR25006.DAT";
-inline constexpr std::string_view kSummariesWorkFile = "KZR25008.DAT";
-inline constexpr std::string_view kReportSummariesFile = "KZR25010.DAT";
-inline constexpr std::string_view kMonthEndFile = "RPTDAT.DAT";
+inline constexpr std::string_view kSummaryLineFile = kMonthlySummaryFile.data_name;
+inline constexpr std::string_view kValueLossFile = kMonthlyDetailsFile.data_name;
+inline constexpr std::string_view kSummariesWorkFile = kMonthlyWorkFile.data_name;
+inline constexpr std::string_view kSummariesFile = kReportSummariesFile.data_name;
+inline constexpr std::string_view kMonthEndFile = kMonthEndDateFile.data_name;
 
-inline constexpr int kSummaryLineLength = 75;
-inline constexpr int kSummaryLineWritten = 61;
-inline constexpr int kValueLossLength = 65;
-inline constexpr int kValueLossWritten = 60;
-inline constexpr int kSummaryRecordLength = 128;
-inline constexpr int kSummaryRecordWritten = 67;
+inline constexpr int kSummaryLineLength = kMonthlySummaryFile.record_length;
+inline constexpr int kSummaryLineWritten = kMonthlySummaryFile.written_length;
+inline constexpr int kValueLossLength = kMonthlyDetailsFile.record_length;
+inline constexpr int kValueLossWritten = kMonthlyDetailsFile.written_length;
+inline constexpr int kSummaryRecordLength = kMonthlyWorkFile.record_length;
+inline constexpr int kSummaryRecordWritten = kMonthlyWorkFile.written_length;
 
 inline constexpr int kSummaryColumns = 6;
 inline constexpr int kKeyCodeWidth = 5;
@@ -93,10 +94,6 @@ struct SummaryRecord {
 
 // The kind letter of the detail records: "S", "C" or "V".
 char kind_letter(ValueKind kind);
-
-std::span<const FieldDef> summary_line_layout();
-std::span<const FieldDef> value_loss_layout();
-std::span<const FieldDef> summary_record_layout();
 
 // Each encoder gives exactly the written positions of its record; each
 // decoder reads a record of at least that many bytes (positions a shorter

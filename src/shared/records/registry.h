@@ -117,6 +117,9 @@ std::span<const FieldDef> master_layout();  // master_records.cc
 std::span<const FieldDef> attendance_layout();
 std::span<const FieldDef> response_layout();
 std::span<const FieldDef> ems_layout();
+std::span<const FieldDef> summary_line_layout();    // monthly_records.cc
+std::span<const FieldDef> value_loss_layout();      // monthly_records.cc
+std::span<const FieldDef> summary_record_layout();  // monthly_records.cc
 std::string normalise_incident(std::string_view record);
 std::string normalise_incident_module(std::string_view record);
 std::string normalise_narrative(std::string_view record);
@@ -406,30 +409,35 @@ inline constexpr FileDef kSortRequestRecord{
     .written_length = kSortRequestLength,
     .layout = sort_request_layout,
 };
-// The files of the monthly reports; their fields are the monthly programs'.
+// The work files of the monthly processing (monthly_records.h) and the
+// report summaries the monthly report printers make.
 inline constexpr FileDef kMonthlyDetailsFile{
     .data_name = "KZR25006.DAT",
     .description = "monthly value and loss details",
     .record_length = 65,
-    .written_length = 65,
+    .written_length = 60,
+    .layout = value_loss_layout,
 };
 inline constexpr FileDef kMonthlySummaryFile{
     .data_name = "KZR25007.DAT",
     .description = "monthly summary lines",
     .record_length = 75,
-    .written_length = 75,
+    .written_length = 61,
+    .layout = summary_line_layout,
 };
 inline constexpr FileDef kMonthlyWorkFile{
     .data_name = "KZR25008.DAT",
     .description = "monthly report summaries work file",
     .record_length = 128,
-    .written_length = 128,
+    .written_length = 67,
+    .layout = summary_record_layout,
 };
 inline constexpr FileDef kReportSummariesFile{
     .data_name = "KZR25010.DAT",
     .description = "activity report summaries",
     .record_length = 128,
-    .written_length = 128,
+    .written_length = 67,
+    .layout = summary_record_layout,
     .backup_name = "KZR25010.BUP",
 };
 // Text files that carry something from one program to the next.
