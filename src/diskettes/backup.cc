@@ -32,8 +32,8 @@ constexpr int kFileCount = static_cast<int>(std::size(kFiles));
 constexpr std::string_view kDriveNameFile = "DRVNAM.$$$";
 
 CopiedFile copied(const BackedUpFile& f) {
-  return {std::string(f.file->data_name), std::string(f.file->backup_name),
-          f.file->record_length, std::string(f.title)};
+  return {std::string(f.file->data_name), std::string(f.file->backup_name), f.file->record_length,
+          std::string(f.title)};
 }
 
 // The drive letter of DRVNAM.$$$: its first line, which must be one letter

@@ -21,8 +21,7 @@ std::string restore_work_name(std::string_view disk_name) {
   return "RST" + std::string(disk_name.substr(disk_name.size() >= 3 ? 3 : 0));
 }
 
-DisketteWriter::DisketteWriter(DisketteSession& session, std::string_view heading,
-                               long date_number)
+DisketteWriter::DisketteWriter(DisketteSession& session, std::string_view heading, long date_number)
     : session_(session),
       heading_(heading),
       date_number_(date_number),
@@ -171,10 +170,10 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     return ReadEnd::kRestart;
   }
   if (header.part_number != 1) {
-    wrong_diskette({{9, 12, "WRONG DISKETTE - THIS IS DISKETTE NUMBER " +
-                                printed_number(header.part_number)},
-                    {11, 12, "EXPECTING DISKETTE NUMBER " + printed_number(1)},
-                    {13, 12, kInsertCorrect}});
+    wrong_diskette(
+        {{9, 12, "WRONG DISKETTE - THIS IS DISKETTE NUMBER " + printed_number(header.part_number)},
+         {11, 12, "EXPECTING DISKETTE NUMBER " + printed_number(1)},
+         {13, 12, kInsertCorrect}});
     return ReadEnd::kRestart;
   }
   if (ask_date_) {
@@ -204,7 +203,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     status_ = s;
     return ReadEnd::kFailed;
   }
-  for (int part = 1;; ) {
+  for (int part = 1;;) {
     if (!copy_records(file, *in, to)) {
       to.close();
       (void)data.remove(work).is_ok();
@@ -265,13 +264,15 @@ void DisketteReader::next_part(const CopiedFile& file, int part, long date,
     in->reset();
     if (tries == 0) {
       if (header->part_number != part) {
-        wrong_diskette({{9, 11, "WRONG DISKETTE - THIS IS DISKETTE NUMBER " +
-                                    printed_number(header->part_number)},
-                        {11, 11, "EXPECTING DISKETTE NUMBER " + printed_number(part)},
-                        {13, 11, kInsertCorrect}});
+        wrong_diskette(
+            {{9, 11,
+              "WRONG DISKETTE - THIS IS DISKETTE NUMBER " + printed_number(header->part_number)},
+             {11, 11, "EXPECTING DISKETTE NUMBER " + printed_number(part)},
+             {13, 11, kInsertCorrect}});
       } else {
-        wrong_diskette({{9, 11, "WRONG DISKETTE - THIS DISKETTE IS DATED: " +
-                                    slashed(date_of_number(header->date_number))},
+        wrong_diskette({{9, 11,
+                         "WRONG DISKETTE - THIS DISKETTE IS DATED: " +
+                             slashed(date_of_number(header->date_number))},
                         {11, 11, "EXPECTING DISKETTE DATED: " + slashed(date_of_number(date))},
                         {13, 11, kInsertCorrect}});
       }

@@ -70,10 +70,10 @@ class DisketteWriter {
 
 // How a file read back from the diskettes ended.
 enum class ReadEnd {
-  kDone,       // every part was copied and the disk file replaced
-  kRestart,    // its first part was wrong or missing: start again from the first file
-  kNotThisSet, // "N" to the date question
-  kFailed,     // a write or a rename failed (see status())
+  kDone,        // every part was copied and the disk file replaced
+  kRestart,     // its first part was wrong or missing: start again from the first file
+  kNotThisSet,  // "N" to the date question
+  kFailed,      // a write or a rename failed (see status())
 };
 
 class DisketteReader {

@@ -55,7 +55,7 @@ constexpr ScreenEntry kMonthEndEntries[] = {
 };
 
 constexpr ScreenTable kScreens[] = {
-    {1, kMenuEntries}, {3, kDriveEntries}, {3, kDateEntries},
+    {1, kMenuEntries}, {3, kDriveEntries},    {3, kDateEntries},
     {0, kHelpEntries}, {3, kMonthEndEntries},
 };
 
@@ -181,8 +181,9 @@ void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
   usable_ = (thousands - thousands * 0.01) * 1000;
   const double total = static_cast<double>(screen.bytes_to_write ? screen.bytes_to_write() : 0);
   const long needed = static_cast<long>(std::floor(total / usable_ + 1));
-  write_at(console(), 11, 21,
-           "YOU WILL NEED" + printed_number(needed) + "FORMATTED DISKETTE" + (needed > 1 ? "S" : ""));
+  write_at(
+      console(), 11, 21,
+      "YOU WILL NEED" + printed_number(needed) + "FORMATTED DISKETTE" + (needed > 1 ? "S" : ""));
   write_at(console(), 12, 21, screen.needed_for);
 }
 
