@@ -1,8 +1,10 @@
 #include "app/programs.h"
 
 #include "detail/attendance.h"
-#include "diskettes/backup.h"
 #include "detail/ems_patients.h"
+#include "diskettes/backup.h"
+#include "diskettes/history.h"
+#include "diskettes/history_restore.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
 #include "monthly/monthly_processing.h"
@@ -30,8 +32,8 @@ constexpr ProgramEntry kPrograms[] = {
     {kUtilitiesProgram, nullptr, true},
     {kBackupProgram, make<BackupRestore>},
     {kMonthlyProgram, make<MonthlyProcessing>},
-    {kCreateHistoryProgram, nullptr},
-    {kRestoreHistoryProgram, nullptr},
+    {kCreateHistoryProgram, make<CreateHistory>},
+    {kRestoreHistoryProgram, make<HistoryRestore>},
     {kHistoryReportsProgram, nullptr},
     {kMonthlyReportPrinter, nullptr},
     {kMonthlySortedPrinter, nullptr},

@@ -121,9 +121,7 @@ Chain BackupRestore::back_up(const Date& today) {
                    {14, 31, diskettes::printed_number(writer.count())}});
     session_.wait_for_enter(23, 1, false);
   }
-  session_.show({{12, 18, "ALL FILES SUCCESSFULLY BACKED UP.  THANK YOU."},
-                 {14, 29, "PRESS ENTER TO CONTINUE"}});
-  session_.wait_for_enter(23, 2, false);
+  session_.all_done("ALL FILES SUCCESSFULLY BACKED UP.  THANK YOU.");
   return leave();
 }
 
@@ -181,23 +179,15 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
     return request_sort(machine_, kBackupProgram, k, file.primary().name,
                         file.primary().entry_length, true);
   }
-  session_.show({{12, 18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."},
-                 {14, 29, "PRESS ENTER TO CONTINUE"}});
-  session_.wait_for_enter(23, 2, false);
+  session_.all_done("ALL FILES SUCCESSFULLY RESTORED.  THANK YOU.");
   return leave();
 }
 
 Chain BackupRestore::stopped(std::string_view what, const Status& status) {
-  session_.show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
-                 {12, 1, message_text(status, machine_.data())},
-                 {14, 29, "PRESS ENTER TO CONTINUE"}});
-  session_.wait_for_enter(23, 2, false);
+  session_.report_stop(what, status);
   return leave();
 }
 
-Chain BackupRestore::leave() {
-  machine_.console().clear();
-  return chain_to(machine_, kUtilitiesProgram);
-}
+Chain BackupRestore::leave() { return session_.leave(false); }
 
 }  // namespace firelog

@@ -9,10 +9,6 @@ namespace firelog::diskettes {
 namespace {
 
 constexpr int kBatch = 5;
-constexpr std::string_view kInsertCorrect =
-    "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY";
-constexpr std::string_view kNotOnThisDiskette =
-    "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE";
 constexpr std::chrono::milliseconds kRemarkPause{1000};
 
 }  // namespace
@@ -161,7 +157,11 @@ void DisketteReader::wrong_diskette(std::initializer_list<ScreenEntry> lines) {
 }
 
 ReadEnd DisketteReader::read(const CopiedFile& file) {
-  session_.show_title(heading_, file.title);
+  if (title_first_) {
+    session_.show_title(heading_, file.title);
+  } else {
+    show_please_wait(session_.console());
+  }
   count_ = 0;
   BackupHeader header;
   std::unique_ptr<DriveFile> in;

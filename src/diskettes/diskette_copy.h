@@ -34,6 +34,11 @@ struct CopiedFile {
   std::string title;
 };
 
+inline constexpr std::string_view kNotOnThisDiskette =
+    "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE";
+inline constexpr std::string_view kInsertCorrect =
+    "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY";
+
 // The work file a restore of `disk_name` writes into.
 std::string restore_work_name(std::string_view disk_name);
 
@@ -78,8 +83,10 @@ enum class ReadEnd {
 
 class DisketteReader {
  public:
-  DisketteReader(DisketteSession& session, std::string_view heading)
-      : session_(session), heading_(heading) {}
+  // With `title_first` the copying screen is shown while the first part is
+  // checked; otherwise "PLEASE WAIT" alone until it is accepted.
+  DisketteReader(DisketteSession& session, std::string_view heading, bool title_first = true)
+      : session_(session), heading_(heading), title_first_(title_first) {}
 
   // Whether the next file read asks "IS THIS THE CORRECT DISKETTE?".
   void ask_date(bool ask = true) { ask_date_ = ask; }
@@ -100,6 +107,7 @@ class DisketteReader {
 
   DisketteSession& session_;
   std::string heading_;
+  bool title_first_;
   bool ask_date_ = true;
   long count_ = 0;
   Status status_;

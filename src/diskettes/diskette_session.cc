@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "shared/common.h"
+#include "shared/handover.h"
 #include "shared/masks.h"
+#include "shared/program_names.h"
 
 namespace firelog::diskettes {
 namespace {
@@ -165,6 +167,28 @@ void DisketteSession::show(std::initializer_list<ScreenEntry> lines) {
   console().clear();
   for (const ScreenEntry& line : lines) write_at(console(), line.row, line.column, line.text);
   console().flush();
+}
+
+void DisketteSession::all_done(std::string_view text) {
+  show({{12, 18, text}, {14, 29, "PRESS ENTER TO CONTINUE"}});
+  wait_for_enter(23, 2, false);
+}
+
+Chain DisketteSession::leave(bool resume_marker) {
+  console().clear();
+  if (resume_marker) {
+    if (Status s = write_resume_marker(machine_.data(), kUtilitiesProgram, 1); !s.is_ok()) {
+      machine_.set_notice("CANNOT WRITE " + std::string(kSortRequestFile));
+    }
+  }
+  return chain_to(machine_, kUtilitiesProgram);
+}
+
+void DisketteSession::report_stop(std::string_view what, const Status& status) {
+  show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
+        {12, 1, message_text(status, machine_.data())},
+        {14, 29, "PRESS ENTER TO CONTINUE"}});
+  wait_for_enter(23, 2, false);
 }
 
 Answer DisketteSession::help_screen() {

@@ -19,6 +19,7 @@
 #include "platform/machine.h"
 #include "shared/date_time.h"
 #include "shared/editors.h"
+#include "shared/program.h"
 #include "shared/screen.h"
 
 namespace firelog::diskettes {
@@ -103,6 +104,14 @@ class DisketteSession {
   void show_title(std::string_view heading, std::string_view title);
   // "RECORD COUNT = " at row 14, column 31 and the count in "#####".
   void show_count(long count);
+  // The last screen of a run: `text` ("ALL FILES SUCCESSFULLY ...") and
+  // "PRESS ENTER TO CONTINUE", until Enter.
+  void all_done(std::string_view text);
+  // Leaves for the utilities menu; with `resume_marker` the marker of return
+  // point 1 is left for it first.
+  Chain leave(bool resume_marker);
+  // A run that cannot go on: the file it stopped at and why, until Enter.
+  void report_stop(std::string_view what, const Status& status);
   // Clears the screen and shows the lines of a message at their places.
   void show(std::initializer_list<ScreenEntry> lines);
 
