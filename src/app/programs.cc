@@ -11,6 +11,7 @@
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
+#include "utilities/logtools.h"
 
 namespace firelog {
 namespace {
@@ -29,7 +30,7 @@ constexpr ProgramEntry kPrograms[] = {
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, nullptr},
-    {kUtilitiesProgram, nullptr, true},
+    {kUtilitiesProgram, make<LogTools>, true},
     {kBackupProgram, make<BackupRestore>},
     {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, make<CreateHistory>},

@@ -5,6 +5,7 @@
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/masks.h"
+#include "shared/notices.h"
 #include "shared/program_names.h"
 
 namespace firelog::diskettes {
@@ -186,7 +187,7 @@ Chain DisketteSession::leave(bool resume_marker) {
 
 void DisketteSession::report_stop(std::string_view what, const Status& status) {
   show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
-        {12, 1, message_text(status, machine_.data())},
+        {12, 1, notice_text(machine_, what, status)},
         {14, 29, "PRESS ENTER TO CONTINUE"}});
   wait_for_enter(23, 2, false);
 }
