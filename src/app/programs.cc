@@ -8,6 +8,7 @@
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
+#include "utilities/logtools.h"
 
 namespace firelog {
 namespace {
@@ -26,7 +27,7 @@ constexpr ProgramEntry kPrograms[] = {
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, nullptr},
-    {kUtilitiesProgram, nullptr, true},
+    {kUtilitiesProgram, make<LogTools>, true},
     {kBackupProgram, nullptr},
     {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, nullptr},

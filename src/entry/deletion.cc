@@ -10,6 +10,7 @@
 #include "entry/logpost.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
+#include "shared/notices.h"
 #include "shared/records/registry.h"
 
 namespace firelog {
@@ -55,10 +56,10 @@ std::optional<Chain> LogPost::delete_report() {
   }
   // Whatever was not written is said on the menu; the purge flags stay in
   // memory and go out with the next hand-over.
-  if (!status.is_ok()) message_ = screen_text(status);
+  if (!status.is_ok()) message_ = notice_text(machine_, {}, status);
   clear_selection();
   close_files();
-  if (Status s = open_files(); !s.is_ok()) return give_up("LOGPOST " + screen_text(s));
+  if (Status s = open_files(); !s.is_ok()) return give_up(notice_text(machine_, "LOGPOST", s));
   return std::nullopt;
 }
 
@@ -146,7 +147,7 @@ void LogPost::refresh_from_incidents() {
     response.time_of_call = static_cast<float>(incident.alarm_time);
     response.mutual_aid = incident.mutual_aid;
     if (Status s = write_record(responses_.data(), r, encode_response(response)); !s.is_ok()) {
-      message_ = screen_text(s);
+      message_ = notice_text(machine_, {}, s);
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/registry.h"
 
 namespace firelog {
@@ -27,7 +28,7 @@ Chain LogPost::run() {
   message_ = machine_.take_notice();
   take_hand_offs();
   if (Status s = open_files(); !s.is_ok()) {
-    return give_up("LOGPOST " + screen_text(s));
+    return give_up(notice_text(machine_, "LOGPOST", s));
   }
   for (;;) {
     std::optional<Chain> chain;
@@ -117,10 +118,6 @@ void LogPost::close_files() {
   activity_control_.close();
 }
 
-std::string LogPost::screen_text(const Status& status) const {
-  return message_text(status, machine_.data());
-}
-
 Chain LogPost::give_up(std::string notice) {
   close_files();
   if (purge_flags_[kPurgePending] == 1 &&
@@ -165,7 +162,7 @@ std::optional<Chain> LogPost::leave_for(std::string_view program) {
   // runs when LOGPOST signs off.
   if (purge_flags_[kPurgePending] == 1) {
     if (Status s = write_purge_flags(machine_.data(), purge_flags_); !s.is_ok()) {
-      message_ = screen_text(s);
+      message_ = notice_text(machine_, {}, s);
       return std::nullopt;
     }
   }

@@ -69,10 +69,6 @@ class LogPost : public Program {
   // Leaves for the menu program with `notice` on its message line, the
   // pending purge list written back first so that no purge is forgotten.
   Chain give_up(std::string notice);
-  // A platform message ("cannot write PATH: reason") as the message line
-  // shows it: the file by its own name, in capitals, at most 80 columns.
-  std::string screen_text(const Status& status) const;
-
   // Menu KZS25001 (logpost.cc).
   MenuFunction menu();
   FieldStep menu_field(float& function);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
 #include "shared/screen.h"
@@ -55,8 +56,9 @@ Chain Reorganise::run() {
       // file, never only in the work file. The flags still set are kept
       // for the next sign-off from the entry program.
       write_purge_flags(data, flags_);
-      machine_.set_notice("FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ": " +
-                          rebuilt.message());
+      machine_.set_notice(notice_text(
+          machine_, "FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ":",
+          rebuilt));
       return chain_to(machine_, kHomeMenuProgram);
     }
     show_please_wait(console);
@@ -79,7 +81,8 @@ Chain Reorganise::run() {
 Chain Reorganise::finish() {
   flags_[kPurgePending] = 0;
   if (Status removed = machine_.data().remove(kPurgeListFile); !removed.is_ok()) {
-    machine_.set_notice("CANNOT DELETE " + std::string(kPurgeListFile) + ": " + removed.message());
+    machine_.set_notice(
+        notice_text(machine_, "CANNOT DELETE " + std::string(kPurgeListFile) + ":", removed));
   }
   return chain_to(machine_, kHomeMenuProgram);
 }

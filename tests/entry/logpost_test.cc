@@ -253,7 +253,11 @@ TEST_F(LogPostTest, AFileThatCannotBeOpenedEndsTheRunWithoutLosingThePurge) {
   dir_.write("DELREC.DAT", "1,0,0,0,0,0,0,0,1,0\r\n");
   RunResult r = run("");
   EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "LOGHOME"}));
-  EXPECT_EQ(r.row(24).substr(0, 33), "LOGPOST CANNOT OPEN KZR25003.IDX:");
+  EXPECT_EQ(r.row(24), screen_row({{1, "LOGPOST CANNOT OPEN KZR25003.IDX: IS A DIRECTORY"}}));
+  // The full account goes to standard error when the run ends.
+  EXPECT_NE(r.error.find("firelog: LOGPOST cannot open " + (dir_ / "KZR25003.IDX").string() + ": "),
+            std::string::npos)
+      << r.error;
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,0,0,0,0,0,0,1,0\r\n");
 }
 

@@ -32,6 +32,12 @@ Status MaintainedFile::add(std::string_view record, std::int64_t* number) {
   return status;
 }
 
+std::string MaintainedFile::store_failure(bool adding) const {
+  const std::string damaged = adding ? part_record_file() : "";
+  if (damaged.empty()) return "CANNOT WRITE " + std::string(kind_.data_name);
+  return damaged + ": firelog check";
+}
+
 Status MaintainedFile::change(std::int64_t r, std::string_view record) {
   return write_record(file_.data(), r, record);
 }
