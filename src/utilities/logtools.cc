@@ -1,6 +1,7 @@
 #include "utilities/logtools.h"
 
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/master_info.h"
 #include "utilities/logtools_screens.h"
 #include "utilities/master_info_screens.h"
@@ -9,7 +10,7 @@
 namespace firelog {
 namespace {
 
-enum Function { kMasterInformation = 1, kMutualAid = 2, kPersonnel = 8 };
+enum Function { kMasterInfoFunction = 1, kMutualAidFunction = 2, kPersonnelFunction = 8 };
 
 constexpr MenuChoice kChoices[] = {
     {},                        // 1: master information
@@ -44,8 +45,7 @@ Status LogTools::open_files() {
 
 std::optional<Chain> LogTools::start() {
   if (Status status = open_files(); !status.is_ok()) {
-    machine().set_notice(std::string(kUtilitiesProgram) + " " +
-                         message_text(status, machine().data()));
+    machine().set_notice(notice_text(machine(), kUtilitiesProgram, status));
     return chain_to(machine(), kHomeMenuProgram);
   }
   if (take_return_point(machine().data()) == kNameIndexNext) {
@@ -57,19 +57,19 @@ std::optional<Chain> LogTools::start() {
 }
 
 std::optional<Chain> LogTools::run_function(int n) {
-  if (n == kMasterInformation) {
+  if (n == kMasterInfoFunction) {
     Status status = MasterInfoScreens(machine(), screens(), editors(), master_info_).run();
     if (!status.is_ok()) {
-      machine().set_notice("CANNOT WRITE " + std::string(kMasterInfoFile) + ": " +
-                           message_text(status, machine().data()));
+      machine().set_notice(
+          notice_text(machine(), "CANNOT WRITE " + std::string(kMasterInfoFile) + ":", status));
     }
     return std::nullopt;
   }
-  if (n == kMutualAid) {
+  if (n == kMutualAidFunction) {
     return MastersVisit(machine(), screens(), editors(), mutual_aid_, writer_, kMutualAidMasters)
         .run();
   }
-  if (n == kPersonnel) {
+  if (n == kPersonnelFunction) {
     return MastersVisit(machine(), screens(), editors(), personnel_, writer_, kPersonnelMasters)
         .run();
   }

@@ -3,6 +3,7 @@
 #include "shared/common.h"
 #include "shared/entry_fields.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "utilities/confirmation.h"
 #include "utilities/logtools_screens.h"
 
@@ -25,10 +26,6 @@ constexpr std::string_view kNotOnFile = "MASTER NOT ON FILE";
 constexpr int kActionClearWidth = 30;
 constexpr int kIdClearWidth = 25;
 const int kNameWidth = kFields[3].width;
-
-std::string normalise_master(std::string_view record) {
-  return encode_master(decode_master(record));
-}
 
 }  // namespace
 
@@ -78,8 +75,7 @@ FieldStep MastersVisit::action_field() {
   if (action_ == "P") {
     print_master_list(writer_, file_, kind_.list_index, kind_.list_title);
     if (!writer_.status().is_ok()) {
-      show_message(machine_.console(),
-                   "CANNOT PRINT: " + message_text(writer_.status(), machine_.data()));
+      show_message(machine_.console(), notice_text(machine_, "CANNOT PRINT:", writer_.status()));
     }
     return go_to(editors_, kAction);
   }
@@ -171,7 +167,7 @@ Status MastersVisit::carry_out() {
   }
   Status counted = file_.write_counter(machine_.data());
   if (!counted.is_ok()) {
-    machine_.set_notice("COUNTERS NOT WRITTEN: " + message_text(counted, machine_.data()));
+    machine_.set_notice(notice_text(machine_, "COUNTERS NOT WRITTEN:", counted));
   }
   return Status::ok();
 }
@@ -181,9 +177,9 @@ std::optional<Chain> MastersVisit::leave() {
   const IndexDef& index = kind_.file->primary();
   if (file_.deleted() || name_changed_) {
     show_please_wait(console);
-    if (Status status = file_.rebuild(machine_.data(), normalise_master); !status.is_ok()) {
-      machine_.set_notice(std::string(kind_.file->data_name) +
-                          " NOT REBUILT: " + message_text(status, machine_.data()));
+    if (Status status = file_.rebuild(machine_.data()); !status.is_ok()) {
+      machine_.set_notice(
+          notice_text(machine_, std::string(kind_.file->data_name) + " NOT REBUILT:", status));
     }
     return request_sort(machine_, kUtilitiesProgram, kind_.return_point, index.name,
                         index.entry_length, true);

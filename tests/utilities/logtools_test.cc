@@ -38,7 +38,7 @@ class LogToolsProgramTest : public testing::LogToolsTest {
   }
 
   VirtualConsole console_;
-  Printer printer_{dir_ / "PRINTER.TXT"};
+  MemoryPrinter printer_;
   Machine machine_{console_, printer_, dir_.dir()};
 };
 
