@@ -7,6 +7,8 @@
 #include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
+#include "outside/monthly_detail_printer.h"
+#include "outside/monthly_summary_printer.h"
 #include "reorganise/reorganise.h"
 
 namespace firelog {
@@ -32,8 +34,8 @@ constexpr ProgramEntry kPrograms[] = {
     {kCreateHistoryProgram, nullptr},
     {kRestoreHistoryProgram, nullptr},
     {kHistoryReportsProgram, nullptr},
-    {kMonthlyReportPrinter, nullptr},
-    {kMonthlySortedPrinter, nullptr},
+    {kMonthlyReportPrinter, make<MonthlyDetailPrinter>},
+    {kMonthlySortedPrinter, make<MonthlySummaryPrinter>},
 };
 
 }  // namespace
