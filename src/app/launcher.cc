@@ -73,6 +73,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
     status = kExitFailure;
   }
   snap();
+  for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
   return status;
 }
 

@@ -10,6 +10,7 @@
 #include "outside/monthly_detail_printer.h"
 #include "outside/monthly_summary_printer.h"
 #include "reorganise/reorganise.h"
+#include "utilities/logtools.h"
 
 namespace firelog {
 namespace {
@@ -28,7 +29,7 @@ constexpr ProgramEntry kPrograms[] = {
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, nullptr},
-    {kUtilitiesProgram, nullptr, true},
+    {kUtilitiesProgram, make<LogTools>, true},
     {kBackupProgram, nullptr},
     {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, nullptr},

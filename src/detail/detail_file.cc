@@ -1,13 +1,10 @@
 #include "detail/detail_file.h"
 
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/screen.h"
 
 namespace firelog {
-
-std::string detail_notice(std::string_view what, const Status& status, const Directory& data) {
-  return std::string(what) + " " + message_text(status, data);
-}
 
 DetailFile::DetailFile(Machine& machine, const FileDef& kind)
     : machine_(machine), kind_(kind), data_name_(kind.data_name), file_(kind) {}
@@ -29,7 +26,7 @@ Chain DetailFile::leave() {
   console.clear();
   std::string trouble;
   if (Status status = file_.write_counter(machine_.data()); !status.is_ok()) {
-    trouble = detail_notice("COUNTERS NOT WRITTEN:", status, machine_.data());
+    trouble = notice_text(machine_, "COUNTERS NOT WRITTEN:", status);
   }
   response_index_.close();
   file_.close();
@@ -37,7 +34,7 @@ Chain DetailFile::leave() {
   if (file_.deleted()) {
     show_please_wait(console);
     if (Status status = file_.rebuild(machine_.data()); !status.is_ok()) {
-      trouble = detail_notice(data_name_ + " NOT REBUILT:", status, machine_.data());
+      trouble = notice_text(machine_, data_name_ + " NOT REBUILT:", status);
     }
     if (!trouble.empty()) machine_.set_notice(trouble);
     return request_sort(machine_, kDetailReturnProgram, 0, index.name, index.entry_length, true);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "monthly/monthly_processing.h"
+#include "shared/notices.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
 #include "shared/handover.h"
@@ -38,7 +39,7 @@ std::optional<Chain> MonthlyProcessing::create_monthly_file() {
     // files go, and the next creation run writes them afresh.
     (void)data.remove(kValueLossFile);
     (void)data.remove(kSummaryLineFile);
-    message_ = message_text(s, data);
+    message_ = notice_text(machine_, {}, s);
     return std::nullopt;
   }
   close_files();

@@ -1,5 +1,6 @@
 #include "monthly/monthly_processing.h"
 
+#include "shared/notices.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/program_names.h"
@@ -44,7 +45,7 @@ Chain MonthlyProcessing::run() {
   program_function_keys(machine_.console());
   message_ = machine_.take_notice();
   if (Status s = open_files(); !s.is_ok()) {
-    return leave("KZA27004 " + message_text(s, machine_.data()));
+    return leave(notice_text(machine_, "KZA27004", s));
   }
   Status taken;
   std::optional<int> resume = take_return_point(machine_.data(), &taken);
@@ -83,7 +84,7 @@ Status MonthlyProcessing::open_files() {
   if (s.is_ok()) s = load_control_record(dir, kActivityControlFile, activity_counts);
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   if (s.is_ok()) {
-    s = dir.open(kAttendanceFile.data_name, kAttendanceFile.record_length, attendance_);
+    s = open_data_file(dir, kAttendanceFile, attendance_);
   }
   if (s.is_ok()) {
     double responses = activity_counts.e(kResponseFile.counter);

@@ -1,6 +1,7 @@
 // Function 3 of the monthly processing: the report summaries KZR25010.DAT
 // replaced by the work file KZR25008.DAT of the monthly report printers.
 #include "monthly/monthly_processing.h"
+#include "shared/notices.h"
 #include "shared/common.h"
 #include "shared/records/monthly_records.h"
 
@@ -39,7 +40,7 @@ void MonthlyProcessing::update_summaries() {
   // The work file takes the summaries' name in one step, so the old
   // summaries stay until the new ones are in place.
   if (Status s = data.rename(kSummariesWorkFile, kSummariesFile); !s.is_ok()) {
-    message_ = message_text(s, data);
+    message_ = notice_text(machine_, {}, s);
     return;
   }
   write_at(console, 14, 18, "UPDATE COMPLETE - PRESS 'ENTER' TO CONTINUE");

@@ -58,18 +58,6 @@ Status Directory::rename(std::string_view from, std::string_view to) const {
 }
 
 Status Directory::open(std::string_view name, int record_length, RecordFile& file) const {
-  // A rebuild interrupted between giving up the data file and renaming its
-  // work file over it leaves the live records only in the work file: the
-  // work file takes the data file's name before anything opens it.
-  constexpr std::string_view kData = ".DAT";
-  if (name.size() > kData.size() && name.ends_with(kData) && !exists(name)) {
-    std::string work(name.substr(0, name.size() - kData.size()));
-    work += ".TMP";
-    if (exists(work)) {
-      Status status = rename(work, name);
-      if (!status.is_ok()) return status;
-    }
-  }
   return file.open(*files_, path(name), record_length);
 }
 

@@ -76,9 +76,7 @@ class Directory {
   Status remove(std::string_view name) const;
   // Gives `from` the name `to` in one step, replacing any file of that name.
   Status rename(std::string_view from, std::string_view to) const;
-  // Opens `name` for random access, creating it when absent. A data file
-  // (".DAT") that is missing while its work file (".TMP") exists is first
-  // given back its records: the work file takes its name.
+  // Opens `name` for random access, creating it when absent.
   Status open(std::string_view name, int record_length, RecordFile& file) const;
 
   // The whole file as bytes; nullopt when it does not exist or cannot be

@@ -5,10 +5,12 @@
 // machine.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -43,12 +45,26 @@ class Machine {
   // A note from the launcher that the next menu program shows on its
   // message line (for example a program that is not available).
   const std::string& notice() const { return notice_; }
-  // The notice is one row of the message line at most; a longer text is cut.
+  // The notice is one row of the message line at most; a longer text is cut,
+  // and noted whole.
   void set_notice(std::string text) {
-    if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
+    if (text.size() > static_cast<size_t>(kScreenColumns)) {
+      note(text);
+      text.resize(kScreenColumns);
+    }
     notice_ = std::move(text);
   }
   std::string take_notice() { return std::exchange(notice_, std::string()); }
+
+  // The full accounts of what the message line said in short, each once, in
+  // the order they came; the launcher writes them to standard error when the
+  // run ends.
+  void note(std::string text) {
+    if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) {
+      notes_.push_back(std::move(text));
+    }
+  }
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
   Console& console_;
@@ -57,6 +73,7 @@ class Machine {
   Directory data_;
   std::array<std::unique_ptr<Drive>, 16> drives_;
   std::string notice_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace firelog

@@ -193,9 +193,9 @@ TEST(RequestSort, UnwritableRequestRunsTheMenuWithTheReason) {
   Machine machine(screen, printer, Directory(dir / "not-there"));
   Chain chain = request_sort(machine, "LOGPRINT", 2, "KZR25002.RDX", 24);
   EXPECT_EQ(chain.next, "LOGHOME");
-  EXPECT_NE(machine.notice().find("KZR25002.RDX NOT SORTED"), std::string::npos)
-      << machine.notice();
-  EXPECT_LE(machine.notice().size(), 80u);
+  // The file left unsorted, and the reason in the suite's words.
+  EXPECT_TRUE(machine.notice().starts_with("KZR25002.RDX NOT SORTED: ")) << machine.notice();
+  EXPECT_TRUE(machine.notice().ends_with(": NOT FOUND")) << machine.notice();
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ std::string encode_index_entry(std::string_view key, std::int64_t record_number,
 // an incomplete last record belong to no record).
 int read_record(const RecordFile& file, std::int64_t r, std::string& record);
 
+// Opens the data file of `kind`, creating it when absent. A rebuild
+// interrupted between giving up the data file and renaming its work file
+// over it leaves the live records only in the work file (".TMP"): when the
+// data file is missing and its work file is there, the work file takes the
+// data file's name first.
+Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& file);
+
 // Whether records can be appended to `file`: a file whose length is not a
 // whole number of records ends in part of a record, which an appended record
 // would overwrite. Such a file is a Corruption naming it and `firelog check`.
