@@ -7,6 +7,7 @@
 
 #include "outside/monthly_listing.h"
 #include "shared/common.h"
+#include "shared/notices.h"
 #include "shared/program_names.h"
 #include "shared/records/monthly_records.h"
 #include "shared/records/report_number.h"
@@ -42,7 +43,7 @@ Chain MonthlyDetailPrinter::run() {
   Status read = data.read_whole(kValueLossFile, file);
   if (read.is_not_found()) read = Status::ok();  // no month made yet: an empty listing
   if (!read.is_ok()) {
-    notice = "KZA27008 " + message_text(read, data);
+    notice = notice_text(machine_, kMonthlyReportPrinter, read);
   } else {
     std::vector<ValueLossDetail> details;
     const size_t length = static_cast<size_t>(kValueLossLength);
@@ -75,7 +76,7 @@ Chain MonthlyDetailPrinter::run() {
     print_row(writer, kAmounts, "TOTAL", all);
     writer.finish();
     if (!writer.status().is_ok()) {
-      notice = "MONTHLY VALUES AND LOSSES NOT PRINTED: " + message_text(writer.status(), data);
+      notice = notice_text(machine_, "MONTHLY VALUES AND LOSSES NOT PRINTED:", writer.status());
     }
   }
   if (!notice.empty()) machine_.set_notice(std::move(notice));

@@ -9,6 +9,7 @@
 #include "outside/monthly_listing.h"
 #include "shared/common.h"
 #include "shared/masks.h"
+#include "shared/notices.h"
 #include "shared/program_names.h"
 #include "shared/records/control_record.h"
 #include "shared/records/indexed_file.h"
@@ -269,7 +270,7 @@ Chain MonthlySummaryPrinter::run() {
   const Directory& data = machine_.data();
   std::string lines;
   if (Status s = data.read_whole(kSummaryLineFile, lines); !s.is_ok()) {
-    return back("KZA27009 " + message_text(s, data));
+    return back(notice_text(machine_, kMonthlySortedPrinter, s));
   }
   const SummaryTotals totals = add_summary_lines(lines);
   const std::optional<Date> month_end = read_month_end(data);
@@ -284,6 +285,8 @@ Chain MonthlySummaryPrinter::run() {
       (void)read_master_info(master, info);
     }
   }
+  // The names are a help to the reader: a master file that cannot be
+  // opened leaves them blank.
   if (load_control_record(data, kActivityControlFile, counts).is_ok()) {
     (void)personnel.open(data, kPersonnelFile, counts.e(kPersonnelFile.counter));
     (void)mutual_aid.open(data, kMutualAidFile, counts.e(kMutualAidFile.counter));
@@ -296,7 +299,7 @@ Chain MonthlySummaryPrinter::run() {
       .print();
   writer.finish();
   if (!writer.status().is_ok()) {
-    return back("MONTHLY SUMMARY NOT PRINTED: " + message_text(writer.status(), data));
+    return back(notice_text(machine_, "MONTHLY SUMMARY NOT PRINTED:", writer.status()));
   }
 
   std::string summaries;
@@ -309,7 +312,7 @@ Chain MonthlySummaryPrinter::run() {
     summaries += record;
   }
   if (Status s = data.write_all(kSummariesWorkFile, summaries); !s.is_ok()) {
-    return back("KZA27009 " + message_text(s, data));
+    return back(notice_text(machine_, kMonthlySortedPrinter, s));
   }
   return back();
 }
