@@ -30,7 +30,12 @@ DetailProgram::DetailProgram(Machine& machine, const Definition& definition)
 
 Chain DetailProgram::run() {
   program_function_keys(console());
-  discard_request(machine_.data());
+  // A request that stays behind is written over by the sort this program
+  // asks for, or deleted by LOGPOST; the clerk is told on the first screen.
+  std::string trouble;
+  if (!discard_request(machine_.data()).is_ok()) {
+    trouble = "CANNOT DELETE " + std::string(kSortRequestFile);
+  }
   if (Status status = open_files(); !status.is_ok()) {
     machine_.set_notice(notice_text(machine_, definition_.name, status));
     return chain_to(machine_, kHomeMenuProgram);
@@ -41,6 +46,8 @@ Chain DetailProgram::run() {
     work_.texts.resize(definition_.fields.size());
     clear_detail();
     paint();
+    if (!trouble.empty()) show_message(console(), trouble);
+    trouble.clear();
     if (!run_field_loop(editors_, screens_.field_count(), [this] { return field_step(); })) {
       return file_.leave();
     }

@@ -106,6 +106,11 @@ class DetailProgramTest : public ::testing::Test {
   // written.
   void expect_open_failure_reported();
 
+  // The program started on its own with a sort request it cannot delete (a
+  // directory holding a file): its first screen says so on the message
+  // line, F1 goes back to LOGPOST, and nothing is written.
+  void expect_stuck_sort_request_reported();
+
   TempDir dir_;
 
  private:

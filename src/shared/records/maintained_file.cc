@@ -95,9 +95,11 @@ Status MaintainedFile::rebuild(const Directory& dir) {
   std::int64_t records = 0;
   Status status = rebuild_file(dir, kind_, &records);
   if (!status.is_ok()) {
-    // The deleted records stay marked in the file as it stands.
+    // The deleted records stay marked in the file as it stands, and its
+    // indexes are written again from it. When that fails too, the indexes
+    // are what the caller must name: they may no longer match the file.
     std::int64_t indexed = 0;
-    (void)build_indexes(dir, kind_, &indexed);
+    if (Status again = build_indexes(dir, kind_, &indexed); !again.is_ok()) return again;
   }
   return status;
 }

@@ -81,9 +81,11 @@ class MaintainedFile {
   void list(size_t k, const std::function<void(const std::string& record)>& each) const;
 
   // Drops the deleted records and writes the indexes afresh from what is
-  // left (rebuild_file, with the row's rewrite); the file is closed first and stays closed. When
-  // the rebuild fails, the indexes are written again from the data file as
-  // it stands, so that every entry names its own record.
+  // left (rebuild_file, with the row's rewrite); the file is closed first
+  // and stays closed. When the rebuild fails, the indexes are written again
+  // from the data file as it stands, so that every entry names its own
+  // record; the rebuild's failure is returned, or the indexes' when they
+  // could not be written again either.
   Status rebuild(const Directory& dir);
 
  private:
