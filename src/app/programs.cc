@@ -7,6 +7,7 @@
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
+#include "reports/activity_reports.h"
 
 namespace firelog {
 namespace {
@@ -24,13 +25,13 @@ constexpr ProgramEntry kPrograms[] = {
     {kIncidentReportProgram, make<IncidentReport>},
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
-    {kReportsProgram, nullptr},
+    {kReportsProgram, make<LogPrint>},
     {kUtilitiesProgram, nullptr, true},
     {kBackupProgram, nullptr},
     {kMonthlyProgram, nullptr},
     {kCreateHistoryProgram, nullptr},
     {kRestoreHistoryProgram, nullptr},
-    {kHistoryReportsProgram, nullptr},
+    {kHistoryReportsProgram, make<HistoryReports>},
     {kMonthlyReportPrinter, nullptr},
     {kMonthlySortedPrinter, nullptr},
 };
