@@ -1,6 +1,5 @@
 #include "app/cli.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -23,7 +22,7 @@ int usage_error(std::ostream& err, const std::string& reason) {
   return kExitUsage;
 }
 
-int run_suite_from_options(const Options& o, std::ostream& err) {
+int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& err) {
   if (!find_program(o.program)) {
     return usage_error(err, "no program named \"" + o.program + "\" in the suite");
   }
@@ -34,11 +33,9 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
     if (o.type_keys) {
       text = *o.type_keys;
     } else {
-      std::ifstream in(*o.key_file, std::ios::binary);
-      if (!in) return usage_error(err, "cannot read the key file " + o.key_file->string());
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      text = buffer.str();
+      if (!files.read_whole(*o.key_file, text).is_ok()) {
+        return usage_error(err, "cannot read the key file " + o.key_file->string());
+      }
     }
     KeyScriptResult parsed = parse_key_script(text);
     if (!parsed.error.empty()) return usage_error(err, parsed.error);
@@ -47,12 +44,12 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
 
   std::filesystem::path data = resolve_data_directory(o);
   DirectoryLock lock;
-  if (Status s = lock.create_and_acquire(data, "data directory"); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
 
-  Printer printer(o.printer ? *o.printer : data / "PRINTER.TXT");
+  FilePrinter printer(files, o.printer ? *o.printer : data / "PRINTER.TXT");
   std::unique_ptr<Console> console;
   VirtualConsole* screen = nullptr;
   if (o.headless()) {
@@ -68,7 +65,7 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
     }
   }
 
-  Machine machine(*console, printer, Directory(data));
+  Machine machine(*console, printer, Directory(files, data));
   for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;
@@ -86,7 +83,8 @@ int run_suite_from_options(const Options& o, std::ostream& err) {
 
 }  // namespace
 
-int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 FileSystem& files) {
   ParsedOptions parsed = parse_options(args);
   if (!parsed.error.empty()) return usage_error(err, parsed.error);
   const Options& o = parsed.options;
@@ -100,15 +98,16 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   switch (o.command) {
     case Command::kSeed:
-      return run_seed(*o.target, o.seeding, out, err);
+      return run_seed(Directory(files, *o.target), o.seeding, out, err);
     case Command::kDump:
-      return Dump({*o.target, o.record, o.raw}).run(out, err);
+      return Dump(files, {*o.target, o.record, o.raw}).run(out, err);
     case Command::kCheck:
-      return run_check(o.target ? *o.target : resolve_data_directory(o), o.repair, out, err);
+      return run_check(Directory(files, o.target ? *o.target : resolve_data_directory(o)), o.repair,
+                       out, err);
     case Command::kSuite:
       break;
   }
-  return run_suite_from_options(o, err);
+  return run_suite_from_options(o, files, err);
 }
 
 }  // namespace firelog

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace firelog {
 
-// Runs firelog with the arguments after the program name; returns the exit
-// status.
-int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs firelog with the arguments after the program name on `files`;
+// returns the exit status.
+int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 FileSystem& files = real_file_system());
 
 }  // namespace firelog

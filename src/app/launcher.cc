@@ -1,7 +1,6 @@
 #include "app/launcher.h"
 
 #include <exception>
-#include <fstream>
 #include <ostream>
 
 #include "app/programs.h"
@@ -9,9 +8,10 @@
 namespace firelog {
 namespace {
 
-void append_line(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << text;
+// What the run keeps of itself beside the suite's files: a failure to keep
+// it does not stop the suite.
+void append_line(FileSystem& files, const std::filesystem::path& file, const std::string& text) {
+  (void)files.append(file, text);
 }
 
 }  // namespace
@@ -21,7 +21,8 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   std::string current = settings.first_program;
   std::string previous;
   auto snap = [&] {
-    if (screen && settings.screen) append_line(*settings.screen, screen->dump(current));
+    if (screen && settings.screen)
+      append_line(machine.files(), *settings.screen, screen->dump(current));
   };
   if (screen) screen->set_snap_handler(snap);
 
@@ -48,7 +49,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
         machine.console().clear();
         machine.console().move(1, 1);
       }
-      if (settings.chain_log) append_line(*settings.chain_log, current + "\n");
+      if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
       Chain chain;
       {
         std::unique_ptr<Program> program = entry->make(machine);
@@ -72,6 +73,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
     status = kExitFailure;
   }
   snap();
+  for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
   return status;
 }
 

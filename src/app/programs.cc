@@ -4,10 +4,12 @@
 #include "detail/ems_patients.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
+#include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
 #include "reports/activity_reports.h"
+#include "utilities/logtools.h"
 
 namespace firelog {
 namespace {
@@ -26,9 +28,9 @@ constexpr ProgramEntry kPrograms[] = {
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, make<LogPrint>},
-    {kUtilitiesProgram, nullptr, true},
+    {kUtilitiesProgram, make<LogTools>, true},
     {kBackupProgram, nullptr},
-    {kMonthlyProgram, nullptr},
+    {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, nullptr},
     {kRestoreHistoryProgram, nullptr},
     {kHistoryReportsProgram, make<HistoryReports>},

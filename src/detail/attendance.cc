@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "detail/detail_fields.h"
 #include "shared/common.h"
+#include "shared/entry_fields.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/incident_records.h"
 #include "shared/records/name_index.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -62,12 +62,8 @@ constexpr int kLatestTime = 2400;
 
 constexpr std::string_view kInvalidId = "INVALID I.D. NO";
 
-std::string normalise_line(std::string_view record) {
-  return encode_attendance(decode_attendance(record));
-}
-
 constexpr DetailProgram::Definition kAttendance = {
-    kAttendanceProgram, kScreens, kFields, &kAttendanceFile, normalise_line, attendance_key,
+    kAttendanceProgram, kScreens, kFields, &kAttendanceFile, attendance_key,
 };
 
 }  // namespace
@@ -199,6 +195,9 @@ FieldStep Attendance::line_field(int n) {
   const EntryField& field = kFields[n];
   switch (take(editors(), field, number(n), text(n))) {
     case Leave::kMenu:
+      // The position keeps the clerk until it holds one of its codes,
+      // whatever key ended it.
+      if (n == kPosition && !accepts(field, text(n))) return go_to(n);
       return FieldStep::kStop;
     case Leave::kSkip:
       return skip_from(n);

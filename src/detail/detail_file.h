@@ -20,24 +20,20 @@
 #include "platform/status.h"
 #include "shared/program.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/maintained_file.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
 // The program the detail programs return to.
 inline constexpr std::string_view kDetailReturnProgram = kEntryProgram;
 
-// What a detail program leaves for the menu's message line when something
-// went wrong: `what` and the status as the clerk reads it.
-std::string detail_notice(std::string_view what, const Status& status, const Directory& data);
-
 class DetailFile {
  public:
-  // `kind` is the file's row of the indexed-files table; `normalise` puts a
-  // kept record together again when the file is rebuilt.
-  DetailFile(Machine& machine, const FileDef& kind, RecordNormaliser normalise);
+  // `kind` is the file's row of the registry.
+  DetailFile(Machine& machine, const FileDef& kind);
 
   // Opens the response index and the detail file with their searchable
   // counts from `activity` (record 1 of EOD25.DAT as read at start-up).
@@ -47,27 +43,21 @@ class DetailFile {
   // KZR25003.IDX. The response record itself is not read.
   bool report_on_file(std::string_view report_number) const;
 
-  // The record with `key`: through the index, then the records added since
-  // it was last sorted, then the index entries beyond the part searched;
-  // deleted records are found too. Found: the record in `record`. Not found:
-  // `number` is the one a new record gets.
-  //
-  // The entries beyond the part searched matter after LOGPOST has marked
-  // the lines of a deleted report in the same session: the counter then
-  // stays below the entries of the sorted index until the purge, and the
-  // last of them, which may name any record, would not be searched at all.
-  KeyLookup find(std::string_view key, std::string& record) const;
+  // The record with `key`, as MaintainedFile::find.
+  KeyLookup find(std::string_view key, std::string& record) const {
+    return file_.find(key, record);
+  }
 
   // Appends a new record with its index entry and counts it. Refused, with
   // nothing written, while the file or its index ends in part of a record.
-  Status add(std::string_view record);
-  // The file or index that ends in part of a record; empty when none does.
-  std::string part_record_file() const { return file_.part_record_file(); }
+  Status add(std::string_view record) { return file_.add(record); }
+  // What the message line says when a transaction could not be stored.
+  std::string store_failure(bool adding) const { return file_.store_failure(adding); }
   // Writes record r back with its changed fields.
-  Status change(std::int64_t r, std::string_view record);
+  Status change(std::int64_t r, std::string_view record) { return file_.change(r, record); }
   // Writes record r back with its changed fields and marks it deleted; a
   // record deleted before is not counted again.
-  Status remove(std::int64_t r, std::string_view record);
+  Status remove(std::int64_t r, std::string_view record) { return file_.remove(r, record); }
 
   const std::string& data_name() const { return data_name_; }
 
@@ -77,18 +67,12 @@ class DetailFile {
   Chain leave();
 
  private:
-  Status write_counter();
-
   Machine& machine_;
   const FileDef& kind_;
-  RecordNormaliser normalise_;
   std::string data_name_;
   RecordFile response_index_;
   std::int64_t response_count_ = 0;
-  IndexedFile file_;
-  ControlRecord changes_;  // counters raised or lowered by this run
-  bool added_ = false;
-  bool deleted_ = false;
+  MaintainedFile file_;
 };
 
 }  // namespace firelog

@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/report_number.h"
 
@@ -17,7 +18,6 @@ constexpr std::string_view kNotOnFile = "DETAIL NOT ON FILE";
 constexpr int kMessageWidth = 27;
 // Shown after the name of a file that ends in part of a record: check says
 // what is wrong with it.
-constexpr std::string_view kRunCheck = ": firelog check";
 
 }  // namespace
 
@@ -26,13 +26,18 @@ DetailProgram::DetailProgram(Machine& machine, const Definition& definition)
       definition_(definition),
       screens_(machine.console(), definition.screens),
       editors_(machine.console()),
-      file_(machine, *definition.file, definition.normalise) {}
+      file_(machine, *definition.file) {}
 
 Chain DetailProgram::run() {
   program_function_keys(console());
-  discard_request(machine_.data());
+  // A request that stays behind is written over by the sort this program
+  // asks for, or deleted by LOGPOST; the clerk is told on the first screen.
+  std::string trouble;
+  if (!discard_request(machine_.data()).is_ok()) {
+    trouble = "CANNOT DELETE " + std::string(kSortRequestFile);
+  }
   if (Status status = open_files(); !status.is_ok()) {
-    machine_.set_notice(detail_notice(definition_.name, status, machine_.data()));
+    machine_.set_notice(notice_text(machine_, definition_.name, status));
     return chain_to(machine_, kHomeMenuProgram);
   }
   for (;;) {
@@ -41,6 +46,8 @@ Chain DetailProgram::run() {
     work_.texts.resize(definition_.fields.size());
     clear_detail();
     paint();
+    if (!trouble.empty()) show_message(console(), trouble);
+    trouble.clear();
     if (!run_field_loop(editors_, screens_.field_count(), [this] { return field_step(); })) {
       return file_.leave();
     }
@@ -112,21 +119,19 @@ FieldStep DetailProgram::key_number_field() {
 FieldStep DetailProgram::answer_field() {
   const int n = answer_field_number();
   std::string& answer = text(n);
-  if (take_text(editors_, field(n), answer) == Leave::kMenu) return FieldStep::kStop;
+  // Asked again until it is "Y" or "N", whatever key ended it: offered
+  // empty, the answer keeps the clerk on F1 too.
+  const Leave leave = take_text(editors_, field(n), answer);
   if (!accepts(field(n), answer)) return go_to(n);
+  if (leave == Leave::kMenu) return FieldStep::kStop;
   if (answer == "N") {
     answer.clear();
     show_prompt(console(), field(n));
     return go_to(kFirstDetail);
   }
   if (Status status = store(); !status.is_ok()) {
-    // A record appended to a file that ends in part of a record would take
-    // that part's place, and its index entry would name a record number
-    // already named; the clerk is sent to check instead.
-    const std::string damaged = adding() ? file_.part_record_file() : "";
     clear_message();
-    show_message(console(), damaged.empty() ? "CANNOT WRITE " + file_.data_name()
-                                            : damaged + std::string(kRunCheck));
+    show_message(console(), file_.store_failure(adding()));
     answer.clear();
     show_prompt(console(), field(n));
     return go_to(n);

@@ -19,13 +19,13 @@
 #include <string_view>
 #include <vector>
 
-#include "detail/detail_fields.h"
 #include "detail/detail_file.h"
 #include "platform/machine.h"
 #include "platform/status.h"
 #include "shared/editors.h"
+#include "shared/entry_fields.h"
 #include "shared/program.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 #include "shared/screen.h"
 
 namespace firelog {
@@ -39,8 +39,6 @@ class DetailProgram : public Program {
     // By field number; entry 0 is no field, the last is "DATA CORRECT".
     std::span<const EntryField> fields;
     const FileDef* file;
-    // Puts a kept record together again when the file is rebuilt.
-    std::string (*normalise)(std::string_view record);
     // The key of a detail: the report number and the number of field 4.
     std::string (*key)(std::string_view report_number, float number);
   };

@@ -1,7 +1,7 @@
 #include "detail/ems_patients.h"
 
-#include "detail/detail_fields.h"
 #include "shared/common.h"
+#include "shared/entry_fields.h"
 #include "shared/masks.h"
 
 namespace firelog {
@@ -66,14 +66,12 @@ constexpr EntryField kFields[] = {
 };
 static_assert(std::size(kFields) == EmsPatients::kFieldCount + 1);
 
-std::string normalise_patient(std::string_view record) { return encode_ems(decode_ems(record)); }
-
 char code_of(const std::string& text) { return text.empty() ? ' ' : text.front(); }
 
 std::string text_of(char code) { return code == ' ' ? std::string() : std::string(1, code); }
 
 constexpr DetailProgram::Definition kEmsPatients = {
-    kEmsPatientProgram, kScreens, kFields, &kEmsPatientFile, normalise_patient, ems_key,
+    kEmsPatientProgram, kScreens, kFields, &kEmsPatientFile, ems_key,
 };
 
 }  // namespace
@@ -162,9 +160,12 @@ void EmsPatients::show_stored(const std::string& record) {
 FieldStep EmsPatients::patient_detail(int n) {
   const EntryField& field = kFields[n];
   const Leave leave = take(editors(), field, number(n), text(n));
+  // The refusal fields are asked again until they hold "Y" or "N", whatever
+  // key ended them, F1 included.
+  if (!field.codes.empty() && !accepts(field, text(n))) return go_to(n);
   if (leave == Leave::kMenu) return FieldStep::kStop;
   // Enter, backing out and F2 leave only a field that holds a value it
-  // accepts (a Y/N field one of its answers); F3-F10 and Ctrl+W never do.
+  // accepts; F3-F10 and Ctrl+W never do.
   if (leave == Leave::kOther || !accepts(field, number(n), text(n))) return go_to(n);
   // F2 moves on to the next field on an addition, else to the answer.
   if (leave == Leave::kSkip && !adding()) return go_to(kAnswer);

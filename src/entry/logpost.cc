@@ -5,7 +5,8 @@
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
-#include "shared/records/file_table.h"
+#include "shared/notices.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -27,7 +28,7 @@ Chain LogPost::run() {
   message_ = machine_.take_notice();
   take_hand_offs();
   if (Status s = open_files(); !s.is_ok()) {
-    return give_up("LOGPOST " + screen_text(s));
+    return give_up(notice_text(machine_, "LOGPOST", s));
   }
   for (;;) {
     std::optional<Chain> chain;
@@ -66,8 +67,12 @@ Chain LogPost::run() {
 
 void LogPost::take_hand_offs() {
   const Directory& dir = machine_.data();
-  if (!take_purge_flags(dir, purge_flags_).is_ok()) {
-    message_ = "CANNOT DELETE " + std::string(kPurgeListFile);
+  purge_list_written_ = read_purge_flags(dir, purge_flags_).is_ok();
+  if (!purge_list_written_) {
+    // What cannot be read is taken as the purge of every file, and kept so.
+    Status s = write_purge_flags(dir, purge_flags_);
+    purge_list_written_ = s.is_ok();
+    if (!s.is_ok()) message_ = notice_text(machine_, {}, s);
   }
   if (!discard_request(dir).is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
 }
@@ -81,7 +86,7 @@ Status LogPost::open_files() {
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {
     const FileDef& kind = *kIncidentModuleKinds[k];
-    s = dir.open(kind.data_name, kind.record_length, incident_modules_[k]);
+    s = open_data_file(dir, kind, incident_modules_[k]);
   }
   if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control_);
   if (s.is_ok()) {
@@ -115,10 +120,6 @@ void LogPost::close_files() {
   responses_.close();
   ems_patients_.close();
   activity_control_.close();
-}
-
-std::string LogPost::screen_text(const Status& status) const {
-  return message_text(status, machine_.data());
 }
 
 Chain LogPost::give_up(std::string notice) {
@@ -160,12 +161,11 @@ std::optional<Chain> LogPost::leave_for(std::string_view program) {
   Console& console = machine_.console();
   console.clear();
   console.move(1, 1);
-  // The purge list travels with every hand-over while a purge is pending, so
-  // that the purge survives a round trip through the detail programs and
-  // runs when LOGPOST signs off.
+  // The purge list is on disk already; it is written again while a purge is
+  // pending so that no hand-over leaves without it.
   if (purge_flags_[kPurgePending] == 1) {
     if (Status s = write_purge_flags(machine_.data(), purge_flags_); !s.is_ok()) {
-      message_ = screen_text(s);
+      message_ = notice_text(machine_, {}, s);
       return std::nullopt;
     }
   }

@@ -7,10 +7,11 @@
 #include "platform/console.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
+#include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/registry.h"
 #include "shared/report_writer.h"
 #include "shared/screen.h"
 
@@ -390,9 +391,9 @@ Chain IncidentReport::run() {
   const Status& printed = work_status.is_ok() ? writer.status() : work_status;
 
   if (!printed.is_ok()) {
-    machine_.set_notice("INCIDENT REPORT NOT PRINTED: " + printed.message());
+    machine_.set_notice(notice_text(machine_, "INCIDENT REPORT NOT PRINTED:", printed));
   } else if (!problem.is_ok()) {
-    machine_.set_notice("NO CODE DESCRIPTIONS: " + problem.message());
+    machine_.set_notice(notice_text(machine_, "NO CODE DESCRIPTIONS:", problem));
   }
   console.clear();
   console.move(1, 1);

@@ -5,21 +5,19 @@
 #include "platform/console.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/sort.h"
 
 namespace firelog {
 namespace {
 
-// The reason part of a platform message ("cannot write PATH: reason").
-std::string reason_of(const Status& s) {
-  const std::string& m = s.message();
-  std::size_t colon = m.rfind(": ");
-  return colon == std::string::npos ? m : m.substr(colon + 2);
-}
+// The reason of a failure of the file system, as the message line says it.
+std::string reason_words(const Status& s) { return brief_text(reason_of(s)); }
 
 }  // namespace
 
-Chain KzSort::give_up(std::string notice) {
+Chain KzSort::give_up(std::string notice, const Status& cause) {
+  if (!cause.is_ok()) machine_.note("KZSORT: " + cause.message());
   machine_.set_notice(std::move(notice));
   return chain_to(machine_, kHomeMenuProgram);
 }
@@ -31,7 +29,8 @@ Chain KzSort::run() {
     if (read.code() == Status::Code::kCorruption) {
       return give_up("KZSORT: " + upper_case(read.message()) + " - NOTHING SORTED");
     }
-    return give_up("KZSORT CANNOT READ " + std::string(kSortRequestFile) + ": " + reason_of(read));
+    return give_up(
+        "KZSORT CANNOT READ " + std::string(kSortRequestFile) + ": " + reason_words(read), read);
   }
   if (!request) return give_up("KZSORT: NO SORT REQUEST IS PENDING - NOTHING SORTED");
   if (request->sort_file == kSortRequestFile) {
@@ -41,7 +40,7 @@ Chain KzSort::run() {
   }
   if (Status s = sort_file(machine_.data(), request->sort_file, request->record_length);
       !s.is_ok()) {
-    return give_up("KZSORT CANNOT SORT " + request->sort_file + ": " + reason_of(s));
+    return give_up("KZSORT CANNOT SORT " + request->sort_file + ": " + reason_words(s), s);
   }
   return chain_to(machine_, request->next_program);
 }

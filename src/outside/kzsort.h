@@ -19,7 +19,7 @@ class KzSort : public Program {
   Chain run() override;
 
  private:
-  Chain give_up(std::string notice);
+  Chain give_up(std::string notice, const Status& cause = Status::ok());
 
   Machine& machine_;
 };

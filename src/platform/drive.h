@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace firelog {
@@ -74,10 +75,11 @@ class Drive {
   char letter_;
 };
 
-// The drive of a directory: numbered volume folders, or with `removable`
-// the directory itself as the one volume. The directory and the volume
-// folders are made when something is first written.
+// The drive of a directory of `files`: numbered volume folders, or with
+// `removable` the directory itself as the one volume. The directory and the
+// volume folders are made when something is first written.
 std::unique_ptr<Drive> make_directory_drive(char letter, std::filesystem::path dir,
-                                            bool removable = false);
+                                            bool removable = false,
+                                            FileSystem& files = real_file_system());
 
 }  // namespace firelog

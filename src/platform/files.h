@@ -1,14 +1,18 @@
 // Files of the suite: random-access files of fixed-length records and
 // sequential text files, all inside one directory (the data directory, or a
-// diskette drive). File names are used exactly as the suite spells them.
+// diskette drive) of a file system (the machine's, or one in memory). File
+// names are used exactly as the suite spells them.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace firelog {
@@ -19,16 +23,12 @@ namespace firelog {
 class RecordFile {
  public:
   RecordFile() = default;
-  ~RecordFile();
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens `path` for reading and writing, creating it empty when absent.
-  Status open(const std::filesystem::path& path, int record_length);
-  void close();
-  bool is_open() const { return fd_ >= 0; }
+  // Opens `path` of `files` for reading and writing, creating it empty when
+  // absent.
+  Status open(FileSystem& files, const std::filesystem::path& path, int record_length);
+  void close() { file_.reset(); }
+  bool is_open() const { return file_ != nullptr; }
   int record_length() const { return record_length_; }
   const std::filesystem::path& path() const { return path_; }
 
@@ -48,7 +48,7 @@ class RecordFile {
   Status sync();
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<OpenFile> file_;
   int record_length_ = 0;
   std::filesystem::path path_;
 };
@@ -56,9 +56,17 @@ class RecordFile {
 // A directory holding files of the suite.
 class Directory {
  public:
+  // The current directory of the machine's file system.
   Directory() = default;
+  // A directory of the machine's file system.
   explicit Directory(std::filesystem::path root) : root_(std::move(root)) {}
+  // A directory of `files`, which outlives every Directory made on it.
+  Directory(FileSystem& files, std::filesystem::path root)
+      : files_(&files), root_(std::move(root)) {}
 
+  FileSystem& files() const { return *files_; }
+  // Another directory of the same file system.
+  Directory at(std::filesystem::path root) const { return Directory(*files_, std::move(root)); }
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path path(std::string_view name) const { return root_ / std::string(name); }
 
@@ -68,9 +76,7 @@ class Directory {
   Status remove(std::string_view name) const;
   // Gives `from` the name `to` in one step, replacing any file of that name.
   Status rename(std::string_view from, std::string_view to) const;
-  // Opens `name` for random access, creating it when absent. A data file
-  // (".DAT") that is missing while its work file (".TMP") exists is first
-  // given back its records: the work file takes its name.
+  // Opens `name` for random access, creating it when absent.
   Status open(std::string_view name, int record_length, RecordFile& file) const;
 
   // The whole file as bytes; nullopt when it does not exist or cannot be
@@ -86,8 +92,13 @@ class Directory {
   // Copies a file byte for byte (to another directory, e.g. a diskette).
   Status copy_to(std::string_view name, const Directory& target,
                  std::string_view target_name) const;
+  // Adds `bytes` at the end of a text file, creating it when absent.
+  Status append(std::string_view name, std::string_view bytes) const;
+  // The names of the files the directory holds, in order of their bytes.
+  Status list(std::vector<std::string>& names) const;
 
  private:
+  FileSystem* files_ = &real_file_system();
   std::filesystem::path root_;
 };
 

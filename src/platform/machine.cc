@@ -10,14 +10,15 @@ Drive& Machine::drive(char letter) {
   }
   std::unique_ptr<Drive>& slot = drives_[letter - 'A'];
   if (!slot) {
-    slot = make_directory_drive(letter, data_.root() / "diskettes" / std::string(1, letter));
+    slot = make_directory_drive(letter, data_.root() / "diskettes" / std::string(1, letter), false,
+                                files());
   }
   return *slot;
 }
 
 void Machine::map_drive(char letter, std::filesystem::path dir, bool removable) {
   if (valid_drive(letter))
-    drives_[letter - 'A'] = make_directory_drive(letter, std::move(dir), removable);
+    drives_[letter - 'A'] = make_directory_drive(letter, std::move(dir), removable, files());
 }
 
 void Machine::install_drive(std::unique_ptr<Drive> drive) {

@@ -1,10 +1,5 @@
 #include "platform/printer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace firelog {
@@ -12,28 +7,25 @@ namespace firelog {
 Status Printer::print_line(std::string_view text) {
   std::string line(text);
   line += '\n';
-  return append(line);
+  return send(line);
 }
 
-Status Printer::form_feed() { return append("\x0C"); }
-
-Status Printer::append(std::string_view bytes) {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    return Status::io_error("cannot open printer file " + path_.string() + ": " +
-                            std::strerror(errno));
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return Status::io_error("cannot write printer file " + path_.string());
+Status FilePrinter::send(std::string_view bytes) {
+  if (!file_) {
+    if (Status s = files_.open(path_, file_); !s.is_ok()) {
+      return Status::io_error("cannot open printer file " + path_.string() + ": " + reason_of(s));
     }
-    done += static_cast<size_t>(n);
   }
-  ::close(fd);
+  if (Status s = file_->append(bytes); !s.is_ok()) {
+    std::string message = "cannot write printer file " + path_.string() + ": " + reason_of(s);
+    return s.is_volume_full() ? Status::volume_full(message) : Status::io_error(message);
+  }
+  return Status::ok();
+}
+
+Status MemoryPrinter::send(std::string_view bytes) {
+  if (failure_) return Status::io_error(*failure_);
+  text_ += bytes;
   return Status::ok();
 }
 

@@ -1,27 +1,66 @@
-// The line printer: text lines and form feeds, appended to a printer file.
+// The line printer: text lines and form feeds.
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace firelog {
 
 class Printer {
  public:
-  Printer() = default;
-  explicit Printer(std::filesystem::path path) : path_(std::move(path)) {}
-
+  virtual ~Printer() = default;
   // One line of up to 80 columns, ended by a line feed.
   Status print_line(std::string_view text);
   // Ends the page: the byte 0Ch.
-  Status form_feed();
+  Status form_feed() { return send("\x0C"); }
+
+ protected:
+  // Sends bytes to the printer as they are.
+  virtual Status send(std::string_view bytes) = 0;
+};
+
+// The printer of a workstation today: everything printed is appended to a
+// printer file, form feeds as the byte 0Ch. The file is opened at the first
+// line printed and kept open; a run that prints nothing leaves no file.
+class FilePrinter : public Printer {
+ public:
+  // A printer file on the machine's file system.
+  explicit FilePrinter(std::filesystem::path path) : FilePrinter(real_file_system(), path) {}
+  FilePrinter(FileSystem& files, std::filesystem::path path)
+      : files_(files), path_(std::move(path)) {}
+
   const std::filesystem::path& path() const { return path_; }
 
+ protected:
+  Status send(std::string_view bytes) override;
+
  private:
-  Status append(std::string_view bytes);
+  FileSystem& files_;
   std::filesystem::path path_;
+  std::unique_ptr<OpenFile> file_;
+};
+
+// A printer for tests: keeps what was printed, and can be told to fail.
+class MemoryPrinter : public Printer {
+ public:
+  // Everything printed, lines ended by line feeds, form feeds as 0Ch.
+  const std::string& text() const { return text_; }
+  // From now every line and form feed fails with `why` and prints nothing
+  // (a printer out of paper or switched off); nullopt makes it work again.
+  void fail_with(std::optional<std::string> why) { failure_ = std::move(why); }
+
+ protected:
+  Status send(std::string_view bytes) override;
+
+ private:
+  std::string text_;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace firelog

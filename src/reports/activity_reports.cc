@@ -3,6 +3,7 @@
 #include "reports/report_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/master_info.h"
@@ -70,7 +71,7 @@ Chain ActivityReports::run() {
   program_function_keys(machine_.console());
   message_ = machine_.take_notice();
   if (Status s = open_files(); !s.is_ok()) {
-    machine_.set_notice(std::string(files_.program) + " " + message_text(s, machine_.data()));
+    machine_.set_notice(notice_text(machine_, files_.program, s));
     return chain_to(machine_, files_.leaving_to);
   }
   Status removed;
@@ -78,14 +79,14 @@ Chain ActivityReports::run() {
   if (!removed.is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
   if (!point) return build_personnel_indexes();
   if (Status s = open_personnel_indexes(); !s.is_ok()) {
-    machine_.set_notice(std::string(files_.program) + " " + message_text(s, machine_.data()));
+    machine_.set_notice(notice_text(machine_, files_.program, s));
     return chain_to(machine_, files_.leaving_to);
   }
   if (*point == 2) {
     unit_index_.close();
     status_index_.close();
-    return request_sort(machine_, files_.program, 3, files_.status_index.name,
-                        files_.status_index.entry_length);
+    return request_sort(machine_, files_.program, 3, files_.status_index().name,
+                        files_.status_index().entry_length);
   }
   for (;;) {
     std::optional<int> function = choose_function();
@@ -148,9 +149,9 @@ Status ActivityReports::open_files() {
 
 Status ActivityReports::open_personnel_indexes() {
   const Directory& dir = machine_.data();
-  Status s = dir.open(files_.unit_index.name, files_.unit_index.entry_length, unit_index_);
+  Status s = dir.open(files_.unit_index().name, files_.unit_index().entry_length, unit_index_);
   if (s.is_ok()) {
-    s = dir.open(files_.status_index.name, files_.status_index.entry_length, status_index_);
+    s = dir.open(files_.status_index().name, files_.status_index().entry_length, status_index_);
   }
   return s;
 }
@@ -159,29 +160,29 @@ Chain ActivityReports::build_personnel_indexes() {
   show_please_wait(machine_.console());
   const Directory& dir = machine_.data();
   const RecordFile& lines = attendance_.data();
-  Status s = dir.write_all(files_.unit_index.name,
-                           index_entries(lines, files_.attendance, files_.unit_index));
+  Status s = dir.write_all(files_.unit_index().name,
+                           index_entries(lines, files_.attendance, files_.unit_index()));
   if (s.is_ok()) {
-    s = dir.write_all(files_.status_index.name,
-                      index_entries(lines, files_.attendance, files_.status_index));
+    s = dir.write_all(files_.status_index().name,
+                      index_entries(lines, files_.attendance, files_.status_index()));
   }
   incidents_.close();
   responses_.close();
   attendance_.close();
   patients_.close();
   if (!s.is_ok()) {
-    machine_.set_notice(std::string(files_.program) + " " + message_text(s, dir));
+    machine_.set_notice(notice_text(machine_, files_.program, s));
     return chain_to(machine_, files_.leaving_to);
   }
-  return request_sort(machine_, files_.program, 2, files_.unit_index.name,
-                      files_.unit_index.entry_length, true);
+  return request_sort(machine_, files_.program, 2, files_.unit_index().name,
+                      files_.unit_index().entry_length, true);
 }
 
 Chain ActivityReports::leave() {
   writer_.finish();
   Console& console = machine_.console();
   if (Status s = writer_.take_status(); !s.is_ok()) {
-    machine_.set_notice("CANNOT PRINT - " + message_text(s, machine_.data()));
+    machine_.set_notice(notice_text(machine_, "CANNOT PRINT:", s));
   }
   console.clear();
   console.move(1, 1);
@@ -381,12 +382,12 @@ void ActivityReports::hours_by_status(std::string_view status) {
 }
 
 IndexWalk ActivityReports::unit_walk() const {
-  return IndexWalk(unit_index_, files_.unit_index.entry_length, attendance_.data(),
+  return IndexWalk(unit_index_, files_.unit_index().entry_length, attendance_.data(),
                    files_.attendance);
 }
 
 IndexWalk ActivityReports::status_walk() const {
-  return IndexWalk(status_index_, files_.status_index.entry_length, attendance_.data(),
+  return IndexWalk(status_index_, files_.status_index().entry_length, attendance_.data(),
                    files_.attendance);
 }
 
@@ -404,7 +405,7 @@ void ActivityReports::please_wait() { show_please_wait(machine_.console()); }
 
 void ActivityReports::check_printer() {
   if (Status s = writer_.take_status(); !s.is_ok()) {
-    message_ = "CANNOT PRINT - " + message_text(s, machine_.data());
+    message_ = notice_text(machine_, "CANNOT PRINT:", s);
   }
 }
 

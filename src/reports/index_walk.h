@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 

@@ -1,28 +1,16 @@
 // The files the activity reports read: the daily activity files for
 // LOGPRINT, their history copies for KZA27007, which has no incident
-// records.
+// records. Each is a row of the registry; the two personnel indexes the
+// reports build over the attendance lines (by report, unit and person; by
+// status, person and report) are that row's report indexes.
 #pragma once
 
 #include <string_view>
 
 #include "shared/program_names.h"
-#include "shared/records/file_table.h"
-#include "shared/records/incident_masters.h"
-#include "shared/records/master_info.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
-
-// The two personnel indexes the reports build over the attendance lines at
-// every fresh start: by report number, unit and ID number (the unit index),
-// and by status, ID number and report number (the status index).
-inline constexpr FieldDef kReportUnitKey[] = {
-    {"report_number", 1, 8}, {"unit", 36, 3}, {"id_number", 9, 5, FieldKind::kDigits}};
-inline constexpr FieldDef kReportStatusKey[] = {
-    {"status", 34, 2}, {"id_number", 9, 5, FieldKind::kDigits}, {"report_number", 1, 8}};
-inline constexpr IndexDef kReportPersonnelIndexes[] = {{"KZR25002.RDX", 24, kReportUnitKey},
-                                                       {"KZR25002.NDX", 23, kReportStatusKey}};
-inline constexpr IndexDef kHistoryPersonnelIndexes[] = {{"HST25002.RDX", 24, kReportUnitKey},
-                                                        {"HST25002.NDX", 23, kReportStatusKey}};
 
 struct ReportFiles {
   std::string_view program;     // the program reading them
@@ -33,25 +21,31 @@ struct ReportFiles {
   const FileDef& ems_patients;
   std::string_view master_info;  // the master information record
   std::string_view department;   // the department master (its name)
-  const IndexDef& unit_index;
-  const IndexDef& status_index;
+
+  const IndexDef& unit_index() const { return attendance.report_indexes[0]; }
+  const IndexDef& status_index() const { return attendance.report_indexes[1]; }
 };
 
-inline constexpr ReportFiles kDailyReportFiles{kReportsProgram,
-                                               kHomeMenuProgram,
-                                               &kIncidentFile,
-                                               kAttendanceFile,
-                                               kResponseFile,
-                                               kEmsPatientFile,
-                                               kMasterInfoFile,
-                                               kDepartmentMasterFileName,
-                                               kReportPersonnelIndexes[0],
-                                               kReportPersonnelIndexes[1]};
+inline constexpr ReportFiles kDailyReportFiles{
+    kReportsProgram,
+    kHomeMenuProgram,
+    &kIncidentFile,
+    kAttendanceFile,
+    kResponseFile,
+    kEmsPatientFile,
+    kMasterInformation.data_name,
+    kDepartmentMasterFile.data_name,
+};
 
 inline constexpr ReportFiles kHistoryReportFiles{
-    kHistoryReportsProgram,     kUtilitiesProgram,    nullptr,
-    kHistoryAttendanceFile,     kHistoryResponseFile, kHistoryEmsPatientFile,
-    kHistoryMasterInfoFile,     "FDMASTH.DAT",        kHistoryPersonnelIndexes[0],
-    kHistoryPersonnelIndexes[1]};
+    kHistoryReportsProgram,
+    kUtilitiesProgram,
+    nullptr,
+    kHistoryAttendanceFile,
+    kHistoryResponseFile,
+    kHistoryEmsPatientFile,
+    kMasterInformation.history_name,
+    kDepartmentMasterFile.history_name,
+};
 
 }  // namespace firelog

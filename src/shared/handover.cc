@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shared/common.h"
+#include "shared/notices.h"
 #include "shared/screen.h"
 
 namespace firelog {
@@ -106,8 +107,7 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
   if (Status s = write_request(machine.data(), request); !s.is_ok()) {
     // Without a request KZSORT would not know what to sort or where to go;
     // the file stays as it is and the clerk is told why.
-    machine.set_notice("CANNOT WRITE THE SORT REQUEST " + std::string(kSortRequestFile) + " - " +
-                       std::string(sort_file) + " NOT SORTED");
+    machine.set_notice(notice_text(machine, std::string(sort_file) + " NOT SORTED:", s));
     return chain_to(machine, kHomeMenuProgram);
   }
   return chain_to(machine, kSortProgram);

@@ -29,18 +29,6 @@ void write_at(Console& console, int row, int column, std::string_view text) {
   console.write(text);
 }
 
-std::string message_text(const Status& status, const Directory& data) {
-  std::string text = status.message();
-  std::string root = data.root().string();
-  if (!root.empty()) {
-    if (root.back() != '/') root += '/';
-    for (size_t at; (at = text.find(root)) != std::string::npos;) text.erase(at, root.size());
-  }
-  text = upper_case(text);
-  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
-  return text;
-}
-
 void show_please_wait(Console& console) {
   console.clear();
   write_at(console, 12, 36, "PLEASE WAIT");

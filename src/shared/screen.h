@@ -60,10 +60,6 @@ void show_message(Console& console, std::string_view text);
 // Writes `text` at (row, column), leaving the cursor after it.
 void write_at(Console& console, int row, int column, std::string_view text);
 
-// A status as the message line shows it to the clerk: file names without
-// the data directory, in capitals, cut to the 80 columns of a row.
-std::string message_text(const Status& status, const Directory& data);
-
 // Clears the display and shows "PLEASE WAIT" at row 12, column 36. It stays
 // until the next screen is painted.
 void show_please_wait(Console& console);

@@ -60,7 +60,7 @@ constexpr ProgramEntry kTestPrograms[] = {
 
 struct SuiteRun {
   VirtualConsole screen;
-  Printer printer;
+  MemoryPrinter printer;
   Machine machine{screen, printer, Directory()};
   std::ostringstream err;
   int status = -1;

@@ -325,6 +325,7 @@ TEST_F(AttendanceTest, FieldsTakenAgainAndF2) {
   static const struct {
     const char* keys;
     const char* cursor;
+    OnF1 on_f1 = OnF1::kLeaves;
   } cases[] = {
       // Only A, C and D are actions; F2 and the other keys take field 1 to 3
       // again; a backspace in field 1 stays there.
@@ -336,8 +337,8 @@ TEST_F(AttendanceTest, FieldsTakenAgainAndF2) {
       {"A123{ENTER}4{ENTER}{F2}", "9,57"},
       {"C123{ENTER}4{ENTER}12{F2}", "9,57"},
       // F2 on a change goes on to the answer.
-      {"C123{ENTER}4{ENTER}12{ENTER}{F2}", "17,50"},
-      {"C123{ENTER}4{ENTER}12{ENTER}{ENTER*5}{F2}", "17,50"},
+      {"C123{ENTER}4{ENTER}12{ENTER}{F2}", "17,50", OnF1::kHolds},
+      {"C123{ENTER}4{ENTER}12{ENTER}{ENTER*5}{F2}", "17,50", OnF1::kHolds},
       // On an addition F2 goes on to the next field, once the field holds a
       // value it accepts.
       {"A123{ENTER}4{ENTER}7{ENTER}{F2}", "14,53"},
@@ -346,16 +347,18 @@ TEST_F(AttendanceTest, FieldsTakenAgainAndF2) {
       {"A123{ENTER}4{ENTER}7{ENTER}XX", "14,53"},
       {"A123{ENTER}4{ENTER}7{ENTER}{BS}", "14,53"},
       // The position is left backwards only with a code in it.
-      {"A123{ENTER}4{ENTER}7{ENTER}ODE1{ENTER}0830{BS}", "14,72"},
+      {"A123{ENTER}4{ENTER}7{ENTER}ODE1{ENTER}0830{BS}", "14,72", OnF1::kHolds},
       {"C123{ENTER}4{ENTER}12{ENTER}{ENTER*9}{BS}", "14,67"},
       // A number ended with "-" is taken again.
       {"C123{ENTER}4{ENTER}12{ENTER}{ENTER*7}08-", "14,67"},
       // The answer is Y or N, whatever key ends it.
-      {"C123{ENTER}4{ENTER}12{ENTER}{ENTER*10}X{BS}{F2}", "17,50"},
+      {"C123{ENTER}4{ENTER}12{ENTER}{ENTER*10}X{BS}{F2}", "17,50", OnF1::kHolds},
+      // F1 too: an empty position or answer keeps the clerk.
+      {"A123{ENTER}4{ENTER}7{ENTER}ODE1{ENTER}0830", "14,72", OnF1::kHolds},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    expect_cursor_only(c.keys, c.cursor);
+    expect_cursor_only(c.keys, c.cursor, c.on_f1);
   }
 }
 
@@ -390,11 +393,15 @@ TEST_F(AttendanceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   expect_open_failure_reported();
 }
 
+TEST_F(AttendanceTest, ASortRequestThatCannotBeDeletedIsReported) {
+  expect_stuck_sort_request_reported();
+}
+
 TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) {
   // Line 7 is on file, but its index entry is missing: the index must be
   // rebuilt before anything is added after it.
   dir_.write("KZR25002.DAT", kLine12 + kLine7);
-  RunResult r = run("A123{ENTER}4{ENTER}99999DOE, JANE{ENTER}ODE1{ENTER}0830F/FY{SNAP}{F1}");
+  RunResult r = run("A123{ENTER}4{ENTER}99999DOE, JANE{ENTER}ODE1{ENTER}0830F/FY{SNAP}N{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, "CANNOT WRITE KZR25002.DAT"}}));
   EXPECT_EQ(snap_row(r.snaps[0], 17), screen_row({{31, "DATA CORRECT (Y/N) _"}}));

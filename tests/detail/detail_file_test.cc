@@ -39,11 +39,11 @@ TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
     const std::string start = testing::activity_control({0, 1, 2});
     dir.write("EOD25.DAT", start);
     VirtualConsole console;
-    Printer printer;
+    MemoryPrinter printer;
     Machine machine(console, printer, dir.dir());
     ControlRecord counters;
     ASSERT_TRUE(load_control_record(dir.dir(), "EOD25.DAT", counters).is_ok());
-    DetailFile lines(machine, kAttendanceFile, nullptr);
+    DetailFile lines(machine, kAttendanceFile);
     ASSERT_TRUE(lines.open(counters).is_ok());
     for (int k = 0; k < c.added; ++k) {
       std::string id = "0000" + std::to_string(k + 1);

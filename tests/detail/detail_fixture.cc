@@ -57,11 +57,18 @@ void DetailProgramTest::expect_run(std::string_view keys, bool sorted, const std
   expect_files(data, index, records);
 }
 
-void DetailProgramTest::expect_cursor_only(std::string_view keys, std::string_view cursor) {
+void DetailProgramTest::expect_cursor_only(std::string_view keys, std::string_view cursor,
+                                           OnF1 on_f1) {
   RunResult r = run(std::string(keys) + "{SNAP}{F1}");
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(snap_cursor(r.snaps[0]), cursor);
-  EXPECT_EQ(r.chain, straight_back());
+  if (on_f1 == OnF1::kHolds) {
+    EXPECT_EQ(r.status, 3) << r.error;
+    EXPECT_EQ(snap_cursor(r.snaps[1]), cursor);
+    EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", std::string(files_.program)}));
+  } else {
+    EXPECT_EQ(r.chain, straight_back());
+  }
   expect_files(data_, index_, counters_[files_.counter - 1]);
 }
 
@@ -83,7 +90,8 @@ void DetailProgramTest::expect_part_record_refused(std::string_view add_keys,
     dir_.write(files_.data_name, c.data);
     dir_.write(files_.index_name, c.index);
     dir_.write("EOD25.DAT", activity_control(counters_));
-    RunResult r = run(std::string(add_keys) + "{SNAP}{F1}");
+    // The answer is asked again; "N" leaves it for a field F1 leaves.
+    RunResult r = run(std::string(add_keys) + "{SNAP}N{F1}");
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30),
               std::string(c.damaged) + ": firelog check" + std::string(3, ' '));
@@ -106,6 +114,18 @@ void DetailProgramTest::expect_open_failure_reported() {
       std::string(files_.program) + " CANNOT OPEN " + std::string(files_.index_name) + ": ";
   EXPECT_EQ(r.row(24).substr(0, notice.size()), notice);
   EXPECT_EQ(dir_.read(files_.data_name), data_);
+  EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(counters_));
+}
+
+void DetailProgramTest::expect_stuck_sort_request_reported() {
+  std::filesystem::create_directories(dir_ / "KZSORTK.DAT" / "inside");
+  RunResult r = run_keys(dir_, files_.program, "{SNAP}{F1}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  // The EMS screen has its answer on the message row, after the message.
+  EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30), "CANNOT DELETE KZSORTK.DAT     ");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{std::string(files_.program), "LOGPOST"}));
+  EXPECT_EQ(dir_.read(files_.data_name), data_);
+  EXPECT_EQ(dir_.read(files_.index_name), index_);
   EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(counters_));
 }
 

@@ -31,17 +31,6 @@ inline std::string response_index() {
   return index_entry(kReport123_4, 1) + index_entry(kReport5_0, 2);
 }
 
-// Row r (1-25) of a screen snapshot of RunResult::snaps.
-inline std::string snap_row(const std::string& snap, int r) {
-  return snap.substr(static_cast<size_t>(r - 1) * 81, 80);
-}
-
-// Where the cursor stood in a snapshot, as "ROW,COL".
-inline std::string snap_cursor(const std::string& snap) {
-  std::string last = snap.substr(static_cast<size_t>(25 * 81));
-  return last.substr(last.rfind(' ') + 1, last.size() - last.rfind(' ') - 2);
-}
-
 // The 25 rows of a snapshot against `rows`, each padded with blanks to the
 // 80 columns.
 inline void expect_screen(const std::string& snap, const std::vector<std::string_view>& rows) {
@@ -98,8 +87,12 @@ class DetailProgramTest : public ::testing::Test {
                   const std::string& index, float records);
 
   // Keys that store nothing: the cursor stands at `cursor` ("ROW,COL")
-  // after them, F1 then goes straight back, and the files are as they were.
-  void expect_cursor_only(std::string_view keys, std::string_view cursor);
+  // after them, F1 then goes straight back (or, kHolds, leaves the cursor
+  // where it stands and the program running), and the files are as they
+  // were.
+  enum class OnF1 { kLeaves, kHolds };
+  void expect_cursor_only(std::string_view keys, std::string_view cursor,
+                          OnF1 on_f1 = OnF1::kLeaves);
 
   // `add_keys` add a detail, up to "Y" at "DATA CORRECT", while the detail
   // file, then its index, ends in part of a record: each time the addition
@@ -112,6 +105,11 @@ class DetailProgramTest : public ::testing::Test {
   // be opened: the file is named on LOGHOME's message line and nothing is
   // written.
   void expect_open_failure_reported();
+
+  // The program started on its own with a sort request it cannot delete (a
+  // directory holding a file): its first screen says so on the message
+  // line, F1 goes back to LOGPOST, and nothing is written.
+  void expect_stuck_sort_request_reported();
 
   TempDir dir_;
 

@@ -265,6 +265,7 @@ TEST_F(EmsPatientsTest, FieldsTakenAgainAndF2) {
   static const struct {
     const char* keys;
     const char* cursor;
+    OnF1 on_f1 = OnF1::kLeaves;
   } cases[] = {
       {"X", "5,25"},
       {"A{F2}{F3}", "7,41"},
@@ -277,26 +278,35 @@ TEST_F(EmsPatientsTest, FieldsTakenAgainAndF2) {
       {"C123{ENTER}4{ENTER}5{F2}", "7,57"},
       // F2 on a change goes on to the answer; on an addition to the next
       // field, once the field holds a value it accepts.
-      {"C123{ENTER}4{ENTER}5{ENTER}{F2}", "24,50"},
+      {"C123{ENTER}4{ENTER}5{ENTER}{F2}", "24,50", OnF1::kHolds},
       {"A123{ENTER}4{ENTER}2{ENTER}{F2}", "10,40"},
-      {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}{F2}", "13,40"},
+      {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}{F2}", "13,40", OnF1::kHolds},
       {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}NN{F2}", "16,40"},
       // The Y/N fields are asked until they hold Y or N, whatever key.
-      {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}X{BS}", "13,40"},
+      {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}X{BS}", "13,40", OnF1::kHolds},
       {"C123{ENTER}4{ENTER}5{ENTER}{ENTER*7}{BS}", "12,63"},
-      {"C123{ENTER}4{ENTER}5{ENTER}{ENTER*11}X{BS}{F2}", "24,50"},
+      {"C123{ENTER}4{ENTER}5{ENTER}{ENTER*11}X{BS}{F2}", "24,50", OnF1::kHolds},
       // Transported to runs from 1 to 6, the condition from 1 to 4.
       {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}NN7{ENTER}0", "16,40"},
       {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}NN15", "20,40"},
+      // F1 too: an empty refusal field or answer keeps the clerk; a field
+      // holding Y or N is left.
+      {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}", "13,40", OnF1::kHolds},
+      {"A123{ENTER}4{ENTER}2{ENTER}ROE{ENTER}{ENTER*6}N", "14,40", OnF1::kHolds},
+      {"C123{ENTER}4{ENTER}5{ENTER}{ENTER*7}", "13,40"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    expect_cursor_only(c.keys, c.cursor);
+    expect_cursor_only(c.keys, c.cursor, c.on_f1);
   }
 }
 
 TEST_F(EmsPatientsTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   expect_open_failure_reported();
+}
+
+TEST_F(EmsPatientsTest, ASortRequestThatCannotBeDeletedIsReported) {
+  expect_stuck_sort_request_reported();
 }
 
 TEST_F(EmsPatientsTest, NothingIsAddedToAFileEndingInPartOfARecord) {

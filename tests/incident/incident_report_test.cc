@@ -312,6 +312,7 @@ struct Printed {
   Chain chain;
   std::string printer;
   std::string notice;
+  std::vector<std::string> notes;
   std::unique_ptr<VirtualConsole> screen = std::make_unique<VirtualConsole>();
 
   // The printed lines before the form feed.
@@ -326,11 +327,12 @@ Printed print_reports(const TempDir& dir, const std::vector<std::string>& work_r
   if (printer_path.empty()) printer_path = dir / "PRINTER.TXT";
   std::filesystem::remove(printer_path);
   Printed out;
-  Printer printer(printer_path);
+  FilePrinter printer(printer_path);
   Machine machine(*out.screen, printer, Directory(dir.path()));
   out.chain = IncidentReport(machine).run();
   out.printer = TempDir::read_file(printer_path).value_or("");
   out.notice = machine.notice();
+  out.notes = machine.notes();
   return out;
 }
 
@@ -485,8 +487,14 @@ TEST_F(IncidentReportTest, EndsByRunningTheEntryProgramOnAClearScreen) {
 TEST_F(IncidentReportTest, PrinterThatCannotBeWrittenIsReported) {
   Printed out = print_reports(dir_, {work_record()}, dir_ / "NO-SUCH-DIR" / "PRINTER.TXT");
   EXPECT_EQ(out.chain.next, "LOGPOST");
-  EXPECT_TRUE(out.notice.starts_with("INCIDENT REPORT NOT PRINTED: ")) << out.notice;
-  EXPECT_LE(out.notice.size(), 80u);
+  // The message line names the file by its own name and says why; the full
+  // account, with the path, is kept for standard error.
+  EXPECT_EQ(out.notice,
+            "INCIDENT REPORT NOT PRINTED: CANNOT OPEN PRINTER FILE PRINTER.TXT: NOT FOUND");
+  ASSERT_EQ(out.notes.size(), 1u);
+  EXPECT_TRUE(out.notes[0].starts_with("INCIDENT REPORT NOT PRINTED: cannot open printer file " +
+                                       (dir_ / "NO-SUCH-DIR" / "PRINTER.TXT").string() + ": "))
+      << out.notes[0];
   EXPECT_EQ(dir_.read("WRK04001.DAT"), work_record());
 }
 

@@ -24,7 +24,7 @@ class KzSortTest : public ::testing::Test {
 
   TempDir dir_;
   VirtualConsole screen_;
-  Printer printer_{dir_ / "PRINTER.TXT"};
+  FilePrinter printer_{dir_ / "PRINTER.TXT"};
   Machine machine_{screen_, printer_, Directory(dir_.path())};
 };
 
@@ -84,7 +84,7 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
   for (const auto& c : cases) {
     TempDir dir;
     VirtualConsole screen;
-    Printer printer(dir / "PRINTER.TXT");
+    FilePrinter printer(dir / "PRINTER.TXT");
     Machine machine(screen, printer, Directory(dir / "data"));
     std::filesystem::create_directory(dir / "data");
     dir.write("SORTME", unsorted);

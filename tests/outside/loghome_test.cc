@@ -27,7 +27,7 @@ class LogHomeTest : public ::testing::Test {
 
   TempDir dir_;
   VirtualConsole console_;
-  Printer printer_;
+  MemoryPrinter printer_;
   Machine machine_{console_, printer_, dir_.dir()};
 };
 

@@ -194,7 +194,7 @@ TEST(MemoryDrive, FillsAtTheSizeItWasGiven) {
 TEST(RecordFileWrite, ADiskWithoutRoomIsAFullVolume) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   RecordFile file;
-  ASSERT_TRUE(file.open("/dev/full", 4).is_ok());
+  ASSERT_TRUE(file.open(real_file_system(), "/dev/full", 4).is_ok());
   Status s = file.write(1, "ABCD");
   EXPECT_TRUE(s.is_volume_full()) << s.message();
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
+#include <memory>
 
+#include "platform/directory_lock.h"
+#include "platform/mem_file_system.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -11,55 +14,352 @@ namespace {
 
 using testing::TempDir;
 
-// Reading a whole file tells a file that is not there from one that cannot
-// be read, and never hands back part of a file as if it were all of it.
-TEST(DirectoryReadWhole, TellsMissingFromUnreadable) {
-  TempDir dir;
-  dir.write("KZR25003.DAT", "abc");
-  std::filesystem::create_directory(dir / "KZR25002.DAT");
+// A directory to try the promises on: a temporary one on the machine's file
+// system, or one of a file system in memory. Each case also gets a second,
+// empty directory of the same file system (a diskette, say).
+struct Place {
+  virtual ~Place() = default;
+  virtual Directory dir() = 0;
+  virtual Directory other() = 0;
+};
 
-  std::string out = "stale";
-  EXPECT_TRUE(dir.dir().read_whole("KZR25003.DAT", out).is_ok());
-  EXPECT_EQ(out, "abc");
-
-  Status missing = dir.dir().read_whole("KZR25004.DAT", out);
-  EXPECT_EQ(missing.code(), Status::Code::kNotFound);
-  EXPECT_EQ(out, "");
-
-  out = "stale";
-  Status unreadable = dir.dir().read_whole("KZR25002.DAT", out);
-  EXPECT_EQ(unreadable.code(), Status::Code::kIOError) << unreadable.message();
-  EXPECT_EQ(out, "");
-  EXPECT_FALSE(dir.dir().read_all("KZR25002.DAT").has_value());
-}
-
-TEST(DirectoryCopy, AFileThatCannotBeReadCopiesNothing) {
+struct RealPlace : Place {
   TempDir data;
   TempDir diskette;
-  std::filesystem::create_directory(data / "KZR25002.DAT");
-  EXPECT_FALSE(data.dir().copy_to("KZR25002.DAT", diskette.dir(), "KZR25002.DAT").is_ok());
-  EXPECT_FALSE(diskette.exists("KZR25002.DAT"));
+  Directory dir() override { return data.dir(); }
+  Directory other() override { return diskette.dir(); }
+};
 
-  data.write("KZR25003.DAT", std::string("\0\x81 x", 4));
-  ASSERT_TRUE(data.dir().copy_to("KZR25003.DAT", diskette.dir(), "KZR25003.BUP").is_ok());
-  EXPECT_EQ(diskette.read("KZR25003.BUP"), std::string("\0\x81 x", 4));
+struct MemPlace : Place {
+  MemFileSystem files;
+  MemPlace() {
+    EXPECT_TRUE(files.create_directories("/data").is_ok());
+    EXPECT_TRUE(files.create_directories("/diskette/A").is_ok());
+  }
+  Directory dir() override { return Directory(files, "/data"); }
+  Directory other() override { return Directory(files, "/diskette/A"); }
+};
+
+void put(const Directory& dir, std::string_view name, std::string_view bytes) {
+  ASSERT_TRUE(dir.write_all(name, bytes).is_ok()) << name;
 }
 
-// A read beyond the last whole record, the partial tail included, reads
-// nothing and leaves what the caller held.
-TEST(RecordFileRead, BeyondTheLastWholeRecordLeavesTheBufferAlone) {
-  TempDir dir;
-  dir.write("KZR25001.DAT", "AAAABBBBCC");
-  RecordFile file;
-  ASSERT_TRUE(dir.dir().open("KZR25001.DAT", 4, file).is_ok());
-  std::string out;
-  EXPECT_TRUE(file.read(2, out));
-  EXPECT_EQ(out, "BBBB");
-  for (int r : {0, 3, 4}) {
-    out = "kept";
-    EXPECT_FALSE(file.read(r, out)) << r;
-    EXPECT_EQ(out, "kept") << r;
+std::string read(const Directory& dir, std::string_view name) {
+  return dir.read_all(name).value_or("<none>");
+}
+
+struct ContractCase {
+  const char* promise;
+  std::function<void(Place&)> check;
+};
+
+const ContractCase kContract[] = {
+    {"opening a file that is not there creates it empty",
+     [](Place& p) {
+       RecordFile file;
+       ASSERT_TRUE(p.dir().open("KZR25002.DAT", 60, file).is_ok());
+       EXPECT_TRUE(p.dir().exists("KZR25002.DAT"));
+       EXPECT_EQ(file.length(), 0u);
+       EXPECT_EQ(file.record_count(), 0);
+       EXPECT_EQ(read(p.dir(), "KZR25002.DAT"), "");
+     }},
+    {"a file cannot be opened in a directory that is not there",
+     [](Place& p) {
+       RecordFile file;
+       EXPECT_FALSE(p.dir().at(p.dir().root() / "none").open("KZR25002.DAT", 60, file).is_ok());
+       EXPECT_FALSE(file.is_open());
+     }},
+    {"a read beyond the last whole record, the partial tail included, reads nothing and leaves "
+     "what the caller held",
+     [](Place& p) {
+       put(p.dir(), "KZR25001.DAT", "AAAABBBBCC");
+       RecordFile file;
+       ASSERT_TRUE(p.dir().open("KZR25001.DAT", 4, file).is_ok());
+       EXPECT_EQ(file.record_count(), 2);
+       std::string out;
+       EXPECT_TRUE(file.read(2, out));
+       EXPECT_EQ(out, "BBBB");
+       for (int r : {0, 3, 4}) {
+         out = "kept";
+         EXPECT_FALSE(file.read(r, out)) << r;
+         EXPECT_EQ(out, "kept") << r;
+       }
+     }},
+    {"a record written within the file changes only the bytes given; one written beyond the end "
+     "is written whole, blank-filled",
+     [](Place& p) {
+       put(p.dir(), "KZR25001.DAT", "AAAABBBB");
+       RecordFile file;
+       ASSERT_TRUE(p.dir().open("KZR25001.DAT", 4, file).is_ok());
+       ASSERT_TRUE(file.write(1, "xy").is_ok());
+       ASSERT_TRUE(file.write(3, "z").is_ok());
+       ASSERT_TRUE(file.sync().is_ok());
+       EXPECT_EQ(read(p.dir(), "KZR25001.DAT"), "xyAABBBBz   ");
+       EXPECT_EQ(file.record_count(), 3);
+       EXPECT_FALSE(file.write(0, "q").is_ok());
+     }},
+    {"bytes written past the end of a file leave zero bytes in the gap",
+     [](Place& p) {
+       std::unique_ptr<OpenFile> file;
+       ASSERT_TRUE(p.dir().files().open(p.dir().path("KZR25001.DAT"), file).is_ok());
+       ASSERT_TRUE(file->write_at(3, "ab").is_ok());
+       ASSERT_TRUE(file->append("c").is_ok());
+       EXPECT_EQ(file->length(), 6u);
+       std::string out;
+       ASSERT_TRUE(file->read_at(2, 10, out).is_ok());
+       EXPECT_EQ(out, std::string("\0abc", 4));
+     }},
+    {"length is the bytes of the file, 0 for one that is not there",
+     [](Place& p) {
+       put(p.dir(), "KZR25003.DAT", "12345");
+       EXPECT_EQ(p.dir().length("KZR25003.DAT"), 5u);
+       EXPECT_EQ(p.dir().length("KZR25004.DAT"), 0u);
+       std::uint64_t bytes = 9;
+       EXPECT_TRUE(p.dir().files().length(p.dir().path("KZR25004.DAT"), bytes).is_not_found());
+     }},
+    {"removing a file that is not there is no error; a removed file is gone",
+     [](Place& p) {
+       EXPECT_TRUE(p.dir().remove("DELREC.DAT").is_ok());
+       put(p.dir(), "DELREC.DAT", "1 0 0 0 0 0 0 1 0 0");
+       ASSERT_TRUE(p.dir().remove("DELREC.DAT").is_ok());
+       EXPECT_FALSE(p.dir().exists("DELREC.DAT"));
+     }},
+    {"a rename replaces the file of the new name; a file that is not there cannot be renamed",
+     [](Place& p) {
+       put(p.dir(), "KZR25002.TMP", "new");
+       put(p.dir(), "KZR25002.DAT", "old records");
+       ASSERT_TRUE(p.dir().rename("KZR25002.TMP", "KZR25002.DAT").is_ok());
+       EXPECT_EQ(read(p.dir(), "KZR25002.DAT"), "new");
+       EXPECT_FALSE(p.dir().exists("KZR25002.TMP"));
+       EXPECT_FALSE(p.dir().rename("KZR25002.TMP", "KZR25002.DAT").is_ok());
+       EXPECT_EQ(read(p.dir(), "KZR25002.DAT"), "new");
+     }},
+    {"a file keeps what it holds for one that has it open while it is removed",
+     [](Place& p) {
+       put(p.dir(), "KZR25002.IDX", "ENTRY");
+       RecordFile file;
+       ASSERT_TRUE(p.dir().open("KZR25002.IDX", 5, file).is_ok());
+       ASSERT_TRUE(p.dir().remove("KZR25002.IDX").is_ok());
+       std::string out;
+       EXPECT_TRUE(file.read(1, out));
+       EXPECT_EQ(out, "ENTRY");
+       EXPECT_FALSE(p.dir().exists("KZR25002.IDX"));
+     }},
+    {"reading a whole file tells a file that is not there from one that cannot be read, and "
+     "never hands back part of a file as all of it",
+     [](Place& p) {
+       put(p.dir(), "KZR25003.DAT", "abc");
+       ASSERT_TRUE(p.dir().files().create_directories(p.dir().path("KZR25002.DAT")).is_ok());
+       std::string out = "stale";
+       EXPECT_TRUE(p.dir().read_whole("KZR25003.DAT", out).is_ok());
+       EXPECT_EQ(out, "abc");
+       Status missing = p.dir().read_whole("KZR25004.DAT", out);
+       EXPECT_EQ(missing.code(), Status::Code::kNotFound);
+       EXPECT_EQ(out, "");
+       out = "stale";
+       Status unreadable = p.dir().read_whole("KZR25002.DAT", out);
+       EXPECT_EQ(unreadable.code(), Status::Code::kIOError) << unreadable.message();
+       EXPECT_EQ(out, "");
+       EXPECT_FALSE(p.dir().read_all("KZR25002.DAT").has_value());
+       EXPECT_FALSE(p.dir().exists("KZR25002.DAT"));
+     }},
+    {"writing a whole file replaces what it held, and leaves no file beside it",
+     [](Place& p) {
+       put(p.dir(), "DELREC.DAT", "a much longer old content");
+       put(p.dir(), "DELREC.DAT", "short");
+       EXPECT_EQ(read(p.dir(), "DELREC.DAT"), "short");
+       std::vector<std::string> names;
+       ASSERT_TRUE(p.dir().list(names).is_ok());
+       EXPECT_EQ(names, std::vector<std::string>{"DELREC.DAT"});
+     }},
+    {"appending to a text file creates it, then adds at its end",
+     [](Place& p) {
+       ASSERT_TRUE(p.dir().append("CHAIN.LOG", "LOGHOME\n").is_ok());
+       ASSERT_TRUE(p.dir().append("CHAIN.LOG", "LOGPOST\n").is_ok());
+       EXPECT_EQ(read(p.dir(), "CHAIN.LOG"), "LOGHOME\nLOGPOST\n");
+     }},
+    {"a listing names the files of the directory in byte order, not its directories",
+     [](Place& p) {
+       put(p.dir(), "KZR25003.DAT", "");
+       put(p.dir(), "KZR25002.TMP", "x");
+       put(p.dir(), "EOD25.DAT", "x");
+       ASSERT_TRUE(p.dir().files().create_directories(p.dir().path("diskettes/A")).is_ok());
+       put(p.dir().at(p.dir().path("diskettes/A")), "KZR25003.BUP", "x");
+       std::vector<std::string> names;
+       ASSERT_TRUE(p.dir().list(names).is_ok());
+       EXPECT_EQ(names, (std::vector<std::string>{"EOD25.DAT", "KZR25002.TMP", "KZR25003.DAT"}));
+       EXPECT_FALSE(p.dir().at(p.dir().root() / "none").list(names).is_ok());
+     }},
+    {"directories are made with their parents; a file in the way fails",
+     [](Place& p) {
+       FileSystem& files = p.dir().files();
+       ASSERT_TRUE(files.create_directories(p.dir().path("diskettes/B/1")).is_ok());
+       EXPECT_TRUE(files.is_directory(p.dir().path("diskettes/B")));
+       EXPECT_TRUE(files.is_directory(p.dir().path("diskettes/B/1")));
+       EXPECT_TRUE(files.create_directories(p.dir().path("diskettes/B")).is_ok());
+       put(p.dir(), "KZR25003.DAT", "x");
+       EXPECT_FALSE(files.create_directories(p.dir().path("KZR25003.DAT")).is_ok());
+       EXPECT_FALSE(files.is_directory(p.dir().path("KZR25003.DAT")));
+     }},
+    {"a file that cannot be read copies nothing; one that can is copied byte for byte",
+     [](Place& p) {
+       ASSERT_TRUE(p.dir().files().create_directories(p.dir().path("KZR25002.DAT")).is_ok());
+       EXPECT_FALSE(p.dir().copy_to("KZR25002.DAT", p.other(), "KZR25002.DAT").is_ok());
+       EXPECT_FALSE(p.other().exists("KZR25002.DAT"));
+       put(p.dir(), "KZR25003.DAT", std::string("\0\x81 x", 4));
+       ASSERT_TRUE(p.dir().copy_to("KZR25003.DAT", p.other(), "KZR25003.BUP").is_ok());
+       EXPECT_EQ(read(p.other(), "KZR25003.BUP"), std::string("\0\x81 x", 4));
+     }},
+    {"a directory is locked by one run at a time, until its lock goes",
+     [](Place& p) {
+       FileSystem& files = p.dir().files();
+       auto first = std::make_unique<DirectoryLock>();
+       ASSERT_TRUE(first->acquire(files, p.dir().root()).is_ok());
+       DirectoryLock second;
+       Status refused = second.acquire(files, p.dir().root());
+       EXPECT_EQ(refused.code(), Status::Code::kInvalid);
+       EXPECT_NE(refused.message().find(p.dir().root().string()), std::string::npos);
+       first.reset();
+       EXPECT_TRUE(second.acquire(files, p.dir().root()).is_ok());
+       DirectoryLock elsewhere;
+       EXPECT_TRUE(elsewhere.acquire(files, p.other().root()).is_ok());
+     }},
+    {"a directory to be locked is made with its parents first; a file in its way is told",
+     [](Place& p) {
+       FileSystem& files = p.dir().files();
+       DirectoryLock lock;
+       ASSERT_TRUE(
+           lock.create_and_acquire(files, p.dir().path("new/data"), "data directory").is_ok());
+       EXPECT_TRUE(files.is_directory(p.dir().path("new/data")));
+       put(p.dir(), "plain", "x");
+       DirectoryLock blocked;
+       Status s = blocked.create_and_acquire(files, p.dir().path("plain/data"), "data directory");
+       EXPECT_FALSE(s.is_ok());
+       EXPECT_EQ(
+           s.message().rfind(
+               "cannot use the data directory " + p.dir().path("plain/data").string() + ": ", 0),
+           0u)
+           << s.message();
+     }},
+};
+
+class FilesContract : public ::testing::TestWithParam<bool> {
+ protected:
+  std::unique_ptr<Place> place() const {
+    if (GetParam()) return std::make_unique<MemPlace>();
+    return std::make_unique<RealPlace>();
   }
+};
+
+TEST_P(FilesContract, KeepsEveryPromise) {
+  for (const ContractCase& c : kContract) {
+    SCOPED_TRACE(c.promise);
+    std::unique_ptr<Place> p = place();
+    c.check(*p);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealAndInMemory, FilesContract, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InMemory" : "Real"; });
+
+class MemFaults : public ::testing::Test {
+ protected:
+  MemFaults() { EXPECT_TRUE(files_.create_directories("/data").is_ok()); }
+  Directory dir() { return Directory(files_, "/data"); }
+
+  MemFileSystem files_;
+};
+
+TEST_F(MemFaults, AWriteMadeToFailChangesNothingAndTheNextOneWorks) {
+  put(dir(), "KZR25001.DAT", "AAAA");
+  RecordFile file;
+  ASSERT_TRUE(dir().open("KZR25001.DAT", 4, file).is_ok());
+  files_.fail_write(2);
+  EXPECT_TRUE(file.write(1, "BBBB").is_ok());
+  Status failed = file.write(2, "CCCC");
+  EXPECT_EQ(failed.code(), Status::Code::kIOError);
+  EXPECT_EQ(read(dir(), "KZR25001.DAT"), "BBBB");
+  EXPECT_TRUE(file.write(2, "DDDD").is_ok());
+  EXPECT_EQ(read(dir(), "KZR25001.DAT"), "BBBBDDDD");
+}
+
+// Renames and removals are writes too: the step of a rebuild that gives
+// the work file the data file's name can be the one that fails.
+TEST_F(MemFaults, EveryKindOfChangeCanBeTheWriteThatFails) {
+  const struct {
+    const char* change;
+    std::function<Status(const Directory&)> make;
+  } cases[] = {
+      {"write_all", [](const Directory& d) { return d.write_all("A.DAT", "new"); }},
+      {"append", [](const Directory& d) { return d.append("A.DAT", "more"); }},
+      {"rename", [](const Directory& d) { return d.rename("A.DAT", "B.DAT"); }},
+      {"remove", [](const Directory& d) { return d.remove("A.DAT"); }},
+      {"open creating",
+       [](const Directory& d) {
+         RecordFile f;
+         return d.open("C.DAT", 4, f);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    Directory d(files, "/data");
+    put(d, "A.DAT", "old");
+    files.fail_write(1);
+    EXPECT_FALSE(c.make(d).is_ok());
+    std::vector<std::string> names;
+    ASSERT_TRUE(d.list(names).is_ok());
+    EXPECT_EQ(names, std::vector<std::string>{"A.DAT"});
+    EXPECT_EQ(read(d, "A.DAT"), "old");
+    EXPECT_TRUE(c.make(d).is_ok());
+  }
+}
+
+TEST_F(MemFaults, AFullDiskRefusesTheWriteThatWouldGoBeyondAndKeepsTheRest) {
+  put(dir(), "KZR25001.DAT", "AAAA");
+  files_.fill_up_at(10);
+  RecordFile file;
+  ASSERT_TRUE(dir().open("KZR25001.DAT", 4, file).is_ok());
+  EXPECT_TRUE(file.write(2, "BBBB").is_ok());
+  Status full = file.write(3, "CCCC");
+  EXPECT_TRUE(full.is_volume_full()) << full.message();
+  EXPECT_EQ(read(dir(), "KZR25001.DAT"), "AAAABBBB");
+  EXPECT_EQ(files_.used(), 8u);
+  // Writing within the file and shrinking a file still work on a full disk.
+  EXPECT_TRUE(file.write(1, "aaaa").is_ok());
+  EXPECT_TRUE(dir().write_all("KZR25001.DAT", "ab").is_ok());
+  EXPECT_TRUE(dir().write_all("EOD25.DAT", "12345678").is_ok());
+  EXPECT_TRUE(dir().write_all("EOD04.DAT", "x").is_volume_full());
+  EXPECT_FALSE(dir().exists("EOD04.DAT"));
+}
+
+TEST_F(MemFaults, AStoppedProcessKeepsItsWritesUpToTheStopAndNoneAfter) {
+  RecordFile file;
+  ASSERT_TRUE(dir().open("KZR25001.DAT", 4, file).is_ok());  // write 1: the file is made
+  files_.stop_after_write(2);
+  ASSERT_TRUE(file.write(1, "AAAA").is_ok());
+  try {
+    (void)file.write(2, "BBBB");
+    FAIL() << "the second write did not stop the process";
+  } catch (const ProcessStopped& stop) {
+    EXPECT_EQ(stop.write, 3u);
+  }
+  EXPECT_TRUE(files_.stopped());
+  // What is left to run on the way out (a file closed, a last write) changes
+  // nothing any more.
+  EXPECT_FALSE(file.write(3, "CCCC").is_ok());
+  EXPECT_FALSE(dir().remove("KZR25001.DAT").is_ok());
+  EXPECT_EQ(read(dir(), "KZR25001.DAT"), "AAAABBBB");
+
+  // Started again, the suite finds the files as the stop left them.
+  files_.restart();
+  EXPECT_EQ(files_.writes(), 0u);
+  RecordFile again;
+  ASSERT_TRUE(dir().open("KZR25001.DAT", 4, again).is_ok());
+  EXPECT_TRUE(again.write(3, "CCCC").is_ok());
+  EXPECT_EQ(read(dir(), "KZR25001.DAT"), "AAAABBBBCCCC");
+  EXPECT_EQ(files_.writes(), 1u);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class ReportPage : public ::testing::Test {
     labels_.master = decode_master_info(testing::master_info_record());
   }
 
-  std::vector<std::string> printout() { return printed_lines(dir_.read("PRINTER.TXT")); }
+  std::vector<std::string> printout() { return printed_lines(printer_.text()); }
 
   // The activity report of `incident`, with `response` when given.
   std::vector<std::string> page(const testing::Incident& incident,
@@ -47,7 +47,7 @@ class ReportPage : public ::testing::Test {
   }
 
   TempDir dir_;
-  Printer printer_{dir_ / "PRINTER.TXT"};
+  MemoryPrinter printer_;
   ReportWriter writer_{printer_};
   ReportLabels labels_;
 };

@@ -21,7 +21,7 @@ constexpr DateRange kMarch91{910301, 910331};
 
 class Listing : public ::testing::Test {
  protected:
-  std::vector<std::string> printout() { return printed_lines(dir_.read("PRINTER.TXT")); }
+  std::vector<std::string> printout() { return printed_lines(printer_.text()); }
 
   // The attendance lines with their unit index (report, unit, ID) or status
   // index (status, ID, report), the entries in the order given.
@@ -42,7 +42,7 @@ class Listing : public ::testing::Test {
   }
 
   TempDir dir_;
-  Printer printer_{dir_ / "PRINTER.TXT"};
+  MemoryPrinter printer_;
   ReportWriter writer_{printer_};
 };
 
@@ -144,13 +144,12 @@ TEST_F(Listing, EmptyRangesPrintOnlyTheirTotals) {
   EXPECT_EQ(printout(), (std::vector<std::string>{unit_total("   0", "00"), "",
                                                   report_total("   0", "00"), "", ""}));
 
-  TempDir other;
-  Printer printer(other / "PRINTER.TXT");
+  MemoryPrinter printer;
   ReportWriter writer(printer);
   WalkFiles statuses = status_index({attendance_line({})});
   print_hours_by_status(writer, statuses.walk(), DateRange{920101, 921231}, kAllStatuses);
   EXPECT_EQ(
-      printed_lines(other.read("PRINTER.TXT")),
+      printed_lines(printer.text()),
       (std::vector<std::string>{
           with_time(printed({{41, "NO OF CALLS ="}, {55, "  0"}, {63, "TOTAL"}}), 70, "   0", "00"),
           "", with_time(printed({{56, "STATUS TOTAL"}}), 70, "   0", "00"), "", ""}));
@@ -236,11 +235,11 @@ TEST_F(Listing, HoursByStatusForEveryStatusAndForOne) {
   EXPECT_EQ(printout(), expected);
 
   TempDir other;
-  Printer printer(other / "PRINTER.TXT");
+  MemoryPrinter printer;
   ReportWriter writer(printer);
   WalkFiles files = status_index(other, lines);
   print_hours_by_status(writer, files.walk(), kMarch91, "OD");
-  EXPECT_EQ(printed_lines(other.read("PRINTER.TXT")), on_duty);
+  EXPECT_EQ(printed_lines(printer.text()), on_duty);
 }
 
 TEST_F(Listing, AdditionalActivityListsTheReportsWithCopiesToSend) {
@@ -281,11 +280,10 @@ TEST_F(Listing, AdditionalActivityListsTheReportsWithCopiesToSend) {
   EXPECT_EQ(printout(), expected);
 
   // An empty range still prints the heading.
-  TempDir other;
-  Printer printer(other / "PRINTER.TXT");
+  MemoryPrinter printer;
   ReportWriter writer(printer);
   print_additional_activity(writer, files.walk(), DateRange{920101, 920131});
-  EXPECT_EQ(printed_lines(other.read("PRINTER.TXT")),
+  EXPECT_EQ(printed_lines(printer.text()),
             std::vector<std::string>(expected.begin(), expected.begin() + 5));
 }
 

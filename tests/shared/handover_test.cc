@@ -155,7 +155,7 @@ class RequestSortTest : public ::testing::Test {
  protected:
   TempDir dir_;
   VirtualConsole screen_;
-  Printer printer_{dir_ / "PRINTER.TXT"};
+  FilePrinter printer_{dir_ / "PRINTER.TXT"};
   Machine machine_{screen_, printer_, Directory(dir_.path())};
 };
 
@@ -189,13 +189,13 @@ TEST_F(RequestSortTest, ReplacesARequestLeftOnDisk) {
 TEST(RequestSort, UnwritableRequestRunsTheMenuWithTheReason) {
   TempDir dir;
   VirtualConsole screen;
-  Printer printer(dir / "PRINTER.TXT");
+  FilePrinter printer(dir / "PRINTER.TXT");
   Machine machine(screen, printer, Directory(dir / "not-there"));
   Chain chain = request_sort(machine, "LOGPRINT", 2, "KZR25002.RDX", 24);
   EXPECT_EQ(chain.next, "LOGHOME");
-  EXPECT_NE(machine.notice().find("KZR25002.RDX NOT SORTED"), std::string::npos)
-      << machine.notice();
-  EXPECT_LE(machine.notice().size(), 80u);
+  // The file left unsorted, and the reason in the suite's words.
+  EXPECT_TRUE(machine.notice().starts_with("KZR25002.RDX NOT SORTED: ")) << machine.notice();
+  EXPECT_TRUE(machine.notice().ends_with(": NOT FOUND")) << machine.notice();
 }
 
 }  // namespace

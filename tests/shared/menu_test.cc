@@ -52,7 +52,7 @@ class MenuTest : public ::testing::Test {
   }
 
   VirtualConsole console_;
-  Printer printer_;
+  MemoryPrinter printer_;
   Machine machine_{console_, printer_, Directory()};
   int runs_ = 0;
 };

@@ -33,7 +33,7 @@ class PrinterFile : public ::testing::Test {
   std::string printed() const { return dir_.read("PRINTER.TXT"); }
 
   TempDir dir_;
-  Printer printer_{dir_ / "PRINTER.TXT"};
+  FilePrinter printer_{dir_ / "PRINTER.TXT"};
 };
 
 // A listing whose page may count 4 lines: the heading counts two, so the
@@ -112,7 +112,7 @@ TEST_F(PrinterFile, NothingPrintedSendsNoFormFeed) {
 
 TEST(ReportWriter, AFailingPrinterStopsTheOutputAndKeepsTheReason) {
   TempDir dir;
-  Printer printer(dir / "missing" / "PRINTER.TXT");
+  FilePrinter printer(dir / "missing" / "PRINTER.TXT");
   ReportWriter writer(printer);
   writer.start_document();
   writer.print("ONE");

@@ -197,7 +197,7 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
     return result;
   }
   result.screen = std::make_unique<VirtualConsole>(std::move(parsed.steps));
-  Printer printer(data / "PRINTER.TXT");
+  FilePrinter printer(data / "PRINTER.TXT");
   Machine machine(*result.screen, printer, Directory(data.path()));
   LaunchSettings settings;
   settings.first_program = std::string(first_program);

@@ -6,14 +6,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "shared/records/sort.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/indexed_file.h"
-#include "shared/records/master_records.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/sort.h"
 
 namespace firelog {
 namespace {
@@ -46,24 +45,14 @@ std::int64_t marked_records(const FileDef& kind, std::string_view data) {
   return marked;
 }
 
-// The module files of the incident reporting are indexed but never searched
-// by key; every other data file is, so two records of one key hide one.
-bool searched_by_key(const FileDef& kind) {
-  // By name: the table holds copies of the file rows, not the rows themselves.
-  for (const FileDef* module : {&kIncident2File, &kIncidentNarrativeFile, &kIncident4File}) {
-    if (kind.data_name == module->data_name) return false;
-  }
-  return true;
-}
-
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The files DELREC.DAT flags `flags` name, by their purge flags.
 std::string purge_files(const PurgeFlags& flags) {
   std::string names;
-  for (const FileDef& kind : kIndexedFiles) {
-    if (kind.purge_flag > 0 && flags[kind.purge_flag] != 0) {
-      names += (names.empty() ? "" : ", ") + std::string(kind.data_name);
+  for (const FileDef* kind : kIndexedFiles) {
+    if (kind->purge_flag > 0 && flags[kind->purge_flag] != 0) {
+      names += (names.empty() ? "" : ", ") + std::string(kind->data_name);
     }
   }
   return names.empty() ? "no file" : names;
@@ -90,6 +79,7 @@ std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend
 struct DataCheck::FileState {
   const FileDef* kind = nullptr;
   std::optional<ControlRecord> control;  // record 1 of its control file, when there
+  bool control_unreadable = false;       // the control file is there but cannot be read
   std::string data;                      // the data file, or the work file that is to take its name
   std::string data_name;
   std::int64_t records = 0;
@@ -105,7 +95,7 @@ std::vector<Finding> DataCheck::check() const {
   std::vector<Finding> findings;
   const std::optional<PurgeFlags> purge_list = read_purge_list(dir_);
   const PurgeFlags pending = purge_list.value_or(PurgeFlags{});
-  for (const FileDef& kind : kIndexedFiles) check_file(kind, pending, findings);
+  for (const FileDef* kind : kIndexedFiles) check_file(*kind, pending, findings);
   check_stray_work_files(findings);
   check_purge_list(purge_list, findings);
   return findings;
@@ -116,7 +106,7 @@ void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
   FileState state;
   state.kind = &kind;
   state.data_name = std::string(kind.data_name);
-  state.control = read_control(kind);
+  read_control(state, findings);
   if (!load_data(state, findings)) return;
 
   const auto length = static_cast<size_t>(kind.record_length);
@@ -128,17 +118,28 @@ void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
                             " after the last whole record belong to no record; left as they are",
                         Mend::kNone, &kind, nullptr});
   }
-  if (searched_by_key(kind)) check_keys(state, findings);
+  if (kind.searched_by_key) check_keys(state, findings);
   for (const IndexDef& index : kind.indexes) check_index(state, index, findings);
   check_counter(state, findings);
   check_marks(state, pending, findings);
 }
 
-std::optional<ControlRecord> DataCheck::read_control(const FileDef& kind) const {
-  if (kind.counter == 0 || !dir_.exists(kind.control_name)) return std::nullopt;
+void DataCheck::read_control(FileState& state, std::vector<Finding>& findings) const {
+  const FileDef& kind = *state.kind;
+  if (kind.counter == 0 || !dir_.exists(kind.control_name)) return;
   ControlRecord control;
-  load_control_record(dir_, kind.control_name, control);
-  return control;
+  if (Status s = load_control_record(dir_, kind.control_name, control); !s.is_ok()) {
+    // Said once for the control file, which counts several data files.
+    Finding unreadable{std::string(kind.control_name),
+                       "cannot be read; the counters of its files were not checked", Mend::kNone};
+    const bool told = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.file == unreadable.file && f.message == unreadable.message;
+    });
+    if (!told) findings.push_back(std::move(unreadable));
+    state.control_unreadable = true;
+    return;
+  }
+  state.control = control;
 }
 
 bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) const {
@@ -225,7 +226,7 @@ void DataCheck::check_lost_data(const FileState& state, std::vector<Finding>& fi
 
 void DataCheck::check_counter(const FileState& state, std::vector<Finding>& findings) const {
   const FileDef& kind = *state.kind;
-  if (kind.counter == 0) return;
+  if (kind.counter == 0 || state.control_unreadable) return;
   const std::int64_t expected = counted_records(kind, state.records, state.marked);
   const std::string what = plural(expected, "live record", "live records");
   const std::string counter = "E(" + std::to_string(kind.counter) + ")";
@@ -404,12 +405,12 @@ void DataCheck::check_purge_list(const std::optional<PurgeFlags>& purge_list,
 
 void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.root(), ec)) {
-    std::string name = entry.path().filename().string();
+  std::vector<std::string> held;
+  if (!dir_.list(held).is_ok()) held.clear();
+  for (std::string& name : held) {
     if (!name.ends_with(".TMP")) continue;
-    const bool known = std::any_of(std::begin(kIndexedFiles), std::end(kIndexedFiles),
-                                   [&](const FileDef& k) { return k.work_name() == name; });
+    const bool known = std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(),
+                                   [&](const FileDef* k) { return k->work_name() == name; });
     if (!known) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -456,8 +457,7 @@ Status DataCheck::repair_indexes(const std::vector<Finding>& findings, std::ostr
   };
   for (const Finding* f : with_mend(findings, Mend::kPurgeMasters)) {
     std::int64_t live = 0;
-    Status status = rebuild_file(
-        dir_, *f->kind, [](std::string_view r) { return encode_master(decode_master(r)); }, &live);
+    Status status = rebuild_file(dir_, *f->kind, &live);
     if (status.is_ok()) status = sort_indexes(dir_, *f->kind);
     if (!status.is_ok()) return status;
     rebuilt.push_back(f->kind);
@@ -533,14 +533,14 @@ Status DataCheck::arm_purge(const std::vector<const FileDef*>& kinds, std::ostre
   return Status::ok();
 }
 
-int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
+int run_check(const Directory& data, bool repair, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path& dir = data.root();
+  if (!data.files().is_directory(dir)) {
     err << "firelog: check: there is no directory " << dir.string() << "\n";
     return 1;
   }
   DirectoryLock lock;
-  if (Status s = lock.acquire(dir); !s.is_ok()) {
+  if (Status s = lock.acquire(data.files(), dir); !s.is_ok()) {
     err << "firelog: check: " << s.message() << "\n";
     return 1;
   }
@@ -552,7 +552,7 @@ int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, 
                          [](const Finding& f) { return f.mend != Mend::kPending; });
   };
 
-  const DataCheck check{Directory(dir)};
+  const DataCheck check{data};
   std::vector<Finding> findings = check.check();
   show(findings);
   if (findings.empty()) {

@@ -1,7 +1,7 @@
 // `firelog check [DIR] [--repair]`: checks the indexed files of a data
 // directory against one another and says in plain lines what is wrong.
 //
-// For every data file of the indexed-files table that the directory holds:
+// For every data file of the registry that the directory holds:
 // a work file (".TMP") left by an interrupted rebuild; bytes after the last
 // whole record; each index missing, with a number of entries other than the
 // records of its data file, with entries naming no record or a record
@@ -39,8 +39,8 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/purge.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -84,7 +84,9 @@ class DataCheck {
   // one), read once for the whole check.
   void check_file(const FileDef& kind, const PurgeFlags& pending,
                   std::vector<Finding>& findings) const;
-  std::optional<ControlRecord> read_control(const FileDef& kind) const;
+  // Record 1 of the file's control file into `state`, when it is there; a
+  // control file that cannot be read is a finding.
+  void read_control(FileState& state, std::vector<Finding>& findings) const;
   // Reads the data file (or the work file that is to take its name) into
   // `state`; false when there is nothing further to check.
   bool load_data(FileState& state, std::vector<Finding>& findings) const;
@@ -111,6 +113,6 @@ class DataCheck {
 // The tool: checks `dir` (and with `repair` mends it and checks again),
 // holding the directory's lock meanwhile. Exit status 0 when all is well
 // (after --repair: when nothing is left that needs a person), 1 otherwise.
-int run_check(const std::filesystem::path& dir, bool repair, std::ostream& out, std::ostream& err);
+int run_check(const Directory& dir, bool repair, std::ostream& out, std::ostream& err);
 
 }  // namespace firelog

@@ -58,7 +58,7 @@ int Dump::run(std::ostream& out, std::ostream& err) {
   }
   kind_ = std::move(*kind);
   std::filesystem::path parent = request_.file.parent_path();
-  Directory dir(parent.empty() ? std::filesystem::path(".") : parent);
+  Directory dir(files_, parent.empty() ? std::filesystem::path(".") : parent);
   const std::string name = request_.file.filename().string();
   if (!dir.exists(name)) {
     err << "firelog: dump: there is no file " << shown << "\n";

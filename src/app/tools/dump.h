@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/tools/file_catalog.h"
+#include "platform/file_system.h"
 
 namespace firelog {
 
@@ -28,7 +29,8 @@ struct DumpRequest {
 
 class Dump {
  public:
-  explicit Dump(DumpRequest request) : request_(std::move(request)) {}
+  // Dumps a file of `files`.
+  Dump(FileSystem& files, DumpRequest request) : files_(files), request_(std::move(request)) {}
 
   // Writes the dump to `out` and returns 0; a name that is no file of the
   // suite, a missing or unreadable file, or a record the file does not hold
@@ -41,6 +43,7 @@ class Dump {
   void show_bytes(std::ostream& out, std::string_view bytes) const;
   void show_text(std::ostream& out) const;
 
+  FileSystem& files_;
   DumpRequest request_;
   FileKind kind_;
   std::string bytes_;  // the whole file

@@ -1,9 +1,8 @@
-// The files of the suite as the tools know them: what a file name stands
+// The files of the suite as the tools show them: what a file name stands
 // for, how long its records are, and how one of its records reads field by
-// field. History copies (HST*), the history and remaining work files of the
-// month-end move (KZR254nn, KZR255nn), the rebuild work files (.TMP) and the
-// other copies of a layout (WRK04001.DAT, FDMASTH.DAT, EODH25.DAT) are known
-// by the file whose layout they share.
+// field, all from the registry. The copies of a file (history copies, the
+// work files of the month-end move, the rebuild work files, back-ups) are
+// known by the file whose layout they share.
 #pragma once
 
 #include <functional>
@@ -13,16 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "shared/records/registry.h"
+
 namespace firelog {
 
 // name: value lines, in record order; text values in double quotes.
 using FieldLines = std::vector<std::pair<std::string, std::string>>;
-
-enum class FileForm {
-  kRecords,    // fixed-length records from record 1
-  kTextLines,  // a sequential text file
-  kPurgeList,  // DELREC.DAT: one line of ten numbers
-};
 
 struct FileKind {
   std::string name;         // the file name, in capitals, as the suite spells it

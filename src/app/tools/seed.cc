@@ -8,11 +8,11 @@
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/registry.h"
 #include "shared/records/sort.h"
 
 namespace firelog {
@@ -173,19 +173,19 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
   return status;
 }
 
-int run_seed(const std::filesystem::path& dir, const SeedSettings& settings, std::ostream& out,
+int run_seed(const Directory& dir, const SeedSettings& settings, std::ostream& out,
              std::ostream& err) {
   DirectoryLock lock;
-  if (Status s = lock.create_and_acquire(dir, "directory"); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(dir.files(), dir.root(), "directory"); !s.is_ok()) {
     err << "firelog: seed: " << s.message() << "\n";
     return 1;
   }
   SeedSummary summary;
-  if (Status s = seed_directory(Directory(dir), settings, &summary); !s.is_ok()) {
+  if (Status s = seed_directory(dir, settings, &summary); !s.is_ok()) {
     err << "firelog: seed: " << s.message() << "\n";
     return 1;
   }
-  out << "seeded " << dir.string() << " with " << settings.reports << " reports (seed "
+  out << "seeded " << dir.root().string() << " with " << settings.reports << " reports (seed "
       << settings.seed << "):\n";
   for (const auto& [name, records] : summary.records) {
     out << "  " << name << "  " << records << (records == 1 ? " record" : " records") << "\n";

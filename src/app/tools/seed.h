@@ -41,7 +41,7 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
 // The tool: creates `dir` when absent, takes the directory's lock for the
 // run, seeds it and says what it wrote. Returns the exit status: 0, or 1
 // with the reason on `err`.
-int run_seed(const std::filesystem::path& dir, const SeedSettings& settings, std::ostream& out,
+int run_seed(const Directory& dir, const SeedSettings& settings, std::ostream& out,
              std::ostream& err);
 
 }  // namespace firelog

@@ -2,7 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -41,6 +41,10 @@ void transfer(Io& io, Record& r) {
 }  // namespace
 
 std::span<const FieldDef> attendance_layout() { return kLayout; }
+
+std::string normalise_attendance(std::string_view record) {
+  return encode_attendance(decode_attendance(record));
+}
 
 AttendanceRecord decode_attendance(std::string_view record) {
   return decode_fields<AttendanceRecord>(kLayout, record,

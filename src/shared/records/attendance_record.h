@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -37,8 +37,8 @@ struct AttendanceRecord {
   bool deleted() const { return deletion_mark == kDeletedMark; }
 };
 
-// Every field in position order, positions 1-56.
-std::span<const FieldDef> attendance_layout();
+// Every field in position order, positions 1-56: attendance_layout() of the
+// registry; normalise_attendance() is the rebuild's rewrite.
 
 // Decodes `record`; positions a shorter record lacks read as blanks.
 AttendanceRecord decode_attendance(std::string_view record);
@@ -49,7 +49,7 @@ std::string encode_attendance(const AttendanceRecord& record);
 // five zero-filled digits.
 std::string attendance_key(std::string_view report_number, float id_number);
 std::string attendance_key(const AttendanceRecord& record);
-// The index key of the record in `record`, as the indexed-files table builds
+// The index key of the record in `record`, as the registry builds
 // it: its number part zero-filled again.
 std::string attendance_key_of(std::string_view record);
 

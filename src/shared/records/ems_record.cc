@@ -2,7 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -49,6 +49,8 @@ void transfer(Io& io, Record& r) {
 }  // namespace
 
 std::span<const FieldDef> ems_layout() { return kLayout; }
+
+std::string normalise_ems(std::string_view record) { return encode_ems(decode_ems(record)); }
 
 EmsRecord decode_ems(std::string_view record) {
   return decode_fields<EmsRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -41,8 +41,8 @@ struct EmsRecord {
   bool deleted() const { return deletion_mark == kDeletedMark; }
 };
 
-// Every field in position order, positions 1-118.
-std::span<const FieldDef> ems_layout();
+// Every field in position order, positions 1-118: ems_layout() of the
+// registry; normalise_ems() is the rebuild's rewrite.
 
 // Decodes `record`; positions a shorter record lacks read as blanks.
 EmsRecord decode_ems(std::string_view record);
@@ -53,7 +53,7 @@ std::string encode_ems(const EmsRecord& record);
 // as three zero-filled digits.
 std::string ems_key(std::string_view report_number, float patient_number);
 std::string ems_key(const EmsRecord& record);
-// The index key of the record in `record`, as the indexed-files table builds
+// The index key of the record in `record`, as the registry builds
 // it: its number part zero-filled again.
 std::string ems_key_of(std::string_view record);
 

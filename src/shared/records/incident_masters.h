@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -24,7 +24,7 @@ namespace firelog {
 // KZR06001.DAT: 400 bytes, positions 1-388 used. Each record holds the
 // descriptions of up to ten codes of one group; KZR06001.IDX (15-byte
 // entries) is keyed by the seven-character group key. Its row of the
-// indexed-files table gives the numbers below.
+// registry gives the numbers below.
 
 inline constexpr int kCodeDescriptionRecordLength = kCodeDescriptionFile.record_length;
 inline constexpr int kCodeDescriptionWrittenLength = kCodeDescriptionFile.written_length;
@@ -47,7 +47,7 @@ struct CodeDescriptionRecord {
   std::string description_of(std::string_view code) const;
 };
 
-std::span<const FieldDef> code_description_layout();
+// Layout code_description_layout() of the registry.
 
 CodeDescriptionRecord decode_code_description(std::string_view record);
 // Exactly kCodeDescriptionWrittenLength bytes.
@@ -75,9 +75,9 @@ std::string code_group_key(std::string_view base, std::string_view code);
 // FDMAST.DAT, the department master: 120 bytes; only record 1 is read, and
 // of it positions 1-87 are described.
 
-inline constexpr std::string_view kDepartmentMasterFileName = "FDMAST.DAT";
-inline constexpr int kDepartmentMasterRecordLength = 120;
-inline constexpr int kDepartmentMasterWrittenLength = 87;
+inline constexpr std::string_view kDepartmentMasterFileName = kDepartmentMasterFile.data_name;
+inline constexpr int kDepartmentMasterRecordLength = kDepartmentMasterFile.record_length;
+inline constexpr int kDepartmentMasterWrittenLength = kDepartmentMasterFile.written_length;
 
 struct DepartmentMaster {
   std::string department_id;    // 1-5, printed after "FDID:"
@@ -88,7 +88,7 @@ struct DepartmentMaster {
   std::string reserved_87;                 // 87
 };
 
-std::span<const FieldDef> department_master_layout();
+// Layout department_master_layout() of the registry.
 
 DepartmentMaster decode_department_master(std::string_view record);
 // Exactly kDepartmentMasterWrittenLength bytes.

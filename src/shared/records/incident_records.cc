@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "shared/records/field_cursor.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -367,6 +367,18 @@ IncidentBlockRecord decode_incident_block(std::string_view record) {
 std::string encode_incident_block(const IncidentBlockRecord& block) {
   return encode_fields(kIncidentBlock, std::string(kIncidentBlockWrittenLength, ' '), block,
                        [](auto& io, auto& r) { transfer_incident_block(io, r); });
+}
+
+std::string normalise_incident(std::string_view record) {
+  return encode_incident(decode_incident(record));
+}
+
+std::string normalise_incident_module(std::string_view record) {
+  return encode_incident_module(decode_incident_module(record));
+}
+
+std::string normalise_narrative(std::string_view record) {
+  return encode_narrative(decode_narrative(record));
 }
 
 }  // namespace firelog

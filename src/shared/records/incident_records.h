@@ -24,16 +24,15 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
 // The lengths and deletion marks of these files are their rows of the
-// indexed-files table (file_table.h); the constants below name them for the
-// codecs.
+// registry (registry.h); the constants below name them for the codecs.
 
 inline constexpr std::string_view kIncidentFileName = kIncidentFile.data_name;
-inline constexpr std::string_view kIncidentWorkFileName = "WRK04001.DAT";
+inline constexpr std::string_view kIncidentWorkFileName = kIncidentFile.work_copy_name;
 
 // ---------------------------------------------------------------------------
 // The incident record, KZR04001.DAT and WRK04001.DAT: 450 bytes, of which
@@ -144,8 +143,8 @@ struct IncidentRecord {
   const std::string& key() const { return report_number; }
 };
 
-// The layout table, in field order.
-std::span<const FieldDef> incident_layout();
+// The layout table, in field order: incident_layout() of the registry;
+// normalise_incident() is the rebuild's rewrite.
 
 IncidentRecord decode_incident(std::string_view record);
 // Exactly kIncidentWrittenLength bytes.
@@ -186,7 +185,7 @@ struct IncidentModuleRecord {
   bool is_deleted() const { return deletion_mark == kIncident2File.mark_value; }
 };
 
-std::span<const FieldDef> incident_module_layout();
+// Layout incident_module_layout(), rewrite normalise_incident_module().
 
 IncidentModuleRecord decode_incident_module(std::string_view record);
 // Exactly kIncidentModuleWrittenLength bytes.
@@ -218,7 +217,7 @@ struct NarrativeRecord {
   bool is_deleted() const { return deletion_mark == kIncidentNarrativeFile.mark_value; }
 };
 
-std::span<const FieldDef> narrative_layout();
+// Layout narrative_layout(), rewrite normalise_narrative().
 
 NarrativeRecord decode_narrative(std::string_view record);
 // Exactly kNarrativeWrittenLength bytes.
@@ -242,7 +241,7 @@ struct IncidentBlockRecord {
   bool is_deleted() const { return deletion_mark == kIncident4File.mark_value; }
 };
 
-std::span<const FieldDef> incident_block_layout();
+// Layout incident_block_layout(); a rebuild copies the records as they stand.
 
 IncidentBlockRecord decode_incident_block(std::string_view record);
 // Exactly kIncidentBlockWrittenLength bytes.

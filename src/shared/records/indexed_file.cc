@@ -131,11 +131,19 @@ Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, Contr
   return Status::ok();
 }
 
+Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& file) {
+  const std::string work = kind.work_name();
+  if (!dir.exists(kind.data_name) && dir.exists(work)) {
+    if (Status s = dir.rename(work, kind.data_name); !s.is_ok()) return s;
+  }
+  return dir.open(kind.data_name, kind.record_length, file);
+}
+
 Status IndexedFile::open(const Directory& dir, const FileDef& kind, double counter) {
   close();
   if (kind.indexes.empty()) return Status::invalid(std::string(kind.data_name) + " has no index");
   kind_ = &kind;
-  Status status = dir.open(kind.data_name, kind.record_length, data_);
+  Status status = open_data_file(dir, kind, data_);
   indexes_.resize(kind.indexes.size());
   for (size_t k = 0; status.is_ok() && k < kind.indexes.size(); ++k) {
     status = dir.open(kind.indexes[k].name, kind.indexes[k].entry_length, indexes_[k]);

@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "shared/records/control_record.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -49,6 +49,13 @@ std::string encode_index_entry(std::string_view key, std::int64_t record_number,
 // -1, reading nothing, when r lies beyond the last whole record (bytes of
 // an incomplete last record belong to no record).
 int read_record(const RecordFile& file, std::int64_t r, std::string& record);
+
+// Opens the data file of `kind`, creating it when absent. A rebuild
+// interrupted between giving up the data file and renaming its work file
+// over it leaves the live records only in the work file (".TMP"): when the
+// data file is missing and its work file is there, the work file takes the
+// data file's name first.
+Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& file);
 
 // Whether records can be appended to `file`: a file whose length is not a
 // whole number of records ends in part of a record, which an appended record
@@ -95,7 +102,7 @@ class IndexedFile {
 
   // Opens the data file and every index of `kind` in `dir`; the searchable
   // count is `counter` (the file's control counter), bounded by the entries
-  // of the primary index. `kind` (a row of the file table) must outlive the
+  // of the primary index. `kind` (a row of the registry) must outlive the
   // open file.
   Status open(const Directory& dir, const FileDef& kind, double counter);
   void close();

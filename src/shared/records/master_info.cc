@@ -72,17 +72,31 @@ Status write_master_info(RecordFile& file, const MasterInfoRecord& info) {
   return write_record(file, 1, encode_master_info(info));
 }
 
-std::vector<std::pair<std::string, std::string>> describe_master_info(std::string_view record) {
-  std::vector<std::pair<std::string, std::string>> out;
-  FieldReader reader(record);
-  for (const MasterInfoGroup& group : kMasterInfoGroups) {
-    for (int k = 1; k <= group.count; ++k) {
-      out.emplace_back(std::string(group.name) + "[" + std::to_string(k) + "]",
-                       "\"" + reader.text(group_field(group, k)) + "\"");
+std::span<const FieldDef> master_info_layout() {
+  // The names of the values live as long as the table.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const MasterInfoGroup& group : kMasterInfoGroups) {
+      for (int k = 1; k <= group.count; ++k) {
+        out.push_back(std::string(group.name) + "[" + std::to_string(k) + "]");
+      }
     }
-  }
-  out.emplace_back("reserved", "\"" + reader.text(kReservedField) + "\"");
-  return out;
+    return out;
+  }();
+  static const std::vector<FieldDef> layout = [] {
+    std::vector<FieldDef> out;
+    size_t n = 0;
+    for (const MasterInfoGroup& group : kMasterInfoGroups) {
+      for (int k = 1; k <= group.count; ++k) {
+        FieldDef f = group_field(group, k);
+        f.name = names[n++];
+        out.push_back(f);
+      }
+    }
+    out.push_back(kReservedField);
+    return out;
+  }();
+  return layout;
 }
 
 }  // namespace firelog

@@ -20,6 +20,7 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
+#include "shared/records/fields.h"
 
 namespace firelog {
 
@@ -75,7 +76,8 @@ int read_master_info(const RecordFile& file, MasterInfoRecord& info);
 // Encodes `info` and writes it as record 1.
 Status write_master_info(RecordFile& file, const MasterInfoRecord& info);
 
-// name: value lines of a record ("call_titles[1]: ..."), in layout order.
-std::vector<std::pair<std::string, std::string>> describe_master_info(std::string_view record);
+// Every field in record order, one a value ("call_titles[1]" .. "call_titles[5]",
+// ...), then the reserved positions.
+std::span<const FieldDef> master_info_layout();
 
 }  // namespace firelog

@@ -2,7 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -29,6 +29,10 @@ void transfer(Io& io, Record& r) {
 }  // namespace
 
 std::span<const FieldDef> master_layout() { return kLayout; }
+
+std::string normalise_master(std::string_view record) {
+  return encode_master(decode_master(record));
+}
 
 MasterRecord decode_master(std::string_view record) {
   return decode_fields<MasterRecord>(kLayout, record, [](auto& io, auto& r) { transfer(io, r); });

@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
 struct MasterRecord {
-  // The two files' rows of the file table agree (checked where the
+  // The two files' rows of the registry agree (checked where the
   // layout is written); these are the mutual aid row's.
   static constexpr int kLength = kMutualAidFile.record_length;
   static constexpr int kWrittenLength = kMutualAidFile.written_length;
@@ -32,8 +32,8 @@ struct MasterRecord {
   bool deleted() const { return deletion_mark == kDeletedMark; }
 };
 
-// Every field in position order, positions 1-26.
-std::span<const FieldDef> master_layout();
+// Every field in position order, positions 1-26: master_layout() of the
+// registry; normalise_master() is the rebuild's rewrite.
 
 // Decodes `record`; positions a shorter record lacks read as blanks.
 MasterRecord decode_master(std::string_view record);

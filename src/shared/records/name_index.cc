@@ -2,8 +2,8 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
-#include "shared/records/file_table.h"
 #include "shared/records/master_records.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {

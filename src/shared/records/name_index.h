@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 

@@ -44,7 +44,7 @@ Status append_tail(const Directory& dir, std::string_view name, std::uint64_t of
 
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
   RecordFile data;
-  Status status = dir.open(kind.data_name, kind.record_length, data);
+  Status status = open_data_file(dir, kind, data);
   if (!status.is_ok()) return status;
   const std::int64_t count = data.record_count();
   if (count > kRecordNumberLimit) {
@@ -84,7 +84,7 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
     // rebuild left in its place take the data file's name before it is
     // emptied here.
     RecordFile data;
-    Status status = dir.open(kind.data_name, kind.record_length, data);
+    Status status = open_data_file(dir, kind, data);
     if (status.is_ok()) status = dir.remove(work_name);
     RecordFile work;
     if (status.is_ok()) status = dir.open(work_name, kind.record_length, work);
@@ -125,6 +125,12 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
   if (!status.is_ok()) return status;
   *live_records = kept;
   return Status::ok();
+}
+
+Status rebuild_file(const Directory& dir, const FileDef& kind, std::int64_t* live_records) {
+  RecordNormaliser normalise;
+  if (kind.normalise) normalise = kind.normalise;
+  return rebuild_file(dir, kind, normalise, live_records);
 }
 
 }  // namespace firelog

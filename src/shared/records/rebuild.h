@@ -9,15 +9,13 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
 // Puts a kept record together again as the rebuilt file holds it: given the
-// whole record as read, returns its bytes as the owning file's codec decodes
-// and encodes them, so numbers come out zero-filled and text blank-filled.
-// The rebuild keeps the written positions of what it returns; the rest of
-// the record is not carried over.
+// whole record as read, returns its bytes. The rebuild keeps the written
+// positions of what it returns; the rest of the record is not carried over.
 using RecordNormaliser = std::function<std::string(std::string_view record)>;
 
 // Writes every index of `kind` afresh from the data file: entry n holds the
@@ -28,9 +26,9 @@ using RecordNormaliser = std::function<std::string(std::string_view record)>;
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records);
 
 // Drops the marked records of the data file of `kind` and writes its indexes
-// afresh. The kept records, normalised (nullptr: as they stand, for
-// KZR04004.DAT, whose fields the suite does not read) and cut to their
-// written positions, are written in their old order to the work file
+// afresh. The kept records, normalised by the row's rewrite (kind.normalise;
+// none: as they stand) and cut to their written positions, are written in their old order to the
+// work file
 // (".TMP"), which is made durable and then renamed over the data file in one
 // step; the indexes are emptied just before the rename and written from the
 // new data file after it. At no moment are the live records only in the
@@ -46,6 +44,9 @@ Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* re
 // first and asks KZSORT to sort the primary index afterwards. The caller
 // closes the files of the family before and opens them again after. The
 // number of records kept goes to `live_records`.
+Status rebuild_file(const Directory& dir, const FileDef& kind, std::int64_t* live_records);
+// The same with `normalise` in place of the row's rewrite (nullptr: the
+// records as they stand).
 Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
                     std::int64_t* live_records);
 

@@ -2,7 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/field_cursor.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -221,6 +221,10 @@ void transfer(Io& io, Record& r) {
 }  // namespace
 
 std::span<const FieldDef> response_layout() { return kLayout; }
+
+std::string normalise_response(std::string_view record) {
+  return encode_response(decode_response(record));
+}
 
 ResponseRecord decode_response(std::string_view record) {
   ResponseRecord r =

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "shared/records/fields.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 
@@ -106,8 +106,9 @@ struct ResponseRecord {
   bool deleted() const { return deletion_mark == kDeletedMark; }
 };
 
-// Every field of the record in position order, positions 1-1143.
-std::span<const FieldDef> response_layout();
+// Every field of the record in position order, positions 1-1143:
+// response_layout() of the registry; normalise_response() is the rebuild's
+// rewrite.
 
 // Decodes `record`; a shorter record reads as if blank-filled to 1145
 // bytes (digits fields 0), bytes beyond 1145 are not looked at.

@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/records/file_table.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 

@@ -157,7 +157,7 @@ TEST(FileKinds, EveryNameOfTheSuiteHasItsLayout) {
        true},
       {"FDMASTH.DAT", "department master (history copy of FDMAST.DAT)", 120, true},
       {"KZSORTK.DAT", "sort request", 50, true},
-      {"KZR25007.DAT", "monthly summary lines", 75, false},
+      {"KZR25007.DAT", "monthly summary lines", 75, true},
       {"KZR25010.BUP", "activity report summaries (back-up of KZR25010.DAT)", 128, false},
       {"KZR25003.BUP", "response records (back-up of KZR25003.DAT)", 1145, false},
       {"DRVNAM.$$$", "diskette drive of an interrupted restore", 0, false},

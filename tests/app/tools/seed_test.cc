@@ -16,13 +16,13 @@
 #include "shared/records/attendance_record.h"
 #include "shared/records/control_record.h"
 #include "shared/records/ems_record.h"
-#include "shared/records/file_table.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
 #include "shared/records/purge.h"
+#include "shared/records/registry.h"
 #include "shared/records/response_record.h"
 #include "support/scenario.h"
 
@@ -387,7 +387,7 @@ TEST(Seed, ADamagedCopyIsReportedAndMended) {
   ControlRecord counters;
   ASSERT_TRUE(load_control_record(Directory(data), "EOD25.DAT", counters).is_ok());
   EXPECT_EQ(counters.e(4), static_cast<double>(patients));
-  EXPECT_EQ(parse_purge_flags(read("DELREC.DAT"))[kPurgeResponse], 1);
+  EXPECT_EQ(parse_purge_flags(read("DELREC.DAT"))[kResponseFile.purge_flag], 1);
   EXPECT_EQ(parse_purge_flags(read("DELREC.DAT"))[kPurgePending], 1);
 }
 

@@ -356,23 +356,5 @@ TEST(WriteRecord, GrowsByOneRecordAndRefusesAGap) {
             "00012FIRST DEPARTMENT         00013SECOND                   ");
 }
 
-TEST(FileTable, KeysAndWorkFileNames) {
-  EXPECT_EQ(build_key(kAttendanceIndexes[0], "12    00   42"), "12    0000042");
-  EXPECT_EQ(build_key(kEmsPatientIndexes[0], "3     01  7"), "3     01007");
-  EXPECT_EQ(build_key(kPersonnelIndexes[1], "   12SMITH JOHN"), "SMITH JOHN             12");
-  EXPECT_EQ(kResponseFile.work_name(), "KZR25003.TMP");
-  EXPECT_EQ(find_indexed_file("KZR04003.DAT"), &kIndexedFiles[2]);
-  EXPECT_EQ(find_indexed_file("KZR25000.DAT"), nullptr);
-  for (const FileDef& kind : kIndexedFiles) {
-    for (const IndexDef& index : kind.indexes) {
-      int width = 0;
-      for (const FieldDef& f : index.key) width += f.width;
-      EXPECT_EQ(width, index.key_width()) << index.name;
-    }
-    EXPECT_LE(kind.mark_position, kind.written_length) << kind.data_name;
-    EXPECT_LE(kind.written_length, kind.record_length) << kind.data_name;
-  }
-}
-
 }  // namespace
 }  // namespace firelog

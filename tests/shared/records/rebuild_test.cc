@@ -110,7 +110,7 @@ TEST(RebuildFile, Incident4RecordsAreCopiedByteForByte) {
   ASSERT_EQ(kept.size(), 100u);
   scratch.write("KZR04004.DAT", marked + kept);
   std::int64_t live = 0;
-  ASSERT_TRUE(rebuild_file(scratch.dir(), kIncident4File, nullptr, &live).is_ok());
+  ASSERT_TRUE(rebuild_file(scratch.dir(), kIncident4File, &live).is_ok());
   EXPECT_EQ(live, 1);
   EXPECT_EQ(scratch.read("KZR04004.DAT"), kept.substr(0, 98) + "  ");
   EXPECT_EQ(scratch.read("KZR04004.IDX"), "00012345678000001  ");
@@ -133,7 +133,7 @@ TEST(RebuildFile, PersonnelGetsBothItsIndexes) {
                                          "XXXX"},
                                         30));
   std::int64_t live = 0;
-  ASSERT_TRUE(rebuild_file(scratch.dir(), kPersonnelFile, nullptr, &live).is_ok());
+  ASSERT_TRUE(rebuild_file(scratch.dir(), kPersonnelFile, &live).is_ok());
   EXPECT_EQ(live, 2);
   EXPECT_EQ(scratch.read("KZR25028.DAT"),
             records({"   12SMITH JOHN               ", "    7ADAMS MARY               "}, 30));
@@ -209,7 +209,8 @@ TEST_F(Rebuild, ProcessEndingMidwayLosesNoLiveRecord) {
       return attendance_again(record);
     };
     std::int64_t live = 0;
-    rebuild_file(scratch_.dir(), kAttendanceFile, dying, &live);
+    // The child never comes back from the rebuild with a status.
+    static_cast<void>(rebuild_file(scratch_.dir(), kAttendanceFile, dying, &live));
     ::_exit(0);
   }
   int status = 0;

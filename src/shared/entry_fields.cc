@@ -1,4 +1,4 @@
-#include "detail/detail_fields.h"
+#include "shared/entry_fields.h"
 
 #include <algorithm>
 

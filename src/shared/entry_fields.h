@@ -1,8 +1,9 @@
-// The entry fields of the two detail screens and how a clerk leaves them.
-// Each field is a row of a static table: where it stands, how wide it is,
-// and what it accepts (a range of numbers, a fixed set of codes, or any
-// text). The detail programs run every field through take_number or
-// take_text and then act on the way it was left.
+// The entry fields of the record-keeping screens (the detail programs, the
+// masters of LOGTOOLS) and how a clerk leaves them. Each field is a row of
+// a static table: where it stands, how wide it is, and what it accepts (a
+// range of numbers, a fixed set of codes, or any text). The programs run
+// every field through take_number or take_text and then act on the way it
+// was left.
 #pragma once
 
 #include <span>

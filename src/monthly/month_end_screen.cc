@@ -1,0 +1,67 @@
+// The month-end date screen KZS27005 of the monthly processing.
+#include "monthly/monthly_processing.h"
+#include "shared/common.h"
+
+namespace firelog {
+namespace {
+
+constexpr int kDateScreen = 2;
+constexpr int kDateRow = 12;
+constexpr int kConfirmRow = 15;
+constexpr int kConfirmColumn = 50;
+
+// Month, day and year of the date, by field number.
+struct DateField {
+  int column;
+  float minimum;
+  float maximum;
+};
+constexpr DateField kDateFields[] = {{47, 1, 12}, {50, 1, 31}, {53, 0, 99}};
+constexpr int kConfirmField = 4;
+
+}  // namespace
+
+bool MonthlyProcessing::ask_month_end() {
+  screens_.paint_screen(kDateScreen);
+  month_ = day_ = year_ = 0;
+  editors_.text.clear();
+  return run_field_loop(editors_, screens_.field_count(), [this] {
+    return editors_.field_index == kConfirmField ? confirm_field() : date_field();
+  });
+}
+
+FieldStep MonthlyProcessing::date_field() {
+  const int k = editors_.field_index;
+  const DateField& field = kDateFields[k - 1];
+  float* parts[] = {&month_, &day_, &year_};
+  float& value = *parts[k - 1];
+  float typed =
+      editors_.edit_number(kDateRow, field.column, 2, field.minimum, field.maximum, value);
+  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
+  if (editors_.exit_code == kExitAccepted) {
+    value = typed;
+    write_at(machine_.console(), kDateRow, field.column, zero_fill(value, 2));
+  } else if (editors_.exit_code != kExitBackOut) {
+    --editors_.field_index;  // no meaning here: the field runs again
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep MonthlyProcessing::confirm_field() {
+  std::string answer = editors_.edit_text(kConfirmRow, kConfirmColumn, 1, "");
+  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
+  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
+  if (editors_.exit_code == kExitAccepted && answer == "N") {
+    month_ = day_ = year_ = 0;
+    Console& console = machine_.console();
+    write_at(console, kDateRow, kDateFields[0].column, "__/__/__");
+    write_at(console, kConfirmRow, kConfirmColumn, "_");
+    editors_.field_index = 0;
+  } else if (editors_.exit_code != kExitAccepted || answer != "Y") {
+    write_at(machine_.console(), kConfirmRow, kConfirmColumn, "_");
+    --editors_.field_index;  // asked again
+  }
+  return FieldStep::kNext;
+}
+
+}  // namespace firelog

@@ -1,0 +1,132 @@
+// Function 1 of the monthly processing: the monthly activity report file.
+#include <string>
+
+#include "monthly/monthly_processing.h"
+#include "shared/notices.h"
+#include "shared/common.h"
+#include "shared/date_time.h"
+#include "shared/handover.h"
+#include "shared/program_names.h"
+#include "shared/records/attendance_record.h"
+#include "shared/records/incident_records.h"
+#include "shared/records/monthly_records.h"
+#include "shared/records/response_record.h"
+
+namespace firelog {
+namespace {
+
+// Where the passes show which record they are at.
+constexpr int kResponseRow = 22;
+constexpr int kIncidentRow = 23;
+constexpr int kAttendanceRow = 23;
+constexpr int kTableColumn = 30;
+constexpr int kAttendanceColumn = 30;
+
+IncidentFacts facts_of(const IncidentRecord& incident) {
+  return IncidentFacts{incident.day_of_week, incident.census_tract, incident.inspection_district,
+                       incident.address};
+}
+
+}  // namespace
+
+std::optional<Chain> MonthlyProcessing::create_monthly_file() {
+  show_please_wait(machine_.console());
+  Date month_end = Date::from_parts(month_, day_, year_);
+  month_end.day = last_day_of_month(month_end.month, month_end.year);
+  const Directory& data = machine_.data();
+  if (Status s = write_work_files(month_end); !s.is_ok()) {
+    // Half a month would print as if it were the whole: the partial work
+    // files go, and the next creation run writes them afresh.
+    (void)data.remove(kValueLossFile);
+    (void)data.remove(kSummaryLineFile);
+    message_ = notice_text(machine_, {}, s);
+    return std::nullopt;
+  }
+  close_files();
+  return request_sort(machine_, kMonthlyProgram, kSortSummaryLines, kValueLossFile,
+                      kValueLossLength, true);
+}
+
+Status MonthlyProcessing::write_work_files(const Date& month_end) {
+  const Directory& data = machine_.data();
+  RecordFile details;
+  RecordFile lines;
+  Status s = data.remove(kValueLossFile);
+  if (s.is_ok()) s = data.remove(kSummaryLineFile);
+  if (s.is_ok()) s = data.open(kValueLossFile, kValueLossLength, details);
+  if (s.is_ok()) s = data.open(kSummaryLineFile, kSummaryLineLength, lines);
+  if (s.is_ok()) {
+    auto two_digits = [](int part) { return zero_fill(static_cast<double>(part), 2); };
+    std::string mmddyy =
+        two_digits(month_end.month) + two_digits(month_end.day) + two_digits(month_end.year);
+    s = data.write_all(kMonthEndFile, mmddyy + "\r\n");
+  }
+  if (!s.is_ok()) return s;
+
+  report_table_.reset(static_cast<std::size_t>(table_entries_));
+  lines_written_ = 0;
+  details_written_ = 0;
+  for (const SummaryLine& line : fixed_key_lines()) {
+    if (s = write_line(lines, line); !s.is_ok()) return s;
+  }
+  if (s = response_pass(lines, details, month_end.yymmdd()); !s.is_ok()) return s;
+  return attendance_pass(lines);
+}
+
+Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details, double month_end) {
+  Console& console = machine_.console();
+  const RecordFile& index = responses_.index();
+  const int entry_length = responses_.kind().primary().entry_length;
+  const std::int64_t entries = static_cast<std::int64_t>(index.length()) / entry_length;
+  std::string entry;
+  std::string record;
+  for (std::int64_t e = 1; e <= entries; ++e) {
+    if (read_record(index, e, entry) != 0) break;
+    std::int64_t number = decode_index_entry(entry, entry_length).record_number;
+    // An entry naming no record of the file has no call to count.
+    if (read_record(responses_.data(), number, record) != 0) continue;
+    ResponseRecord call = decode_response(record);
+    write_at(console, kResponseRow, 1, "KZR25003 = " + call.report_number);
+    if (call.deleted() || call.call_date > month_end) continue;
+
+    if (report_table_.store(call.report_number)) {
+      write_at(console, kResponseRow, kTableColumn, "ARRAY = " + call.report_number);
+    }
+    IncidentFacts facts;
+    std::string incident;
+    if (incidents_.find(incident_key(call.report_number), incident).found()) {
+      facts = facts_of(decode_incident(incident));
+      write_at(console, kIncidentRow, 1, "KZR04001 = " + call.report_number);
+    }
+    CallSummary summary = call_summary(call, facts);
+    for (const SummaryLine& line : summary.lines) {
+      if (Status s = write_line(lines, line); !s.is_ok()) return s;
+    }
+    for (const ValueLossDetail& detail : summary.details) {
+      if (Status s = details.write(++details_written_, encode_value_loss(detail)); !s.is_ok()) {
+        return s;
+      }
+    }
+  }
+  return Status::ok();
+}
+
+Status MonthlyProcessing::attendance_pass(RecordFile& lines) {
+  Console& console = machine_.console();
+  std::string record;
+  // Every attendance line counts, marked or not, when its call is in the
+  // table.
+  for (std::int64_t r = 1; read_record(attendance_, r, record) == 0; ++r) {
+    AttendanceRecord attendance = decode_attendance(record);
+    write_at(console, kAttendanceRow, kAttendanceColumn, "KZR25002 = " + attendance.report_number);
+    if (!report_table_.contains(attendance.report_number)) continue;
+    if (Status s = write_line(lines, attendance_line(attendance.id_number)); !s.is_ok()) return s;
+  }
+  return Status::ok();
+}
+
+Status MonthlyProcessing::write_line(RecordFile& lines, const SummaryLine& line) {
+  return lines.write(++lines_written_, encode_summary_line(line));
+}
+
+}  // namespace firelog

@@ -1,0 +1,134 @@
+#include "monthly/monthly_processing.h"
+
+#include "shared/notices.h"
+#include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/program_names.h"
+#include "shared/records/control_record.h"
+#include "shared/records/monthly_records.h"
+#include "shared/records/registry.h"
+
+namespace firelog {
+namespace {
+
+constexpr ScreenEntry kMenuEntries[] = {
+    {1, 1, "KZS27004"},
+    {1, 34, "DAILY ACTIVITY"},
+    {1, 71, "F1 = MENU"},
+    {3, 32, "MONTHLY PROCESSING"},
+    {8, 26, "1 - CREATE MONTHLY ACTIVITY REPORT FILE"},
+    {10, 26, "2 - PRINT MONTHLY ACTIVITY REPORTS"},
+    {12, 26, "3 - UPDATE ACTIVITY REPORT SUMMARIES"},
+    {15, 26, "_ - SELECT FUNCTION"},
+};
+
+constexpr ScreenEntry kDateEntries[] = {
+    {1, 1, "KZS27005"},
+    {1, 34, "DAILY ACTIVITY"},
+    {1, 71, "F1 = MENU"},
+    {3, 32, "MONTHLY PROCESSING"},
+    {12, 26, "ENTER MONTH-END DATE __/__/__"},
+    {15, 31, "DATE CORRECT (Y/N) _"},
+};
+
+constexpr ScreenTable kScreens[] = {
+    {1, kMenuEntries},
+    {4, kDateEntries},
+};
+
+}  // namespace
+
+MonthlyProcessing::MonthlyProcessing(Machine& machine)
+    : machine_(machine), screens_(machine.console(), kScreens), editors_(machine.console()) {}
+
+Chain MonthlyProcessing::run() {
+  program_function_keys(machine_.console());
+  message_ = machine_.take_notice();
+  if (Status s = open_files(); !s.is_ok()) {
+    return leave(notice_text(machine_, "KZA27004", s));
+  }
+  Status taken;
+  std::optional<int> resume = take_return_point(machine_.data(), &taken);
+  if (!taken.is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
+  if (resume == kSortSummaryLines) {
+    close_files();
+    return request_sort(machine_, kMonthlySortedPrinter, 0, kSummaryLineFile, kSummaryLineLength);
+  }
+  for (;;) {
+    switch (menu()) {
+      case kLeave:
+        return leave();
+      case kCreate:
+        if (!ask_month_end()) break;
+        if (std::optional<Chain> chain = create_monthly_file()) return *chain;
+        break;
+      case kPrint: {
+        Console& console = machine_.console();
+        console.clear();
+        console.move(1, 1);
+        close_files();
+        return chain_to(machine_, kMonthlyReportPrinter);
+      }
+      case kUpdate:
+        update_summaries();
+        break;
+    }
+  }
+}
+
+Status MonthlyProcessing::open_files() {
+  const Directory& dir = machine_.data();
+  ControlRecord incident_counts;
+  ControlRecord activity_counts;
+  Status s = load_control_record(dir, kIncidentControlFile, incident_counts);
+  if (s.is_ok()) s = load_control_record(dir, kActivityControlFile, activity_counts);
+  if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
+  if (s.is_ok()) {
+    s = open_data_file(dir, kAttendanceFile, attendance_);
+  }
+  if (s.is_ok()) {
+    double responses = activity_counts.e(kResponseFile.counter);
+    s = responses_.open(dir, kResponseFile, responses);
+    table_entries_ = counter_count(responses);
+  }
+  if (!s.is_ok()) close_files();
+  return s;
+}
+
+void MonthlyProcessing::close_files() {
+  incidents_.close();
+  responses_.close();
+  attendance_.close();
+}
+
+Chain MonthlyProcessing::leave(std::string notice) {
+  close_files();
+  if (!notice.empty()) machine_.set_notice(std::move(notice));
+  return chain_to(machine_, kUtilitiesProgram);
+}
+
+MonthlyProcessing::Function MonthlyProcessing::menu() {
+  screens_.paint_screen(1);
+  if (!message_.empty()) {
+    show_message(machine_.console(), message_);
+    message_.clear();
+  }
+  editors_.number = choice_;
+  if (!run_field_loop(editors_, screens_.field_count(), [this] { return menu_field(); })) {
+    return kLeave;
+  }
+  return static_cast<Function>(static_cast<int>(choice_));
+}
+
+FieldStep MonthlyProcessing::menu_field() {
+  float chosen = editors_.edit_number(15, 26, 1, 1, 3, choice_);
+  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
+  if (editors_.exit_code == kExitAccepted) {
+    choice_ = chosen;
+  } else {
+    editors_.field_index = 0;  // no meaning here: the field runs again
+  }
+  return FieldStep::kNext;
+}
+
+}  // namespace firelog

@@ -1,0 +1,58 @@
+// Function 3 of the monthly processing: the report summaries KZR25010.DAT
+// replaced by the work file KZR25008.DAT of the monthly report printers.
+#include "monthly/monthly_processing.h"
+#include "shared/notices.h"
+#include "shared/common.h"
+#include "shared/records/monthly_records.h"
+
+namespace firelog {
+namespace {
+
+constexpr int kWarningColumn = 16;
+constexpr ScreenEntry kWarning[] = {
+    {3, kWarningColumn, "W A R N I N G - UPDATING THE REPORT SUMMARIES WILL"},
+    {5, kWarningColumn, "ELIMINATE THE TEMPORARY WORK FILE WHICH HAS BEEN USED"},
+    {7, kWarningColumn, "FOR PRODUCING THE MONTHLY REPORTS.  BE SURE THAT ALL"},
+    {9, kWarningColumn, "REQUIRED MONTHLY REPORTS HAVE BEEN RUN BEFORE PROCEEDING."},
+    {11, kWarningColumn, "RECOVERY FROM THIS POINT CAN ONLY BE ACCOMPLISHED BY"},
+    {13, kWarningColumn, "RESTORING THE MASTER FILES FROM THE BACKUP DISKETTES"},
+    {15, kWarningColumn, "WHICH SHOULD HAVE BEEN CREATED BEFORE THIS UPDATE."},
+    {19, 21, "PRESS 'F1' IF YOU WISH TO ABORT THIS JOB"},
+    {21, 21, "PRESS 'ENTER' IF YOU WISH TO CONTINUE"},
+};
+
+constexpr int kWaitRow = 23;
+constexpr int kWaitColumn = 1;
+
+}  // namespace
+
+void MonthlyProcessing::update_summaries() {
+  Console& console = machine_.console();
+  console.clear();
+  for (const ScreenEntry& entry : kWarning) write_at(console, entry.row, entry.column, entry.text);
+  if (!wait_for_enter(true)) return;
+
+  show_please_wait(console);
+  const Directory& data = machine_.data();
+  // Without summaries from the monthly report printers there is nothing to
+  // install, and the summaries in place stay as they are.
+  if (data.length(kSummariesWorkFile) == 0) return;
+  // The work file takes the summaries' name in one step, so the old
+  // summaries stay until the new ones are in place.
+  if (Status s = data.rename(kSummariesWorkFile, kSummariesFile); !s.is_ok()) {
+    message_ = notice_text(machine_, {}, s);
+    return;
+  }
+  write_at(console, 14, 18, "UPDATE COMPLETE - PRESS 'ENTER' TO CONTINUE");
+  wait_for_enter(false);
+}
+
+bool MonthlyProcessing::wait_for_enter(bool f1_aborts) {
+  for (;;) {
+    std::string typed = editors_.edit_hidden(kWaitRow, kWaitColumn, 1, "");
+    if (editors_.exit_code == kExitF1 && f1_aborts) return false;
+    if (editors_.exit_code == kExitAccepted && typed.empty()) return true;
+  }
+}
+
+}  // namespace firelog

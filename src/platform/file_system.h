@@ -1,0 +1,101 @@
+// The file system the suite works on, behind one small interface: the real
+// one of the machine, or one held in memory for tests (mem_file_system.h).
+// Every file the suite and its tools read or write goes through here.
+//
+// Paths are whole paths (a directory joined with a file name); a file name
+// is used exactly as the suite spells it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace firelog {
+
+// An open file, read and written at byte offsets.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+
+  virtual std::uint64_t length() const = 0;
+  // Reads up to `size` bytes from `offset` into `out`; fewer, or none, where
+  // the file ends first.
+  virtual Status read_at(std::uint64_t offset, size_t size, std::string& out) const = 0;
+  // Writes `bytes` at `offset`; a file shorter than `offset` grows, the gap
+  // holding zero bytes. A disk without room answers volume_full; a failed
+  // write leaves the file's length as it was.
+  virtual Status write_at(std::uint64_t offset, std::string_view bytes) = 0;
+  // Writes `bytes` at the end of the file.
+  virtual Status append(std::string_view bytes) = 0;
+  // Makes what was written durable.
+  virtual Status sync() = 0;
+};
+
+// An advisory lock on a directory, held until the object goes.
+class DirectoryLease {
+ public:
+  virtual ~DirectoryLease() = default;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens `path` for reading and writing, creating it empty when absent. Its
+  // directory must exist.
+  virtual Status open(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file) = 0;
+
+  // Whether `path` is a file (a directory is not).
+  virtual bool exists(const std::filesystem::path& path) const = 0;
+  virtual bool is_directory(const std::filesystem::path& path) const = 0;
+  // The length in bytes; not_found when there is no such file.
+  virtual Status length(const std::filesystem::path& path, std::uint64_t& bytes) const = 0;
+  // Removes a file; one that is not there is no error.
+  virtual Status remove(const std::filesystem::path& path) = 0;
+  // Gives `from` the name `to` in one step, replacing any file of that name.
+  virtual Status rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+
+  // The whole file: not_found when it is not there, io_error when it cannot
+  // be read whole (`out` is then empty, never part of the file taken for
+  // all of it).
+  virtual Status read_whole(const std::filesystem::path& path, std::string& out) const = 0;
+  // Writes `bytes` as the whole file in one step: the old content stays
+  // until the new one is complete and durable.
+  virtual Status write_whole(const std::filesystem::path& path, std::string_view bytes) = 0;
+  // Adds `bytes` at the end of a text file, creating it when absent.
+  virtual Status append(const std::filesystem::path& path, std::string_view bytes) = 0;
+
+  // The names of the files (not directories) that `dir` holds, in order of
+  // their bytes.
+  virtual Status list(const std::filesystem::path& dir, std::vector<std::string>& names) const = 0;
+  // Makes `dir` and its parents where missing; a name that is there but is
+  // no directory fails.
+  virtual Status create_directories(const std::filesystem::path& dir) = 0;
+  // The bytes that can still be written where `path` is or would be made;
+  // nullopt when that cannot be told.
+  virtual std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const = 0;
+
+  // Takes the exclusive lock of directory `dir` without waiting (the file
+  // ".firelog.lock" in it). One held by another run fails with invalid, the
+  // message naming the directory.
+  virtual Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) = 0;
+};
+
+// What a failure of the file system says without the path it names
+// ("cannot open PATH: REASON" gives REASON), for a message of the suite
+// that names the file in its own words.
+std::string reason_of(const Status& failure);
+
+// The file in a directory whose lock keeps a second run out.
+inline constexpr const char* kLockFileName = ".firelog.lock";
+
+// The file system of the machine the suite runs on.
+FileSystem& real_file_system();
+
+}  // namespace firelog

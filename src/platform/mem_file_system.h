@@ -1,0 +1,99 @@
+// A file system held in memory, for tests: it keeps the promises of the
+// real one (the same contract cases run over both) and can be told to
+// misbehave, to show what a failed write, a full disk or a crash in the
+// middle of the work does to the suite's files.
+//
+// A write here is any change to the files: bytes written or appended, a
+// file created by opening it, a whole file replaced, a file renamed or
+// removed. Writes are counted as they are tried, failed ones included.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace firelog {
+
+// Thrown by a MemFileSystem told to stop the process after a write. It is
+// no std::exception, so nothing in the suite takes it for a failure of its
+// own: it goes up to the test, which then looks at what is on "disk" and
+// may start the suite again on the same files.
+struct ProcessStopped {
+  std::uint64_t write;  // the number of the write after which it stopped
+};
+
+class MemFileSystem : public FileSystem {
+ public:
+  // Holds the directories "/" and "." and no files.
+  MemFileSystem();
+  ~MemFileSystem() override;
+  MemFileSystem(const MemFileSystem&) = delete;
+  MemFileSystem& operator=(const MemFileSystem&) = delete;
+
+  // The n-th write from now fails with an io_error and changes nothing.
+  void fail_write(std::uint64_t n);
+  // From now the files together hold at most `bytes`: a write that would
+  // take them beyond fails with volume_full and changes nothing.
+  void fill_up_at(std::uint64_t bytes);
+  // The n-th write from now is done, then ProcessStopped is thrown. Every
+  // write after it fails and changes nothing, as in a process that is gone,
+  // until restart().
+  void stop_after_write(std::uint64_t n);
+  // Clears every fault, the stopped state and the count of writes; the
+  // files stay as they are.
+  void restart();
+
+  // The writes tried since the start or the last restart().
+  std::uint64_t writes() const { return writes_; }
+  bool stopped() const { return stopped_; }
+  // The bytes all files hold together.
+  std::uint64_t used() const;
+
+  Status open(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file) override;
+  bool exists(const std::filesystem::path& path) const override;
+  bool is_directory(const std::filesystem::path& path) const override;
+  Status length(const std::filesystem::path& path, std::uint64_t& bytes) const override;
+  Status remove(const std::filesystem::path& path) override;
+  Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  Status read_whole(const std::filesystem::path& path, std::string& out) const override;
+  Status write_whole(const std::filesystem::path& path, std::string_view bytes) override;
+  Status append(const std::filesystem::path& path, std::string_view bytes) override;
+  Status list(const std::filesystem::path& dir, std::vector<std::string>& names) const override;
+  Status create_directories(const std::filesystem::path& dir) override;
+  // What fill_up_at leaves, or nullopt when no size was set.
+  std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const override;
+  // Locks are kept here, so a second lock of a directory fails until the
+  // first lease goes. The lock leaves no file.
+  Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) override;
+
+  struct Node {
+    std::string bytes;
+  };
+
+  // Counts a write of `path` that changes the bytes of all files by
+  // `growth`: ok, or why it must not happen (it then changes nothing).
+  // Called by the open files of this file system before each change.
+  Status begin_write(const std::string& path, std::int64_t growth);
+  // After the change is made: throws ProcessStopped when told to.
+  void end_write();
+
+ private:
+  std::shared_ptr<Node> find(const std::string& key) const;
+  bool parent_exists(const std::string& key) const;
+
+  std::map<std::string, std::shared_ptr<Node>> files_;
+  std::set<std::string> directories_;
+  std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
+  std::uint64_t writes_ = 0;
+  std::optional<std::uint64_t> fail_at_;
+  std::optional<std::uint64_t> stop_at_;
+  std::optional<std::uint64_t> capacity_;
+  bool stopped_ = false;
+};
+
+}  // namespace firelog

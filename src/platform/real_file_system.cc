@@ -1,0 +1,293 @@
+// The machine's own file system, through the POSIX calls.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_system.h"
+
+namespace firelog {
+namespace {
+
+using Path = std::filesystem::path;
+
+Status failure(const Path& path, const char* what) {
+  const bool full = errno == ENOSPC || errno == EDQUOT;
+  std::string message = std::string(full ? "no room to write" : what) + " " + path.string() + ": " +
+                        std::strerror(errno);
+  if (full) return Status::volume_full(std::move(message));
+  return Status::io_error(std::move(message));
+}
+
+bool write_fully(int fd, const char* data, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Best effort: the rename itself is done; this makes it survive a power cut.
+void sync_directory(const Path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+class PosixFile : public OpenFile {
+ public:
+  PosixFile(int fd, Path path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  std::uint64_t length() const override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  Status read_at(std::uint64_t offset, size_t size, std::string& out) const override {
+    out.assign(size, '\0');
+    size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::pread(fd_, out.data() + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        out.clear();
+        return failure(path_, "cannot read");
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    return Status::ok();
+  }
+
+  Status write_at(std::uint64_t offset, std::string_view bytes) override {
+    const std::uint64_t before = length();
+    if (!write_fully(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset))) {
+      Status failed = failure(path_, "cannot write");
+      // A write cut short must not leave part of a record at the end. Should
+      // the cut fail too, the failed write is what is told; the next write
+      // of the record covers the tail.
+      if (length() > before && ::ftruncate(fd_, static_cast<off_t>(before)) != 0) {
+      }
+      return failed;
+    }
+    return Status::ok();
+  }
+
+  Status append(std::string_view bytes) override { return write_at(length(), bytes); }
+
+  Status sync() override {
+    if (::fsync(fd_) != 0) return failure(path_, "cannot sync");
+    return Status::ok();
+  }
+
+ private:
+  int fd_;
+  Path path_;
+};
+
+class FlockLease : public DirectoryLease {
+ public:
+  explicit FlockLease(int fd) : fd_(fd) {}
+  ~FlockLease() override { ::close(fd_); }
+  FlockLease(const FlockLease&) = delete;
+  FlockLease& operator=(const FlockLease&) = delete;
+
+ private:
+  int fd_;
+};
+
+class RealFileSystem : public FileSystem {
+ public:
+  Status open(const Path& path, std::unique_ptr<OpenFile>& file) override {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return failure(path, "cannot open");
+    file = std::make_unique<PosixFile>(fd, path);
+    return Status::ok();
+  }
+
+  bool exists(const Path& path) const override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+
+  bool is_directory(const Path& path) const override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  Status length(const Path& path, std::uint64_t& bytes) const override {
+    struct stat st;
+    bytes = 0;
+    if (::stat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return Status::not_found("no file " + path.string());
+      return failure(path, "cannot look at");
+    }
+    if (!S_ISREG(st.st_mode)) return Status::not_found("no file " + path.string());
+    bytes = static_cast<std::uint64_t>(st.st_size);
+    return Status::ok();
+  }
+
+  Status remove(const Path& path) override {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure(path, "cannot delete");
+    return Status::ok();
+  }
+
+  Status rename(const Path& from, const Path& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return failure(from, "cannot rename");
+    sync_directory(to.parent_path());
+    return Status::ok();
+  }
+
+  Status read_whole(const Path& path, std::string& out) const override {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return Status::not_found("no file " + path.string());
+      return failure(path, "cannot open");
+    }
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Status failed = failure(path, "cannot read");
+        ::close(fd);
+        out.clear();
+        return failed;
+      }
+      if (n == 0) break;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return Status::ok();
+  }
+
+  Status write_whole(const Path& path, std::string_view bytes) override {
+    Path temp = path;
+    temp += ".new";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return failure(temp, "cannot create");
+    bool ok = write_fully(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    if (!ok) {
+      ::unlink(temp.c_str());
+      errno = saved;
+      return failure(path, "cannot write");
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+      saved = errno;
+      ::unlink(temp.c_str());
+      errno = saved;
+      return failure(path, "cannot replace");
+    }
+    sync_directory(path.parent_path());
+    return Status::ok();
+  }
+
+  Status append(const Path& path, std::string_view bytes) override {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return failure(path, "cannot open");
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Status failed = failure(path, "cannot write");
+        ::close(fd);
+        return failed;
+      }
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return Status::ok();
+  }
+
+  Status list(const Path& dir, std::vector<std::string>& names) const override {
+    names.clear();
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return failure(dir, "cannot list");
+    while (const dirent* entry = ::readdir(d)) {
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (exists(dir / name)) names.push_back(std::move(name));
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return Status::ok();
+  }
+
+  Status create_directories(const Path& dir) override {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+      return Status::io_error("cannot make the directory " + dir.string() + ": " + ec.message());
+    if (!is_directory(dir))
+      return Status::io_error("cannot make the directory " + dir.string() + ": not a directory");
+    return Status::ok();
+  }
+
+  std::optional<std::uint64_t> space_left(const Path& path) const override {
+    // The directory may not be there yet; the disk it will be on is.
+    Path probe = path;
+    struct stat st;
+    while (!probe.empty() && ::stat(probe.c_str(), &st) != 0) probe = probe.parent_path();
+    struct statvfs vfs;
+    if (probe.empty() || ::statvfs(probe.c_str(), &vfs) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  }
+
+  Status lock(const Path& dir, std::unique_ptr<DirectoryLease>& lease) override {
+    Path file = dir / kLockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      return Status::io_error("cannot open the lock file " + file.string() + ": " +
+                              std::strerror(errno));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int failure = errno;
+      ::close(fd);
+      if (failure == EWOULDBLOCK) {
+        return Status::invalid("the data directory " + dir.string() +
+                               " is in use by another firelog run");
+      }
+      return Status::io_error("cannot lock the data directory " + dir.string() + ": " +
+                              std::strerror(failure));
+    }
+    lease = std::make_unique<FlockLease>(fd);
+    return Status::ok();
+  }
+};
+
+}  // namespace
+
+std::string reason_of(const Status& failure) {
+  const std::string& message = failure.message();
+  const size_t colon = message.rfind(": ");
+  return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+FileSystem& real_file_system() {
+  static RealFileSystem files;
+  return files;
+}
+
+}  // namespace firelog

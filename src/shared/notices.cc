@@ -1,0 +1,57 @@
+#include "shared/notices.h"
+
+#include "platform/console.h"
+#include "platform/reasons.h"
+#include "shared/common.h"
+
+namespace firelog {
+namespace {
+
+// A word holding a path, with what stands around it: the part of the word
+// that is the path goes, but for the last name in it.
+std::string own_name_of(std::string_view word) {
+  size_t first = word.find_first_not_of("\"'(");
+  size_t last = word.find_last_not_of("\"'),.:;");
+  if (first == std::string_view::npos || last == std::string_view::npos || last < first) {
+    return std::string(word);
+  }
+  std::string_view path = word.substr(first, last - first + 1);
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  size_t slash = path.rfind('/');
+  std::string_view name =
+      slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1);
+  return std::string(word.substr(0, first)) + std::string(name) +
+         std::string(word.substr(last + 1));
+}
+
+}  // namespace
+
+std::string brief_text(std::string_view message) {
+  std::string text(message);
+  for (const SystemReason& reason : system_reasons()) {
+    for (size_t at; (at = text.find(reason.system)) != std::string::npos;) {
+      text.replace(at, reason.system.size(), reason.words);
+    }
+  }
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view word = std::string_view(text).substr(start, end - start);
+    out += word.find('/') == std::string_view::npos ? std::string(word) : own_name_of(word);
+    if (end < text.size()) out += ' ';
+    start = end + 1;
+  }
+  return upper_case(out);
+}
+
+std::string notice_text(Machine& machine, std::string_view what, const Status& status) {
+  const std::string before = what.empty() ? std::string() : std::string(what) + " ";
+  machine.note(before + status.message());
+  std::string text = before + brief_text(status.message());
+  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
+  return text;
+}
+
+}  // namespace firelog

@@ -1,0 +1,107 @@
+#include "shared/records/maintained_file.h"
+
+namespace firelog {
+
+Status MaintainedFile::open(const Directory& dir, double counter) {
+  return file_.open(dir, kind_, counter);
+}
+
+KeyLookup MaintainedFile::find(std::string_view key, std::string& record) const {
+  KeyLookup lookup = file_.find_or_scan(key, record);
+  if (lookup.found()) return lookup;
+  const RecordFile& index = file_.index();
+  const IndexDef& primary = kind_.primary();
+  std::string bytes;
+  std::string named;
+  for (std::int64_t k = file_.searchable_count() + 1; read_record(index, k, bytes) == 0; ++k) {
+    IndexEntry entry = decode_index_entry(bytes, primary.entry_length);
+    if (entry.key != key || read_record(file_.data(), entry.record_number, named) != 0) continue;
+    if (build_key(primary, named) != key) continue;  // an entry that names another record
+    record = named;
+    return {0, entry.record_number};
+  }
+  return lookup;
+}
+
+Status MaintainedFile::add(std::string_view record, std::int64_t* number) {
+  std::int64_t r = 0;
+  Status status = file_.add(record, changes_, &r);
+  if (!status.is_ok()) return status;
+  added_ = true;
+  if (number) *number = r;
+  return status;
+}
+
+std::string MaintainedFile::store_failure(bool adding) const {
+  const std::string damaged = adding ? part_record_file() : "";
+  if (damaged.empty()) return "CANNOT WRITE " + std::string(kind_.data_name);
+  return damaged + ": firelog check";
+}
+
+Status MaintainedFile::change(std::int64_t r, std::string_view record) {
+  return write_record(file_.data(), r, record);
+}
+
+Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
+  // A record marked before keeps its mark whatever the caller's copy says,
+  // so that it is not counted off a second time.
+  std::string stored;
+  std::string bytes(record);
+  const size_t mark = static_cast<size_t>(kind_.mark_position);
+  if (read_record(file_.data(), r, stored) == 0 && kind_.is_marked(stored) && mark > 0 &&
+      bytes.size() >= mark) {
+    bytes[mark - 1] = kind_.mark_value;
+  }
+  Status status = change(r, bytes);
+  if (!status.is_ok()) return status;
+  bool newly_marked = false;
+  status = file_.mark_deleted(r, changes_, &newly_marked);
+  if (newly_marked) deleted_ = true;
+  return status;
+}
+
+Status MaintainedFile::write_counter(const Directory& dir) {
+  if (kind_.counter < 1) return Status::ok();
+  const double change = changes_.e(kind_.counter);
+  if (change == 0) return Status::ok();
+  RecordFile control_file;
+  Status status = dir.open(kind_.control_name, kControlRecordLength, control_file);
+  if (!status.is_ok()) return status;
+  // Read again now: only this run's own change is applied to the counters.
+  ControlRecord control;
+  read_control_record(control_file, 1, control);
+  control.e(kind_.counter) += change;
+  status = write_control_record(control_file, 1, control);
+  if (status.is_ok()) status = control_file.sync();
+  if (status.is_ok()) changes_.e(kind_.counter) = 0;
+  return status;
+}
+
+void MaintainedFile::list(size_t k,
+                          const std::function<void(const std::string& record)>& each) const {
+  const RecordFile& index = file_.index(k);
+  const int entry_length = kind_.indexes[k].entry_length;
+  std::string bytes;
+  std::string record;
+  for (std::int64_t n = 1; read_record(index, n, bytes) == 0; ++n) {
+    IndexEntry entry = decode_index_entry(bytes, entry_length);
+    if (read_record(file_.data(), entry.record_number, record) != 0) continue;
+    each(record);
+  }
+}
+
+Status MaintainedFile::rebuild(const Directory& dir) {
+  file_.close();
+  std::int64_t records = 0;
+  Status status = rebuild_file(dir, kind_, &records);
+  if (!status.is_ok()) {
+    // The deleted records stay marked in the file as it stands, and its
+    // indexes are written again from it. When that fails too, the indexes
+    // are what the caller must name: they may no longer match the file.
+    std::int64_t indexed = 0;
+    if (Status again = build_indexes(dir, kind_, &indexed); !again.is_ok()) return again;
+  }
+  return status;
+}
+
+}  // namespace firelog

@@ -1,0 +1,107 @@
+#include "shared/records/registry.h"
+
+#include "shared/common.h"
+
+namespace firelog {
+namespace {
+
+std::string_view stem_of(std::string_view name) { return name.substr(0, name.rfind('.')); }
+
+std::string_view extension_of(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+// The row's file or index that `name` is when it lies beside the copy
+// `copy_name`: the copy itself, or one of `indexes` beside it.
+std::optional<NamedFile> beside_copy(const FileDef& row, std::string_view copy_name,
+                                     std::span<const IndexDef> indexes, std::string_view name,
+                                     FileRole role) {
+  if (copy_name.empty()) return std::nullopt;
+  if (name == copy_name) return NamedFile{&row, nullptr, role};
+  for (const IndexDef& index : indexes) {
+    if (name == index_name_beside(copy_name, index)) return NamedFile{&row, &index, role};
+  }
+  return std::nullopt;
+}
+
+// `name` as a copy of one of the row's files.
+std::optional<NamedFile> copy_of(const FileDef& row, std::string_view name) {
+  std::optional<NamedFile> found;
+  if (row.is_indexed()) {
+    const std::span<const IndexDef> primary(&row.primary(), 1);
+    if (!found)
+      found = beside_copy(row, row.history_work_name, primary, name, FileRole::kHistoryWork);
+    if (!found) {
+      found = beside_copy(row, row.remaining_work_name, primary, name, FileRole::kRemainingWork);
+    }
+    if (!found && name == row.work_name()) found = NamedFile{&row, nullptr, FileRole::kRebuildWork};
+  }
+  if (!found && !row.history_name.empty()) {
+    found = beside_copy(row, row.history_name, {}, name, FileRole::kHistoryCopy);
+    for (std::span<const IndexDef> indexes : {row.indexes, row.report_indexes}) {
+      if (!found) found = beside_copy(row, row.history_name, indexes, name, FileRole::kHistoryCopy);
+    }
+  }
+  if (!found) found = beside_copy(row, row.work_copy_name, {}, name, FileRole::kWorkCopy);
+  if (!found) found = beside_copy(row, row.backup_name, {}, name, FileRole::kBackUp);
+  return found;
+}
+
+std::optional<NamedFile> own_file(const FileDef& row, std::string_view name) {
+  if (name == row.data_name) return NamedFile{&row, nullptr, FileRole::kOwn};
+  for (std::span<const IndexDef> indexes : {row.indexes, row.report_indexes}) {
+    for (const IndexDef& index : indexes) {
+      if (name == index.name) return NamedFile{&row, &index, FileRole::kOwn};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string FileDef::work_name() const { return std::string(stem_of(data_name)) + ".TMP"; }
+
+bool FileDef::is_marked(std::string_view record) const {
+  if (mark_position < 1 || static_cast<size_t>(mark_position) > record.size()) return false;
+  return record[static_cast<size_t>(mark_position - 1)] == mark_value;
+}
+
+std::string index_name_beside(std::string_view copy_name, const IndexDef& index) {
+  return std::string(stem_of(copy_name)) + std::string(extension_of(index.name));
+}
+
+const FileDef* find_file(std::string_view data_name) {
+  for (const FileDef* row : kSuiteFiles) {
+    if (row->data_name == data_name) return row;
+  }
+  return nullptr;
+}
+
+const FileDef* find_indexed_file(std::string_view data_name) {
+  const FileDef* row = find_file(data_name);
+  return row && row->is_indexed() ? row : nullptr;
+}
+
+std::optional<NamedFile> find_named_file(std::string_view name) {
+  // Copies first: a history copy that has a row of its own (HST25002.DAT)
+  // is still known as the copy of its live file.
+  for (const FileDef* row : kSuiteFiles) {
+    if (std::optional<NamedFile> found = copy_of(*row, name)) return found;
+  }
+  for (const FileDef* row : kSuiteFiles) {
+    if (std::optional<NamedFile> found = own_file(*row, name)) return found;
+  }
+  return std::nullopt;
+}
+
+std::string build_key(const IndexDef& index, std::string_view record) {
+  FieldReader reader(record);
+  std::string key;
+  for (const FieldDef& f : index.key) {
+    key += f.kind == FieldKind::kDigits ? zero_fill(reader.number(f), f.width) : reader.text(f);
+  }
+  return blank_fill(key, index.key_width());
+}
+
+}  // namespace firelog

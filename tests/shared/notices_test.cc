@@ -1,0 +1,66 @@
+#include "shared/notices.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/virtual_console.h"
+
+namespace firelog {
+namespace {
+
+TEST(BriefText, FilesByTheirOwnNamesAndReasonsInTheSuitesWords) {
+  const std::string no_file = std::strerror(ENOENT);
+  const std::string full = std::strerror(ENOSPC);
+  static const struct {
+    std::string message;
+    const char* brief;
+  } cases[] = {
+      {"cannot open printer file /nonexistent/x.prn: " + no_file,
+       "CANNOT OPEN PRINTER FILE X.PRN: NOT FOUND"},
+      {"cannot write /home/clerk/fire/KZR25002.DAT: " + full,
+       "CANNOT WRITE KZR25002.DAT: DISK FULL"},
+      // A data directory given as a relative path, and one ending in "/".
+      {"cannot open demo/KZR25003.IDX: " + std::string(std::strerror(EISDIR)),
+       "CANNOT OPEN KZR25003.IDX: IS A DIRECTORY"},
+      {"cannot use the data directory /srv/fd/: " + std::string(std::strerror(EACCES)),
+       "CANNOT USE THE DATA DIRECTORY FD: NO PERMISSION"},
+      // Quotes and punctuation around a path stay where they stood.
+      {"no file \"/a/b/EOD25.DAT\", none read", "NO FILE \"EOD25.DAT\", NONE READ"},
+      // A reason the suite has no words for is kept, in capitals.
+      {"cannot sync /x/KZR25003.DAT: odd failure", "CANNOT SYNC KZR25003.DAT: ODD FAILURE"},
+      {"KZR25003.IDX holds fewer entries than records",
+       "KZR25003.IDX HOLDS FEWER ENTRIES THAN RECORDS"},
+      {"/", "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(brief_text(c.message), c.brief);
+  }
+}
+
+TEST(NoticeText, FitsTheRowAndNotesTheFullAccount) {
+  VirtualConsole console;
+  MemoryPrinter printer;
+  Machine machine(console, printer, Directory("/tmp"));
+  const std::string full = "cannot open printer file /a/very/long/path/of/the/printer/x.prn: " +
+                           std::string(std::strerror(ENOENT));
+  EXPECT_EQ(notice_text(machine, "INCIDENT REPORT NOT PRINTED:", Status::io_error(full)),
+            "INCIDENT REPORT NOT PRINTED: CANNOT OPEN PRINTER FILE X.PRN: NOT FOUND");
+  EXPECT_EQ(notice_text(machine, {}, Status::io_error(full)),
+            "CANNOT OPEN PRINTER FILE X.PRN: NOT FOUND");
+  // Text that still does not fit is cut to the row; each account is noted
+  // once.
+  const std::string wordy(90, 'W');
+  EXPECT_EQ(notice_text(machine, "STOPPED:", Status::corruption(wordy)),
+            "STOPPED: " + std::string(71, 'W'));
+  notice_text(machine, {}, Status::corruption(wordy));
+  EXPECT_EQ(machine.notes(), (std::vector<std::string>{"INCIDENT REPORT NOT PRINTED: " + full, full,
+                                                       "STOPPED: " + wordy, wordy}));
+}
+
+}  // namespace
+}  // namespace firelog
