@@ -9,12 +9,6 @@
 #include "shared/records/registry.h"
 
 namespace firelog {
-namespace {
-
-// The personnel name index, opened with the other files and never read.
-constexpr const IndexDef& kNameIndex = kPersonnelIndexes[1];
-
-}  // namespace
 
 LogPost::LogPost(Machine& machine)
     : machine_(machine),
@@ -81,7 +75,7 @@ Status LogPost::open_files() {
   const Directory& dir = machine_.data();
   ControlRecord incident_counts;
   ControlRecord activity_counts;
-  Status s = dir.open(kNameIndex.name, kNameIndex.entry_length, name_index_);
+  Status s = dir.open(kPersonnelNameIndex.name, kPersonnelNameIndex.entry_length, name_index_);
   if (s.is_ok()) s = load_control_record(dir, kIncidentControlFile, incident_counts);
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {

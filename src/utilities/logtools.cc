@@ -49,7 +49,7 @@ std::optional<Chain> LogTools::start() {
     return chain_to(machine(), kHomeMenuProgram);
   }
   if (take_return_point(machine().data()) == kNameIndexNext) {
-    const IndexDef& names = kPersonnelFile.indexes[1];
+    const IndexDef& names = kPersonnelNameIndex;
     return request_sort(machine(), kUtilitiesProgram, kNameIndexSorted, names.name,
                         names.entry_length);
   }
