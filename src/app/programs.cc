@@ -2,6 +2,9 @@
 
 #include "detail/attendance.h"
 #include "detail/ems_patients.h"
+#include "diskettes/backup.h"
+#include "diskettes/history.h"
+#include "diskettes/history_restore.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
 #include "monthly/monthly_processing.h"
@@ -29,10 +32,10 @@ constexpr ProgramEntry kPrograms[] = {
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, make<LogPrint>},
     {kUtilitiesProgram, make<LogTools>, true},
-    {kBackupProgram, nullptr},
+    {kBackupProgram, make<BackupRestore>},
     {kMonthlyProgram, make<MonthlyProcessing>},
-    {kCreateHistoryProgram, nullptr},
-    {kRestoreHistoryProgram, nullptr},
+    {kCreateHistoryProgram, make<CreateHistory>},
+    {kRestoreHistoryProgram, make<HistoryRestore>},
     {kHistoryReportsProgram, make<HistoryReports>},
     {kMonthlyReportPrinter, nullptr},
     {kMonthlySortedPrinter, nullptr},
