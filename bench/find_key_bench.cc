@@ -28,8 +28,8 @@ class IndexOnDisk {
       std::snprintf(entry, sizeof entry, "%-6d00%06d  ", 100000 + 2 * k, k + 1);
       index += entry;
     }
-    dir.write_all("KZR25003.IDX", index);
-    dir.open("KZR25003.IDX", 16, file_);
+    status_ = dir.write_all("KZR25003.IDX", index);
+    if (status_.is_ok()) status_ = dir.open("KZR25003.IDX", 16, file_);
   }
   ~IndexOnDisk() {
     file_.close();
@@ -37,14 +37,20 @@ class IndexOnDisk {
     std::filesystem::remove_all(root_, ec);
   }
   const RecordFile& file() const { return file_; }
+  const Status& status() const { return status_; }
 
  private:
   std::filesystem::path root_;
   RecordFile file_;
+  Status status_;
 };
 
 void BM_FindKey(benchmark::State& state) {
   IndexOnDisk index;
+  if (!index.status().is_ok()) {
+    state.SkipWithError(index.status().message().c_str());
+    return;
+  }
   const bool present = state.range(0) != 0;
   char key[16];
   int k = 0;

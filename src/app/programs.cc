@@ -2,12 +2,16 @@
 
 #include "detail/attendance.h"
 #include "detail/ems_patients.h"
+#include "diskettes/backup.h"
+#include "diskettes/history.h"
+#include "diskettes/history_restore.h"
 #include "entry/logpost.h"
 #include "incident/incident_report.h"
 #include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
 #include "reorganise/reorganise.h"
+#include "utilities/logtools.h"
 
 namespace firelog {
 namespace {
@@ -26,11 +30,11 @@ constexpr ProgramEntry kPrograms[] = {
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
     {kReportsProgram, nullptr},
-    {kUtilitiesProgram, nullptr, true},
-    {kBackupProgram, nullptr},
+    {kUtilitiesProgram, make<LogTools>, true},
+    {kBackupProgram, make<BackupRestore>},
     {kMonthlyProgram, make<MonthlyProcessing>},
-    {kCreateHistoryProgram, nullptr},
-    {kRestoreHistoryProgram, nullptr},
+    {kCreateHistoryProgram, make<CreateHistory>},
+    {kRestoreHistoryProgram, make<HistoryRestore>},
     {kHistoryReportsProgram, nullptr},
     {kMonthlyReportPrinter, nullptr},
     {kMonthlySortedPrinter, nullptr},

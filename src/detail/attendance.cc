@@ -72,7 +72,7 @@ Attendance::Attendance(Machine& machine) : DetailProgram(machine, kAttendance) {
 
 Status Attendance::open_own_files() {
   const Directory& data = machine().data();
-  const IndexDef& names = kPersonnelIndexes[1];  // KZR28001.ADX
+  const IndexDef& names = kPersonnelNameIndex;
   Status status = data.open(names.name, names.entry_length, names_);
   ControlRecord incident_counters;
   if (status.is_ok()) status = load_control_record(data, kIncidentControlFile, incident_counters);

@@ -51,8 +51,8 @@ class DetailFile {
   // Appends a new record with its index entry and counts it. Refused, with
   // nothing written, while the file or its index ends in part of a record.
   Status add(std::string_view record) { return file_.add(record); }
-  // The file or index that ends in part of a record; empty when none does.
-  std::string part_record_file() const { return file_.part_record_file(); }
+  // What the message line says when a transaction could not be stored.
+  std::string store_failure(bool adding) const { return file_.store_failure(adding); }
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record) { return file_.change(r, record); }
   // Writes record r back with its changed fields and marks it deleted; a

@@ -18,7 +18,6 @@ constexpr std::string_view kNotOnFile = "DETAIL NOT ON FILE";
 constexpr int kMessageWidth = 27;
 // Shown after the name of a file that ends in part of a record: check says
 // what is wrong with it.
-constexpr std::string_view kRunCheck = ": firelog check";
 
 }  // namespace
 
@@ -31,7 +30,12 @@ DetailProgram::DetailProgram(Machine& machine, const Definition& definition)
 
 Chain DetailProgram::run() {
   program_function_keys(console());
-  discard_request(machine_.data());
+  // A request that stays behind is written over by the sort this program
+  // asks for, or deleted by LOGPOST; the clerk is told on the first screen.
+  std::string trouble;
+  if (!discard_request(machine_.data()).is_ok()) {
+    trouble = "CANNOT DELETE " + std::string(kSortRequestFile);
+  }
   if (Status status = open_files(); !status.is_ok()) {
     machine_.set_notice(notice_text(machine_, definition_.name, status));
     return chain_to(machine_, kHomeMenuProgram);
@@ -42,6 +46,8 @@ Chain DetailProgram::run() {
     work_.texts.resize(definition_.fields.size());
     clear_detail();
     paint();
+    if (!trouble.empty()) show_message(console(), trouble);
+    trouble.clear();
     if (!run_field_loop(editors_, screens_.field_count(), [this] { return field_step(); })) {
       return file_.leave();
     }
@@ -124,13 +130,8 @@ FieldStep DetailProgram::answer_field() {
     return go_to(kFirstDetail);
   }
   if (Status status = store(); !status.is_ok()) {
-    // A record appended to a file that ends in part of a record would take
-    // that part's place, and its index entry would name a record number
-    // already named; the clerk is sent to check instead.
-    const std::string damaged = adding() ? file_.part_record_file() : "";
     clear_message();
-    show_message(console(), damaged.empty() ? "CANNOT WRITE " + file_.data_name()
-                                            : damaged + std::string(kRunCheck));
+    show_message(console(), file_.store_failure(adding()));
     answer.clear();
     show_prompt(console(), field(n));
     return go_to(n);

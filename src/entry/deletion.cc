@@ -3,7 +3,9 @@
 //
 // A deletion only marks records and lowers the control counters; the
 // purge list DELREC.DAT records which files hold marked records, and the
-// reorganisation KZA25000 removes them when LOGPOST signs off.
+// reorganisation KZA25000 removes them when LOGPOST signs off. A file's
+// flag is on disk before its first record is marked, so no moment leaves a
+// marked record that no purge list names.
 #include <algorithm>
 #include <cassert>
 
@@ -36,8 +38,8 @@ std::optional<Chain> LogPost::delete_report() {
   if (status.is_ok()) status = mark_report_details(ems_patients_, activity);
   if (status.is_ok()) {
     bool newly_marked = false;
-    status = responses_.mark_deleted(response_record_number_, activity, &newly_marked);
-    if (newly_marked) note_marked(kResponseFile);
+    status = mark_record(responses_.data(), kResponseFile, response_record_number_, activity,
+                         &newly_marked);
   }
   // The counters are written whatever happened, so that they count exactly
   // the records left unmarked.
@@ -47,15 +49,12 @@ std::optional<Chain> LogPost::delete_report() {
   bool incident_marked = false;
   if (status.is_ok()) status = mark_incident_files(incident_marked);
 
-  Status purge_list = write_purge_flags(machine_.data(), purge_flags_);
-  if (status.is_ok()) status = purge_list;
-
   if (status.is_ok() && incident_marked) {
     close_files();
     return chain_to(machine_, kIncidentReportProgram);
   }
-  // Whatever was not written is said on the menu; the purge flags stay in
-  // memory and go out with the next hand-over.
+  // Whatever was not written is said on the menu; a record is marked only
+  // once its file's flag is in DELREC.DAT.
   if (!status.is_ok()) message_ = notice_text(machine_, {}, status);
   clear_selection();
   close_files();
@@ -75,9 +74,9 @@ Status LogPost::mark_report_details(IndexedFile& file, ControlRecord& counters) 
     if (order < 0) continue;
     // An entry naming a record beyond the end of the data file marks nothing.
     bool newly_marked = false;
-    Status s = file.mark_deleted(decoded.record_number, counters, &newly_marked);
+    Status s =
+        mark_record(file.data(), file.kind(), decoded.record_number, counters, &newly_marked);
     if (!s.is_ok()) return s;
-    if (newly_marked) note_marked(file.kind());
   }
   return Status::ok();
 }
@@ -100,9 +99,10 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
   if (status.is_ok()) {
     KeyLookup found = incidents_.find(report_number_, record);
     bool newly_marked = false;
-    if (found.found()) status = incidents_.mark_deleted(found.number, counters, &newly_marked);
+    if (found.found()) {
+      status = mark_record(incidents_.data(), kIncidentFile, found.number, counters, &newly_marked);
+    }
     if (newly_marked) {
-      note_marked(kIncidentFile);
       incident_marked = true;
       if (read_record(incidents_.data(), found.number, record) == 0) {
         status = write_record(work, 1, record);
@@ -118,8 +118,7 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
     for (std::int64_t r = 1; status.is_ok() && read_record(file, r, record) == 0; ++r) {
       if (FieldReader(record).text(report_number) != report_number_) continue;
       bool newly_marked = false;
-      status = mark_deleted(file, *kIncidentModuleKinds[k], r, counters, &newly_marked);
-      if (newly_marked) note_marked(*kIncidentModuleKinds[k]);
+      status = mark_record(file, *kIncidentModuleKinds[k], r, counters, &newly_marked);
     }
   }
 
@@ -127,9 +126,30 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
   return status.is_ok() ? written : status;
 }
 
-void LogPost::note_marked(const FileDef& kind) {
-  purge_flags_[kPurgePending] = 1;
-  purge_flags_[kind.purge_flag] = 1;
+Status LogPost::mark_record(RecordFile& data, const FileDef& kind, std::int64_t r,
+                            ControlRecord& counters, bool* newly_marked) {
+  *newly_marked = false;
+  std::string record;
+  // A record beyond the end of the file, or marked already, changes nothing.
+  if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
+  if (Status s = arm_purge(kind); !s.is_ok()) return s;
+  return mark_deleted(data, kind, r, counters, newly_marked);
+}
+
+Status LogPost::arm_purge(const FileDef& kind) {
+  if (purge_list_written_ && purge_flags_[kPurgePending] == 1 &&
+      purge_flags_[kind.purge_flag] == 1) {
+    return Status::ok();
+  }
+  PurgeFlags armed = purge_flags_;
+  armed[kPurgePending] = 1;
+  armed[kind.purge_flag] = 1;
+  Status s = write_purge_flags(machine_.data(), armed);
+  if (s.is_ok()) {
+    purge_flags_ = armed;
+    purge_list_written_ = true;
+  }
+  return s;
 }
 
 void LogPost::refresh_from_incidents() {

@@ -9,12 +9,6 @@
 #include "shared/records/registry.h"
 
 namespace firelog {
-namespace {
-
-// The personnel name index, opened with the other files and never read.
-constexpr const IndexDef& kNameIndex = kPersonnelIndexes[1];
-
-}  // namespace
 
 LogPost::LogPost(Machine& machine)
     : machine_(machine),
@@ -67,8 +61,12 @@ Chain LogPost::run() {
 
 void LogPost::take_hand_offs() {
   const Directory& dir = machine_.data();
-  if (!take_purge_flags(dir, purge_flags_).is_ok()) {
-    message_ = "CANNOT DELETE " + std::string(kPurgeListFile);
+  purge_list_written_ = read_purge_flags(dir, purge_flags_).is_ok();
+  if (!purge_list_written_) {
+    // What cannot be read is taken as the purge of every file, and kept so.
+    Status s = write_purge_flags(dir, purge_flags_);
+    purge_list_written_ = s.is_ok();
+    if (!s.is_ok()) message_ = notice_text(machine_, {}, s);
   }
   if (!discard_request(dir).is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
 }
@@ -77,7 +75,7 @@ Status LogPost::open_files() {
   const Directory& dir = machine_.data();
   ControlRecord incident_counts;
   ControlRecord activity_counts;
-  Status s = dir.open(kNameIndex.name, kNameIndex.entry_length, name_index_);
+  Status s = dir.open(kPersonnelNameIndex.name, kPersonnelNameIndex.entry_length, name_index_);
   if (s.is_ok()) s = load_control_record(dir, kIncidentControlFile, incident_counts);
   if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
   for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {
@@ -157,9 +155,8 @@ std::optional<Chain> LogPost::leave_for(std::string_view program) {
   Console& console = machine_.console();
   console.clear();
   console.move(1, 1);
-  // The purge list travels with every hand-over while a purge is pending, so
-  // that the purge survives a round trip through the detail programs and
-  // runs when LOGPOST signs off.
+  // The purge list is on disk already; it is written again while a purge is
+  // pending so that no hand-over leaves without it.
   if (purge_flags_[kPurgePending] == 1) {
     if (Status s = write_purge_flags(machine_.data(), purge_flags_); !s.is_ok()) {
       message_ = notice_text(machine_, {}, s);

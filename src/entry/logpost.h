@@ -58,8 +58,10 @@ class LogPost : public Program {
     kDeleteReport = 4,
   };
 
-  // Start-up (logpost.cc). Reads and deletes the pending purge list and any
-  // sort request left on disk.
+  // Start-up (logpost.cc). Reads the pending purge list, which stays on disk
+  // until the purge is done, and deletes any sort request left there. A
+  // list that cannot be read as ten numbers is written again as the purge
+  // of every file.
   void take_hand_offs();
   // Opens the files of the run and loads the searchable counts and the
   // master information. On failure every file is closed again and the
@@ -73,9 +75,9 @@ class LogPost : public Program {
   MenuFunction menu();
   FieldStep menu_field(float& function);
   // Hands over to `program` (a detail program, the reorganisation or the
-  // menu program), writing DELREC.DAT first while a purge is pending. When
-  // the purge list cannot be written nothing is handed over: nullopt, and
-  // the menu shows why.
+  // menu program), writing DELREC.DAT again first while a purge is pending.
+  // When the purge list cannot be written nothing is handed over: nullopt,
+  // and the menu shows why.
   std::optional<Chain> leave_for(std::string_view program);
 
   // Report selection KZS25002 (report_selection.cc). Returns false when the
@@ -162,7 +164,15 @@ class LogPost : public Program {
   std::optional<Chain> delete_report();
   Status mark_report_details(IndexedFile& file, ControlRecord& counters);
   Status mark_incident_files(bool& incident_marked);
-  void note_marked(const FileDef& kind);
+  // Marks record r of `data` deleted as mark_deleted does, once the purge
+  // of its file is in DELREC.DAT (arm_purge); a record marked already, or
+  // beyond the end of the file, changes nothing. When the purge list cannot
+  // be written the record is left unmarked and the status says why.
+  Status mark_record(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
+                     bool* newly_marked);
+  // Sets purge_flags [1] and the flag of `kind`, and writes DELREC.DAT when
+  // that changes what it holds. On failure the flags stay as they were.
+  Status arm_purge(const FileDef& kind);
   void refresh_from_incidents();
 
   Machine& machine_;
@@ -173,8 +183,10 @@ class LogPost : public Program {
   // Shown on the message line of the next menu.
   std::string message_;
 
-  // The pending purge list, held for the whole run.
+  // The pending purge list, held for the whole run, and whether DELREC.DAT
+  // holds it as it stands.
   PurgeFlags purge_flags_;
+  bool purge_list_written_ = false;
 
   RecordFile name_index_;  // KZR28001.ADX: opened, not read
   IndexedFile incidents_;

@@ -2,8 +2,10 @@
 // one key at a time. Every character the suite shows goes through here.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace firelog {
 
@@ -92,6 +94,12 @@ class Console {
   // True when keys come from a script rather than a person; pauses then
   // do not wait.
   virtual bool headless() const { return false; }
+  // Keeps what is on the screen there for a while before the program goes
+  // on (a closing remark); a headless run does not wait.
+  void pause(std::chrono::milliseconds how_long) {
+    flush();
+    if (!headless()) std::this_thread::sleep_for(how_long);
+  }
 
   // The characters F1..F10 deliver, as programmed at start-up.
   void program_function_keys(const std::string& characters) { function_keys_ = characters; }

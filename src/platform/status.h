@@ -7,7 +7,7 @@
 
 namespace firelog {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   enum class Code { kOk, kNotFound, kCorruption, kIOError, kInvalid, kVolumeFull };
 

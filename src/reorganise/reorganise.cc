@@ -10,6 +10,7 @@
 #include "shared/notices.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
+#include "shared/records/sort.h"
 #include "shared/screen.h"
 
 namespace firelog {
@@ -26,10 +27,23 @@ constexpr Step kStepTable[kSteps] = {
     {&kAttendanceFile, 6}, {&kResponseFile, 7},  {&kEmsPatientFile, 0},
 };
 
-// The step a start goes on with: the one its resume code names, else 1.
-int first_step(std::optional<int> resume_code) {
-  if (resume_code && *resume_code >= 2 && *resume_code <= kSteps) return *resume_code;
-  return 1;
+// The step whose sort a resume code says is done (the code is the step
+// after it, "0" after step 7); 0 for a code that names none.
+int sorted_step(std::optional<int> resume_code) {
+  if (!resume_code) return 0;
+  if (*resume_code == 0) return kSteps;
+  if (*resume_code >= 2 && *resume_code <= kSteps) return *resume_code - 1;
+  return 0;
+}
+
+// The first step from `from` on, going round to step 1 after step 7, whose
+// flag is set; 0 when none is.
+int next_flagged_step(const PurgeFlags& flags, int from) {
+  for (int k = 0; k < kSteps; ++k) {
+    int step = (from - 1 + k) % kSteps + 1;
+    if (flags[kStepTable[step - 1].kind->purge_flag] != 0) return step;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -40,42 +54,49 @@ Chain Reorganise::run() {
   const Directory& data = machine_.data();
   show_please_wait(console);
 
-  // DELREC.DAT and the sort request are read once and gone: a flag that
-  // must outlive this run is written again before the hand-over.
-  take_purge_flags(data, flags_);
-  int step = first_step(take_return_point(data));
+  // DELREC.DAT stays where it is; one that cannot be read as ten numbers is
+  // the purge of every file, written so at once.
+  bool changed = !read_purge_flags(data, flags_).is_ok();
+  std::optional<int> resume_code = take_return_point(data);
 
-  for (; step <= kSteps; ++step) {
-    const Step& s = kStepTable[step - 1];
-    const FileDef& kind = *s.kind;
-    if (flags_[kind.purge_flag] == 0) continue;
-
-    std::int64_t kept = 0;
-    if (Status rebuilt = rebuild_file(data, kind, &kept); !rebuilt.is_ok()) {
-      // The rebuild leaves the old records or the new ones in the data
-      // file, never only in the work file. The flags still set are kept
-      // for the next sign-off from the entry program.
-      write_purge_flags(data, flags_);
-      machine_.set_notice(notice_text(
-          machine_, "FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ":",
-          rebuilt));
-      return chain_to(machine_, kHomeMenuProgram);
-    }
-    show_please_wait(console);
-
-    flags_[kind.purge_flag] = 0;
-    if (step == kSteps) flags_[kPurgePending] = 0;
-    if (Status written = write_purge_flags(data, flags_); !written.is_ok()) {
-      // The index just written must still be sorted; the files after this
-      // one keep their marked records until the next reorganisation.
-      machine_.set_notice("CANNOT WRITE " + std::string(kPurgeListFile) + ": FILES AFTER " +
-                          std::string(kind.data_name) + " NOT REORGANISED");
-    }
+  // The sort the resume code reports is done: that file is rebuilt and its
+  // index in order, so its flag goes. The index is put in order here too,
+  // should the request have been left by a sort that never ran (an
+  // index already in order is not written).
+  if (int done = sorted_step(resume_code); done > 0) {
+    const FileDef& kind = *kStepTable[done - 1].kind;
     const IndexDef& index = kind.primary();
-    return request_sort(machine_, kReorganiseProgram, s.resume_code, index.name, index.entry_length,
-                        true);
+    if (flags_[kind.purge_flag] != 0 && sort_file(data, index.name, index.entry_length).is_ok()) {
+      flags_[kind.purge_flag] = 0;
+      changed = true;
+    }
   }
-  return finish();
+
+  const int step = next_flagged_step(flags_, sorted_step(resume_code) % kSteps + 1);
+  if (step == 0) return finish();
+  if (changed) {
+    if (Status written = write_purge_flags(data, flags_); !written.is_ok()) {
+      // The list on disk still names the files it named: at worst a file is
+      // rebuilt once more.
+      machine_.set_notice(notice_text(machine_, "", written));
+    }
+  }
+
+  const Step& s = kStepTable[step - 1];
+  const FileDef& kind = *s.kind;
+  std::int64_t kept = 0;
+  if (Status rebuilt = rebuild_file(data, kind, &kept); !rebuilt.is_ok()) {
+    // The rebuild leaves the old records or the new ones in the data file,
+    // never only in the work file. The flags still set are kept for the
+    // next sign-off from the entry program.
+    machine_.set_notice(notice_text(
+        machine_, "FILE REORGANISATION STOPPED AT " + std::string(kind.data_name) + ":", rebuilt));
+    return chain_to(machine_, kHomeMenuProgram);
+  }
+  show_please_wait(console);
+  const IndexDef& index = kind.primary();
+  return request_sort(machine_, kReorganiseProgram, s.resume_code, index.name, index.entry_length,
+                      true);
 }
 
 Chain Reorganise::finish() {

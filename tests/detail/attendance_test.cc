@@ -393,6 +393,10 @@ TEST_F(AttendanceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   expect_open_failure_reported();
 }
 
+TEST_F(AttendanceTest, ASortRequestThatCannotBeDeletedIsReported) {
+  expect_stuck_sort_request_reported();
+}
+
 TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) {
   // Line 7 is on file, but its index entry is missing: the index must be
   // rebuilt before anything is added after it.

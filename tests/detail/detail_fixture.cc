@@ -117,4 +117,16 @@ void DetailProgramTest::expect_open_failure_reported() {
   EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(counters_));
 }
 
+void DetailProgramTest::expect_stuck_sort_request_reported() {
+  std::filesystem::create_directories(dir_ / "KZSORTK.DAT" / "inside");
+  RunResult r = run_keys(dir_, files_.program, "{SNAP}{F1}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  // The EMS screen has its answer on the message row, after the message.
+  EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30), "CANNOT DELETE KZSORTK.DAT     ");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{std::string(files_.program), "LOGPOST"}));
+  EXPECT_EQ(dir_.read(files_.data_name), data_);
+  EXPECT_EQ(dir_.read(files_.index_name), index_);
+  EXPECT_EQ(dir_.read("EOD25.DAT"), activity_control(counters_));
+}
+
 }  // namespace firelog::testing

@@ -31,17 +31,6 @@ inline std::string response_index() {
   return index_entry(kReport123_4, 1) + index_entry(kReport5_0, 2);
 }
 
-// Row r (1-25) of a screen snapshot of RunResult::snaps.
-inline std::string snap_row(const std::string& snap, int r) {
-  return snap.substr(static_cast<size_t>(r - 1) * 81, 80);
-}
-
-// Where the cursor stood in a snapshot, as "ROW,COL".
-inline std::string snap_cursor(const std::string& snap) {
-  std::string last = snap.substr(static_cast<size_t>(25 * 81));
-  return last.substr(last.rfind(' ') + 1, last.size() - last.rfind(' ') - 2);
-}
-
 // The 25 rows of a snapshot against `rows`, each padded with blanks to the
 // 80 columns.
 inline void expect_screen(const std::string& snap, const std::vector<std::string_view>& rows) {
@@ -116,6 +105,11 @@ class DetailProgramTest : public ::testing::Test {
   // be opened: the file is named on LOGHOME's message line and nothing is
   // written.
   void expect_open_failure_reported();
+
+  // The program started on its own with a sort request it cannot delete (a
+  // directory holding a file): its first screen says so on the message
+  // line, F1 goes back to LOGPOST, and nothing is written.
+  void expect_stuck_sort_request_reported();
 
   TempDir dir_;
 

@@ -305,6 +305,10 @@ TEST_F(EmsPatientsTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   expect_open_failure_reported();
 }
 
+TEST_F(EmsPatientsTest, ASortRequestThatCannotBeDeletedIsReported) {
+  expect_stuck_sort_request_reported();
+}
+
 TEST_F(EmsPatientsTest, NothingIsAddedToAFileEndingInPartOfARecord) {
   expect_part_record_refused(std::string(kStartRoe) + "NN12Y", "24,50");
 }

@@ -81,9 +81,9 @@ TEST_F(DeletionTest, DeletingAReportWithAnIncidentRecordHandsItToTheIncidentRepo
             control_record({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
             control_record({2, 1, 1, 1, 0, 9, 0, 0, 0, 0}, kIncidentControlTail));
-  // The purge list went to the incident report and back; LOGPOST took it
-  // up again at its start-up.
-  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
+  // The purge list stays on disk through the incident report and LOGPOST's
+  // start-up after it, until the reorganisation is done.
+  EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,1,1,1,1,0,1,1,1\r\n");
   // The work file holds exactly the marked incident record.
   std::string work = incident_a();
   work[438] = 'X';
@@ -148,8 +148,8 @@ TEST_F(DeletionTest, SigningOffAfterADeletionRunsTheReorganisation) {
 
 TEST_F(DeletionTest, APendingPurgeSurvivesTheDetailPrograms) {
   // Into attendance detail after the deletion, then into EMS patient detail
-  // from a fresh start: each start-up takes the purge list, each hand-over
-  // writes it again, and the sign-off still finds it.
+  // from a fresh start: the purge list stays on disk through each start-up
+  // and hand-over, and the sign-off still finds it.
   const std::string flags = "1,0,0,0,1,0,0,1,1,1\r\n";
   RunResult r = run(select_keys("7", "0") + "4" + "2");
   EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25002"}));
@@ -167,17 +167,21 @@ TEST_F(DeletionTest, APendingPurgeSurvivesTheDetailPrograms) {
 }
 
 TEST_F(DeletionTest, APurgeListThatCannotBeWrittenKeepsTheClerkInLogpost) {
-  // Something in the way of DELREC.DAT: the deletion marks the records but
-  // says the list is not written, and neither the sign-off nor a detail
-  // program is run without it, so the purge is not forgotten.
+  // Something in the way of DELREC.DAT: it cannot be read, so a purge of
+  // every file is pending, and it cannot be written, which the start-up
+  // says. The deletion marks nothing, since no purge list would name the
+  // marked records, and neither the sign-off nor a detail program is run
+  // without the list, so no purge is forgotten.
+  const std::string counters = dir_.read("EOD25.DAT");
   std::filesystem::create_directory(dir_ / "DELREC.DAT");
   RunResult r = run("");
-  EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT DELETE DELREC.DAT"}}));
+  EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT REPLACE DELREC.DAT: IS A DIRECTORY"}}));
 
   r = run(select_keys("7", "0") + "4");
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
   EXPECT_EQ(r.row(24), screen_row({{1, "CANNOT REPLACE DELREC.DAT: IS A DIRECTORY"}}));
-  expect_files_with(kMarksOfC);
+  expect_files_with({});
+  EXPECT_EQ(dir_.read("EOD25.DAT"), counters);
 
   for (const char* keys : {"{F1}", "2", "3"}) {
     SCOPED_TRACE(keys);

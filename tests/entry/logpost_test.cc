@@ -25,13 +25,27 @@ TEST_F(LogPostTest, PaintsTheMenuAndWaitsForTheFunction) {
   EXPECT_EQ(r.screen->cursor_column(), 31);
 }
 
-TEST_F(LogPostTest, StartUpTakesThePurgeListAndDiscardsTheSortRequest) {
-  dir_.write("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n");
-  dir_.write("KZSORTK.DAT", std::string(50, ' '));
-  RunResult r = run("");
-  EXPECT_EQ(r.status, 3) << r.error;
-  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
-  EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
+TEST_F(LogPostTest, StartUpLeavesThePurgeListOnDiskAndDiscardsTheSortRequest) {
+  static const struct {
+    const char* purge_list;
+    const char* after;
+  } cases[] = {
+      {"0,0,0,0,0,0,0,0,0,0\r\n", "0,0,0,0,0,0,0,0,0,0\r\n"},
+      {"1 0 0 0 0 0 0 1 0 0", "1 0 0 0 0 0 0 1 0 0"},
+      {"", ""},
+      // A list that is not ten numbers is kept as the purge of every file.
+      {"1,0,0,0,0,0", "1,0,1,1,1,1,0,1,1,1\r\n"},
+      {"\x1A", "1,0,1,1,1,1,0,1,1,1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.purge_list);
+    dir_.write("DELREC.DAT", c.purge_list);
+    dir_.write("KZSORTK.DAT", std::string(50, ' '));
+    RunResult r = run("");
+    EXPECT_EQ(r.status, 3) << r.error;
+    EXPECT_EQ(dir_.get("DELREC.DAT"), c.after);
+    EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
+  }
 }
 
 TEST_F(LogPostTest, TheMenuShowsWhatTheProgramBeforeLeftToSay) {
@@ -228,22 +242,22 @@ TEST_F(LogPostTest, DetailChoicesHandOverWithThePendingPurge) {
     const char* keys;
     const char* program;
     const char* purge_list;  // DELREC.DAT at start-up
-    const char* written;     // DELREC.DAT after the hand-over; "" none
+    const char* written;     // DELREC.DAT after the hand-over; nullptr none
   } cases[] = {
-      {"2", "KZA25002", nullptr, ""},
-      {"3", "KZA25003", nullptr, ""},
-      {"2", "KZA25002", "0,0,0,0,0,0,0,0,0,0", ""},
+      {"2", "KZA25002", nullptr, nullptr},
+      {"3", "KZA25003", nullptr, nullptr},
+      {"2", "KZA25002", "0,0,0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0,0,0"},
       {"2", "KZA25002", "1,0,0,0,0,0,0,0,1,0", "1,0,0,0,0,0,0,0,1,0\r\n"},
       {"3", "KZA25003", "1,0,1,0,0,0,0,0,0,0", "1,0,1,0,0,0,0,0,0,0\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + " " + (c.purge_list ? c.purge_list : "-"));
-    dir_.write("DELREC.DAT", "");
+    std::filesystem::remove(dir_ / "DELREC.DAT");
     if (c.purge_list) dir_.write("DELREC.DAT", c.purge_list);
     RunResult r = run(c.keys);
     EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", c.program}));
-    EXPECT_EQ(dir_.read("DELREC.DAT"), c.written);
-    EXPECT_EQ(dir_.exists("DELREC.DAT"), *c.written != '\0');
+    EXPECT_EQ(dir_.get("DELREC.DAT"),
+              c.written ? std::optional<std::string>(c.written) : std::nullopt);
   }
 }
 

@@ -333,39 +333,50 @@ TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
     std::optional<std::string> request_after;
     std::optional<std::string> delrec_after;
   } cases[] = {
+      // The flags stay as they are until a sort comes back.
       {"fresh start", all_flags, std::nullopt, "KZSORT", sort_request("2", "KZR04001.IDX", 16),
-       "1,0,0,1,1,1,0,1,1,1\r\n"},
+       all_flags},
       {"fresh start, first flag further on", "1,0,0,0,0,1,0,0,1,0", std::nullopt, "KZSORT",
-       sort_request("5", "KZR04004.IDX", 19), "1,0,0,0,0,0,0,0,1,0\r\n"},
+       sort_request("5", "KZR04004.IDX", 19), "1,0,0,0,0,1,0,0,1,0"},
       {"fresh start, attendance flag only", "1,0,0,0,0,0,0,1,0,0", std::nullopt, "KZSORT",
-       sort_request("6", "KZR25002.IDX", 21), "1,0,0,0,0,0,0,0,0,0\r\n"},
+       sort_request("6", "KZR25002.IDX", 21), "1,0,0,0,0,0,0,1,0,0"},
+      // Back from the sort of the step before the code: its flag is cleared.
       {"resume code 2", all_flags, sort_request("2", "KZR04001.IDX", 16), "KZSORT",
-       sort_request("3", "KZR04002.IDX", 19), "1,0,1,0,1,1,0,1,1,1\r\n"},
+       sort_request("3", "KZR04002.IDX", 19), "1,0,0,1,1,1,0,1,1,1\r\n"},
       {"resume code 3", all_flags, sort_request("3", "KZR04002.IDX", 19), "KZSORT",
-       sort_request("4", "KZR04003.IDX", 19), "1,0,1,1,0,1,0,1,1,1\r\n"},
+       sort_request("4", "KZR04003.IDX", 19), "1,0,1,0,1,1,0,1,1,1\r\n"},
       {"resume code 4", all_flags, sort_request("4", "KZR04003.IDX", 19), "KZSORT",
-       sort_request("5", "KZR04004.IDX", 19), "1,0,1,1,1,0,0,1,1,1\r\n"},
+       sort_request("5", "KZR04004.IDX", 19), "1,0,1,1,0,1,0,1,1,1\r\n"},
       {"resume code 5", all_flags, sort_request("5", "KZR04004.IDX", 19), "KZSORT",
-       sort_request("6", "KZR25002.IDX", 21), "1,0,1,1,1,1,0,0,1,1\r\n"},
+       sort_request("6", "KZR25002.IDX", 21), "1,0,1,1,1,0,0,1,1,1\r\n"},
       {"resume code 6", all_flags, sort_request("6", "KZR25002.IDX", 21), "KZSORT",
-       sort_request("7", "KZR25003.IDX", 16), "1,0,1,1,1,1,0,1,0,1\r\n"},
+       sort_request("7", "KZR25003.IDX", 16), "1,0,1,1,1,1,0,0,1,1\r\n"},
       {"resume code 7", all_flags, sort_request("7", "KZR25003.IDX", 16), "KZSORT",
-       sort_request("0", "KZR25004.IDX", 19), "0,0,1,1,1,1,0,1,1,0\r\n"},
+       sort_request("0", "KZR25004.IDX", 19), "1,0,1,1,1,1,0,1,0,1\r\n"},
       {"resume code 6, next flag at step 7", "1,0,0,0,0,0,0,0,0,1",
        sort_request("6", "KZR25002.IDX", 21), "KZSORT", sort_request("0", "KZR25004.IDX", 19),
-       "0,0,0,0,0,0,0,0,0,0\r\n"},
-      {"resume code 6, no flag left", "1,0,0,0,0,0,0,0,0,0", sort_request("6", "KZR25002.IDX", 21),
+       "1,0,0,0,0,0,0,0,0,1"},
+      {"resume code 6, no flag left", "1,0,0,0,0,0,0,1,0,0", sort_request("6", "KZR25002.IDX", 21),
        "LOGHOME", std::nullopt, std::nullopt},
-      {"resume code 0", "0,0,0,0,0,0,0,0,0,0", sort_request("0", "KZR25004.IDX", 19), "LOGHOME",
+      {"resume code 0", "1,0,0,0,0,0,0,0,0,1", sort_request("0", "KZR25004.IDX", 19), "LOGHOME",
        std::nullopt, std::nullopt},
+      {"resume code 0, no flag", "0,0,0,0,0,0,0,0,0,0", sort_request("0", "KZR25004.IDX", 19),
+       "LOGHOME", std::nullopt, std::nullopt},
+      // A flag before the step the code names is not passed over for good.
+      {"resume code 7, an earlier flag left", "1,0,1,0,0,0,0,0,1,0",
+       sort_request("7", "KZR25003.IDX", 16), "KZSORT", sort_request("2", "KZR04001.IDX", 16),
+       "1,0,1,0,0,0,0,0,0,0\r\n"},
       {"nothing pending", std::nullopt, std::nullopt, "LOGHOME", std::nullopt, std::nullopt},
       {"empty DELREC.DAT and KZSORTK.DAT", "", "", "LOGHOME", std::nullopt, std::nullopt},
       {"leftover code 1", all_flags, sort_request("1", "KZR25001.IDX", 13), "KZSORT",
-       sort_request("2", "KZR04001.IDX", 16), "1,0,0,1,1,1,0,1,1,1\r\n"},
+       sort_request("2", "KZR04001.IDX", 16), all_flags},
       {"leftover blank code", all_flags, sort_request(" ", "KZR25001.IDX", 13), "KZSORT",
-       sort_request("2", "KZR04001.IDX", 16), "1,0,0,1,1,1,0,1,1,1\r\n"},
+       sort_request("2", "KZR04001.IDX", 16), all_flags},
       {"leftover code 9", all_flags, sort_request("9", "KZR25001.IDX", 13), "KZSORT",
-       sort_request("2", "KZR04001.IDX", 16), "1,0,0,1,1,1,0,1,1,1\r\n"},
+       sort_request("2", "KZR04001.IDX", 16), all_flags},
+      // A list that is not ten numbers is kept as the purge of every file.
+      {"DELREC.DAT cut short", "1,0,0,0,0,0,0", std::nullopt, "KZSORT",
+       sort_request("2", "KZR04001.IDX", 16), all_flags},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -390,24 +401,27 @@ TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
   }
 }
 
-TEST(Reorganise, StartedByHandAfterASortThatDidNotComeBackDoesTheRemainingStepsOnly) {
+TEST(Reorganise, StartedAgainAfterASortThatDidNotComeBackHasThatIndexSortedAndGoesOn) {
   for (bool request_left : {true, false}) {
     SCOPED_TRACE(request_left ? "request left on disk" : "request gone");
     TempDir dir;
     write_files(dir);
     dir.write("DELREC.DAT", "1,0,1,0,0,0,0,1,0,0\r\n");
     // The first start rebuilds the incident file and asks for its sort,
-    // which never happens.
+    // which never happens: its flag stays set.
     ASSERT_EQ(start_once(dir).chain.next, "KZSORT");
-    std::string incident_index = dir.read("KZR04001.IDX");
-    EXPECT_EQ(incident_index, index_entries({{"77    00", 1}, {"5     01", 2}}));
+    EXPECT_EQ(dir.read("KZR04001.IDX"), index_entries({{"77    00", 1}, {"5     01", 2}}));
+    EXPECT_EQ(dir.read("DELREC.DAT"), "1,0,1,0,0,0,0,1,0,0\r\n");
     if (!request_left) std::filesystem::remove(dir / "KZSORTK.DAT");
 
+    // Started again by hand: with the request left, the index it names is
+    // put in order before its flag goes; without it, the incident file is
+    // rebuilt once more and sorted through KZSORT.
     testing::RunResult run = testing::run_keys(dir, "KZA25000", "{F1}");
-    EXPECT_EQ(run.chain, (Programs{"KZA25000", "KZSORT", "KZA25000", "LOGHOME"}));
-    EXPECT_EQ(dir.read("KZR04001.DAT"), rebuilt_files()[0].records);
-    // Not rebuilt again, and its sort is not asked for again.
-    EXPECT_EQ(dir.read("KZR04001.IDX"), incident_index);
+    EXPECT_EQ(run.chain, request_left ? (Programs{"KZA25000", "KZSORT", "KZA25000", "LOGHOME"})
+                                      : (Programs{"KZA25000", "KZSORT", "KZA25000", "KZSORT",
+                                                  "KZA25000", "LOGHOME"}));
+    expect_rebuilt(dir, rebuilt_files()[0]);
     expect_rebuilt(dir, rebuilt_files()[4]);
     expect_nothing_pending(dir);
   }

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/programs.h"
 #include "app/tools/check.h"
 #include "entry/entry_fixture.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+#include "platform/virtual_console.h"
 
 namespace firelog::testing {
 namespace {
@@ -39,18 +43,9 @@ void write_files(const TempDir& dir) {
   dir.write("EOD25.DAT", control_record(activity, kActivityControlTail));
 }
 
-// What a deletion of report 12-03 followed by the sign-off leaves: its
-// incident report printed, and the report gone from every file.
-void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
-  // The printed incident report of the deleted record, and one form feed.
-  EXPECT_NE(r.printer.find(" INCIDENT REPORT:                                 FDID:        DELETE\n"
-                           "\n"
-                           " INC NO 12     EXP NO 03 "),
-            std::string::npos)
-      << r.printer;
-  EXPECT_EQ(std::count(r.printer.begin(), r.printer.end(), '\x0C'), 1);
-  EXPECT_EQ(r.printer.back(), '\x0C');
-
+// What the purge after a deletion of report 12-03 leaves: the report gone
+// from every file, and nothing for `firelog check` to say.
+void expect_report_purged(const TempDir& dir) {
   // Every marked record is gone, those of other reports marked earlier too;
   // the records kept stay in their order and each index is sorted.
   // clang-format off
@@ -96,6 +91,20 @@ void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
   }
 }
 
+// What a deletion of report 12-03 followed by the sign-off leaves: its
+// incident report printed, and the report gone from every file.
+void expect_report_printed_and_purged(const TempDir& dir, const RunResult& r) {
+  // The printed incident report of the deleted record, and one form feed.
+  EXPECT_NE(r.printer.find(" INCIDENT REPORT:                                 FDID:        DELETE\n"
+                           "\n"
+                           " INC NO 12     EXP NO 03 "),
+            std::string::npos)
+      << r.printer;
+  EXPECT_EQ(std::count(r.printer.begin(), r.printer.end(), '\x0C'), 1);
+  EXPECT_EQ(r.printer.back(), '\x0C');
+  expect_report_purged(dir);
+}
+
 // The programs of a sign-off with all seven files to purge.
 std::vector<std::string> with_reorganisation(std::vector<std::string> chain) {
   for (int step = 1; step <= 7; ++step) chain.insert(chain.end(), {"KZA25000", "KZSORT"});
@@ -113,6 +122,72 @@ TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
   EXPECT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(r.chain, with_reorganisation({"LOGPOST", "KZA25001", "LOGPOST"}));
   expect_report_printed_and_purged(dir, r);
+}
+
+// The suite run from `first_program` on `keys`, ended after its first
+// `programs` programs as a closed terminal or a stopped machine ends it: the
+// next program is never started. The programs that ran, in order.
+std::vector<std::string> run_cut_off(const TempDir& dir, std::string_view first_program,
+                                     std::string_view keys, size_t programs) {
+  VirtualConsole screen(key_steps(keys));
+  FilePrinter printer(dir / "PRINTER.TXT");
+  Machine machine(screen, printer, Directory(dir.path()));
+  std::vector<std::string> chain;
+  std::string current(first_program);
+  try {
+    while (chain.size() < programs) {
+      const ProgramEntry* entry = find_program(current);
+      if (!entry || !entry->make) {
+        ADD_FAILURE() << "no program " << current;
+        break;
+      }
+      chain.push_back(current);
+      Chain next = entry->make(machine)->run();
+      if (next.sign_off) break;
+      current = next.next;
+    }
+  } catch (const ScriptExhausted&) {
+    // The keys ran out: the session ends there.
+  }
+  return chain;
+}
+
+// The next day after a session cut off: the menu program, activity entry,
+// and the sign-off, which finds the purge still pending and does it.
+void expect_purged_by_the_next_sign_off(const TempDir& dir) {
+  RunResult next = run_keys(dir, "LOGHOME", "1{F1}{F1}");
+  EXPECT_EQ(next.status, 0) << next.error;
+  ASSERT_GE(next.chain.size(), 3u);
+  EXPECT_EQ(next.chain[1], "LOGPOST");
+  EXPECT_EQ(next.chain.back(), "LOGHOME");
+  expect_report_purged(dir);
+}
+
+TEST(ReportDeletion, ASessionThatEndsWithoutSigningOffLeavesThePurgeForTheNextSignOff) {
+  // The deletion, the incident report and LOGPOST again, where the session
+  // ends: the keys run out as a closed terminal would end it.
+  TempDir dir;
+  write_files(dir);
+  RunResult r = run_keys(dir, "LOGPOST", select_keys("12", "3") + "4");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25001", "LOGPOST"}));
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(dir.read("DELREC.DAT"), "1,0,1,1,1,1,0,1,1,1\r\n");
+  expect_purged_by_the_next_sign_off(dir);
+}
+
+TEST(ReportDeletion, ASessionCutOffAtAnyHandOverLeavesThePurgeForTheNextSignOff) {
+  const std::string keys = select_keys("12", "3") + "4" + "{F1}" + "{F1}";
+  const std::vector<std::string> whole = with_reorganisation({"LOGPOST", "KZA25001", "LOGPOST"});
+  // Cut off after each program of the chain but the menu program at its end.
+  for (size_t programs = 1; programs + 1 < whole.size(); ++programs) {
+    SCOPED_TRACE("cut off after " + std::to_string(programs) + " programs, at " +
+                 whole[programs - 1] + " -> " + whole[programs]);
+    TempDir dir;
+    write_files(dir);
+    std::vector<std::string> ran = run_cut_off(dir, "LOGPOST", keys, programs);
+    EXPECT_EQ(ran, std::vector<std::string>(whole.begin(), whole.begin() + programs));
+    expect_purged_by_the_next_sign_off(dir);
+  }
 }
 
 TEST(ReportDeletion, PurgeSurvivesTheDetailProgramsBeforeTheSignOff) {

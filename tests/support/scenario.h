@@ -144,4 +144,15 @@ struct RunResult {
 // `keys` (key script notation). The printer file is PRINTER.TXT in `data`.
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys);
 
+// Row r (1-25) of a screen snapshot of RunResult::snaps.
+inline std::string snap_row(const std::string& snap, int r) {
+  return snap.substr(static_cast<size_t>(r - 1) * 81, 80);
+}
+
+// Where the cursor stood in a snapshot, as "ROW,COL".
+inline std::string snap_cursor(const std::string& snap) {
+  std::string last = snap.substr(static_cast<size_t>(25 * 81));
+  return last.substr(last.rfind(' ') + 1, last.size() - last.rfind(' ') - 2);
+}
+
 }  // namespace firelog::testing

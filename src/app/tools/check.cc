@@ -79,6 +79,7 @@ std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend
 struct DataCheck::FileState {
   const FileDef* kind = nullptr;
   std::optional<ControlRecord> control;  // record 1 of its control file, when there
+  bool control_unreadable = false;       // the control file is there but cannot be read
   std::string data;                      // the data file, or the work file that is to take its name
   std::string data_name;
   std::int64_t records = 0;
@@ -105,7 +106,7 @@ void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
   FileState state;
   state.kind = &kind;
   state.data_name = std::string(kind.data_name);
-  state.control = read_control(kind);
+  read_control(state, findings);
   if (!load_data(state, findings)) return;
 
   const auto length = static_cast<size_t>(kind.record_length);
@@ -123,11 +124,22 @@ void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
   check_marks(state, pending, findings);
 }
 
-std::optional<ControlRecord> DataCheck::read_control(const FileDef& kind) const {
-  if (kind.counter == 0 || !dir_.exists(kind.control_name)) return std::nullopt;
+void DataCheck::read_control(FileState& state, std::vector<Finding>& findings) const {
+  const FileDef& kind = *state.kind;
+  if (kind.counter == 0 || !dir_.exists(kind.control_name)) return;
   ControlRecord control;
-  load_control_record(dir_, kind.control_name, control);
-  return control;
+  if (Status s = load_control_record(dir_, kind.control_name, control); !s.is_ok()) {
+    // Said once for the control file, which counts several data files.
+    Finding unreadable{std::string(kind.control_name),
+                       "cannot be read; the counters of its files were not checked", Mend::kNone};
+    const bool told = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.file == unreadable.file && f.message == unreadable.message;
+    });
+    if (!told) findings.push_back(std::move(unreadable));
+    state.control_unreadable = true;
+    return;
+  }
+  state.control = control;
 }
 
 bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) const {
@@ -214,7 +226,7 @@ void DataCheck::check_lost_data(const FileState& state, std::vector<Finding>& fi
 
 void DataCheck::check_counter(const FileState& state, std::vector<Finding>& findings) const {
   const FileDef& kind = *state.kind;
-  if (kind.counter == 0) return;
+  if (kind.counter == 0 || state.control_unreadable) return;
   const std::int64_t expected = counted_records(kind, state.records, state.marked);
   const std::string what = plural(expected, "live record", "live records");
   const std::string counter = "E(" + std::to_string(kind.counter) + ")";

@@ -84,7 +84,9 @@ class DataCheck {
   // one), read once for the whole check.
   void check_file(const FileDef& kind, const PurgeFlags& pending,
                   std::vector<Finding>& findings) const;
-  std::optional<ControlRecord> read_control(const FileDef& kind) const;
+  // Record 1 of the file's control file into `state`, when it is there; a
+  // control file that cannot be read is a finding.
+  void read_control(FileState& state, std::vector<Finding>& findings) const;
   // Reads the data file (or the work file that is to take its name) into
   // `state`; false when there is nothing further to check.
   bool load_data(FileState& state, std::vector<Finding>& findings) const;

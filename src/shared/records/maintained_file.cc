@@ -32,6 +32,12 @@ Status MaintainedFile::add(std::string_view record, std::int64_t* number) {
   return status;
 }
 
+std::string MaintainedFile::store_failure(bool adding) const {
+  const std::string damaged = adding ? part_record_file() : "";
+  if (damaged.empty()) return "CANNOT WRITE " + std::string(kind_.data_name);
+  return damaged + ": firelog check";
+}
+
 Status MaintainedFile::change(std::int64_t r, std::string_view record) {
   return write_record(file_.data(), r, record);
 }
@@ -89,9 +95,11 @@ Status MaintainedFile::rebuild(const Directory& dir) {
   std::int64_t records = 0;
   Status status = rebuild_file(dir, kind_, &records);
   if (!status.is_ok()) {
-    // The deleted records stay marked in the file as it stands.
+    // The deleted records stay marked in the file as it stands, and its
+    // indexes are written again from it. When that fails too, the indexes
+    // are what the caller must name: they may no longer match the file.
     std::int64_t indexed = 0;
-    (void)build_indexes(dir, kind_, &indexed);
+    if (Status again = build_indexes(dir, kind_, &indexed); !again.is_ok()) return again;
   }
   return status;
 }

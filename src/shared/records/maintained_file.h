@@ -53,6 +53,12 @@ class MaintainedFile {
   // The file or index that ends in part of a record, so that nothing can
   // be added; empty when none does.
   std::string part_record_file() const { return file_.part_record_file(); }
+  // What the message line says when a transaction could not be stored:
+  // the file to be checked when an addition met one that ends in part of a
+  // record (its record would take that part's place, and its index entry
+  // would name a record number already named), else "CANNOT WRITE" and the
+  // data file.
+  std::string store_failure(bool adding) const;
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record);
   // Writes record r back with its changed fields and marks it deleted; a
@@ -75,9 +81,11 @@ class MaintainedFile {
   void list(size_t k, const std::function<void(const std::string& record)>& each) const;
 
   // Drops the deleted records and writes the indexes afresh from what is
-  // left (rebuild_file, with the row's rewrite); the file is closed first and stays closed. When
-  // the rebuild fails, the indexes are written again from the data file as
-  // it stands, so that every entry names its own record.
+  // left (rebuild_file, with the row's rewrite); the file is closed first
+  // and stays closed. When the rebuild fails, the indexes are written again
+  // from the data file as it stands, so that every entry names its own
+  // record; the rebuild's failure is returned, or the indexes' when they
+  // could not be written again either.
   Status rebuild(const Directory& dir);
 
  private:

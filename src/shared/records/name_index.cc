@@ -50,7 +50,7 @@ std::string name_index_key(std::string_view name, std::string_view id_number) {
 }
 
 std::string name_index_key_of(std::string_view master_record) {
-  return build_key(kPersonnelFile.indexes[1], master_record);
+  return build_key(kPersonnelNameIndex, master_record);
 }
 
 NameIndexEntry name_index_entry_for(std::string_view master_record, std::int64_t record_number) {

@@ -16,9 +16,9 @@
 namespace firelog {
 
 struct NameIndexEntry {
-  static constexpr int kLength = kPersonnelIndexes[1].entry_length;
+  static constexpr int kLength = kPersonnelNameIndex.entry_length;
   static constexpr int kWrittenLength = 31;
-  static constexpr int kKeyWidth = kPersonnelIndexes[1].key_width();
+  static constexpr int kKeyWidth = kPersonnelNameIndex.key_width();
 
   std::string name;                // 1-20
   std::string id_number;           // 21-25

@@ -1,7 +1,5 @@
 #include "shared/records/purge.h"
 
-#include <optional>
-
 namespace firelog {
 namespace {
 
@@ -39,8 +37,18 @@ bool PurgeFlags::any() const {
   return false;
 }
 
-PurgeFlags parse_purge_flags(std::string_view text) {
+PurgeFlags purge_of_every_file() {
   PurgeFlags out;
+  // Every flag but 2 and 7, which name no file and are never set.
+  for (int k = 1; k <= static_cast<int>(out.flags.size()); ++k) out[k] = k == 2 || k == 7 ? 0 : 1;
+  return out;
+}
+
+namespace {
+
+// The first ten words of `text` as flags; false when fewer than ten words
+// are numbers.
+bool read_flags(std::string_view text, PurgeFlags& out) {
   size_t k = 0;
   size_t at = 0;
   while (k < out.flags.size() && at < text.size()) {
@@ -51,11 +59,24 @@ PurgeFlags parse_purge_flags(std::string_view text) {
     size_t end = at;
     while (end < text.size() && !is_separator(text[end])) ++end;
     bool nonzero = false;
-    bool number = read_number(text.substr(at, end - at), nonzero);
-    out.flags[k++] = number && nonzero ? 1 : 0;
+    if (!read_number(text.substr(at, end - at), nonzero)) return false;
+    out.flags[k++] = nonzero ? 1 : 0;
     at = end;
   }
-  return out;
+  return k == out.flags.size();
+}
+
+}  // namespace
+
+bool holds_ten_numbers(std::string_view text) {
+  PurgeFlags flags;
+  return read_flags(text, flags);
+}
+
+PurgeFlags parse_purge_flags(std::string_view text) {
+  if (text.empty()) return PurgeFlags{};
+  PurgeFlags out;
+  return read_flags(text, out) ? out : purge_of_every_file();
 }
 
 std::string format_purge_flags(const PurgeFlags& flags) {
@@ -67,10 +88,23 @@ std::string format_purge_flags(const PurgeFlags& flags) {
   return line + "\r\n";
 }
 
-Status take_purge_flags(const Directory& dir, PurgeFlags& flags) {
-  std::optional<std::string> text = dir.read_all(kPurgeListFile);
-  flags = text ? parse_purge_flags(*text) : PurgeFlags{};
-  return dir.remove(kPurgeListFile);
+Status read_purge_flags(const Directory& dir, PurgeFlags& flags) {
+  std::string text;
+  Status read = dir.read_whole(kPurgeListFile, text);
+  if (read.is_not_found()) {
+    flags = PurgeFlags{};
+    return Status::ok();
+  }
+  if (!read.is_ok()) {
+    flags = purge_of_every_file();
+    return read;
+  }
+  flags = parse_purge_flags(text);
+  if (!text.empty() && !holds_ten_numbers(text)) {
+    return Status::corruption(std::string(kPurgeListFile) +
+                              " does not hold ten numbers; every file is to be purged");
+  }
+  return Status::ok();
 }
 
 Status write_purge_flags(const Directory& dir, const PurgeFlags& flags) {

@@ -1,7 +1,9 @@
 // The pending purge list DELREC.DAT: one text line of ten integers,
 // purge_flags [1..10], telling the file reorganisation which data files hold
-// deleted records. It exists only between two programs: each reader deletes
-// it right after reading it.
+// deleted records. It is on disk from the moment a record is about to be
+// marked until the purge is done: LOGPOST and KZA25000 read it without
+// deleting it, write it whenever their flags change, and only KZA25000
+// deletes it, when no file is left to purge.
 #pragma once
 
 #include <array>
@@ -28,17 +30,29 @@ struct PurgeFlags {
   bool any() const;
 };
 
-// The ten numbers of a DELREC.DAT text, separated by commas or blanks (tabs
-// and line ends too). A number other than 0 is a set flag (1). A word that
-// is not a number reads as 0 and keeps its place; numbers missing at the
-// end read as 0; anything after the tenth is ignored.
+// The purge of every file that a purge list can name: flag 1 and the flags
+// of the seven data files.
+PurgeFlags purge_of_every_file();
+
+// Whether `text` holds the ten numbers of a purge list, separated by commas
+// or blanks (tabs and line ends too); anything after the tenth is ignored.
+bool holds_ten_numbers(std::string_view text);
+
+// The flags of a DELREC.DAT text. A number other than 0 is a set flag (1).
+// An empty text asks for nothing (ten zeros). A text that does not hold ten
+// numbers (cut short, garbled) arms the purge of every file: a purge of a
+// file without marked records only rewrites it, while a purge forgotten
+// leaves marked records that the indexes' searchable counts no longer reach.
 PurgeFlags parse_purge_flags(std::string_view text);
 // The line the writer puts in DELREC.DAT: "1,0,1,0,0,0,0,0,0,0" and CR LF.
 std::string format_purge_flags(const PurgeFlags& flags);
 
-// Reads DELREC.DAT and deletes it. A missing or empty file gives ten zeros.
-Status take_purge_flags(const Directory& dir, PurgeFlags& flags);
-// Writes DELREC.DAT whole with the ten flags.
+// Reads DELREC.DAT and leaves it where it is. A missing or empty file gives
+// ten zeros. A file that does not hold ten numbers gives the purge of every
+// file and a Corruption; one that cannot be read gives the same and an
+// IOError. The caller writes the list again in those cases.
+Status read_purge_flags(const Directory& dir, PurgeFlags& flags);
+// Writes DELREC.DAT whole with the ten flags (replacing it in one step).
 Status write_purge_flags(const Directory& dir, const PurgeFlags& flags);
 
 }  // namespace firelog

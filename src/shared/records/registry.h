@@ -157,6 +157,8 @@ inline constexpr IndexDef kResponseIndexes[] = {{"KZR25003.IDX", 16, kReportNumb
 inline constexpr IndexDef kEmsPatientIndexes[] = {{"KZR25004.IDX", 19, kEmsPatientKey}};
 inline constexpr IndexDef kPersonnelIndexes[] = {{"KZR25028.IDX", 13, kMasterIdKey},
                                                  {"KZR28001.ADX", 33, kPersonnelNameKey}};
+// The personnel name index, the second index of the personnel masters.
+inline constexpr const IndexDef& kPersonnelNameIndex = kPersonnelIndexes[1];
 inline constexpr IndexDef kCodeDescriptionIndexes[] = {{"KZR06001.IDX", 15, kCodeGroupKey}};
 inline constexpr IndexDef kHistoryAttendanceIndexes[] = {{"HST25002.IDX", 21, kAttendanceKey}};
 inline constexpr IndexDef kHistoryAttendanceReportIndexes[] = {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/tools/tool_run.h"
+#include "platform/mem_file_system.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -321,6 +322,33 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
     }
     EXPECT_FALSE(dir.exists("KZR25002.DAT") && !before.contains("KZR25002.DAT"));
   }
+}
+
+// Counters that cannot be read are not taken for zero counters: the
+// control file is named once, though it counts three of the files, and no
+// counter is blamed or offered to be set.
+TEST(CheckControl, AControlFileThatCannotBeOpenedIsNamedOnceAndNoCounterIsBlamed) {
+  struct Unopenable : MemFileSystem {
+    Status open(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file) override {
+      if (path.filename() == "EOD25.DAT") {
+        return Status::io_error("cannot open " + path.string() + ": Permission denied");
+      }
+      return MemFileSystem::open(path, file);
+    }
+  } files;
+  const Directory dir(files, "/");
+  const std::pair<const char*, const std::string&> kFiles[] = {
+      {"KZR25003.DAT", kResponses},  {"KZR25003.IDX", kResponseIndex},
+      {"KZR25002.DAT", kAttendance}, {"KZR25002.IDX", kAttendanceIndex},
+      {"KZR25001.DAT", kMasters},    {"KZR25001.IDX", kMasterIndex},
+      {"EOD25.DAT", kCounters},
+  };
+  for (const auto& [name, bytes] : kFiles) ASSERT_TRUE(dir.write_all(name, bytes).is_ok()) << name;
+  std::vector<Finding> findings = DataCheck(dir).check();
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].file, "EOD25.DAT");
+  EXPECT_EQ(findings[0].message, "cannot be read; the counters of its files were not checked");
+  EXPECT_EQ(findings[0].mend, Mend::kNone);
 }
 
 TEST(CheckTool, ADirectoryThatIsNotThereIsAFailure) {

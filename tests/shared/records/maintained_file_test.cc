@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,20 @@ TEST_F(MaintainedFileTest, ARebuildDropsTheDeletedAndWritesBothIndexes) {
   EXPECT_EQ(dir_.read("KZR25028.IDX"), index_entry("   12", 1) + index_entry("   30", 2));
   EXPECT_EQ(dir_.read("KZR28001.ADX"), index_entry("SMITH, JOHN            12", 1) +
                                            index_entry("BROWN, BOB             30", 2));
+}
+
+TEST_F(MaintainedFileTest, AFailedRebuildWhoseIndexCannotBeWrittenAgainNamesTheIndex) {
+  ASSERT_TRUE(file_.remove(2, kAdams).is_ok());
+  const std::string data = dir_.read("KZR25028.DAT");
+  // Neither the work file nor the index beside which the index is written
+  // can be made: each is a directory holding a file.
+  for (const char* blocked : {"KZR25028.TMP", "KZR25028.IDX.new"}) {
+    std::filesystem::create_directories(dir_ / blocked / "inside");
+  }
+  Status status = file_.rebuild(dir_.dir());
+  EXPECT_FALSE(status.is_ok());
+  EXPECT_NE(status.message().find("KZR25028.IDX"), std::string::npos) << status.message();
+  EXPECT_EQ(dir_.read("KZR25028.DAT"), data);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shared/records/registry.h"
 #include "support/scenario.h"
 
@@ -11,7 +13,8 @@ namespace {
 using testing::TempDir;
 using Flags = std::array<int, 10>;
 
-TEST(PurgeFlags, ReadsTheNumbersItCanAndTheRestAsZero) {
+TEST(PurgeFlags, ReadsTenNumbersAndTakesAnythingElseForThePurgeOfEveryFile) {
+  const Flags every_file = {1, 0, 1, 1, 1, 1, 0, 1, 1, 1};
   static const struct {
     std::string_view text;
     Flags flags;
@@ -19,19 +22,26 @@ TEST(PurgeFlags, ReadsTheNumbersItCanAndTheRestAsZero) {
       {"1,0,1,0,0,0,0,1,1,0\r\n", {1, 0, 1, 0, 0, 0, 0, 1, 1, 0}},
       {" 1  0  0  0  0  0  0  1  0  1 \r\n", {1, 0, 0, 0, 0, 0, 0, 1, 0, 1}},
       {"1\n0\n1\n0\n0\n0\n0\n0\n0\n1\n", {1, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
-      {"1,0,1", {1, 0, 1, 0, 0, 0, 0, 0, 0, 0}},  // fewer than ten
-      {"", {}},
-      {"\x1A", {}},
-      {"garbage", {}},
-      {"1,x,1,,0,?,1", {1, 0, 1, 0, 0, 1, 0, 0, 0, 0}},  // a word that is no number keeps its place
-      {"-1,2,1.0,0.0,+1", {1, 1, 1, 0, 1, 0, 0, 0, 0, 0}},
-      {"1,0,0,0,0,0,0,0,0,0,1,1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"1e5,nan,inf,0x1", {}},
-      {std::string_view("1\0,1", 4), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"-1,2,1.0,0.0,+1,0,0,0,0,0.5", {1, 1, 1, 0, 1, 0, 0, 0, 0, 1}},
+      {"1,0,0,0,0,0,0,0,0,0,1,1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // past the tenth: ignored
+      {"0,0,0,0,0,0,0,0,0,0\x1A", {}},
+      {"", {}},  // an empty list asks for nothing
+      // Not ten numbers: cut short, garbled or not a list at all.
+      {"1,0,1", every_file},
+      {"0,0,0,0,0,0,0,0,0", every_file},
+      {"\x1A", every_file},
+      {"\r\n", every_file},
+      {"garbage", every_file},
+      {"1,x,1,,0,?,1,0,0,0,0", every_file},
+      {"1e5,nan,inf,0x1,0,0,0,0,0,0", every_file},
+      {std::string_view("1\0,1,0,0,0,0,0,0,0,0", 20), every_file},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_purge_flags(c.text).flags, c.flags) << "[" << c.text << "]";
+    EXPECT_EQ(holds_ten_numbers(c.text), !c.text.empty() && c.flags != every_file)
+        << "[" << c.text << "]";
   }
+  EXPECT_EQ(purge_of_every_file().flags, every_file);
 }
 
 TEST(PurgeFlags, WritesOneLineOfTenNumbers) {
@@ -44,14 +54,14 @@ TEST(PurgeFlags, WritesOneLineOfTenNumbers) {
   EXPECT_EQ(scratch.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,0,1\r\n");
 }
 
-TEST(PurgeFlags, TakingReadsAndDeletesTheList) {
+TEST(PurgeFlags, ReadingLeavesTheListOnDisk) {
   TempDir scratch;
   scratch.write("DELREC.DAT", "1,0,1,0,0,0,0,0,1,0\r\n");
   PurgeFlags flags;
-  ASSERT_TRUE(take_purge_flags(scratch.dir(), flags).is_ok());
+  ASSERT_TRUE(read_purge_flags(scratch.dir(), flags).is_ok());
   EXPECT_EQ(flags.flags, (Flags{1, 0, 1, 0, 0, 0, 0, 0, 1, 0}));
   EXPECT_TRUE(flags.any());
-  EXPECT_FALSE(scratch.exists("DELREC.DAT"));
+  EXPECT_EQ(scratch.read("DELREC.DAT"), "1,0,1,0,0,0,0,0,1,0\r\n");
 }
 
 TEST(PurgeFlags, MissingEmptyOrAllZeroListIsNothingPending) {
@@ -60,10 +70,25 @@ TEST(PurgeFlags, MissingEmptyOrAllZeroListIsNothingPending) {
     if (text != "<none>") scratch.write("DELREC.DAT", text);
     PurgeFlags flags;
     flags[kResponseFile.purge_flag] = 1;  // left from before: must not survive
-    ASSERT_TRUE(take_purge_flags(scratch.dir(), flags).is_ok());
+    ASSERT_TRUE(read_purge_flags(scratch.dir(), flags).is_ok());
     EXPECT_FALSE(flags.any()) << text;
-    EXPECT_FALSE(scratch.exists("DELREC.DAT"));
+    EXPECT_EQ(scratch.get("DELREC.DAT").has_value(), text != "<none>");
   }
+}
+
+TEST(PurgeFlags, AListThatCannotBeReadIsThePurgeOfEveryFile) {
+  TempDir scratch;
+  scratch.write("DELREC.DAT", "1,0,0,0,0,0,0,1");  // cut short
+  PurgeFlags flags;
+  EXPECT_EQ(read_purge_flags(scratch.dir(), flags).code(), Status::Code::kCorruption);
+  EXPECT_EQ(flags.flags, purge_of_every_file().flags);
+  EXPECT_EQ(scratch.read("DELREC.DAT"), "1,0,0,0,0,0,0,1");
+
+  std::filesystem::remove(scratch / "DELREC.DAT");
+  std::filesystem::create_directory(scratch / "DELREC.DAT");  // exists, but reads as nothing
+  flags = PurgeFlags{};
+  EXPECT_EQ(read_purge_flags(scratch.dir(), flags).code(), Status::Code::kIOError);
+  EXPECT_EQ(flags.flags, purge_of_every_file().flags);
 }
 
 TEST(PurgeFlags, RegistryNamesTheFlagOfEachPurgedFile) {

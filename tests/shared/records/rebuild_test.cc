@@ -209,7 +209,8 @@ TEST_F(Rebuild, ProcessEndingMidwayLosesNoLiveRecord) {
       return attendance_again(record);
     };
     std::int64_t live = 0;
-    rebuild_file(scratch_.dir(), kAttendanceFile, dying, &live);
+    // The child never comes back from the rebuild with a status.
+    static_cast<void>(rebuild_file(scratch_.dir(), kAttendanceFile, dying, &live));
     ::_exit(0);
   }
   int status = 0;

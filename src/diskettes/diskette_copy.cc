@@ -1,0 +1,296 @@
+#include "diskettes/diskette_copy.h"
+
+#include <chrono>
+#include <vector>
+
+#include "shared/common.h"
+
+namespace firelog::diskettes {
+namespace {
+
+constexpr int kBatch = 5;
+constexpr std::chrono::milliseconds kRemarkPause{1000};
+
+}  // namespace
+
+std::string restore_work_name(std::string_view disk_name) {
+  return "RST" + std::string(disk_name.substr(disk_name.size() >= 3 ? 3 : 0));
+}
+
+DisketteWriter::DisketteWriter(DisketteSession& session, std::string_view heading, long date_number)
+    : session_(session),
+      heading_(heading),
+      date_number_(date_number),
+      left_(session.usable_capacity()) {}
+
+void DisketteWriter::diskette_full() {
+  session_.show({{12, 9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}});
+  session_.next_volume();
+  session_.wait_for_enter(23, 2, true);
+}
+
+Status DisketteWriter::start_part(const CopiedFile& file, int part,
+                                  std::unique_ptr<DriveFile>* out) {
+  Drive& drive = session_.drive();
+  for (;;) {
+    if (Status s = drive.remove(file.diskette_name); !s.is_ok()) return s;
+    if (Status s = drive.open(file.diskette_name, file.record_length, out); !s.is_ok()) return s;
+    Status s = (*out)->write(1, encode_backup_header({date_number_, part, false}));
+    if (!s.is_volume_full()) return s;
+    // Not even the header found room: the part starts on the next diskette.
+    out->reset();
+    if (Status gone = drive.remove(file.diskette_name); !gone.is_ok()) return gone;
+    diskette_full();
+    session_.show_title(heading_, file.title);
+    left_ = session_.usable_capacity();
+  }
+}
+
+Status DisketteWriter::write(const CopiedFile& file) {
+  const Directory& data = session_.machine().data();
+  const double length = file.record_length;
+  session_.show_title(heading_, file.title);
+  count_ = 0;
+  RecordFile source;
+  if (data.exists(file.disk_name)) {
+    if (Status s = data.open(file.disk_name, file.record_length, source); !s.is_ok()) return s;
+  }
+  const std::int64_t records = source.is_open() ? source.record_count() : 0;
+
+  int part = 1;
+  std::unique_ptr<DriveFile> out;
+  if (Status s = start_part(file, part, &out); !s.is_ok()) return s;
+  left_ -= length;
+  std::int64_t target = 2;
+  std::int64_t next = 1;
+  // A part just begun on a fresh diskette takes one batch whatever the
+  // count says, so a capacity smaller than a batch still gets on.
+  bool fresh = false;
+  std::vector<std::string> batch;
+  while (next <= records) {
+    if (!fresh && left_ - kBatch * length <= 0) {
+      diskette_full();
+      session_.show_title(heading_, file.title);
+      if (Status s = start_part(file, ++part, &out); !s.is_ok()) return s;
+      target = 2;
+      left_ = session_.usable_capacity() - length;
+      fresh = true;
+      continue;
+    }
+    batch.clear();
+    while (batch.size() < kBatch && next <= records) {
+      std::string record;
+      if (!source.read(next, record)) {
+        return Status::io_error("cannot read record " + std::to_string(next) + " of " +
+                                file.disk_name);
+      }
+      ++next;
+      batch.push_back(std::move(record));
+      session_.show_count(++count_);
+    }
+    for (size_t i = 0; i < batch.size();) {
+      Status s = out->write(target, batch[i]);
+      if (s.is_volume_full()) {
+        // The diskette is full before the count said so: the records not
+        // written go on the next one.
+        diskette_full();
+        session_.show_title(heading_, file.title);
+        session_.show_count(count_);
+        if (Status p = start_part(file, ++part, &out); !p.is_ok()) return p;
+        target = 2;
+        left_ = session_.usable_capacity() - length;
+        continue;
+      }
+      if (!s.is_ok()) return s;
+      ++target;
+      ++i;
+    }
+    fresh = false;
+    if (batch.size() == kBatch) left_ -= kBatch * length;
+  }
+  return out->write(1, encode_backup_header({date_number_, part, true}));
+}
+
+Status DisketteWriter::write_single(const CopiedFile& file, std::string_view record,
+                                    int next_capacity_less) {
+  Drive& drive = session_.drive();
+  session_.show_title(heading_, file.title);
+  if (left_ - file.record_length <= 0) {
+    diskette_full();
+    session_.show_title(heading_, file.title);
+    left_ = session_.usable_capacity() - next_capacity_less;
+  }
+  for (;;) {
+    std::unique_ptr<DriveFile> out;
+    if (Status s = drive.remove(file.diskette_name); !s.is_ok()) return s;
+    if (Status s = drive.open(file.diskette_name, file.record_length, &out); !s.is_ok()) return s;
+    Status s = out->write(1, record);
+    if (!s.is_volume_full()) return s;
+    out.reset();
+    if (Status gone = drive.remove(file.diskette_name); !gone.is_ok()) return gone;
+    diskette_full();
+    session_.show_title(heading_, file.title);
+    left_ = session_.usable_capacity() - next_capacity_less;
+  }
+}
+
+bool DisketteReader::header_of(const CopiedFile& file, BackupHeader* header,
+                               std::unique_ptr<DriveFile>* out) {
+  Drive& drive = session_.drive();
+  if (!drive.exists(file.diskette_name) ||
+      drive.length(file.diskette_name) < static_cast<std::uint64_t>(file.record_length)) {
+    return false;
+  }
+  std::string record;
+  if (!drive.open(file.diskette_name, file.record_length, out).is_ok() ||
+      !(*out)->read(1, record)) {
+    out->reset();
+    return false;
+  }
+  *header = decode_backup_header(record);
+  return true;
+}
+
+void DisketteReader::wrong_diskette(std::initializer_list<ScreenEntry> lines) {
+  session_.show(lines);
+  session_.wait_for_enter(23, 1, true);
+}
+
+ReadEnd DisketteReader::read(const CopiedFile& file) {
+  if (title_first_) {
+    session_.show_title(heading_, file.title);
+  } else {
+    show_please_wait(session_.console());
+  }
+  count_ = 0;
+  BackupHeader header;
+  std::unique_ptr<DriveFile> in;
+  if (!header_of(file, &header, &in)) {
+    wrong_diskette({{9, 14, kNotOnThisDiskette}, {13, 12, kInsertCorrect}});
+    return ReadEnd::kRestart;
+  }
+  if (header.part_number != 1) {
+    wrong_diskette(
+        {{9, 12, "WRONG DISKETTE - THIS IS DISKETTE NUMBER " + printed_number(header.part_number)},
+         {11, 12, "EXPECTING DISKETTE NUMBER " + printed_number(1)},
+         {13, 12, kInsertCorrect}});
+    return ReadEnd::kRestart;
+  }
+  if (ask_date_) {
+    Console& console = session_.console();
+    write_at(console, 14, 23,
+             "THIS BACK-UP WAS CREATED ON " + date_of_number(header.date_number).text());
+    write_at(console, 15, 23, "IS THIS THE CORRECT DISKETTE? (Y/N) _");
+    std::string answer;
+    while (answer != "Y" && answer != "N") {
+      answer = session_.editors().edit_text(15, 59, 1, "");
+      if (session_.editors().exit_code != kExitAccepted) answer.clear();
+    }
+    if (answer == "N") return ReadEnd::kNotThisSet;
+    ask_date_ = false;
+  }
+  const long date = header.date_number;
+  session_.show_title(heading_, file.title);
+
+  const Directory& data = session_.machine().data();
+  const std::string work = restore_work_name(file.disk_name);
+  RecordFile to;
+  if (Status s = data.remove(work); !s.is_ok()) {
+    status_ = s;
+    return ReadEnd::kFailed;
+  }
+  if (Status s = to.open(data.files(), data.path(work), file.record_length); !s.is_ok()) {
+    status_ = s;
+    return ReadEnd::kFailed;
+  }
+  for (int part = 1;;) {
+    if (!copy_records(file, *in, to)) {
+      to.close();
+      (void)data.remove(work).is_ok();
+      return ReadEnd::kFailed;
+    }
+    if (header.last_part) break;
+    in.reset();
+    next_part(file, ++part, date, &in, &header);
+  }
+  in.reset();
+  status_ = to.sync();
+  to.close();
+  if (status_.is_ok()) status_ = data.rename(work, file.disk_name);
+  if (!status_.is_ok()) {
+    (void)data.remove(work).is_ok();
+    return ReadEnd::kFailed;
+  }
+  return ReadEnd::kDone;
+}
+
+bool DisketteReader::copy_records(const CopiedFile& file, DriveFile& from, RecordFile& to) {
+  const std::int64_t last = from.record_count();
+  std::vector<std::string> batch;
+  for (std::int64_t next = 2; next <= last;) {
+    batch.clear();
+    while (batch.size() < kBatch && next <= last) {
+      std::string record;
+      if (!from.read(next, record)) {
+        status_ = Status::io_error("cannot read " + file.diskette_name + " on the diskette");
+        return false;
+      }
+      ++next;
+      batch.push_back(std::move(record));
+      session_.show_count(++count_);
+    }
+    for (const std::string& record : batch) {
+      status_ = to.write(to.record_count() + 1, record);
+      if (!status_.is_ok()) return false;
+    }
+  }
+  return true;
+}
+
+void DisketteReader::next_part(const CopiedFile& file, int part, long date,
+                               std::unique_ptr<DriveFile>* in, BackupHeader* header) {
+  session_.show({{12, 9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}});
+  session_.next_volume();
+  session_.wait_for_enter(3, 2, true);
+  int tries = 0;
+  int remark = 0;
+  for (;;) {
+    if (!header_of(file, header, in)) {
+      session_.show({{9, 14, kNotOnThisDiskette}});
+      session_.wait_for_enter(3, 2, true);
+      continue;
+    }
+    if (header->part_number == part && header->date_number == date) break;
+    in->reset();
+    if (tries == 0) {
+      if (header->part_number != part) {
+        wrong_diskette(
+            {{9, 11,
+              "WRONG DISKETTE - THIS IS DISKETTE NUMBER " + printed_number(header->part_number)},
+             {11, 11, "EXPECTING DISKETTE NUMBER " + printed_number(part)},
+             {13, 11, kInsertCorrect}});
+      } else {
+        wrong_diskette({{9, 11,
+                         "WRONG DISKETTE - THIS DISKETTE IS DATED: " +
+                             slashed(date_of_number(header->date_number))},
+                        {11, 11, "EXPECTING DISKETTE DATED: " + slashed(date_of_number(date))},
+                        {13, 11, kInsertCorrect}});
+      }
+      tries = 1;
+    } else if (tries == 1) {
+      wrong_diskette({{12, 22, "STILL NOT THE RIGHT ONE - TRY AGAIN!!"}});
+      tries = 2;
+      remark = 2;
+    } else {
+      wrong_diskette({{12, 10, "IF YOU DON'T GET IT RIGHT THIS TIME,  I'M TELLING YOUR BOSS!!"}});
+      remark = 3;
+    }
+  }
+  if (remark == 2) session_.show({{12, 24, "THANKS - I KNEW YOU COULD DO IT!!"}});
+  if (remark == 3) session_.show({{12, 20, "I WOULDN'T TELL YOUR BOSS - ONLY JOKING!!"}});
+  if (remark != 0) session_.console().pause(kRemarkPause);
+  session_.show_title(heading_, file.title);
+  session_.show_count(count_);
+}
+
+}  // namespace firelog::diskettes

@@ -1,0 +1,116 @@
+// Copying files to and from diskettes in the back-up file format
+// (shared/records/backup_file.h).
+//
+// Writing: a file goes to the diskettes from where the previous one ended.
+// Before each batch of five records the capacity left is checked; a
+// diskette that will not take the batch, or that turns out to be full
+// although the count said otherwise, is "DISKETTE FULL" and the file goes
+// on, as its next part, on the next diskette.
+//
+// Reading: a file is read back from its first part on the diskette in the
+// drive through the parts that follow, each checked for its part number and
+// date; the records go into a work file that takes the disk file's name only
+// when the last part is in, so an abandoned restore leaves the disk file as
+// it was.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "diskettes/diskette_session.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/records/backup_file.h"
+
+namespace firelog::diskettes {
+
+// One file copied: its name on disk (in the data directory) and on the
+// diskette, its record length, and what the copying screen shows of it.
+struct CopiedFile {
+  std::string disk_name;
+  std::string diskette_name;
+  int record_length = 0;
+  std::string title;
+};
+
+inline constexpr std::string_view kNotOnThisDiskette =
+    "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE";
+inline constexpr std::string_view kInsertCorrect =
+    "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY";
+
+// The work file a restore of `disk_name` writes into.
+std::string restore_work_name(std::string_view disk_name);
+
+class DisketteWriter {
+ public:
+  // `heading` is the copying screen's ("FILE BACK-UP FOR"); `date_number`
+  // goes into every header. The first diskette is the one in the drive.
+  DisketteWriter(DisketteSession& session, std::string_view heading, long date_number);
+
+  // Writes `file` from the disk to the diskettes. A data file that does not
+  // exist is written as a header alone. A failure other than a full
+  // diskette is returned, naming the file.
+  Status write(const CopiedFile& file);
+  // Records read from the disk file by the last write.
+  long count() const { return count_; }
+
+  // Writes `record` as the one record of `diskette_name`, on the next
+  // diskette when the capacity left has no room for it (no header is
+  // written there; the capacity left becomes the usable capacity less
+  // `next_capacity_less`).
+  Status write_single(const CopiedFile& file, std::string_view record, int next_capacity_less);
+
+ private:
+  // "DISKETTE FULL": the next diskette goes in once the clerk presses Enter.
+  void diskette_full();
+  Status start_part(const CopiedFile& file, int part, std::unique_ptr<DriveFile>* out);
+
+  DisketteSession& session_;
+  std::string heading_;
+  long date_number_;
+  double left_;
+  long count_ = 0;
+};
+
+// How a file read back from the diskettes ended.
+enum class ReadEnd {
+  kDone,        // every part was copied and the disk file replaced
+  kRestart,     // its first part was wrong or missing: start again from the first file
+  kNotThisSet,  // "N" to the date question
+  kFailed,      // a write or a rename failed (see status())
+};
+
+class DisketteReader {
+ public:
+  // With `title_first` the copying screen is shown while the first part is
+  // checked; otherwise "PLEASE WAIT" alone until it is accepted.
+  DisketteReader(DisketteSession& session, std::string_view heading, bool title_first = true)
+      : session_(session), heading_(heading), title_first_(title_first) {}
+
+  // Whether the next file read asks "IS THIS THE CORRECT DISKETTE?".
+  void ask_date(bool ask = true) { ask_date_ = ask; }
+  ReadEnd read(const CopiedFile& file);
+  long count() const { return count_; }
+  const Status& status() const { return status_; }
+
+ private:
+  // Reads the header of the file on the diskette in the drive; false when
+  // the file is not there (or too short to hold one).
+  bool header_of(const CopiedFile& file, BackupHeader* header, std::unique_ptr<DriveFile>* out);
+  // Copies records 2, 3, ... of `from` after what `to` holds.
+  bool copy_records(const CopiedFile& file, DriveFile& from, RecordFile& to);
+  // The next part, once the clerk has put in a diskette that holds it.
+  void next_part(const CopiedFile& file, int part, long date, std::unique_ptr<DriveFile>* out,
+                 BackupHeader* header);
+  void wrong_diskette(std::initializer_list<ScreenEntry> lines);
+
+  DisketteSession& session_;
+  std::string heading_;
+  bool title_first_;
+  bool ask_date_ = true;
+  long count_ = 0;
+  Status status_;
+};
+
+}  // namespace firelog::diskettes

@@ -1,0 +1,345 @@
+#include "diskettes/diskette_session.h"
+
+#include <cmath>
+
+#include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/masks.h"
+#include "shared/notices.h"
+#include "shared/program_names.h"
+
+namespace firelog::diskettes {
+namespace {
+
+constexpr ScreenEntry kMenuEntries[] = {
+    {1, 1, "KZS27006"},
+    {1, 34, "DAILY ACTIVITY"},
+    {1, 71, "F1 = MENU"},
+    {8, 30, "1 - BACK-UP DATA FILES"},
+    {10, 30, "2 - RESTORE DATA FILES"},
+    {13, 30, "_ - SELECT FUNCTION"},
+};
+constexpr ScreenEntry kDriveEntries[] = {
+    {1, 1, "KZS27007"},
+    {1, 71, "F1 = MENU"},
+    {2, 71, "F2 = HELP"},
+    {4, 21, "ENTER DISKETTE DRIVE DESIGNATION (A-P) _"},
+};
+constexpr ScreenEntry kDateEntries[] = {
+    {1, 1, "KZS27008"},
+    {1, 71, "F1 = MENU"},
+    {4, 32, "ENTER TODAY'S DATE"},
+    {6, 37, "__/__/__"},
+    {12, 30, "INSERT BACK-UP DISKETTE"},
+    {14, 34, "AND PRESS ENTER"},
+};
+constexpr ScreenEntry kHelpEntries[] = {
+    {1, 1, "KZS27009"},
+    {1, 30, "FORMATTING DISKETTES"},
+    {1, 70, "F1 = RETURN"},
+    {4, 1, "The FORMAT command is fully explained in your DOS manual."},
+    {5, 1, "To format a diskette enter: FORMAT d: <cr>  where d: is the drive which the"},
+    {6, 1, "diskette to be formatted is in."},
+    {7, 1, "Please do not use the /S or /B parameters as these will only reduce the avail-"},
+    {8, 1, "able space on the diskette."},
+    {13, 26, "DETERMINING DISKETTE CAPACITY"},
+    {16, 1, "When the diskette is done formatting, a summary of disk space appears on the"},
+    {17, 1, "screen.  The last line of this summary will say 'nnnnnn bytes available on"},
+    {18, 1, "disk.'  Take this number of bytes and round it down to the nearest thousand."},
+    {19, 1, "For example, if the message says 362496 then round this down to 362."},
+};
+constexpr ScreenEntry kMonthEndEntries[] = {
+    {1, 1, "KZS27013"},
+    {1, 71, "F1 = MENU"},
+    {4, 31, "ENTER MONTH-END DATE"},
+    {6, 37, "__/__/__"},
+    {12, 30, "INSERT HISTORY DISKETTE"},
+    {14, 34, "AND PRESS ENTER"},
+};
+
+constexpr ScreenTable kScreens[] = {
+    {1, kMenuEntries}, {3, kDriveEntries},    {3, kDateEntries},
+    {0, kHelpEntries}, {3, kMonthEndEntries},
+};
+
+constexpr int kDiskRow = 25;
+
+// The keyboard while a diskette is asked for: PgUp and PgDn put the
+// previous or next volume in the drive and show it on row 25; every key
+// then goes on to the field editor as it is.
+class VolumeKeys : public Console {
+ public:
+  VolumeKeys(Console& inner, Drive& drive) : inner_(inner), drive_(drive) {
+    program_function_keys(inner.function_keys());
+    show_drive();
+  }
+  ~VolumeKeys() override {
+    inner_.move(kDiskRow, 1);
+    inner_.write(kBlanks80.substr(0, kScreenColumns - 1));
+  }
+
+  void clear() override { inner_.clear(); }
+  void move(int row, int column) override { inner_.move(row, column); }
+  void show_cursor(bool visible) override { inner_.show_cursor(visible); }
+  void write(std::string_view text, Attr attr) override { inner_.write(text, attr); }
+  void flush() override { inner_.flush(); }
+  bool headless() const override { return inner_.headless(); }
+
+  Key read_key() override {
+    Key key = inner_.read_key();
+    if (key.extended() && (key.second == kKeyPgUp || key.second == kKeyPgDn)) {
+      int volume = drive_.volume() + (key.second == kKeyPgUp ? -1 : 1);
+      if (volume >= 1 && drive_.insert(volume).is_ok()) show_drive();
+    }
+    return key;
+  }
+
+ private:
+  void show_drive() {
+    inner_.move(kDiskRow, 1);
+    inner_.write(blank_fill(drive_.describe(), kScreenColumns - 1));
+  }
+
+  Console& inner_;
+  Drive& drive_;
+};
+
+}  // namespace
+
+std::span<const ScreenTable> screen_tables() { return kScreens; }
+
+std::string printed_number(long n) {
+  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+}
+
+long date_number(const Date& date) { return date.month * 10000L + date.day * 100L + date.year; }
+
+Date date_of_number(long number) {
+  Date date;
+  date.month = static_cast<int>(number / 10000);
+  date.day = static_cast<int>(number / 100 % 100);
+  date.year = static_cast<int>(number % 100);
+  return date;
+}
+
+std::string slashed(const Date& date) {
+  std::string text = date.text();
+  for (char& c : text) {
+    if (c == '-') c = '/';
+  }
+  return text;
+}
+
+DisketteSession::DisketteSession(Machine& machine)
+    : machine_(machine), editors_(machine.console()), screens_(machine.console(), kScreens) {}
+
+bool DisketteSession::wait_for_enter(int row, int column, bool diskette, bool f1_leaves) {
+  std::optional<VolumeKeys> keys;
+  if (diskette) keys.emplace(console(), drive());
+  FieldEditors editors(diskette ? static_cast<Console&>(*keys) : console());
+  for (;;) {
+    std::string typed = editors.edit_hidden(row, column, 1, "");
+    if (editors.exit_code == kExitAccepted && typed.empty()) return true;
+    if (editors.exit_code == kExitF1 && f1_leaves) return false;
+  }
+}
+
+void DisketteSession::next_volume() {
+  Drive& d = drive();
+  if (d.volume() >= 1 && !d.insert(d.volume() + 1).is_ok()) {
+    // The highest volume a drive tells apart stays in; its files decide.
+  }
+}
+
+void DisketteSession::show_title(std::string_view heading, std::string_view title) {
+  console().clear();
+  write_at(console(), 6, 33, heading);
+  write_at(console(), 8, 21 + static_cast<int>((40 - static_cast<double>(title.size())) * 0.5),
+           title);
+  write_at(console(), 12, 36, "PLEASE WAIT");
+  console().flush();
+}
+
+void DisketteSession::show_count(long count) {
+  write_at(console(), 14, 31, "RECORD COUNT = " + format_mask("#####", static_cast<double>(count)));
+}
+
+void DisketteSession::show(std::initializer_list<ScreenEntry> lines) {
+  console().clear();
+  for (const ScreenEntry& line : lines) write_at(console(), line.row, line.column, line.text);
+  console().flush();
+}
+
+void DisketteSession::all_done(std::string_view text) {
+  show({{12, 18, text}, {14, 29, "PRESS ENTER TO CONTINUE"}});
+  wait_for_enter(23, 2, false);
+}
+
+Chain DisketteSession::leave(bool resume_marker) {
+  console().clear();
+  if (resume_marker) {
+    if (Status s = write_resume_marker(machine_.data(), kUtilitiesProgram, 1); !s.is_ok()) {
+      machine_.set_notice("CANNOT WRITE " + std::string(kSortRequestFile));
+    }
+  }
+  return chain_to(machine_, kUtilitiesProgram);
+}
+
+void DisketteSession::report_stop(std::string_view what, const Status& status) {
+  show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
+        {12, 1, notice_text(machine_, what, status)},
+        {14, 29, "PRESS ENTER TO CONTINUE"}});
+  wait_for_enter(23, 2, false);
+}
+
+Answer DisketteSession::help_screen() {
+  paint(kHelpScreen);
+  for (;;) {
+    editors_.edit_hidden(24, 1, 1, "");
+    if (editors_.exit_code == kExitF1) return Answer::kGoOn;
+  }
+}
+
+void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
+  write_at(console(), 11, 21, "PLEASE WAIT");
+  console().flush();
+  usable_ = (thousands - thousands * 0.01) * 1000;
+  const double total = static_cast<double>(screen.bytes_to_write ? screen.bytes_to_write() : 0);
+  const long needed = static_cast<long>(std::floor(total / usable_ + 1));
+  write_at(
+      console(), 11, 21,
+      "YOU WILL NEED" + printed_number(needed) + "FORMATTED DISKETTE" + (needed > 1 ? "S" : ""));
+  write_at(console(), 12, 21, screen.needed_for);
+}
+
+Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
+  for (;;) {
+    paint(kDriveScreen);
+    write_at(console(), 1, 34, screen.title);
+    if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
+    if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));
+    std::optional<Answer> answer;
+    bool help = false;
+    auto handler = [&]() -> FieldStep {
+      FieldEditors& e = editors_;
+      switch (e.field_index) {
+        case 1: {
+          if (drive_entered_) return FieldStep::kNext;
+          std::string held = e.edit_text(4, 60, 1, last_letter_);
+          if (e.exit_code == kExitF1) {
+            answer = Answer::kMenu;
+            return FieldStep::kStop;
+          }
+          if (e.exit_code == kExitF2 && screen.help) {
+            help = true;
+            return FieldStep::kStop;
+          }
+          if (held.size() == 1 && Drive::valid_letter(held[0])) {
+            letter_ = held[0];
+            last_letter_ = held;
+          } else {
+            e.field_index = 0;
+          }
+          return FieldStep::kNext;
+        }
+        case 2: {
+          if (!screen.capacity) return FieldStep::kNext;
+          write_at(console(), 7, 21, "ENTER DISKETTE CAPACITY TO THE");
+          write_at(console(), 8, 21, "NEAREST THOUSAND BYTES              ____");
+          float thousands = e.edit_number(8, 57, 4, 1, 1200, 1);
+          if (e.exit_code == kExitBackOut) {
+            drive_entered_ = false;
+            write_at(console(), 4, 60, "_");
+            e.field_index = 0;
+          } else if (e.exit_code == kExitF1) {
+            answer = Answer::kMenu;
+            return FieldStep::kStop;
+          } else if (e.exit_code == kExitF2 && screen.help) {
+            help = true;
+            return FieldStep::kStop;
+          } else if (e.exit_code != kExitAccepted) {
+            e.field_index -= 1;
+          } else {
+            show_needed(thousands, screen);
+          }
+          return FieldStep::kNext;
+        }
+        default: {
+          write_at(console(), 17, 20, "PRESS 'ENTER' TO CONTINUE OR 'F3' TO ABORT");
+          std::string typed = e.edit_hidden(24, 1, 1, "");
+          switch (e.exit_code) {
+            case kExitAccepted:
+              if (!typed.empty()) e.field_index -= 1;
+              return FieldStep::kNext;
+            case kExitBackOut:
+              return FieldStep::kNext;  // back_out has named the capacity field
+            case kExitF1:
+              answer = Answer::kMenu;
+              return FieldStep::kStop;
+            case kExitF3:
+              answer = Answer::kAbort;
+              return FieldStep::kStop;
+            case kExitF2:
+              if (screen.help) {
+                help = true;
+                return FieldStep::kStop;
+              }
+              return FieldStep::kNext;
+            default:
+              return FieldStep::kNext;  // the other function keys go on as Enter does
+          }
+        }
+      }
+    };
+    if (run_field_loop(editors_, 3, handler)) {
+      drive_entered_ = true;
+      return Answer::kGoOn;
+    }
+    if (answer) return *answer;
+    if (help) help_screen();
+  }
+}
+
+Answer DisketteSession::take_date(int screen, Date* date) {
+  for (;;) {
+    float parts[3] = {0, 0, 0};
+    bool menu = false;
+    auto handler = [&]() -> FieldStep {
+      FieldEditors& e = editors_;
+      const int k = e.field_index;
+      static constexpr int kColumns[] = {37, 40, 43};
+      static constexpr float kHighest[] = {12, 31, 99};
+      float value = e.edit_number(6, kColumns[k - 1], 2, 0, kHighest[k - 1], 0);
+      if (e.exit_code == kExitF1) {
+        menu = true;
+        return FieldStep::kStop;
+      }
+      if (e.exit_code >= kExitF1) value = 0;  // the date check refuses it
+      if (e.exit_code == kExitBackOut) return FieldStep::kNext;
+      if (e.exit_code <= kExitAccepted && k < 3 && value == 0) {
+        e.field_index -= 1;
+        return FieldStep::kNext;
+      }
+      parts[k - 1] = value;
+      return FieldStep::kNext;
+    };
+    if (!run_field_loop(editors_, 3, handler) && menu) return Answer::kMenu;
+    Date entered = Date::from_parts(parts[0], parts[1], parts[2]);
+    if (!entered.is_valid()) continue;
+    write_at(console(), 9, 31, "DATE CORRECT (Y/N) _");
+    for (;;) {
+      std::string yes_no = editors_.edit_text(9, 50, 1, "");
+      if (editors_.exit_code == kExitF1) return Answer::kMenu;
+      if (editors_.exit_code != kExitAccepted) continue;
+      if (yes_no == "Y") {
+        write_at(console(), 9, 31, kBlanks80.substr(0, 20));
+        *date = entered;
+        return Answer::kGoOn;
+      }
+      if (yes_no == "N") break;
+    }
+    paint(screen);
+  }
+}
+
+}  // namespace firelog::diskettes

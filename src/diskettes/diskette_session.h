@@ -1,0 +1,131 @@
+// What the three diskette programs (back-up and restore, creating history
+// diskettes, restoring them) share on the screen: their screen tables, the
+// drive screen with its capacity and the diskettes-needed message, the date
+// screen, the title of the copying screens and the waits for Enter while a
+// diskette is put in.
+//
+// While the clerk is asked to put a diskette in, row 25 (no screen uses it)
+// shows the drive and the volume in it, and PgUp and PgDn put the previous
+// or next volume in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/drive.h"
+#include "platform/machine.h"
+#include "shared/date_time.h"
+#include "shared/editors.h"
+#include "shared/program.h"
+#include "shared/screen.h"
+
+namespace firelog::diskettes {
+
+// The screens of the diskette programs, by their number in screen_tables().
+inline constexpr int kMenuScreen = 1;      // KZS27006
+inline constexpr int kDriveScreen = 2;     // KZS27007
+inline constexpr int kDateScreen = 3;      // KZS27008
+inline constexpr int kHelpScreen = 4;      // KZS27009
+inline constexpr int kMonthEndScreen = 5;  // KZS27013
+
+std::span<const ScreenTable> screen_tables();
+
+// How the clerk left a screen.
+enum class Answer {
+  kGoOn,
+  kMenu,   // F1
+  kAbort,  // F3 on the drive screen
+};
+
+// The drive screen as one program shows it.
+struct DriveScreen {
+  std::string_view title;  // at row 1, column 34
+  bool capacity = true;    // with the capacity field and the diskettes needed
+  bool help = true;        // F2 shows the help screen; otherwise "F2 = HELP" is blanked
+  // The bytes to be written, for the diskettes-needed message.
+  std::function<std::uint64_t()> bytes_to_write;
+  std::string_view needed_for = "TO DO THIS BACKUP";
+};
+
+// The number as the suite prints numbers: a blank for the sign of a
+// positive one, the digits, a blank ("YOU WILL NEED 2 FORMATTED ..." has
+// " 2 ").
+std::string printed_number(long n);
+
+// The date number MMDDYY of a date, and the date of one.
+long date_number(const Date& date);
+Date date_of_number(long number);
+// "MM/DD/YY".
+std::string slashed(const Date& date);
+
+class DisketteSession {
+ public:
+  explicit DisketteSession(Machine& machine);
+
+  Machine& machine() { return machine_; }
+  Console& console() { return machine_.console(); }
+  FieldEditors& editors() { return editors_; }
+  void paint(int screen) { screens_.paint_screen(screen); }
+
+  // The drive the clerk gave (valid once drive_entered() or set_drive).
+  char letter() const { return letter_; }
+  Drive& drive() { return machine_.drive(letter_); }
+  bool drive_entered() const { return drive_entered_; }
+  void set_drive(char letter) {
+    letter_ = letter;
+    last_letter_ = std::string(1, letter);
+    drive_entered_ = true;
+  }
+  // The usable capacity of a diskette in bytes: 99 percent of the
+  // thousands entered.
+  double usable_capacity() const { return usable_; }
+
+  // The drive screen: drive, capacity, "PRESS 'ENTER' TO CONTINUE".
+  Answer take_drive_screen(const DriveScreen& screen);
+  // Month, day and year at row 6 of the screen painted last, checked, then
+  // "DATE CORRECT (Y/N)"; "N" paints `screen` again and asks again. kMenu
+  // for F1.
+  Answer take_date(int screen, Date* date);
+
+  // Waits for Enter with nothing typed at (row, column); any other key asks
+  // again. With `diskette` row 25 shows the drive and PgUp/PgDn change the
+  // volume in it. Returns false for F1 when `f1_leaves`.
+  bool wait_for_enter(int row, int column, bool diskette, bool f1_leaves = false);
+  // Puts the next volume in the drive (a removable drive is changed by the
+  // user).
+  void next_volume();
+
+  // The copying screen: `heading` ("FILE BACK-UP FOR") at row 6, column 33,
+  // `title` centred on row 8 in the 40 columns from column 21, "PLEASE
+  // WAIT" at row 12, column 36.
+  void show_title(std::string_view heading, std::string_view title);
+  // "RECORD COUNT = " at row 14, column 31 and the count in "#####".
+  void show_count(long count);
+  // The last screen of a run: `text` ("ALL FILES SUCCESSFULLY ...") and
+  // "PRESS ENTER TO CONTINUE", until Enter.
+  void all_done(std::string_view text);
+  // Leaves for the utilities menu; with `resume_marker` the marker of return
+  // point 1 is left for it first.
+  Chain leave(bool resume_marker);
+  // A run that cannot go on: the file it stopped at and why, until Enter.
+  void report_stop(std::string_view what, const Status& status);
+  // Clears the screen and shows the lines of a message at their places.
+  void show(std::initializer_list<ScreenEntry> lines);
+
+ private:
+  Answer help_screen();
+  void show_needed(float thousands, const DriveScreen& screen);
+
+  Machine& machine_;
+  FieldEditors editors_;
+  ScreenSet screens_;
+  char letter_ = 'A';
+  std::string last_letter_;
+  bool drive_entered_ = false;
+  double usable_ = 0;
+};
+
+}  // namespace firelog::diskettes

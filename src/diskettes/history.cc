@@ -1,0 +1,121 @@
+#include "diskettes/history.h"
+
+#include "diskettes/diskette_copy.h"
+#include "diskettes/history_files.h"
+#include "diskettes/history_split.h"
+#include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/program_names.h"
+
+namespace firelog {
+namespace {
+
+using diskettes::Answer;
+
+// The three files of one record, as the diskettes-needed message counts
+// them.
+std::uint64_t single_record_bytes() {
+  std::uint64_t total = 0;
+  for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
+    total += static_cast<std::uint64_t>(f.record_length);
+  }
+  return total;
+}
+
+}  // namespace
+
+Chain CreateHistory::run() {
+  Console& console = machine_.console();
+  program_function_keys(console);
+  if (Status s = load_control_record(machine_.data(), kActivityControlFile, counters_);
+      !s.is_ok()) {
+    machine_.set_notice("CANNOT READ " + std::string(kActivityControlFile));
+    return leave();
+  }
+  console.clear();
+  const Directory& data = machine_.data();
+  const diskettes::DriveScreen drive_screen{
+      .title = "CREATE HISTORY DISKETTE",
+      .capacity = true,
+      .help = true,
+      // The history work files as the last run left them.
+      .bytes_to_write =
+          [&data] {
+            std::uint64_t total = single_record_bytes();
+            for (const diskettes::HistoryFile& f : diskettes::history_files()) {
+              total += data.length(f.history_work);
+            }
+            return total;
+          },
+      .needed_for = "TO DO THIS HISTORY TRANSFER",
+  };
+  for (;;) {
+    if (session_.take_drive_screen(drive_screen) != Answer::kGoOn) return leave();
+    session_.paint(diskettes::kMonthEndScreen);
+    Date entered;
+    if (session_.take_date(diskettes::kMonthEndScreen, &entered) != Answer::kGoOn) continue;
+    if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
+    if (!session_.wait_for_enter(23, 2, true, true)) continue;
+    Date month_end = entered;
+    month_end.day = last_day_of_month(entered.month, entered.year);
+    return transfer(month_end);
+  }
+}
+
+Chain CreateHistory::transfer(const Date& month_end) {
+  const Directory& data = machine_.data();
+  show_please_wait(machine_.console());
+  diskettes::SplitCounts counts;
+  if (Status s = diskettes::split_month(data, month_end.yymmdd(), counters_, &counts); !s.is_ok()) {
+    return stopped("THE MONTH-END SPLIT", s);
+  }
+  diskettes::DisketteWriter writer(session_, "FILE CREATION FOR",
+                                   diskettes::date_number(month_end));
+  const std::vector<diskettes::HistoryFile> files = diskettes::history_files();
+  for (const diskettes::HistoryFile& f : files) {
+    if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
+  }
+  for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
+    RecordFile source;
+    std::string record(static_cast<size_t>(f.record_length), ' ');
+    if (data.exists(f.live->data_name)) {
+      if (Status s = data.open(f.live->data_name, f.record_length, source); !s.is_ok()) {
+        return stopped(f.live->data_name, s);
+      }
+      if (!source.read(f.record, record)) record.assign(static_cast<size_t>(f.record_length), ' ');
+    }
+    if (Status s = writer.write_single(f.copied(), record, files.back().record_length);
+        !s.is_ok()) {
+      return stopped(f.history, s);
+    }
+  }
+  session_.all_done("ALL FILES SUCCESSFULLY TRANSFERRED.  THANK YOU.");
+  reset_question();
+  return leave();
+}
+
+void CreateHistory::reset_question() {
+  session_.show({{15, 31, "RESET FILES? (Y/N) _"}});
+  FieldEditors& editors = session_.editors();
+  for (;;) {
+    std::string answer = editors.edit_text(15, 50, 1, "");
+    if (editors.exit_code == kExitF1) return;
+    if (editors.exit_code != kExitAccepted) continue;
+    if (answer == "N") return;
+    if (answer == "Y") break;
+  }
+  write_at(machine_.console(), 18, 36, "PLEASE WAIT");
+  machine_.console().flush();
+  if (Status s = diskettes::reset_live_files(machine_.data()); !s.is_ok()) {
+    session_.report_stop("THE RESET", s);
+  }
+}
+
+Chain CreateHistory::stopped(std::string_view what, const Status& status) {
+  session_.report_stop(what, status);
+  return leave();
+}
+
+Chain CreateHistory::leave() { return session_.leave(true); }
+
+}  // namespace firelog

@@ -1,0 +1,154 @@
+#include "diskettes/history_split.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "diskettes/history_files.h"
+#include "shared/records/indexed_file.h"
+#include "shared/records/response_record.h"
+
+namespace firelog::diskettes {
+namespace {
+
+constexpr int kHistoryCountsRecord = 2;
+constexpr int kRemainingCountsRecord = 3;
+
+// The two sides of one live file and its index.
+struct Sides {
+  RecordFile data[2];  // history, remaining
+  RecordFile index[2];
+  std::int64_t written[2] = {0, 0};
+};
+
+Status open_sides(const Directory& data, const HistoryFile& file, const HistoryFile& index,
+                  Sides& sides) {
+  const std::string* names[2][2] = {{&file.history_work, &index.history_work},
+                                    {&file.remaining_work, &index.remaining_work}};
+  for (int side = 0; side < 2; ++side) {
+    if (Status s = data.open(*names[side][0], file.record_length, sides.data[side]); !s.is_ok()) {
+      return s;
+    }
+    if (Status s = data.open(*names[side][1], index.record_length, sides.index[side]); !s.is_ok()) {
+      return s;
+    }
+  }
+  return Status::ok();
+}
+
+// Walks the live index of `file` and writes each record it names, with its
+// entry, to the side `to_history` chooses.
+template <typename Choose>
+Status walk(const Directory& data, const HistoryFile& file, const HistoryFile& index, Sides& sides,
+            Choose to_history) {
+  RecordFile live;
+  RecordFile live_index;
+  if (Status s = data.open(file.live->data_name, file.record_length, live); !s.is_ok()) return s;
+  if (Status s = data.open(file.live->primary().name, index.record_length, live_index);
+      !s.is_ok()) {
+    return s;
+  }
+  if (Status s = open_sides(data, file, index, sides); !s.is_ok()) return s;
+  const std::int64_t entries = live_index.record_count();
+  std::string entry_bytes;
+  std::string record;
+  for (std::int64_t e = 1; e <= entries; ++e) {
+    if (!live_index.read(e, entry_bytes)) break;
+    IndexEntry entry = decode_index_entry(entry_bytes, index.record_length);
+    // An entry naming no record of the file has nothing to move.
+    if (read_record(live, entry.record_number, record) != 0) continue;
+    const int side = to_history(record) ? 0 : 1;
+    const std::int64_t n = ++sides.written[side];
+    if (Status s = write_record(sides.data[side], n, record); !s.is_ok()) return s;
+    if (Status s = write_record(sides.index[side], n,
+                                encode_index_entry(entry.key, n, index.record_length));
+        !s.is_ok()) {
+      return s;
+    }
+  }
+  for (int side = 0; side < 2; ++side) {
+    if (Status s = sides.data[side].sync(); !s.is_ok()) return s;
+    if (Status s = sides.index[side].sync(); !s.is_ok()) return s;
+  }
+  return Status::ok();
+}
+
+std::string report_of(std::string_view record) { return std::string(record.substr(0, 8)); }
+
+}  // namespace
+
+Status split_month(const Directory& data, int comparison, const ControlRecord& counters,
+                   SplitCounts* counts) {
+  const std::vector<HistoryFile> files = history_files();
+  for (const HistoryFile& f : files) {
+    if (Status s = data.remove(f.history_work); !s.is_ok()) return s;
+    if (Status s = data.remove(f.remaining_work); !s.is_ok()) return s;
+  }
+  // files: attendance, its index, response, its index, EMS, its index.
+  const HistoryFile& attendance = files[0];
+  const HistoryFile& response = files[2];
+  const HistoryFile& ems = files[4];
+
+  // The reports moved; as many as the response index has entries at most.
+  std::unordered_set<std::string> moved;
+  moved.reserve(static_cast<size_t>(data.length(response.live->primary().name) /
+                                    static_cast<std::uint64_t>(files[3].record_length)));
+  Sides response_sides;
+  if (Status s = walk(data, response, files[3], response_sides,
+                      [&](std::string_view record) {
+                        if (decode_response(record).call_date > comparison) return false;
+                        moved.insert(report_of(record));
+                        return true;
+                      });
+      !s.is_ok()) {
+    return s;
+  }
+  auto of_moved = [&](std::string_view record) { return moved.count(report_of(record)) > 0; };
+  Sides attendance_sides;
+  if (Status s = walk(data, attendance, files[1], attendance_sides, of_moved); !s.is_ok()) return s;
+  Sides ems_sides;
+  if (Status s = walk(data, ems, files[5], ems_sides, of_moved); !s.is_ok()) return s;
+
+  const Sides* sides[3] = {&attendance_sides, &response_sides, &ems_sides};
+  ControlRecord history = counters;
+  ControlRecord remaining = counters;
+  for (int k = 0; k < 3; ++k) {
+    counts->moved[k] = sides[k]->written[0];
+    counts->remaining[k] = sides[k]->written[1];
+    history.e(k + 2) = static_cast<double>(counts->moved[k]);
+    remaining.e(k + 2) = static_cast<double>(counts->remaining[k]);
+  }
+  RecordFile control;
+  if (Status s = data.open(kActivityControlFile, kControlRecordLength, control); !s.is_ok()) {
+    return s;
+  }
+  if (Status s = write_control_record(control, kHistoryCountsRecord, history); !s.is_ok()) {
+    return s;
+  }
+  if (Status s = write_control_record(control, kRemainingCountsRecord, remaining); !s.is_ok()) {
+    return s;
+  }
+  return control.sync();
+}
+
+Status reset_live_files(const Directory& data) {
+  RecordFile control;
+  if (Status s = data.open(kActivityControlFile, kControlRecordLength, control); !s.is_ok()) {
+    return s;
+  }
+  ControlRecord remaining;
+  read_control_record(control, kRemainingCountsRecord, remaining);
+  ControlRecord live;
+  read_control_record(control, 1, live);
+  // Each remaining file replaces its live file in one step, so a live file
+  // is never missing; the counters follow the files.
+  for (const HistoryFile& f : history_files()) {
+    const std::string live_name =
+        f.index ? std::string(f.live->primary().name) : std::string(f.live->data_name);
+    if (Status s = data.rename(f.remaining_work, live_name); !s.is_ok()) return s;
+  }
+  for (int n = 2; n <= 4; ++n) live.e(n) = static_cast<double>(counter_count(remaining.e(n)));
+  if (Status s = write_control_record(control, 1, live); !s.is_ok()) return s;
+  return control.sync();
+}
+
+}  // namespace firelog::diskettes

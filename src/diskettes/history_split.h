@@ -1,0 +1,35 @@
+// The split of a month-end move: every report (response record) dated on or
+// before the comparison date goes, with all its attendance and EMS patient
+// records, into the history work files; every other record into the
+// remaining work files. Each live index is walked in its own order and the
+// work index entries are written in that order, so a work index is sorted
+// when its live index was. Deletion marks are not looked at: a marked
+// record goes to the side of its report.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/records/control_record.h"
+
+namespace firelog::diskettes {
+
+struct SplitCounts {
+  std::int64_t moved[3] = {0, 0, 0};      // attendance, response, EMS records to history
+  std::int64_t remaining[3] = {0, 0, 0};  // and those that stay
+};
+
+// Deletes the twelve work files, then splits the live files of `data` by
+// report date (yymmdd) against `comparison`. Writes records 2 (history
+// counts) and 3 (remaining counts) of EOD25.DAT from `counters` (record 1
+// as read at start-up) with E(2), E(3) and E(4) set from the counts. The
+// live files are only read.
+Status split_month(const Directory& data, int comparison, const ControlRecord& counters,
+                   SplitCounts* counts);
+
+// The reset: the remaining work files are renamed over the live files and
+// E(2), E(3), E(4) of record 1 of EOD25.DAT are set from record 3.
+Status reset_live_files(const Directory& data);
+
+}  // namespace firelog::diskettes

@@ -1,0 +1,198 @@
+#include "utilities/masters.h"
+
+#include "shared/common.h"
+#include "shared/entry_fields.h"
+#include "shared/handover.h"
+#include "shared/notices.h"
+#include "utilities/confirmation.h"
+#include "utilities/logtools_screens.h"
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kActions[] = {"A", "C", "D", "P"};
+constexpr EntryField kFields[] = {
+    {},
+    text_field(3, 21, 1, kActions),
+    text_field(7, 28, 5),
+    text_field(7, 41, 20),
+    text_field(10, 50, 1),
+};
+
+constexpr std::string_view kAlreadyOnFile = "MASTER ALREADY ON FILE";
+constexpr std::string_view kNotOnFile = "MASTER NOT ON FILE";
+// The blanks the message line is cleared with after the action and after
+// the ID.
+constexpr int kActionClearWidth = 30;
+constexpr int kIdClearWidth = 25;
+const int kNameWidth = kFields[3].width;
+
+}  // namespace
+
+const MastersKind kMutualAidMasters{
+    kMutualAidScreen, &kMutualAidFile, fit_mutual_aid_id, false, 0, {"MUTUAL AID MASTERS", 32}, 0,
+};
+const MastersKind kPersonnelMasters{
+    kPersonnelScreen, &kPersonnelFile, fit_personnel_id, true, 1, {"PERSONNEL ROSTER", 33}, 1,
+};
+
+std::optional<Chain> MastersVisit::run() {
+  for (;;) {
+    screens_.paint_screen(kind_.screen);
+    action_.clear();
+    master_.name.clear();
+    master_.deletion_mark = ' ';
+    if (!run_field_loop(editors_, kAnswer, [this] { return field_step(); })) return leave();
+  }
+}
+
+FieldStep MastersVisit::field_step() {
+  switch (editors_.field_index) {
+    case kAction:
+      return action_field();
+    case kId:
+      return id_field();
+    case kName:
+      return name_field();
+    default:
+      return answer_field();
+  }
+}
+
+FieldStep MastersVisit::action_field() {
+  action_.clear();
+  switch (take_text(editors_, kFields[kAction], action_)) {
+    case Leave::kMenu:
+      return FieldStep::kStop;
+    case Leave::kBackOut:  // the action backs out to itself
+      return FieldStep::kNext;
+    case Leave::kAccepted:
+      break;
+    default:
+      return go_to(editors_, kAction);
+  }
+  if (!accepts(kFields[kAction], action_) || action_.size() != 1) return go_to(editors_, kAction);
+  if (action_ == "P") {
+    print_master_list(writer_, file_, kind_.list_index, kind_.list_title);
+    if (!writer_.status().is_ok()) {
+      show_message(machine_.console(), notice_text(machine_, "CANNOT PRINT:", writer_.status()));
+    }
+    return go_to(editors_, kAction);
+  }
+  clear_message(kActionClearWidth);
+  return FieldStep::kNext;
+}
+
+FieldStep MastersVisit::id_field() {
+  std::string id = master_.id_number;
+  switch (take_text(editors_, kFields[kId], id)) {
+    case Leave::kMenu:
+      return FieldStep::kStop;
+    case Leave::kBackOut:
+      return FieldStep::kNext;
+    case Leave::kAccepted:
+      break;
+    default:
+      return go_to(editors_, kId);
+  }
+  master_.id_number = kind_.fit_id(id);
+  if (kind_.personnel) show_at(machine_.console(), kFields[kId], master_.id_number);
+  clear_message(kIdClearWidth);
+  if (!look_up()) return go_to(editors_, kId);
+  if (action_ == "D") return go_to(editors_, kAnswer);
+  return FieldStep::kNext;
+}
+
+bool MastersVisit::look_up() {
+  std::string record;
+  KeyLookup lookup = file_.find(master_key(master_.id_number), record);
+  if (lookup.found() == adding()) {
+    show_message(machine_.console(), adding() ? kAlreadyOnFile : kNotOnFile);
+    return false;
+  }
+  record_number_ = lookup.number;
+  if (adding()) {
+    master_.name.clear();
+    master_.deletion_mark = ' ';
+    return true;
+  }
+  MasterRecord stored = decode_master(record);
+  master_.name = stored.name;
+  master_.deletion_mark = stored.deletion_mark;
+  show_at(machine_.console(), kFields[kName], master_.name);
+  if (kind_.personnel) looked_up_name_ = master_.name;
+  return true;
+}
+
+FieldStep MastersVisit::name_field() {
+  switch (take_text(editors_, kFields[kName], master_.name)) {
+    case Leave::kMenu:
+      return FieldStep::kStop;
+    default:  // backing out has sent the loop back to the ID already
+      return FieldStep::kNext;
+  }
+}
+
+FieldStep MastersVisit::answer_field() {
+  switch (take_confirmation(editors_, kFields[kAnswer])) {
+    case Answer::kNo:
+      return go_to(editors_, kId);
+    case Answer::kResume:
+      return FieldStep::kNext;
+    case Answer::kYes:
+      break;
+  }
+  if (Status status = carry_out(); !status.is_ok()) {
+    clear_message(kActionClearWidth);
+    show_message(machine_.console(), file_.store_failure(adding()));
+    return go_to(editors_, kAnswer);
+  }
+  return FieldStep::kNext;  // past the last field: the next transaction
+}
+
+Status MastersVisit::carry_out() {
+  const std::string record = encode_master(master_);
+  Status status;
+  if (action_ == "D") {
+    status = file_.remove(record_number_, record);
+  } else if (adding()) {
+    status = file_.add(record, &record_number_);
+  } else {
+    status = file_.change(record_number_, record);
+  }
+  if (!status.is_ok()) return status;
+  if (kind_.personnel &&
+      blank_fill(master_.name, kNameWidth) != blank_fill(looked_up_name_, kNameWidth)) {
+    name_changed_ = true;
+  }
+  Status counted = file_.write_counter(machine_.data());
+  if (!counted.is_ok()) {
+    machine_.set_notice(notice_text(machine_, "COUNTERS NOT WRITTEN:", counted));
+  }
+  return Status::ok();
+}
+
+std::optional<Chain> MastersVisit::leave() {
+  Console& console = machine_.console();
+  const IndexDef& index = kind_.file->primary();
+  if (file_.deleted() || name_changed_) {
+    show_please_wait(console);
+    if (Status status = file_.rebuild(machine_.data()); !status.is_ok()) {
+      machine_.set_notice(
+          notice_text(machine_, std::string(kind_.file->data_name) + " NOT REBUILT:", status));
+    }
+    return request_sort(machine_, kUtilitiesProgram, kind_.return_point, index.name,
+                        index.entry_length, true);
+  }
+  if (file_.added()) {
+    return request_sort(machine_, kUtilitiesProgram, kind_.return_point, index.name,
+                        index.entry_length);
+  }
+  return std::nullopt;
+}
+
+void MastersVisit::clear_message(int width) {
+  show_message(machine_.console(), kBlanks80.substr(0, static_cast<size_t>(width)));
+}
+
+}  // namespace firelog

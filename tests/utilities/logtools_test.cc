@@ -1,0 +1,124 @@
+#include "utilities/logtools.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/printer.h"
+#include "platform/virtual_console.h"
+#include "utilities/logtools_fixture.h"
+
+namespace firelog {
+namespace {
+
+using testing::key_steps;
+using testing::LogToolsTest;
+using testing::mbf4;
+using testing::screen_row;
+
+// A sort request or resume marker of 50 bytes: next program (10), return
+// point (1), sort file (14), record length (4-byte real), 21 blanks.
+std::string sort_request(std::string_view next, char point, std::string_view file, int length) {
+  return testing::RecordBytes(50)
+      .put(1, next)
+      .put(11, std::string(1, point))
+      .put(12, file)
+      .put(26, mbf4(static_cast<float>(length)))
+      .str();
+}
+
+// LOGTOOLS run on its own, as the launcher starts it, with the screen kept.
+class LogToolsProgramTest : public testing::LogToolsTest {
+ protected:
+  Chain run_program(std::string_view keys) {
+    console_.push_script(key_steps(keys));
+    LogTools tools(machine_);
+    return tools.run();
+  }
+
+  VirtualConsole console_;
+  MemoryPrinter printer_;
+  Machine machine_{console_, printer_, dir_.dir()};
+};
+
+TEST_F(LogToolsProgramTest, ReturnPointOneAsksForTheNameIndexSortBeforeAnyScreen) {
+  dir_.write("KZSORTK.DAT", sort_request("LOGTOOLS", '1', "KZR25028.IDX", 13));
+  Chain chain = run_program("");
+  EXPECT_EQ(chain.next, "KZSORT");
+  EXPECT_EQ(dir_.read("KZSORTK.DAT"), sort_request("LOGTOOLS", '2', "KZR28001.ADX", 33));
+  testing::expect_please_wait_screen(console_);
+}
+
+// Every other return point, an empty request file and none at all show the
+// menu, and the request file read at start-up is gone.
+TEST_F(LogToolsProgramTest, AnyOtherReturnPointShowsTheMenu) {
+  static const struct {
+    const char* what;
+    std::optional<std::string> request;
+  } cases[] = {
+      {"none", std::nullopt},
+      {"empty file", ""},
+      {"return point 0", sort_request("LOGTOOLS", '0', "KZR25001.IDX", 13)},
+      {"return point 2", sort_request("LOGTOOLS", '2', "KZR28001.ADX", 33)},
+      {"return point 7", sort_request("LOGTOOLS", '7', "KZR28001.ADX", 33)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.request) dir_.write("KZSORTK.DAT", *c.request);
+    EXPECT_THROW(run_program(""), ScriptExhausted);
+    EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
+    EXPECT_EQ(console_.row_text(1),
+              screen_row({{1, "KZS27000"}, {29, "DAILY ACTIVITY UTILITIES"}, {69, "F1=SIGN OFF"}}));
+    EXPECT_EQ(console_.row_text(23), screen_row({{29, "_ - SELECT FUNCTION"}}));
+    EXPECT_EQ(console_.cursor_row(), 23);
+    EXPECT_EQ(console_.cursor_column(), 29);
+  }
+}
+
+TEST_F(LogToolsProgramTest, ChoicesThreeToSevenRunTheirPrograms) {
+  static const struct {
+    const char* keys;
+    const char* next;
+  } cases[] = {
+      {"3", "KZA27003"},
+      {"4", "KZA27004"},
+      {"5", "KZA27005"},
+      {"6", "KZA27006"},
+      {"7", "KZA27007"},
+      {"{F1}", "LOGHOME"},
+      // Enter alone and the function keys before any choice ask again.
+      {"{ENTER}{F2}{^W}{BS}0{F1}", "LOGHOME"},
+      // After a function of LOGTOOLS itself, Enter and F2 choose it again.
+      {"1{F1}{ENTER}{F1}{F2}{F1}{F1}", "LOGHOME"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Chain chain = run_program(c.keys);
+    EXPECT_EQ(chain.next, c.next);
+    EXPECT_FALSE(chain.sign_off);
+    EXPECT_TRUE(console_.script_used_up());
+  }
+}
+
+TEST_F(LogToolsProgramTest, F2AfterMasterInformationOpensItAgain) {
+  EXPECT_THROW(run_program("1{F1}{F2}"), ScriptExhausted);
+  EXPECT_EQ(console_.row_text(1).substr(0, 8), "KZS27001");
+  EXPECT_EQ(console_.cursor_row(), 6);
+  EXPECT_EQ(console_.cursor_column(), 16);
+}
+
+// A program of the menu that is not there yet: the clerk is told so on the
+// menu's message line and stays in LOGTOOLS.
+TEST_F(LogToolsTest, AProgramNotAvailableIsToldOnTheMenu) {
+  testing::RunResult r = run("7{SNAP}{F1}{F1}");
+  if (r.chain.size() > 2 && r.chain[2] == "KZA27007") GTEST_SKIP() << "KZA27007 is built";
+  EXPECT_EQ(r.status, 0);
+  ASSERT_FALSE(r.snaps.empty());
+  const std::string row24 = testing::snap_row(r.snaps[0], 24);
+  EXPECT_EQ(row24, screen_row({{1, "PROGRAM KZA27007 IS NOT AVAILABLE YET"}}));
+  EXPECT_EQ(testing::snap_row(r.snaps[0], 1).substr(0, 8), "KZS27000");
+}
+
+}  // namespace
+}  // namespace firelog
