@@ -10,6 +10,8 @@
 #include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
+#include "outside/monthly_detail_printer.h"
+#include "outside/monthly_summary_printer.h"
 #include "reorganise/reorganise.h"
 #include "utilities/logtools.h"
 
@@ -36,8 +38,8 @@ constexpr ProgramEntry kPrograms[] = {
     {kCreateHistoryProgram, make<CreateHistory>},
     {kRestoreHistoryProgram, make<HistoryRestore>},
     {kHistoryReportsProgram, nullptr},
-    {kMonthlyReportPrinter, nullptr},
-    {kMonthlySortedPrinter, nullptr},
+    {kMonthlyReportPrinter, make<MonthlyDetailPrinter>},
+    {kMonthlySortedPrinter, make<MonthlySummaryPrinter>},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/key_script.h"
 #include "platform/virtual_console.h"
@@ -128,6 +129,9 @@ std::vector<ScriptStep> key_steps(std::string_view keys);
 
 struct RunResult {
   int status = -1;
+  // The run was stopped by its in-memory file system (MemFileSystem::
+  // stop_after_write); status, chain and snaps then hold what was there.
+  bool stopped = false;
   std::vector<std::string> chain;  // programs in the order they started
   std::string error;               // what the run said on standard error
   std::string printer;             // what was printed
@@ -143,6 +147,11 @@ struct RunResult {
 // Runs the suite headless from `first_program` on `data` with the keys of
 // `keys` (key script notation). The printer file is PRINTER.TXT in `data`.
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys);
+
+// The same on any directory (one of a MemFileSystem, say), with the
+// workstation's clock showing `clock`.
+RunResult run_keys(const Directory& data, std::string_view first_program, std::string_view keys,
+                   const Clock& clock = system_clock());
 
 // Row r (1-25) of a screen snapshot of RunResult::snaps.
 inline std::string snap_row(const std::string& snap, int r) {
