@@ -27,7 +27,7 @@ Chain LogPost::run() {
   // to say goes first.
   if (message_.empty()) message_ = missing_files_notice();
   if (Status s = open_files(); !s.is_ok()) {
-    return give_up(notice_text(machine_, "LOGPOST", s));
+    return give_up(notice_text(machine_, kEntryProgram, s));
   }
   for (;;) {
     std::optional<Chain> chain;

@@ -52,6 +52,10 @@ bool Date::is_valid() const {
   return year >= 0 && year <= 99 && day >= 1 && day <= last_day_of_month(month, year);
 }
 
+std::string date_fields_text(std::string_view month, std::string_view day, std::string_view year) {
+  return std::string(month) + "-" + std::string(day) + "-" + std::string(year);
+}
+
 ClockTime ClockTime::from_hhmm(double hhmm) {
   int n = whole(hhmm);
   return ClockTime{n / 100, n % 100};

@@ -50,6 +50,10 @@ struct Date {
   friend bool operator==(const Date& a, const Date& b) = default;
 };
 
+// Two-character month, day and year fields of a record as stored (blanks
+// kept), joined by "-": how a report prints a date it does not reckon with.
+std::string date_fields_text(std::string_view month, std::string_view day, std::string_view year);
+
 struct ClockTime {
   int hours = 0;
   int minutes = 0;
