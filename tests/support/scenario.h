@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/key_script.h"
+#include "platform/machine.h"
 #include "platform/virtual_console.h"
 
 namespace firelog::testing {
@@ -135,6 +137,8 @@ struct RunResult {
   // The screen at each {SNAP} of the script and, last, as the run left it:
   // 25 rows, then "-- PROGRAM cursor ROW,COL", one line each.
   std::vector<std::string> snaps;
+  // Every text written to the screen, one a line, in the order written.
+  std::unique_ptr<std::string> transcript;
 
   std::string row(int r) const { return screen->row_text(r); }
   std::string at(int r, int c, int n) const { return screen->text_at(r, c, n); }
@@ -143,6 +147,10 @@ struct RunResult {
 // Runs the suite headless from `first_program` on `data` with the keys of
 // `keys` (key script notation). The printer file is PRINTER.TXT in `data`.
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys);
+// The same on a machine that `prepare` sets up first (a drive in memory,
+// say).
+RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys,
+                   const std::function<void(Machine&)>& prepare);
 
 // Row r (1-25) of a screen snapshot of RunResult::snaps.
 inline std::string snap_row(const std::string& snap, int r) {
