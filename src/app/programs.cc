@@ -10,7 +10,10 @@
 #include "monthly/monthly_processing.h"
 #include "outside/kzsort.h"
 #include "outside/loghome.h"
+#include "outside/monthly_detail_printer.h"
+#include "outside/monthly_summary_printer.h"
 #include "reorganise/reorganise.h"
+#include "reports/activity_reports.h"
 #include "utilities/logtools.h"
 
 namespace firelog {
@@ -29,15 +32,15 @@ constexpr ProgramEntry kPrograms[] = {
     {kIncidentReportProgram, make<IncidentReport>},
     {kAttendanceProgram, make<Attendance>},
     {kEmsPatientProgram, make<EmsPatients>},
-    {kReportsProgram, nullptr},
+    {kReportsProgram, make<LogPrint>},
     {kUtilitiesProgram, make<LogTools>, true},
     {kBackupProgram, make<BackupRestore>},
     {kMonthlyProgram, make<MonthlyProcessing>},
     {kCreateHistoryProgram, make<CreateHistory>},
     {kRestoreHistoryProgram, make<HistoryRestore>},
-    {kHistoryReportsProgram, nullptr},
-    {kMonthlyReportPrinter, nullptr},
-    {kMonthlySortedPrinter, nullptr},
+    {kHistoryReportsProgram, make<HistoryReports>},
+    {kMonthlyReportPrinter, make<MonthlyDetailPrinter>},
+    {kMonthlySortedPrinter, make<MonthlySummaryPrinter>},
 };
 
 }  // namespace

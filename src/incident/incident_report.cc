@@ -124,7 +124,7 @@ constexpr CodedLine kSmokeSpread[] = {
 std::string time_text(int hhmm) { return ClockTime::from_hhmm(hhmm).text(); }
 
 std::string date_text(const DateParts& date) {
-  return date.month + "-" + date.day + "-" + date.year;
+  return date_fields_text(date.month, date.day, date.year);
 }
 
 std::string phone_text(const Telephone& phone) {

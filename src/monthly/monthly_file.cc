@@ -2,10 +2,10 @@
 #include <string>
 
 #include "monthly/monthly_processing.h"
-#include "shared/notices.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/program_names.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/incident_records.h"
@@ -37,9 +37,10 @@ std::optional<Chain> MonthlyProcessing::create_monthly_file() {
   if (Status s = write_work_files(month_end); !s.is_ok()) {
     // Half a month would print as if it were the whole: the partial work
     // files go, and the next creation run writes them afresh.
-    (void)data.remove(kValueLossFile);
-    (void)data.remove(kSummaryLineFile);
-    message_ = notice_text(machine_, {}, s);
+    Status removed = data.remove(kValueLossFile);
+    if (removed.is_ok()) removed = data.remove(kSummaryLineFile);
+    message_ = removed.is_ok() ? notice_text(machine_, {}, s)
+                               : notice_text(machine_, "MONTHLY FILE INCOMPLETE:", s);
     return std::nullopt;
   }
   close_files();

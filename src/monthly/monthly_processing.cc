@@ -1,8 +1,8 @@
 #include "monthly/monthly_processing.h"
 
-#include "shared/notices.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/notices.h"
 #include "shared/program_names.h"
 #include "shared/records/control_record.h"
 #include "shared/records/monthly_records.h"

@@ -1,8 +1,8 @@
 // Function 3 of the monthly processing: the report summaries KZR25010.DAT
 // replaced by the work file KZR25008.DAT of the monthly report printers.
 #include "monthly/monthly_processing.h"
-#include "shared/notices.h"
 #include "shared/common.h"
+#include "shared/notices.h"
 #include "shared/records/monthly_records.h"
 
 namespace firelog {

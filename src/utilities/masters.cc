@@ -161,6 +161,10 @@ Status MastersVisit::carry_out() {
     status = file_.change(record_number_, record);
   }
   if (!status.is_ok()) return status;
+  // A master marked by an earlier visit that never left the function is
+  // purged too, though not counted off again.
+  if (action_ == "D") deletion_done_ = true;
+  if (adding()) addition_done_ = true;
   if (kind_.personnel &&
       blank_fill(master_.name, kNameWidth) != blank_fill(looked_up_name_, kNameWidth)) {
     name_changed_ = true;
@@ -175,7 +179,7 @@ Status MastersVisit::carry_out() {
 std::optional<Chain> MastersVisit::leave() {
   Console& console = machine_.console();
   const IndexDef& index = kind_.file->primary();
-  if (file_.deleted() || name_changed_) {
+  if (deletion_done_ || name_changed_) {
     show_please_wait(console);
     if (Status status = file_.rebuild(machine_.data()); !status.is_ok()) {
       machine_.set_notice(
@@ -184,7 +188,7 @@ std::optional<Chain> MastersVisit::leave() {
     return request_sort(machine_, kUtilitiesProgram, kind_.return_point, index.name,
                         index.entry_length, true);
   }
-  if (file_.added()) {
+  if (addition_done_) {
     return request_sort(machine_, kUtilitiesProgram, kind_.return_point, index.name,
                         index.entry_length);
   }

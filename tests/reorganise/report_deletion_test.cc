@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/tools/check.h"
 #include "entry/entry_fixture.h"
 #include "platform/machine.h"
+#include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 
@@ -202,6 +204,55 @@ TEST(ReportDeletion, PurgeSurvivesTheDetailProgramsBeforeTheSignOff) {
   EXPECT_EQ(r.chain, with_reorganisation({"LOGPOST", "KZA25001", "LOGPOST", "KZA25002", "LOGPOST",
                                           "KZA25003", "LOGPOST"}));
   expect_report_printed_and_purged(dir, r);
+}
+
+// The same deletion and purge on the in-memory file system leaves the same
+// bytes in every file as on the disk, and is stopped cleanly in the middle:
+// what the in-memory files show of a crash is what the disk would hold.
+TEST(ReportDeletion, InMemoryTheRunLeavesTheSameFilesAsOnDisk) {
+  TempDir disk;
+  write_files(disk);
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory memory(files, "/data");
+  std::vector<std::string> names;
+  ASSERT_TRUE(disk.dir().list(names).is_ok());
+  std::map<std::string, std::string> fixture;
+  for (const std::string& name : names) fixture[name] = disk.read(name);
+  auto put_fixture = [&] {
+    for (const auto& [name, bytes] : fixture) {
+      ASSERT_TRUE(memory.write_all(name, bytes).is_ok()) << name;
+    }
+  };
+  put_fixture();
+  const std::string keys = select_keys("12", "3") + "4" + "{F1}" + "{F1}";
+
+  files.restart();
+  RunResult in_memory = run_keys(memory, "LOGPOST", keys);
+  const std::uint64_t writes = files.writes();
+  RunResult on_disk = run_keys(disk, "LOGPOST", keys);
+  EXPECT_EQ(in_memory.status, 0) << in_memory.error;
+  EXPECT_EQ(in_memory.chain, on_disk.chain);
+  EXPECT_EQ(in_memory.printer, on_disk.printer);
+  ASSERT_TRUE(disk.dir().list(names).is_ok());
+  std::vector<std::string> held;
+  ASSERT_TRUE(memory.list(held).is_ok());
+  EXPECT_EQ(held, names);
+  for (const std::string& name : names) {
+    EXPECT_EQ(memory.read_all(name), disk.get(name)) << name;
+  }
+
+  // Stopped halfway through, the run ends there with the files as they were
+  // at that write.
+  files.restart();
+  put_fixture();
+  files.restart();
+  files.stop_after_write(writes / 2);
+  RunResult stopped = run_keys(memory, "LOGPOST", keys);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(files.stopped());
+  EXPECT_LT(stopped.chain.size(), on_disk.chain.size());
+  EXPECT_EQ(files.writes(), writes / 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/launcher.h"
 #include "platform/machine.h"
+#include "platform/mem_file_system.h"
 #include "platform/printer.h"
 
 namespace firelog::testing {
@@ -210,11 +211,16 @@ class TranscribingConsole : public VirtualConsole {
 }  // namespace
 
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys) {
-  return run_keys(data, first_program, keys, nullptr);
+  return run_keys(data.dir(), first_program, keys);
 }
 
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys,
                    const std::function<void(Machine&)>& prepare) {
+  return run_keys(data.dir(), first_program, keys, system_clock(), prepare);
+}
+
+RunResult run_keys(const Directory& data, std::string_view first_program, std::string_view keys,
+                   const Clock& clock, const std::function<void(Machine&)>& prepare) {
   RunResult result;
   KeyScriptResult parsed = parse_key_script(keys);
   if (!parsed.error.empty()) {
@@ -224,23 +230,26 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
   result.transcript = std::make_unique<std::string>();
   result.screen =
       std::make_unique<TranscribingConsole>(std::move(parsed.steps), *result.transcript);
-  FilePrinter printer(data / "PRINTER.TXT");
-  Machine machine(*result.screen, printer, Directory(data.path()));
+  FilePrinter printer(data.files(), data.path("PRINTER.TXT"));
+  Machine machine(*result.screen, printer, data, clock);
   if (prepare) prepare(machine);
   LaunchSettings settings;
   settings.first_program = std::string(first_program);
-  std::filesystem::path chain_log = data / ".chain.log";
-  std::filesystem::remove(chain_log);
-  settings.chain_log = chain_log;
-  std::filesystem::path screens = data / ".screens.txt";
-  std::filesystem::remove(screens);
-  settings.screen = screens;
+  constexpr std::string_view kChainLog = ".chain.log";
+  constexpr std::string_view kScreens = ".screens.txt";
+  EXPECT_TRUE(data.remove(kChainLog).is_ok());
+  EXPECT_TRUE(data.remove(kScreens).is_ok());
+  settings.chain_log = data.path(kChainLog);
+  settings.screen = data.path(kScreens);
   std::ostringstream err;
-  result.status = run_suite(machine, settings, result.screen.get(), err);
+  try {
+    result.status = run_suite(machine, settings, result.screen.get(), err);
+  } catch (const ProcessStopped&) {
+    result.stopped = true;
+  }
   result.error = err.str();
-  result.chain = lines_of(TempDir::read_file(chain_log).value_or(""));
-  std::filesystem::remove(chain_log);
-  std::istringstream dumps(TempDir::read_file(screens).value_or(""));
+  result.chain = lines_of(data.read_all(kChainLog).value_or(""));
+  std::istringstream dumps(data.read_all(kScreens).value_or(""));
   std::string snap;
   int lines = 0;
   for (std::string line; std::getline(dumps, line);) {
@@ -249,8 +258,12 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
       result.snaps.push_back(std::exchange(snap, std::string()));
     }
   }
-  std::filesystem::remove(screens);
-  result.printer = data.read("PRINTER.TXT");
+  // Left for a stopped run: its file system takes no more writes.
+  if (!result.stopped) {
+    EXPECT_TRUE(data.remove(kChainLog).is_ok());
+    EXPECT_TRUE(data.remove(kScreens).is_ok());
+  }
+  result.printer = data.read_all("PRINTER.TXT").value_or("");
   return result;
 }
 

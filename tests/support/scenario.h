@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
@@ -130,6 +131,9 @@ std::vector<ScriptStep> key_steps(std::string_view keys);
 
 struct RunResult {
   int status = -1;
+  // The run was stopped by its in-memory file system (MemFileSystem::
+  // stop_after_write); status, chain and snaps then hold what was there.
+  bool stopped = false;
   std::vector<std::string> chain;  // programs in the order they started
   std::string error;               // what the run said on standard error
   std::string printer;             // what was printed
@@ -151,6 +155,12 @@ RunResult run_keys(const TempDir& data, std::string_view first_program, std::str
 // say).
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys,
                    const std::function<void(Machine&)>& prepare);
+
+// The same on any directory (one of a MemFileSystem, say), with the
+// workstation's clock showing `clock`.
+RunResult run_keys(const Directory& data, std::string_view first_program, std::string_view keys,
+                   const Clock& clock = system_clock(),
+                   const std::function<void(Machine&)>& prepare = nullptr);
 
 // Row r (1-25) of a screen snapshot of RunResult::snaps.
 inline std::string snap_row(const std::string& snap, int r) {

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "platform/mem_file_system.h"
 #include "shared/records/indexed_file.h"
 #include "support/scenario.h"
 
@@ -223,6 +224,50 @@ TEST_F(Rebuild, ProcessEndingMidwayLosesNoLiveRecord) {
   ASSERT_TRUE(rebuild().is_ok());
   EXPECT_EQ(live_, 2);
   EXPECT_EQ(scratch_.read("KZR25002.DAT"), records({kLine1Rebuilt, kLine3Rebuilt}, 60));
+}
+
+// The process stopped after each write of a rebuild in turn, and the family
+// opened again as the next program would: the data file holds every live
+// record exactly once (the old file or the rebuilt one, never a mixture and
+// never only the work file), and a rebuild run again ends clean.
+TEST(RebuildStopped, AfterAnyWriteTheNextStartFindsEveryLiveRecordOnce) {
+  const std::string old_data = records({kLine1, kLine2, kLine3}, 60);
+  const std::string rebuilt = records({kLine1Rebuilt, kLine3Rebuilt}, 60);
+  int stops = 0;
+  for (std::uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("stopped after write " + std::to_string(n));
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    ASSERT_TRUE(dir.write_all("KZR25002.DAT", old_data).is_ok());
+    ASSERT_TRUE(dir.write_all("KZR25002.IDX", kOldIndex).is_ok());
+    files.stop_after_write(n);
+    std::int64_t live = 0;
+    bool stopped = false;
+    try {
+      (void)rebuild_file(dir, kAttendanceFile, attendance_again, &live);
+    } catch (const ProcessStopped&) {
+      stopped = true;
+    }
+    files.restart();
+    if (!stopped) break;
+    ++stops;
+
+    IndexedFile family;
+    ASSERT_TRUE(family.open(dir, kAttendanceFile, 2).is_ok());
+    family.close();
+    const std::string data = dir.read_all("KZR25002.DAT").value_or("<none>");
+    EXPECT_TRUE(data == old_data || data == rebuilt) << data;
+
+    ASSERT_TRUE(rebuild_file(dir, kAttendanceFile, attendance_again, &live).is_ok());
+    EXPECT_EQ(live, 2);
+    EXPECT_EQ(dir.read_all("KZR25002.DAT"), rebuilt);
+    EXPECT_EQ(dir.read_all("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
+    EXPECT_FALSE(dir.exists("KZR25002.TMP"));
+  }
+  // The work file made, two records copied, the index emptied, the rename
+  // and the index written again: every one of them was a place to stop.
+  EXPECT_GE(stops, 6);
 }
 
 }  // namespace

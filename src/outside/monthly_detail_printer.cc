@@ -1,0 +1,88 @@
+#include "outside/monthly_detail_printer.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "outside/monthly_listing.h"
+#include "shared/common.h"
+#include "shared/notices.h"
+#include "shared/program_names.h"
+#include "shared/records/monthly_records.h"
+#include "shared/records/report_number.h"
+#include "shared/report_writer.h"
+#include "shared/screen.h"
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kAmountHeadings[] = {"EST. VALUE", "EST. LOSS"};
+// A report number (9), two blanks and the address (30) before the amounts.
+constexpr TableColumns kAmounts{kAmountHeadings, "###,###,###", 41};
+
+struct Kind {
+  ValueKind kind;
+  std::string_view title;
+};
+constexpr Kind kKinds[] = {
+    {ValueKind::kStructure, "STRUCTURE"},
+    {ValueKind::kContent, "CONTENT"},
+    {ValueKind::kVehicle, "VEHICLE"},
+};
+
+}  // namespace
+
+Chain MonthlyDetailPrinter::run() {
+  Console& console = machine_.console();
+  program_function_keys(console);
+  show_please_wait(console);
+  const Directory& data = machine_.data();
+  std::string file;
+  std::string notice;
+  Status read = data.read_whole(kValueLossFile, file);
+  if (read.is_not_found()) read = Status::ok();  // no month made yet: an empty listing
+  if (!read.is_ok()) {
+    notice = notice_text(machine_, kMonthlyReportPrinter, read);
+  } else {
+    std::vector<ValueLossDetail> details;
+    const size_t length = static_cast<size_t>(kValueLossLength);
+    for (size_t at = 0; at + length <= file.size(); at += length) {
+      details.push_back(decode_value_loss(std::string_view(file).substr(at, length)));
+    }
+    std::stable_sort(details.begin(), details.end(), [](const auto& a, const auto& b) {
+      return a.kind != b.kind ? a.kind < b.kind : a.report_number < b.report_number;
+    });
+
+    ReportWriter writer(machine_.printer());
+    begin_monthly_listing(writer, kMonthlyReportPrinter, "MONTHLY VALUES AND LOSSES",
+                          read_month_end(data));
+    std::array<double, 2> all{};
+    for (const Kind& kind : kKinds) {
+      start_table(writer, kind.title, kAmounts);
+      std::array<double, 2> total{};
+      for (const ValueLossDetail& d : details) {
+        if (d.kind != kind.kind) continue;
+        total[0] += d.value;
+        total[1] += d.loss;
+        print_row(writer, kAmounts, show_report_number(d.report_number) + "  " + d.address,
+                  std::array{d.value, d.loss});
+      }
+      print_row(writer, kAmounts, "TOTAL " + std::string(kind.title), total);
+      all[0] += total[0];
+      all[1] += total[1];
+    }
+    start_table(writer, "ALL KINDS", kAmounts);
+    print_row(writer, kAmounts, "TOTAL", all);
+    writer.finish();
+    if (!writer.status().is_ok()) {
+      notice = notice_text(machine_, "MONTHLY VALUES AND LOSSES NOT PRINTED:", writer.status());
+    }
+  }
+  if (!notice.empty()) machine_.set_notice(std::move(notice));
+  console.clear();
+  console.move(1, 1);
+  return chain_to(machine_, kMonthlyProgram);
+}
+
+}  // namespace firelog

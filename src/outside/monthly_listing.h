@@ -1,0 +1,53 @@
+// What the two monthly report printers, KZA27008 and KZA27009, print alike:
+// the month-end date they take from RPTDAT.DAT, the heading of their pages
+// and tables of a label and columns of numbers.
+//
+// Every page begins:
+//   KZA2700n                  <title, centred>                     PAGE nnn
+//                            MONTH ENDING mm-dd-yy
+//   (blank line)
+// A table is a blank line, its title, its column headings and its rows:
+// the label from column 1 (30 characters unless the table says), the
+// numbers right-justified in fields from two columns after it. A table that would start within a
+// few lines of the page's end starts on the next page.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "shared/date_time.h"
+#include "shared/report_writer.h"
+
+namespace firelog {
+
+// The month-end date of RPTDAT.DAT (mmddyy); nullopt when the file is
+// missing or its first line is not a valid date.
+std::optional<Date> read_month_end(const Directory& data);
+
+// Lines of a page heading.
+inline constexpr int kMonthlyHeadingLines = 3;
+
+// Sets the page heading of a monthly listing and begins its first page.
+void begin_monthly_listing(ReportWriter& writer, std::string_view program, std::string_view title,
+                           const std::optional<Date>& month_end);
+
+// The columns of a table: the heading of each number field and the mask its
+// numbers are printed in; every field is as wide as the mask plus one.
+struct TableColumns {
+  std::span<const std::string_view> headings;
+  std::string_view mask;
+  int label_width = 30;
+};
+
+// A table's title and column headings, on a new page when fewer than
+// `rows_with_it` lines (the title included) are left on this one.
+void start_table(ReportWriter& writer, std::string_view title, const TableColumns& columns,
+                 int rows_with_it = 4);
+// One row of a table: `label` and the numbers of `values`, one a column.
+void print_row(ReportWriter& writer, const TableColumns& columns, std::string_view label,
+               std::span<const double> values);
+
+}  // namespace firelog
