@@ -43,13 +43,19 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   std::filesystem::path data = resolve_data_directory(o);
+  // A printer file named on the command line that cannot be printed to
+  // stops the run before anything is changed.
+  FilePrinter printer(files, o.printer ? *o.printer : data / "PRINTER.TXT");
+  if (o.printer) {
+    if (Status s = printer.check(); !s.is_ok()) return usage_error(err, s.message());
+  }
+
   DirectoryLock lock;
   if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
 
-  FilePrinter printer(files, o.printer ? *o.printer : data / "PRINTER.TXT");
   std::unique_ptr<Console> console;
   VirtualConsole* screen = nullptr;
   if (o.headless()) {
@@ -65,6 +71,7 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
     }
   }
 
+  console->let_lower_case_through(o.lower_case);
   Machine machine(*console, printer, Directory(files, data));
   for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
@@ -89,7 +96,10 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!parsed.error.empty()) return usage_error(err, parsed.error);
   const Options& o = parsed.options;
   if (o.help) {
-    out << kUsage;
+    out << kUsage << "\nprograms (firelog run PROGRAM):\n";
+    for (const ProgramEntry& p : all_programs()) {
+      if (p.make) out << "  " << p.name << "\n";
+    }
     return 0;
   }
   if (o.version) {
@@ -99,8 +109,13 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   switch (o.command) {
     case Command::kSeed:
       return run_seed(Directory(files, *o.target), o.seeding, out, err);
-    case Command::kDump:
-      return Dump(files, {*o.target, o.record, o.raw}).run(out, err);
+    case Command::kDump: {
+      // A bare name is a file of the data directory, where the suite keeps
+      // its files.
+      std::filesystem::path file = *o.target;
+      if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
+      return Dump(files, {file, o.record, o.raw}).run(out, err);
+    }
     case Command::kCheck:
       return run_check(Directory(files, o.target ? *o.target : resolve_data_directory(o)), o.repair,
                        out, err);

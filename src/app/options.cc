@@ -6,16 +6,18 @@
 #include <string_view>
 #include <utility>
 
+#include "shared/common.h"
+
 namespace firelog {
 
 const char kUsage[] =
     "usage: firelog [run PROGRAM] [OPTIONS]\n"
     "       firelog seed DIR [--reports N] [--seed S]\n"
-    "       firelog dump FILE [--record N] [--raw]\n"
+    "       firelog dump FILE [--data DIR] [--record N] [--raw]\n"
     "       firelog check [DIR] [--repair]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
-    "at PROGRAM.\n"
+    "at PROGRAM (named in any case, for example: firelog run logpost).\n"
     "\n"
     "options:\n"
     "  --data DIR        the data directory (default $FIRELOG_DATA, else\n"
@@ -29,6 +31,9 @@ const char kUsage[] =
     "                    folders (default diskettes/X in the data directory);\n"
     "                    X=DIR:removable makes DIR itself the one volume\n"
     "  --chain-log FILE  append the name of every program as it starts\n"
+    "  --lower-case      let lower-case letters through to the free-text fields\n"
+    "                    (names, addresses, remarks); without it every letter\n"
+    "                    typed comes as a capital, as on the clerks' terminals\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
@@ -38,6 +43,8 @@ const char kUsage[] =
     "                    from the number S (--seed, default 1); the same S gives\n"
     "                    the same files\n"
     "  dump FILE         show the records of a file of the suite, one field a line;\n"
+    "                    a name without a directory is looked for in the data\n"
+    "                    directory (--data, or the default above), in any case;\n"
     "                    --record N shows record N only, --raw shows the bytes\n"
     "  check [DIR]       check the data files of DIR (default: the data directory)\n"
     "                    and say what is wrong; --repair mends what can be mended\n"
@@ -73,12 +80,16 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   ParsedOptions out;
   Options& o = out.options;
   size_t i = 0;
+  if (i < args.size() && args[i] == "help") {
+    o.help = true;
+    return out;
+  }
   if (i < args.size() && args[i] == "run") {
     if (i + 1 >= args.size() || args[i + 1].starts_with("-")) {
       out.error = "run needs a program name";
       return out;
     }
-    o.program = args[i + 1];
+    o.program = upper_case(args[i + 1]);
     i += 2;
   } else if (i < args.size()) {
     for (const auto& [name, command] : kTools) {
@@ -110,7 +121,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--data") {
-      if (!belongs(a, suite || o.command == Command::kCheck) || !(v = value(a))) return out;
+      if (!belongs(a, o.command != Command::kSeed) || !(v = value(a))) return out;
       o.data = *v;
     } else if (a == "--type") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
@@ -127,6 +138,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--chain-log") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
       o.chain_log = *v;
+    } else if (a == "--lower-case") {
+      if (!belongs(a, suite)) return out;
+      o.lower_case = true;
     } else if (a == "--drive") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
       char letter = v->empty() ? 0 : static_cast<char>(std::toupper(*v->begin()));

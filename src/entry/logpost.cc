@@ -22,7 +22,7 @@ Chain LogPost::run() {
   message_ = machine_.take_notice();
   take_hand_offs();
   if (Status s = open_files(); !s.is_ok()) {
-    return give_up(notice_text(machine_, "LOGPOST", s));
+    return give_up(notice_text(machine_, kEntryProgram, s));
   }
   for (;;) {
     std::optional<Chain> chain;

@@ -37,10 +37,15 @@ class FilePrinter : public Printer {
 
   const std::filesystem::path& path() const { return path_; }
 
+  // Whether the printer file can be opened for printing, found out without
+  // leaving a file where there was none.
+  Status check();
+
  protected:
   Status send(std::string_view bytes) override;
 
  private:
+  Status open_file(std::unique_ptr<OpenFile>& file);
   FileSystem& files_;
   std::filesystem::path path_;
   std::unique_ptr<OpenFile> file_;

@@ -302,7 +302,9 @@ Key TerminalConsole::read_key() {
     }
     // Keys typed while the screen cannot be seen are dropped.
     if (!fits_) continue;
-    if (std::optional<Key> key = translate_terminal_key(code, function_keys())) return *key;
+    if (std::optional<Key> key = translate_terminal_key(code, function_keys())) {
+      return as_delivered(*key);
+    }
   }
 }
 

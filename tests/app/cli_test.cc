@@ -130,6 +130,69 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.err, "");
 }
 
+TEST_F(CliTest, HelpIsAlsoAWordAndListsTheProgramsThatCanBeStarted) {
+  for (const char* asked : {"--help", "help"}) {
+    SCOPED_TRACE(asked);
+    RunResult help = firelog_.run({asked});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: firelog", 0), 0u) << help.out;
+    const size_t programs = help.out.find("\nprograms (firelog run PROGRAM):\n");
+    ASSERT_NE(programs, std::string::npos) << help.out;
+    for (const char* name : {"LOGHOME", "LOGPOST", "KZA25002", "KZA25003", "KZSORT"}) {
+      EXPECT_NE(help.out.find(std::string("\n  ") + name + "\n", programs), std::string::npos)
+          << name;
+    }
+    EXPECT_EQ(help.err, "");
+  }
+}
+
+TEST_F(CliTest, ProgramNamesAreTakenInAnyCase) {
+  RunResult r = firelog_.run(
+      {"run", "logPost", "--data", data(), "--type", "{F1}{F1}", "--chain-log", path("chain")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir_.get("chain"), "LOGPOST\nLOGHOME\n");
+}
+
+TEST_F(CliTest, APrinterFileThatCannotBeOpenedStopsTheRunBeforeAnythingChanges) {
+  std::filesystem::create_directory(dir_ / "a-directory");
+  for (const std::string& printer : {path("no-such-dir/x.prn"), path("a-directory")}) {
+    SCOPED_TRACE(printer);
+    RunResult r = firelog_.run(
+        {"--data", data(), "--printer", printer, "--type", "{F1}", "--chain-log", path("chain")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("cannot open printer file " + printer), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data()));
+    EXPECT_FALSE(std::filesystem::exists(path("chain")));
+  }
+  // A printer file that can be opened but is not printed to is not left.
+  RunResult r = firelog_.run({"--data", data(), "--printer", path("x.prn"), "--type", "{F1}"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(dir_.exists("x.prn"));
+}
+
+TEST_F(CliTest, DumpFindsABareNameInTheDataDirectoryInAnyCase) {
+  std::filesystem::create_directories(dir_ / "xdg" / "firelog");
+  dir_.write("xdg/firelog/EOD25.DAT", std::string(75, ' '));
+  std::filesystem::create_directory(data());
+  dir_.write("data/KZR25001.DAT", std::string(30, ' '));
+  const struct {
+    std::vector<std::string> args;
+    std::string file;  // as the dump names it
+  } cases[] = {
+      {{"dump", "eod25.dat"}, path("xdg/firelog/EOD25.DAT")},
+      {{"dump", "Kzr25001.dat", "--data", data()}, data() + "/KZR25001.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunResult r =
+        firelog_.run(c.args, {{"FIRELOG_DATA", std::nullopt}, {"XDG_DATA_HOME", path("xdg")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("file: " + c.file + "\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("records: 1\n"), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(CliTest, SigningOffAtTheMenuExitsZero) {
   RunResult r = firelog_.run({"--data", data(), "--type", "{F1}", "--screen", path("screen"),
                               "--chain-log", path("chain")});

@@ -186,6 +186,10 @@ TEST_F(TerminalInTmux, MenuTakesKeysAndSignsOffWithF1) {
 
   send_keys("7");
   EXPECT_TRUE(shows(20, 31, "7")) << "a typed digit is echoed in the field";
+  // The keyboard sends capitals: a letter, refused in the field, is echoed
+  // as the key came.
+  send_keys("x");
+  EXPECT_TRUE(shows(20, 31, "X")) << screen_text();
 
   // Ctrl+C is the F3 character in raw mode, not an interrupt: the menu runs
   // its field again and takes the next key.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -106,6 +107,19 @@ TEST_F(LogToolsProgramTest, F2AfterMasterInformationOpensItAgain) {
   EXPECT_EQ(console_.row_text(1).substr(0, 8), "KZS27001");
   EXPECT_EQ(console_.cursor_row(), 6);
   EXPECT_EQ(console_.cursor_column(), 16);
+}
+
+// A file that cannot be opened is named on LOGHOME's message line, and
+// nothing is written.
+TEST_F(LogToolsTest, AFileThatCannotBeOpenedIsNamedOnTheHomeMenu) {
+  std::filesystem::remove(dir_ / "KZR25001.IDX");
+  std::filesystem::create_directories(dir_ / "KZR25001.IDX" / "inside");
+  testing::RunResult r = run("{F1}");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGHOME", "LOGTOOLS", "LOGHOME"}));
+  EXPECT_EQ(r.row(24), screen_row({{1, "LOGTOOLS CANNOT OPEN KZR25001.IDX: IS A DIRECTORY"}}));
+  EXPECT_EQ(dir_.read("KZR25001.DAT"), testing::mutual_aid_data());
+  EXPECT_EQ(dir_.read("EOD25.DAT"), testing::tools_control(2, 3));
 }
 
 // A program of the menu that is not there yet: the clerk is told so on the
