@@ -47,7 +47,10 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   // stops the run before anything is changed.
   FilePrinter printer(files, o.printer ? *o.printer : data / "PRINTER.TXT");
   if (o.printer) {
-    if (Status s = printer.check(); !s.is_ok()) return usage_error(err, s.message());
+    if (Status s = printer.check(); !s.is_ok()) {
+      err << "firelog: " << s.message() << "\n";
+      return kExitUsage;
+    }
   }
 
   DirectoryLock lock;
@@ -98,7 +101,9 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   if (o.help) {
     out << kUsage << "\nprograms (firelog run PROGRAM):\n";
     for (const ProgramEntry& p : all_programs()) {
-      if (p.make) out << "  " << p.name << "\n";
+      if (!p.make) continue;
+      out << "  " << p.name << std::string(10 - std::min<size_t>(p.name.size(), 8), ' ') << p.what
+          << "\n";
     }
     return 0;
   }

@@ -68,6 +68,9 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   } catch (const TerminalLost&) {
     err << "firelog: the terminal has gone away\n";
     status = kExitFailure;
+  } catch (const TerminalLeft&) {
+    err << "firelog: left with Ctrl-C while the terminal was too small for the suite\n";
+    status = kExitFailure;
   } catch (const std::exception& e) {
     err << "firelog: " << current << " failed: " << e.what() << "\n";
     status = kExitFailure;

@@ -69,6 +69,10 @@ struct ScriptExhausted {};
 // Thrown by a terminal that has gone away (reads failing again and again).
 struct TerminalLost {};
 
+// Thrown by a terminal whose user left with Ctrl-C while it was too small
+// to show the suite; the run ends as it would had the terminal been closed.
+struct TerminalLeft {};
+
 // A letter "a"-"z" as its capital; any other character as it is.
 inline char capital_letter(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

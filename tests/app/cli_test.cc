@@ -139,7 +139,7 @@ TEST_F(CliTest, HelpIsAlsoAWordAndListsTheProgramsThatCanBeStarted) {
     const size_t programs = help.out.find("\nprograms (firelog run PROGRAM):\n");
     ASSERT_NE(programs, std::string::npos) << help.out;
     for (const char* name : {"LOGHOME", "LOGPOST", "KZA25002", "KZA25003", "KZSORT"}) {
-      EXPECT_NE(help.out.find(std::string("\n  ") + name + "\n", programs), std::string::npos)
+      EXPECT_NE(help.out.find(std::string("\n  ") + name + "  ", programs), std::string::npos)
           << name;
     }
     EXPECT_EQ(help.err, "");
