@@ -130,8 +130,11 @@ FieldStep DetailProgram::answer_field() {
     return go_to(kFirstDetail);
   }
   if (Status status = store(); !status.is_ok()) {
+    // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
+    // reason goes to standard error when the run ends.
     clear_message();
     show_message(console(), file_.store_failure(adding()));
+    machine_.note(std::string(definition_.name) + ": " + status.message());
     answer.clear();
     show_prompt(console(), field(n));
     return go_to(n);

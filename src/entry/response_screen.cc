@@ -64,8 +64,12 @@ bool LogPost::save_response() {
     }
   }
   std::string record = encode_response(response_);
-  if (write_record(responses_.data(), response_record_number_, record).is_ok()) return true;
+  Status written = write_record(responses_.data(), response_record_number_, record);
+  if (written.is_ok()) return true;
+  // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
+  // reason goes to standard error when the run ends.
   show_message(machine_.console(), kCannotSave);
+  machine_.note("LOGPOST: " + written.message());
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "monthly/monthly_processing.h"
+#include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "support/monthly_bytes.h"
@@ -102,19 +103,26 @@ std::string attendance() {
   });
 }
 
+// The files of the month fixture, by name.
+std::vector<std::pair<std::string, std::string>> month_files(float table_entries) {
+  return {
+      {"KZR25003.DAT", responses()},
+      {"KZR25003.IDX", index_entries({{std::string(kCallA), 1},
+                                      {std::string(kCallB), 2},
+                                      {std::string(kCallC), 3},
+                                      {std::string(kCallD), 4},
+                                      {std::string(kCallE), 5},
+                                      {std::string(kCallF), 6}})},
+      {"KZR04001.DAT", incidents()},
+      {"KZR04001.IDX", index_entries({{std::string(kCallA), 1}})},
+      {"KZR25002.DAT", attendance()},
+      {"EOD04.DAT", control_record({1})},
+      {"EOD25.DAT", control_record({0, 5, table_entries})},  // 5 live response records
+  };
+}
+
 void write_month(const TempDir& dir, float table_entries) {
-  dir.write("KZR25003.DAT", responses());
-  dir.write("KZR25003.IDX", index_entries({{std::string(kCallA), 1},
-                                           {std::string(kCallB), 2},
-                                           {std::string(kCallC), 3},
-                                           {std::string(kCallD), 4},
-                                           {std::string(kCallE), 5},
-                                           {std::string(kCallF), 6}}));
-  dir.write("KZR04001.DAT", incidents());
-  dir.write("KZR04001.IDX", index_entries({{std::string(kCallA), 1}}));
-  dir.write("KZR25002.DAT", attendance());
-  dir.write("EOD04.DAT", control_record({1}));
-  dir.write("EOD25.DAT", control_record({0, 5, table_entries}));  // 5 live response records
+  for (const auto& [name, bytes] : month_files(table_entries)) dir.write(name, bytes);
 }
 
 std::vector<std::string> records_in(const std::string& file, size_t length) {
@@ -315,6 +323,28 @@ TEST(MonthlyFile, AFullReportTableStopsCountingAttendanceOnly) {
   EXPECT_EQ(count_of(lines, count_line("1010000020   ", 1)), 0);
   EXPECT_EQ(count_of(lines, count_line("11100D9      ", 1)), 1);
   EXPECT_EQ(lines.size(), 175u);
+}
+
+TEST(MonthlyFile, ADiskThatFillsUpLeavesNoHalfMonth) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  for (const auto& [name, bytes] : month_files(5)) ASSERT_TRUE(dir.write_all(name, bytes).is_ok());
+  // Room for RPTDAT.DAT, the fixed lines and a few more.
+  files.fill_up_at(files.used() + 8 + 120 * 75);
+  VirtualConsole console(key_steps("1021088Y"));
+  MemoryPrinter printer;
+  Machine machine(console, printer, dir);
+  EXPECT_THROW(MonthlyProcessing(machine).run(), ScriptExhausted);
+  // Back on the menu, which says what happened; the partial work files are
+  // gone and no sort was asked for.
+  EXPECT_EQ(console.text_at(1, 1, 8), "KZS27004");
+  EXPECT_EQ(console.row_text(24),
+            testing::screen_row({{1, "CANNOT WRITE KZR25007.DAT: DISK FULL"}}));
+  EXPECT_FALSE(dir.exists("KZR25007.DAT"));
+  EXPECT_FALSE(dir.exists("KZR25006.DAT"));
+  EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
+  for (const auto& [name, bytes] : month_files(5)) EXPECT_EQ(dir.read_all(name), bytes) << name;
 }
 
 TEST(MonthlyFile, ARunShowsWhereItIs) {
