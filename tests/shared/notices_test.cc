@@ -35,6 +35,8 @@ TEST(BriefText, FilesByTheirOwnNamesAndReasonsInTheSuitesWords) {
       {"KZR25003.IDX holds fewer entries than records",
        "KZR25003.IDX HOLDS FEWER ENTRIES THAN RECORDS"},
       {"/", "/"},
+      // Words with a slash that are no paths.
+      {"status F/F, copy to D/C, on 09/01/87", "STATUS F/F, COPY TO D/C, ON 09/01/87"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
