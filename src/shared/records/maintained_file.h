@@ -53,6 +53,10 @@ class MaintainedFile {
   // The file or index that ends in part of a record, so that nothing can
   // be added; empty when none does.
   std::string part_record_file() const { return file_.part_record_file(); }
+  // Stores the transaction of action letter `action` as a keeping screen
+  // takes it: "A" appends `record` (its number goes to `r`), "D" writes it
+  // back at `r` and marks it deleted, any other writes it back at `r`.
+  Status store(char action, std::int64_t& r, std::string_view record);
   // What the message line says when a transaction could not be stored:
   // the file to be checked when an addition met one that ends in part of a
   // record (its record would take that part's place, and its index entry
