@@ -105,7 +105,7 @@ FieldStep MastersVisit::id_field() {
 
 bool MastersVisit::look_up() {
   std::string record;
-  KeyLookup lookup = file_.find(master_key(master_.id_number), record);
+  KeyLookup lookup = file_.find(file_.key_of(encode_master(master_)), record);
   if (lookup.found() == adding()) {
     show_message(machine_.console(), adding() ? kAlreadyOnFile : kNotOnFile);
     return false;

@@ -35,6 +35,9 @@ class MaintainedFile {
   const FileDef& kind() const { return kind_; }
   const IndexedFile& file() const { return file_; }
 
+  // The key of `record` as the registry describes the primary index's key.
+  std::string key_of(std::string_view record) const { return build_key(kind_.primary(), record); }
+
   // The record with `key`: through the sorted part of the index, then the
   // records added since it was last sorted, then the index entries beyond
   // the part searched; deleted records are found too. Found: the record in
