@@ -60,7 +60,7 @@ std::optional<FieldStep> unless_accepted(FieldEditors& editors, bool& menu) {
 
 }  // namespace
 
-ActivityReports::ActivityReports(Machine& machine, const ReportFiles& files)
+ActivityReports::ActivityReports(Machine& machine, const ReportSources& files)
     : machine_(machine),
       files_(files),
       screens_(machine.console(), reports::screen_tables()),
