@@ -236,7 +236,7 @@ bool ActivityReports::enter_dates() {
       return FieldStep::kNext;
     }
     std::string answer =
-        editors_.edit_text(reports::kAnswerRow, reports::kAnswerColumn, 1, std::string());
+        editors_.edit_code(reports::kAnswerRow, reports::kAnswerColumn, 1, std::string());
     if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
     if (answer == "Y") return FieldStep::kNext;
     if (answer == "N") {
