@@ -41,8 +41,9 @@ Chain MonthlyDetailPrinter::run() {
   std::string file;
   std::string notice;
   Status read = data.read_whole(kValueLossFile, file);
-  if (read.is_not_found()) read = Status::ok();  // no month made yet: an empty listing
-  if (!read.is_ok()) {
+  if (read.is_not_found()) {
+    notice = kNoMonthlyFile;
+  } else if (!read.is_ok()) {
     notice = notice_text(machine_, kMonthlyReportPrinter, read);
   } else {
     std::vector<ValueLossDetail> details;

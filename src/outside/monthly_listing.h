@@ -23,6 +23,10 @@
 
 namespace firelog {
 
+// What the monthly menu says when a printer finds no work file to print.
+inline constexpr std::string_view kNoMonthlyFile =
+    "NO MONTHLY ACTIVITY REPORT FILE - FUNCTION 1 CREATES IT";
+
 // The month-end date of RPTDAT.DAT (mmddyy); nullopt when the file is
 // missing or its first line is not a valid date.
 std::optional<Date> read_month_end(const Directory& data);

@@ -270,6 +270,7 @@ Chain MonthlySummaryPrinter::run() {
   const Directory& data = machine_.data();
   std::string lines;
   if (Status s = data.read_whole(kSummaryLineFile, lines); !s.is_ok()) {
+    if (s.is_not_found()) return back(std::string(kNoMonthlyFile));
     return back(notice_text(machine_, kMonthlySortedPrinter, s));
   }
   const SummaryTotals totals = add_summary_lines(lines);

@@ -185,6 +185,17 @@ TEST_F(MonthlyPrintersTest, TheValueAndLossListing) {
   EXPECT_EQ(dir_.read("KZR25006.DAT"), details_);
 }
 
+TEST_F(MonthlyPrintersTest, WithoutAMonthlyFileNothingIsPrinted) {
+  std::filesystem::remove(dir_ / "KZR25007.DAT");
+  std::filesystem::remove(dir_ / "KZR25006.DAT");
+  run<MonthlySummaryPrinter>();
+  EXPECT_EQ(machine_.take_notice(), "NO MONTHLY ACTIVITY REPORT FILE - FUNCTION 1 CREATES IT");
+  run<MonthlyDetailPrinter>();
+  EXPECT_EQ(machine_.take_notice(), "NO MONTHLY ACTIVITY REPORT FILE - FUNCTION 1 CREATES IT");
+  EXPECT_EQ(printer_.text(), "");
+  EXPECT_FALSE(dir_.exists("KZR25008.DAT"));
+}
+
 TEST_F(MonthlyPrintersTest, WhatCannotBeDoneIsToldOnTheMonthlyMenu) {
   // A summary line file that is a directory cannot be read: nothing is
   // printed and no summaries are written.
