@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
 
@@ -53,6 +54,16 @@ class RecordFile {
   std::filesystem::path path_;
 };
 
+// What accounts for the changes to the records of a directory's files (the
+// audit log of the records layer): a Directory given one hands it to every
+// piece of the suite that writes records there.
+class RecordAccount {
+ public:
+  virtual ~RecordAccount() = default;
+  // The time of the session's clock.
+  virtual ClockReading now() const = 0;
+};
+
 // A directory holding files of the suite.
 class Directory {
  public:
@@ -68,6 +79,15 @@ class Directory {
   // Another directory of the same file system.
   Directory at(std::filesystem::path root) const { return Directory(*files_, std::move(root)); }
   const std::filesystem::path& root() const { return root_; }
+  // The same directory, its record changes accounted for by `account`
+  // (which outlives every copy); nullptr for none. Another directory made
+  // with at() has none.
+  Directory accounted_by(RecordAccount* account) const {
+    Directory copy = *this;
+    copy.account_ = account;
+    return copy;
+  }
+  RecordAccount* account() const { return account_; }
   std::filesystem::path path(std::string_view name) const { return root_ / std::string(name); }
 
   bool exists(std::string_view name) const;
@@ -100,6 +120,7 @@ class Directory {
  private:
   FileSystem* files_ = &real_file_system();
   std::filesystem::path root_;
+  RecordAccount* account_ = nullptr;
 };
 
 }  // namespace firelog

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/records/indexed_file.h"
+#include "shared/records/purge_archive.h"
 
 namespace firelog {
 namespace {
@@ -79,6 +80,11 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
   const std::string work_name = kind.work_name();
   std::int64_t kept = 0;
   std::string tail;
+  // The dropped records, whole as they stand, go to the purge archive
+  // before the data file without them takes its place.
+  std::string dropped;
+  const ClockReading when = dir.account() ? dir.account()->now() : system_clock().now();
+  PurgeArchiver archiver(dir, kind, when);
   {
     // Opening the data file first lets a work file that an interrupted
     // rebuild left in its place take the data file's name before it is
@@ -90,7 +96,10 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
     if (status.is_ok()) status = dir.open(work_name, kind.record_length, work);
     std::string record;
     for (std::int64_t r = 1; status.is_ok() && read_record(data, r, record) == 0; ++r) {
-      if (kind.is_marked(record)) continue;
+      if (kind.is_marked(record)) {
+        dropped += record;
+        continue;
+      }
       if (++kept > kRecordNumberLimit) {
         status = Status::invalid(std::string(kind.data_name) +
                                  " holds more live records than an index can name");
@@ -107,22 +116,27 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
       status =
           append_tail(dir, work_name, static_cast<std::uint64_t>(kept) * kind.record_length, tail);
     }
+    if (status.is_ok()) status = archiver.keep(dropped);
     if (!status.is_ok()) return status;
   }
 
-  // The work file is complete and durable. Empty the indexes before the
-  // data file changes, so that none of them ever names records of the
-  // other version of the data file.
+  // The work file is complete and durable, and so is the archive of what
+  // it leaves out. Empty the indexes before the data file changes, so that
+  // none of them ever names records of the other version of the data file.
   for (const IndexDef& index : kind.indexes) {
     Status status = dir.write_all(index.name, "");
     if (!status.is_ok()) return status;
   }
   Status status = dir.rename(work_name, kind.data_name);
   if (!status.is_ok()) return status;
+  // The new data file is in place: its indexes are written whether or not
+  // the journal takes the purge's end (the next rebuild settles that).
+  Status journal = archiver.done();
 
   std::int64_t indexed = 0;
   status = build_indexes(dir, kind, &indexed);
   if (!status.is_ok()) return status;
+  if (!journal.is_ok()) return journal;
   *live_records = kept;
   return Status::ok();
 }

@@ -26,9 +26,11 @@ using RecordNormaliser = std::function<std::string(std::string_view record)>;
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records);
 
 // Drops the marked records of the data file of `kind` and writes its indexes
-// afresh. The kept records, normalised by the row's rewrite (kind.normalise;
-// none: as they stand) and cut to their written positions, are written in their old order to the
-// work file
+// afresh. The dropped records are appended whole to the purge archive
+// (purge_archive.h) once the work file is durable and before the data file
+// changes, so none is gone before it is archived. The kept records, normalised by the row's rewrite
+// (kind.normalise; none: as they stand) and cut to their written positions, are written in their
+// old order to the work file
 // (".TMP"), which is made durable and then renamed over the data file in one
 // step; the indexes are emptied just before the rename and written from the
 // new data file after it. At no moment are the live records only in the
