@@ -11,8 +11,10 @@
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
 #include "platform/key_script.h"
+#include "platform/session_user.h"
 #include "platform/terminal_console.h"
 #include "platform/virtual_console.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {
@@ -75,7 +77,10 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   console->let_lower_case_through(o.lower_case);
-  Machine machine(*console, printer, Directory(files, data));
+  // Every record the run writes in the data directory is logged.
+  const Directory data_dir(files, data);
+  AuditLog audit(data_dir, system_clock(), session_user_name());
+  Machine machine(*console, printer, data_dir.accounted_by(&audit));
   for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;

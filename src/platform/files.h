@@ -18,6 +18,16 @@
 
 namespace firelog {
 
+// What accounts for the changes to the records of a directory's files (the
+// audit log of the records layer): a Directory given one hands it to every
+// piece of the suite that writes records there.
+class RecordAccount {
+ public:
+  virtual ~RecordAccount() = default;
+  // The time of the session's clock.
+  virtual ClockReading now() const = 0;
+};
+
 // A file opened for random access with a fixed record length. Records count
 // from 1; record r occupies bytes (r - 1) x L + 1 .. r x L. Bytes after the
 // last whole record belong to no record and are left alone.
@@ -48,20 +58,16 @@ class RecordFile {
   // Makes what was written durable.
   Status sync();
 
+  // What accounts for changes to its records: the account of the Directory
+  // it was opened from.
+  RecordAccount* account() const { return account_; }
+  void set_account(RecordAccount* account) { account_ = account; }
+
  private:
   std::unique_ptr<OpenFile> file_;
+  RecordAccount* account_ = nullptr;
   int record_length_ = 0;
   std::filesystem::path path_;
-};
-
-// What accounts for the changes to the records of a directory's files (the
-// audit log of the records layer): a Directory given one hands it to every
-// piece of the suite that writes records there.
-class RecordAccount {
- public:
-  virtual ~RecordAccount() = default;
-  // The time of the session's clock.
-  virtual ClockReading now() const = 0;
 };
 
 // A directory holding files of the suite.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {
@@ -48,13 +49,45 @@ Status appendable(const RecordFile& file) {
                             " firelog check has been run");
 }
 
-Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
+namespace {
+
+Status write_accounted(RecordFile& file, std::int64_t r, std::string_view record,
+                       const AuditKind* what) {
   if (r < 1 || r > file.record_count() + 1) {
     return Status::invalid("record " + std::to_string(r) + " lies beyond the end of " +
                            file.path().string() + " (" + std::to_string(file.record_count()) +
                            " records)");
   }
-  return file.write(r, record);
+  AuditLog* log = audit_log_of(file);
+  const FileDef* kind = log ? find_file(file.path().filename().string()) : nullptr;
+  if (!kind || !audited(*kind)) return file.write(r, record);
+
+  std::string before;
+  const bool added = !file.read(r, before);
+  if (Status s = file.write(r, record); !s.is_ok()) return s;
+  std::string after;
+  if (!file.read(r, after)) return Status::io_error("cannot read back " + file.path().string());
+  AuditKind kind_of_write = AuditKind::kChange;
+  if (what) {
+    kind_of_write = *what;
+  } else if (added) {
+    kind_of_write = AuditKind::kAdd;
+  } else if (kind->is_marked(after) && !kind->is_marked(before)) {
+    kind_of_write = AuditKind::kDelete;
+  } else if (kind->is_marked(before) && !kind->is_marked(after)) {
+    kind_of_write = AuditKind::kUndelete;
+  }
+  return log->record_written(*kind, kind_of_write, r, added ? "" : before, after);
+}
+
+}  // namespace
+
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
+  return write_accounted(file, r, record, nullptr);
+}
+
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record, AuditKind what) {
+  return write_accounted(file, r, record, &what);
 }
 
 std::int64_t searchable_count(double counter, const RecordFile& index) {

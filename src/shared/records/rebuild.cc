@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shared/records/audit_log.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/purge_archive.h"
 
@@ -83,6 +84,7 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
   // The dropped records, whole as they stand, go to the purge archive
   // before the data file without them takes its place.
   std::string dropped;
+  std::vector<std::int64_t> dropped_numbers;
   const ClockReading when = dir.account() ? dir.account()->now() : system_clock().now();
   PurgeArchiver archiver(dir, kind, when);
   {
@@ -98,6 +100,7 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
     for (std::int64_t r = 1; status.is_ok() && read_record(data, r, record) == 0; ++r) {
       if (kind.is_marked(record)) {
         dropped += record;
+        dropped_numbers.push_back(r);
         continue;
       }
       if (++kept > kRecordNumberLimit) {
@@ -132,6 +135,10 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
   // The new data file is in place: its indexes are written whether or not
   // the journal takes the purge's end (the next rebuild settles that).
   Status journal = archiver.done();
+  AuditLog* log = audit_log_of(dir);
+  if (log && journal.is_ok() && !dropped_numbers.empty()) {
+    journal = log->records_purged(kind, dropped_numbers, dropped);
+  }
 
   std::int64_t indexed = 0;
   status = build_indexes(dir, kind, &indexed);
