@@ -38,17 +38,9 @@ std::string field_value(const FieldDef& f, std::string_view record) {
   return text;
 }
 
-const FieldDef* report_number_field(const FileDef& kind) {
-  if (!kind.layout) return nullptr;
-  for (const FieldDef& f : kind.layout()) {
-    if (f.name == "report_number") return &f;
-  }
-  return nullptr;
-}
-
 std::string report_of(const FileDef& kind, std::string_view record) {
-  const FieldDef* f = report_number_field(kind);
-  return f ? compact_report_number(FieldReader(record).text(*f)) : "";
+  std::string stored = report_number_of(kind, record);
+  return stored.empty() ? "" : compact_report_number(stored);
 }
 
 // A small reader of the log's own lines: objects of strings, whole numbers
@@ -197,6 +189,10 @@ Status AuditLog::append(std::string lines) {
   }
   return Status::io_error(std::string(kAuditLogFile) + " CANNOT BE WRITTEN: " +
                           "changes made but not logged (" + reason_of(status) + ")");
+}
+
+bool is_audit_failure(const Status& status) {
+  return status.code() == Status::Code::kIOError && status.message().starts_with(kAuditLogFile);
 }
 
 AuditLog* audit_log_of(const Directory& dir) { return dynamic_cast<AuditLog*>(dir.account()); }

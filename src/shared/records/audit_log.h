@@ -82,6 +82,10 @@ class AuditLog : public RecordAccount {
   std::vector<std::string> unwritten_;
 };
 
+// Whether `status` is the failure of the audit log: the record was written,
+// the line saying so was not.
+bool is_audit_failure(const Status& status);
+
 // The audit log accounting for `dir`, or nullptr.
 AuditLog* audit_log_of(const Directory& dir);
 AuditLog* audit_log_of(const RecordFile& file);

@@ -141,6 +141,10 @@ class IndexedFile {
   // record limit, and when the data file or an index ends in part of a
   // record (appendable); nothing is written then.
   Status add(std::string_view record, ControlRecord& counters, std::int64_t* number);
+  // The same for a record that comes back whole as it was stored (all of
+  // its record length, the mark cleared), logged as a write of kind `what`.
+  Status add_whole(std::string_view record, ControlRecord& counters, std::int64_t* number,
+                   AuditKind what);
 
   // The name of the first of the data file and its indexes that ends in
   // part of a record, so that nothing can be added (appendable); empty when
@@ -152,6 +156,9 @@ class IndexedFile {
   }
 
  private:
+  Status append(std::string bytes, ControlRecord& counters, std::int64_t* number,
+                const AuditKind* what);
+
   const FileDef* kind_ = nullptr;
   RecordFile data_;
   std::vector<RecordFile> indexes_;

@@ -120,8 +120,12 @@ Status PurgeArchiver::cut_back(const std::string& name, std::uint64_t size) cons
   return data_.write_all(name, bytes);
 }
 
+Status append_journal_line(const Directory& data, const JournalLine& line) {
+  return append_durably(data, kArchiveJournal, format_journal_line(line));
+}
+
 Status PurgeArchiver::append_line(const JournalLine& line) const {
-  return append_durably(data_, kArchiveJournal, format_journal_line(line));
+  return append_journal_line(data_, line);
 }
 
 Status PurgeArchiver::keep(std::string_view dropped) {

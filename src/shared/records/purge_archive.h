@@ -50,6 +50,8 @@ struct JournalLine {
 // it are given).
 Status read_journal(const Directory& data, std::vector<JournalLine>& lines);
 std::string format_journal_line(const JournalLine& line);
+// Appends `line` to the journal and makes it durable.
+Status append_journal_line(const Directory& data, const JournalLine& line);
 // "YYYY-MM-DD hh:mm:ss"
 std::string journal_time(const ClockReading& when);
 
