@@ -62,7 +62,8 @@ class ShortRecords {
   }
   bool less(const Entry& a, const Entry& b) const { return key_less(a, b); }
   static unsigned byte(const Entry& e, std::size_t depth) {
-    return depth < 8 ? (e.high >> (56 - 8 * depth)) & 0xFF : (e.low >> (56 - 8 * (depth - 8))) & 0xFF;
+    return depth < 8 ? (e.high >> (56 - 8 * depth)) & 0xFF
+                     : (e.low >> (56 - 8 * (depth - 8))) & 0xFF;
   }
   // Entries that agree in every key byte are equal records.
   void order_ties(Entry*, std::size_t) const {}
@@ -88,8 +89,7 @@ class LongRecords {
   static constexpr std::size_t key_bytes() { return 12; }
   Entry make(std::size_t r) const {
     const unsigned char* p = base_ + r * length_;
-    return {big_endian8(p),
-            static_cast<std::uint32_t>(big_endian8(p + 4) & 0xFFFFFFFFu),
+    return {big_endian8(p), static_cast<std::uint32_t>(big_endian8(p + 4) & 0xFFFFFFFFu),
             static_cast<std::uint32_t>(r)};
   }
   static bool key_less(const Entry& a, const Entry& b) {
@@ -101,10 +101,12 @@ class LongRecords {
     return rest_less(a, b);
   }
   static unsigned byte(const Entry& e, std::size_t depth) {
-    return depth < 8 ? (e.high >> (56 - 8 * depth)) & 0xFF : (e.middle >> (24 - 8 * (depth - 8))) & 0xFF;
+    return depth < 8 ? (e.high >> (56 - 8 * depth)) & 0xFF
+                     : (e.middle >> (24 - 8 * (depth - 8))) & 0xFF;
   }
   void order_ties(Entry* entries, std::size_t n) const {
-    std::sort(entries, entries + n, [this](const Entry& a, const Entry& b) { return rest_less(a, b); });
+    std::sort(entries, entries + n,
+              [this](const Entry& a, const Entry& b) { return rest_less(a, b); });
   }
   void put(const Entry& e, unsigned char* out) const {
     std::memcpy(out, base_ + static_cast<std::size_t>(e.record) * length_, length_);
@@ -137,7 +139,8 @@ void insertion_sort(const Records& records, Entry* a, std::size_t n) {
 // in which all entries agree is passed over at the cost of one count.
 // `scratch` holds as many entries as `a`.
 template <typename Records, typename Entry>
-void radix_sort(const Records& records, Entry* a, Entry* scratch, std::size_t n, std::size_t depth) {
+void radix_sort(const Records& records, Entry* a, Entry* scratch, std::size_t n,
+                std::size_t depth) {
   while (true) {
     if (n < 2) return;
     if (depth == records.key_bytes()) {
@@ -217,7 +220,8 @@ void sort_into(const Records& records, std::size_t count, std::size_t length, un
 
   on_threads(threads, [&](unsigned t) {
     const std::size_t last = share_start(count, t + 1, threads);
-    for (std::size_t r = share_start(count, t, threads); r < last; ++r) entries[r] = records.make(r);
+    for (std::size_t r = share_start(count, t, threads); r < last; ++r)
+      entries[r] = records.make(r);
   });
 
   // The bounds of the groups, from every sample_step-th entry.
@@ -297,7 +301,8 @@ bool in_order(const char* bytes, std::size_t length, std::size_t count) {
 
 void sort_records(std::string& bytes, int record_length) {
   if (record_length <= 0) return;
-  sort_records(bytes, record_length, threads_for(bytes.size() / static_cast<std::size_t>(record_length)));
+  sort_records(bytes, record_length,
+               threads_for(bytes.size() / static_cast<std::size_t>(record_length)));
 }
 
 void sort_records(std::string& bytes, int record_length, unsigned threads) {

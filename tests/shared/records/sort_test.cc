@@ -75,9 +75,9 @@ std::string sorted_plainly(std::string_view bytes, size_t length) {
   const size_t whole = bytes.size() / length * length;
   for (size_t at = 0; at < whole; at += length) records.emplace_back(bytes.substr(at, length));
   std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
   });
   std::string out;
   for (const std::string& r : records) out += r;
@@ -125,8 +125,8 @@ TEST(SortRecords, GivesThePlainSortOnAnyNumberOfThreads) {
     const size_t count = length > 100 ? 700 : 5000;
     for (const auto& shape : shapes) {
       const size_t shared = std::min(shape.shared, length - 1);
-      const std::string bytes =
-          random_records(random, count, length, shared, shape.alphabet, length > 1 ? length / 2 : 0);
+      const std::string bytes = random_records(random, count, length, shared, shape.alphabet,
+                                               length > 1 ? length / 2 : 0);
       const std::string expected = sorted_plainly(bytes, length);
       for (unsigned threads : {1u, 2u, 3u, 8u}) {
         std::string sorted = bytes;
