@@ -46,7 +46,9 @@ const char kUsage[] =
 namespace {
 
 constexpr std::pair<std::string_view, Command> kTools[] = {
-    {"seed", Command::kSeed}, {"dump", Command::kDump}, {"check", Command::kCheck}};
+    {"seed", Command::kSeed}, {"dump", Command::kDump},
+    {"check", Command::kCheck}, {"pdf", Command::kPdf},
+    {"print-spool", Command::kPrintSpool}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -65,6 +67,11 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
   }
   if (value > most) return std::nullopt;
   return value;
+}
+
+// Whether `command` takes names of files or directories after it.
+bool takes_names(Command command) {
+  return command != Command::kSuite && command != Command::kPrintSpool;
 }
 
 }  // namespace
@@ -110,7 +117,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--data") {
-      if (!belongs(a, suite || o.command == Command::kCheck) || !(v = value(a))) return out;
+      if (!belongs(a, suite || o.command == Command::kCheck ||
+                          o.command == Command::kPrintSpool) ||
+          !(v = value(a))) {
+        return out;
+      }
       o.data = *v;
     } else if (a == "--type") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
@@ -122,7 +133,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!belongs(a, suite) || !(v = value(a))) return out;
       o.screen = *v;
     } else if (a == "--printer") {
-      if (!belongs(a, suite) || !(v = value(a))) return out;
+      if (!belongs(a, suite || o.command == Command::kPrintSpool) || !(v = value(a))) return out;
       o.printer = *v;
     } else if (a == "--chain-log") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
@@ -170,10 +181,14 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;
-    } else if (!suite && !a.starts_with("-") && !o.target) {
+    } else if (takes_names(o.command) && !a.starts_with("-") && !o.target) {
       o.target = a;
-    } else if (!suite && !a.starts_with("-")) {
-      out.error = std::string(command_name(o.command)) + " takes one name, not also \"" + a + "\"";
+    } else if (o.command == Command::kPdf && !a.starts_with("-") && !o.output) {
+      o.output = a;
+    } else if (takes_names(o.command) && !a.starts_with("-")) {
+      out.error = std::string(command_name(o.command)) +
+                  (o.command == Command::kPdf ? " takes two names" : " takes one name") +
+                  ", not also \"" + a + "\"";
       return out;
     } else {
       out.error = "unknown option \"" + a + "\"";
@@ -184,10 +199,19 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.type_keys && o.key_file) out.error = "--type and --keys cannot be used together";
   if (o.command == Command::kSeed && !o.target) out.error = "seed needs a directory to fill";
   if (o.command == Command::kDump && !o.target) out.error = "dump needs a file name";
+  if (o.command == Command::kPdf && !o.output) {
+    out.error = "pdf needs a printed text file and the PDF file to make";
+  }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";
   }
   return out;
+}
+
+std::optional<std::string> chosen_printer(const Options& options) {
+  if (options.printer) return options.printer;
+  if (const char* env = std::getenv("FIRELOG_PRINTER"); env && *env) return std::string(env);
+  return std::nullopt;
 }
 
 std::filesystem::path resolve_data_directory(const Options& options) {

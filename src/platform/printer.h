@@ -1,4 +1,5 @@
-// The line printer: text lines and form feeds.
+// The line printer: text lines and form feeds, and the printouts of the
+// programs' runs.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,17 @@ class Printer {
   // Ends the page: the byte 0Ch.
   Status form_feed() { return send("\x0C"); }
 
+  // Whether the printer can be printed to, found out before the suite
+  // starts without leaving anything behind.
+  virtual Status check() { return Status::ok(); }
+  // A program of the suite starts: what it prints until end_run is its
+  // printout.
+  virtual void begin_run(std::string_view program) { (void)program; }
+  // The program has ended. A printer that takes whole printouts sends the
+  // printout now, if the program printed anything; when it cannot, the
+  // answer says why and where the printout is kept.
+  virtual Status end_run() { return Status::ok(); }
+
  protected:
   // Sends bytes to the printer as they are.
   virtual Status send(std::string_view bytes) = 0;
@@ -37,10 +49,15 @@ class FilePrinter : public Printer {
 
   const std::filesystem::path& path() const { return path_; }
 
+  // Whether the printer file can be opened for printing, found out without
+  // leaving a file where there was none.
+  Status check() override;
+
  protected:
   Status send(std::string_view bytes) override;
 
  private:
+  Status open_file(std::unique_ptr<OpenFile>& file);
   FileSystem& files_;
   std::filesystem::path path_;
   std::unique_ptr<OpenFile> file_;
