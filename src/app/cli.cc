@@ -45,25 +45,29 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   std::filesystem::path data = resolve_data_directory(o);
+  // A printer named on the command line or in the environment that cannot
+  // be printed to stops the run before anything is changed.
+  std::unique_ptr<Printer> printer;
+  const std::optional<std::string> named = chosen_printer(o);
+  PrinterPlaces places{files, data, system_clock(), system_commands()};
+  if (Status s =
+          make_printer(named ? *named : "file:" + (data / "PRINTER.TXT").string(), places, printer);
+      !s.is_ok()) {
+    return usage_error(err, s.message());
+  }
+  if (named) {
+    if (Status s = printer->check(); !s.is_ok()) {
+      err << "firelog: " << s.message() << "\n";
+      return kExitUsage;
+    }
+  }
+
   DirectoryLock lock;
   if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
 
-  // A printer named on the command line or in the environment that cannot
-  // be printed to stops the run before anything is changed.
-  std::unique_ptr<Printer> printer;
-  const std::optional<std::string> named = chosen_printer(o);
-  PrinterPlaces places{files, data, system_clock(), system_commands()};
-  if (Status s = make_printer(named ? *named : "file:" + (data / "PRINTER.TXT").string(), places,
-                              printer);
-      !s.is_ok()) {
-    return usage_error(err, s.message());
-  }
-  if (named) {
-    if (Status s = printer->check(); !s.is_ok()) return usage_error(err, s.message());
-  }
   std::unique_ptr<Console> console;
   VirtualConsole* screen = nullptr;
   if (o.headless()) {
@@ -79,6 +83,7 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
     }
   }
 
+  console->let_lower_case_through(o.lower_case);
   Machine machine(*console, *printer, Directory(files, data));
   for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
@@ -147,7 +152,12 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!parsed.error.empty()) return usage_error(err, parsed.error);
   const Options& o = parsed.options;
   if (o.help) {
-    out << kUsage;
+    out << kUsage << "\nprograms (firelog run PROGRAM):\n";
+    for (const ProgramEntry& p : all_programs()) {
+      if (!p.make) continue;
+      out << "  " << p.name << std::string(10 - std::min<size_t>(p.name.size(), 8), ' ') << p.what
+          << "\n";
+    }
     return 0;
   }
   if (o.version) {
@@ -157,8 +167,13 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   switch (o.command) {
     case Command::kSeed:
       return run_seed(Directory(files, *o.target), o.seeding, out, err);
-    case Command::kDump:
-      return Dump(files, {*o.target, o.record, o.raw}).run(out, err);
+    case Command::kDump: {
+      // A bare name is a file of the data directory, where the suite keeps
+      // its files.
+      std::filesystem::path file = *o.target;
+      if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
+      return Dump(files, {file, o.record, o.raw}).run(out, err);
+    }
     case Command::kCheck:
       return run_check(Directory(files, o.target ? *o.target : resolve_data_directory(o)), o.repair,
                        out, err);

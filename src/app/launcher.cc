@@ -19,7 +19,10 @@ void append_line(FileSystem& files, const std::filesystem::path& file, const std
 // where it is kept.
 void end_print_run(Machine& machine) {
   if (Status s = machine.printer().end_run(); !s.is_ok()) {
-    machine.set_notice(notice_text(machine, "", s));
+    machine.set_notice(notice_text(machine, "PRINTOUT KEPT IN SPOOL:", s));
+    if (auto kept = machine.printer().kept()) {
+      machine.note("the printout is kept as " + kept->string() + "; firelog print-spool sends it");
+    }
   }
 }
 
@@ -78,6 +81,9 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
     status = kExitScriptUsedUp;
   } catch (const TerminalLost&) {
     err << "firelog: the terminal has gone away\n";
+    status = kExitFailure;
+  } catch (const TerminalLeft&) {
+    err << "firelog: left with Ctrl-C while the terminal was too small for the suite\n";
     status = kExitFailure;
   } catch (const std::exception& e) {
     err << "firelog: " << current << " failed: " << e.what() << "\n";

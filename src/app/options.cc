@@ -6,16 +6,20 @@
 #include <string_view>
 #include <utility>
 
+#include "shared/common.h"
+
 namespace firelog {
 
 const char kUsage[] =
     "usage: firelog [run PROGRAM] [OPTIONS]\n"
     "       firelog seed DIR [--reports N] [--seed S]\n"
-    "       firelog dump FILE [--record N] [--raw]\n"
+    "       firelog dump FILE [--data DIR] [--record N] [--raw]\n"
     "       firelog check [DIR] [--repair]\n"
+    "       firelog pdf IN OUT\n"
+    "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
-    "at PROGRAM.\n"
+    "at PROGRAM (named in any case, for example: firelog run logpost).\n"
     "\n"
     "options:\n"
     "  --data DIR        the data directory (default $FIRELOG_DATA, else\n"
@@ -23,12 +27,23 @@ const char kUsage[] =
     "  --type KEYS       run headless on the virtual screen, typing KEYS\n"
     "  --keys FILE       run headless, typing the key script in FILE\n"
     "  --screen FILE     append screen snapshots ({SNAP}) and the final screen\n"
-    "  --printer FILE    append printed output to FILE (default PRINTER.TXT in\n"
-    "                    the data directory)\n"
+    "  --printer DEST    where printouts go (default $FIRELOG_PRINTER, else\n"
+    "                    file:PRINTER.TXT in the data directory):\n"
+    "                      file:PATH  appended to the file PATH (a bare PATH too)\n"
+    "                      dir:PATH   a text file per program run in folder PATH\n"
+    "                      lp         a print job per program run, default queue\n"
+    "                      lp:QUEUE   a print job per program run, queue QUEUE\n"
+    "                      pdf:PATH   a PDF per program run: the file PATH.pdf,\n"
+    "                                 or in the folder PATH\n"
+    "                    a printout that cannot go out is kept in the folder\n"
+    "                    spool of the data directory\n"
     "  --drive X=DIR     diskette drive X is the directory DIR of numbered volume\n"
     "                    folders (default diskettes/X in the data directory);\n"
     "                    X=DIR:removable makes DIR itself the one volume\n"
     "  --chain-log FILE  append the name of every program as it starts\n"
+    "  --lower-case      let lower-case letters through to the free-text fields\n"
+    "                    (names, addresses, remarks); without it every letter\n"
+    "                    typed comes as a capital, as on the clerks' terminals\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
@@ -38,17 +53,25 @@ const char kUsage[] =
     "                    from the number S (--seed, default 1); the same S gives\n"
     "                    the same files\n"
     "  dump FILE         show the records of a file of the suite, one field a line;\n"
+    "                    a name without a directory is looked for in the data\n"
+    "                    directory (--data, or the default above), in any case;\n"
     "                    --record N shows record N only, --raw shows the bytes\n"
     "  check [DIR]       check the data files of DIR (default: the data directory)\n"
     "                    and say what is wrong; --repair mends what can be mended\n"
-    "                    safely and says what it did\n";
+    "                    safely and says what it did\n"
+    "  pdf IN OUT        make the PDF OUT of the printed text file IN: 66 lines\n"
+    "                    a page, 80 columns, a form feed starts a page\n"
+    "  print-spool       send the printouts kept in the spool folder to the\n"
+    "                    printer (--printer, $FIRELOG_PRINTER, else lp), oldest\n"
+    "                    first\n";
 
 namespace {
 
-constexpr std::pair<std::string_view, Command> kTools[] = {
-    {"seed", Command::kSeed}, {"dump", Command::kDump},
-    {"check", Command::kCheck}, {"pdf", Command::kPdf},
-    {"print-spool", Command::kPrintSpool}};
+constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSeed},
+                                                           {"dump", Command::kDump},
+                                                           {"check", Command::kCheck},
+                                                           {"pdf", Command::kPdf},
+                                                           {"print-spool", Command::kPrintSpool}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -80,12 +103,16 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   ParsedOptions out;
   Options& o = out.options;
   size_t i = 0;
+  if (i < args.size() && args[i] == "help") {
+    o.help = true;
+    return out;
+  }
   if (i < args.size() && args[i] == "run") {
     if (i + 1 >= args.size() || args[i + 1].starts_with("-")) {
       out.error = "run needs a program name";
       return out;
     }
-    o.program = args[i + 1];
+    o.program = upper_case(args[i + 1]);
     i += 2;
   } else if (i < args.size()) {
     for (const auto& [name, command] : kTools) {
@@ -117,11 +144,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--data") {
-      if (!belongs(a, suite || o.command == Command::kCheck ||
-                          o.command == Command::kPrintSpool) ||
-          !(v = value(a))) {
+      if (!belongs(a, o.command != Command::kSeed && o.command != Command::kPdf) || !(v = value(a)))
         return out;
-      }
       o.data = *v;
     } else if (a == "--type") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
@@ -138,6 +162,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--chain-log") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
       o.chain_log = *v;
+    } else if (a == "--lower-case") {
+      if (!belongs(a, suite)) return out;
+      o.lower_case = true;
     } else if (a == "--drive") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
       char letter = v->empty() ? 0 : static_cast<char>(std::toupper(*v->begin()));

@@ -1,13 +1,14 @@
 // The command line of the suite:
 //   firelog [run PROGRAM] [--data DIR] [--type KEYS | --keys FILE]
 //           [--screen FILE] [--printer DEST] [--drive X=DIR[:removable]]...
-//           [--chain-log FILE]
+//           [--chain-log FILE] [--lower-case]
 // and of the tools for the people who run it:
 //   firelog seed DIR [--reports N] [--seed S]
-//   firelog dump FILE [--record N] [--raw]
+//   firelog dump FILE [--data DIR] [--record N] [--raw]
 //   firelog check [DIR] [--repair]
 //   firelog pdf IN OUT
 //   firelog print-spool [--data DIR] [--printer DEST]
+// Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ struct DriveOption {
 
 struct Options {
   Command command = Command::kSuite;
-  std::string program = std::string(kHomeMenuProgram);
+  std::string program = std::string(kHomeMenuProgram);  // in capitals
   std::optional<std::filesystem::path> data;
   std::optional<std::string> type_keys;           // --type
   std::optional<std::filesystem::path> key_file;  // --keys
@@ -41,6 +42,7 @@ struct Options {
   std::optional<std::string> printer;  // a destination, as printers.h names them
   std::vector<DriveOption> drives;
   std::optional<std::filesystem::path> chain_log;
+  bool lower_case = false;  // the keyboard lets lower case through
   bool help = false;
   bool version = false;
 

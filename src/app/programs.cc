@@ -13,6 +13,7 @@
 #include "outside/monthly_detail_printer.h"
 #include "outside/monthly_summary_printer.h"
 #include "reorganise/reorganise.h"
+#include "reports/activity_reports.h"
 #include "utilities/logtools.h"
 
 namespace firelog {
@@ -24,22 +25,22 @@ std::unique_ptr<Program> make(Machine& machine) {
 }
 
 constexpr ProgramEntry kPrograms[] = {
-    {kHomeMenuProgram, make<LogHome>, true},
-    {kSortProgram, make<KzSort>},
-    {kEntryProgram, make<LogPost>},
-    {kReorganiseProgram, make<Reorganise>},
-    {kIncidentReportProgram, make<IncidentReport>},
-    {kAttendanceProgram, make<Attendance>},
-    {kEmsPatientProgram, make<EmsPatients>},
-    {kReportsProgram, nullptr},
-    {kUtilitiesProgram, make<LogTools>, true},
-    {kBackupProgram, make<BackupRestore>},
-    {kMonthlyProgram, make<MonthlyProcessing>},
-    {kCreateHistoryProgram, make<CreateHistory>},
-    {kRestoreHistoryProgram, make<HistoryRestore>},
-    {kHistoryReportsProgram, nullptr},
-    {kMonthlyReportPrinter, make<MonthlyDetailPrinter>},
-    {kMonthlySortedPrinter, make<MonthlySummaryPrinter>},
+    {kHomeMenuProgram, make<LogHome>, true, "the menu the suite starts at"},
+    {kSortProgram, make<KzSort>, false, "sort the file a sort request names"},
+    {kEntryProgram, make<LogPost>, false, "correct, delete and refresh reports"},
+    {kReorganiseProgram, make<Reorganise>, false, "purge deleted records, rebuild the indexes"},
+    {kIncidentReportProgram, make<IncidentReport>, false, "print the deleted incident report"},
+    {kAttendanceProgram, make<Attendance>, false, "attendance lines of a report"},
+    {kEmsPatientProgram, make<EmsPatients>, false, "EMS patients of a report"},
+    {kReportsProgram, make<LogPrint>, false, "print activity reports"},
+    {kUtilitiesProgram, make<LogTools>, true, "utilities: masters, diskettes, monthly"},
+    {kBackupProgram, make<BackupRestore>, false, "back up and restore to diskettes"},
+    {kMonthlyProgram, make<MonthlyProcessing>, false, "monthly report summaries"},
+    {kCreateHistoryProgram, make<CreateHistory>, false, "move a month onto history diskettes"},
+    {kRestoreHistoryProgram, make<HistoryRestore>, false, "copy history diskettes back"},
+    {kHistoryReportsProgram, make<HistoryReports>, false, "print reports from history"},
+    {kMonthlyReportPrinter, make<MonthlyDetailPrinter>, false, "print the monthly values"},
+    {kMonthlySortedPrinter, make<MonthlySummaryPrinter>, false, "print the monthly summaries"},
 };
 
 }  // namespace

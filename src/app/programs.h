@@ -18,6 +18,7 @@ struct ProgramEntry {
   // A menu program starts on a cleared screen with the cursor home, and a
   // program it starts that is not available yet brings the clerk back to it.
   bool menu = false;
+  std::string_view what = {};  // what it does, in a few words, for --help
 };
 
 std::span<const ProgramEntry> all_programs();

@@ -130,8 +130,11 @@ FieldStep DetailProgram::answer_field() {
     return go_to(kFirstDetail);
   }
   if (Status status = store(); !status.is_ok()) {
+    // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
+    // reason goes to standard error when the run ends.
     clear_message();
     show_message(console(), file_.store_failure(adding()));
+    machine_.note(std::string(definition_.name) + ": " + status.message());
     answer.clear();
     show_prompt(console(), field(n));
     return go_to(n);
@@ -140,10 +143,7 @@ FieldStep DetailProgram::answer_field() {
 }
 
 Status DetailProgram::store() {
-  const std::string record = encode_work();
-  if (adding()) return file_.add(record);
-  if (deleting()) return file_.remove(work_.record_number, record);
-  return file_.change(work_.record_number, record);
+  return file_.store(work_.texts[kAction].front(), work_.record_number, encode_work());
 }
 
 void DetailProgram::clear_message() { show_message(console(), kBlanks80.substr(0, kMessageWidth)); }

@@ -183,7 +183,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     write_at(console, 15, 23, "IS THIS THE CORRECT DISKETTE? (Y/N) _");
     std::string answer;
     while (answer != "Y" && answer != "N") {
-      answer = session_.editors().edit_text(15, 59, 1, "");
+      answer = session_.editors().edit_code(15, 59, 1, "");
       if (session_.editors().exit_code != kExitAccepted) answer.clear();
     }
     if (answer == "N") return ReadEnd::kNotThisSet;

@@ -225,7 +225,7 @@ Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
       switch (e.field_index) {
         case 1: {
           if (drive_entered_) return FieldStep::kNext;
-          std::string held = e.edit_text(4, 60, 1, last_letter_);
+          std::string held = e.edit_code(4, 60, 1, last_letter_);
           if (e.exit_code == kExitF1) {
             answer = Answer::kMenu;
             return FieldStep::kStop;
@@ -328,7 +328,7 @@ Answer DisketteSession::take_date(int screen, Date* date) {
     if (!entered.is_valid()) continue;
     write_at(console(), 9, 31, "DATE CORRECT (Y/N) _");
     for (;;) {
-      std::string yes_no = editors_.edit_text(9, 50, 1, "");
+      std::string yes_no = editors_.edit_code(9, 50, 1, "");
       if (editors_.exit_code == kExitF1) return Answer::kMenu;
       if (editors_.exit_code != kExitAccepted) continue;
       if (yes_no == "Y") {

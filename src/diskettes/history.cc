@@ -98,7 +98,7 @@ void CreateHistory::reset_question() {
   session_.show({{15, 31, "RESET FILES? (Y/N) _"}});
   FieldEditors& editors = session_.editors();
   for (;;) {
-    std::string answer = editors.edit_text(15, 50, 1, "");
+    std::string answer = editors.edit_code(15, 50, 1, "");
     if (editors.exit_code == kExitF1) return;
     if (editors.exit_code != kExitAccepted) continue;
     if (answer == "N") return;

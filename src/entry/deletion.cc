@@ -58,7 +58,7 @@ std::optional<Chain> LogPost::delete_report() {
   if (!status.is_ok()) message_ = notice_text(machine_, {}, status);
   clear_selection();
   close_files();
-  if (Status s = open_files(); !s.is_ok()) return give_up(notice_text(machine_, "LOGPOST", s));
+  if (Status s = open_files(); !s.is_ok()) return give_up(notice_text(machine_, kEntryProgram, s));
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "shared/records/registry.h"
 
@@ -21,8 +22,12 @@ Chain LogPost::run() {
   // a file not rebuilt) stands on the menu's message line.
   message_ = machine_.take_notice();
   take_hand_offs();
+  // A file that should hold something but is missing or empty is named on
+  // the menu, before opening creates it empty; what the program before had
+  // to say goes first.
+  if (message_.empty()) message_ = missing_files_notice();
   if (Status s = open_files(); !s.is_ok()) {
-    return give_up(notice_text(machine_, "LOGPOST", s));
+    return give_up(notice_text(machine_, kEntryProgram, s));
   }
   for (;;) {
     std::optional<Chain> chain;
@@ -57,6 +62,15 @@ Chain LogPost::run() {
     }
     if (chain) return *chain;
   }
+}
+
+std::string LogPost::missing_files_notice() const {
+  // The files searched by report number first: without them no report can
+  // be selected.
+  static constexpr const FileDef* kSearched[] = {&kResponseFile, &kIncidentFile, &kAttendanceFile,
+                                                 &kEmsPatientFile, &kMutualAidFile};
+  std::string notice = missing_index_notice(machine_.data(), kSearched);
+  return notice.empty() ? master_info_notice(machine_.data()) : notice;
 }
 
 void LogPost::take_hand_offs() {

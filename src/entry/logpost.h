@@ -63,6 +63,10 @@ class LogPost : public Program {
   // list that cannot be read as ten numbers is written again as the purge
   // of every file.
   void take_hand_offs();
+  // What the menu says first about the files the run opens: an index or
+  // control file missing or empty while its data file holds records, or
+  // the master information missing; empty when there is nothing to say.
+  std::string missing_files_notice() const;
   // Opens the files of the run and loads the searchable counts and the
   // master information. On failure every file is closed again and the
   // status names the file.

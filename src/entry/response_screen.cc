@@ -64,8 +64,12 @@ bool LogPost::save_response() {
     }
   }
   std::string record = encode_response(response_);
-  if (write_record(responses_.data(), response_record_number_, record).is_ok()) return true;
+  Status written = write_record(responses_.data(), response_record_number_, record);
+  if (written.is_ok()) return true;
+  // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
+  // reason goes to standard error when the run ends.
   show_message(machine_.console(), kCannotSave);
+  machine_.note("LOGPOST: " + written.message());
   return false;
 }
 
@@ -174,7 +178,7 @@ bool LogPost::common_key(FieldStep& step, int group_end) {
 }
 
 FieldStep LogPost::answer_field(FieldPosition at, int again) {
-  std::string answer = editors_.edit_text(at.row, at.column, 1, "");
+  std::string answer = editors_.edit_code(at.row, at.column, 1, "");
   if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
   if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
   if (editors_.exit_code == kExitAccepted && answer == "N") {
@@ -267,7 +271,7 @@ FieldStep LogPost::department_field(int k) {
     return FieldStep::kNext;
   }
   FieldPosition at = response_field(logpost::kFirstDepartmentField + k);
-  std::string typed = editors_.edit_text(at.row, at.column, 5, ids[static_cast<size_t>(k)]);
+  std::string typed = editors_.edit_code(at.row, at.column, 5, ids[static_cast<size_t>(k)]);
   if (k == 0 && editors_.exit_code == kExitBackOut) {
     // The mutual-aid code is no entry field: back to the type of activity.
     editors_.field_index = logpost::kActivityField - 1;
@@ -282,7 +286,7 @@ FieldStep LogPost::department_field(int k) {
 FieldStep LogPost::station_field(int k) {
   auto& stations = response_.stations;
   FieldPosition at = response_field(logpost::kFirstStationField + k);
-  std::string typed = editors_.edit_text(at.row, at.column, 2, stations[static_cast<size_t>(k)]);
+  std::string typed = editors_.edit_code(at.row, at.column, 2, stations[static_cast<size_t>(k)]);
   if (k == 0 && editors_.exit_code == kExitBackOut) {
     // Back to the last field that was asked before the stations: the
     // department IDs only when there were any to ask.
@@ -304,7 +308,7 @@ FieldStep LogPost::station_field(int k) {
 FieldStep LogPost::unit_field(int k) {
   auto& units = response_.units;
   FieldPosition at = response_field(logpost::kFirstUnitField + k);
-  std::string typed = editors_.edit_text(at.row, at.column, 3, units[static_cast<size_t>(k)]);
+  std::string typed = editors_.edit_code(at.row, at.column, 3, units[static_cast<size_t>(k)]);
   FieldStep step;
   if (common_key(step, kAfterUnits)) return step;
   std::string unit = right_justify(typed, 3);
@@ -315,7 +319,7 @@ FieldStep LogPost::unit_field(int k) {
 FieldStep LogPost::battalion_field(int k) {
   auto& battalions = response_.battalions;
   FieldPosition at = response_field(logpost::kFirstBattalionField + k);
-  std::string typed = editors_.edit_text(at.row, at.column, 2, battalions[static_cast<size_t>(k)]);
+  std::string typed = editors_.edit_code(at.row, at.column, 2, battalions[static_cast<size_t>(k)]);
   FieldStep step;
   if (common_key(step, kAfterBattalions)) return step;
   return take_group_entry(battalions, k, left_justified(typed, 2));
@@ -333,7 +337,7 @@ FieldStep LogPost::take_group_entry(std::span<std::string> group, int k, const s
 
 FieldStep LogPost::yes_no_field(int field, char& flag) {
   FieldPosition at = response_field(field);
-  std::string answer = editors_.edit_text(at.row, at.column, 1, std::string(1, flag));
+  std::string answer = editors_.edit_code(at.row, at.column, 1, std::string(1, flag));
   FieldStep step;
   if (common_key(step)) return step;
   if (answer != "Y" && answer != "N") {

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
+#include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/fields.h"
@@ -124,7 +125,7 @@ constexpr CodedLine kSmokeSpread[] = {
 std::string time_text(int hhmm) { return ClockTime::from_hhmm(hhmm).text(); }
 
 std::string date_text(const DateParts& date) {
-  return date.month + "-" + date.day + "-" + date.year;
+  return date_fields_text(date.month, date.day, date.year);
 }
 
 std::string phone_text(const Telephone& phone) {
@@ -361,6 +362,11 @@ Chain IncidentReport::run() {
   RecordFile work;
   Status work_status = data.open(kIncidentWorkFileName, kIncidentRecordLength, work);
   DepartmentMaster department = decode_department_master("");
+  // The department master belongs to the incident reporting; opening it
+  // creates it empty when it is missing, so the clerk is told first.
+  const std::string no_department =
+      no_record_notice(data, kDepartmentMasterFileName, kDepartmentMasterRecordLength,
+                       "INCIDENT REPORT WITHOUT DEPARTMENT NAME OR FDID");
   {
     RecordFile master;
     std::string record;
@@ -394,6 +400,8 @@ Chain IncidentReport::run() {
     machine_.set_notice(notice_text(machine_, "INCIDENT REPORT NOT PRINTED:", printed));
   } else if (!problem.is_ok()) {
     machine_.set_notice(notice_text(machine_, "NO CODE DESCRIPTIONS:", problem));
+  } else if (!no_department.empty()) {
+    machine_.set_notice(no_department);
   }
   console.clear();
   console.move(1, 1);

@@ -48,7 +48,7 @@ FieldStep MonthlyProcessing::date_field() {
 }
 
 FieldStep MonthlyProcessing::confirm_field() {
-  std::string answer = editors_.edit_text(kConfirmRow, kConfirmColumn, 1, "");
+  std::string answer = editors_.edit_code(kConfirmRow, kConfirmColumn, 1, "");
   if (editors_.exit_code == kExitF1) return FieldStep::kStop;
   if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
   if (editors_.exit_code == kExitAccepted && answer == "N") {

@@ -45,7 +45,7 @@ Chain MonthlyProcessing::run() {
   program_function_keys(machine_.console());
   message_ = machine_.take_notice();
   if (Status s = open_files(); !s.is_ok()) {
-    return leave(notice_text(machine_, "KZA27004", s));
+    return leave(notice_text(machine_, kMonthlyProgram, s));
   }
   Status taken;
   std::optional<int> resume = take_return_point(machine_.data(), &taken);

@@ -69,6 +69,15 @@ struct ScriptExhausted {};
 // Thrown by a terminal that has gone away (reads failing again and again).
 struct TerminalLost {};
 
+// Thrown by a terminal whose user left with Ctrl-C while it was too small
+// to show the suite; the run ends as it would had the terminal been closed.
+struct TerminalLeft {};
+
+// A letter "a"-"z" as its capital; any other character as it is.
+inline char capital_letter(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -81,7 +90,8 @@ class Console {
   // text. Text past column 80 is dropped; nothing ever scrolls.
   virtual void write(std::string_view text, Attr attr = Attr::kNormal) = 0;
   // Waits for the next key. Function keys arrive as the characters that
-  // program_function_keys gave them.
+  // program_function_keys gave them; letters as capitals unless lower case
+  // is let through.
   virtual Key read_key() = 0;
   // Makes what was written visible (a terminal refreshes; others need not).
   virtual void flush() {}
@@ -99,8 +109,23 @@ class Console {
   void program_function_keys(const std::string& characters) { function_keys_ = characters; }
   const std::string& function_keys() const { return function_keys_; }
 
+  // The clerks' keyboards sent capitals: letters come as capitals unless
+  // lower case is let through (for the free-text fields of those who want
+  // it).
+  void let_lower_case_through(bool on) { lower_case_ = on; }
+  bool lower_case_let_through() const { return lower_case_; }
+
+ protected:
+  // `key` as the keyboard delivers it: a letter "a"-"z" as its capital,
+  // unless lower case is let through.
+  Key as_delivered(Key key) const {
+    if (!lower_case_) key.first = capital_letter(key.first);
+    return key;
+  }
+
  private:
   std::string function_keys_;
+  bool lower_case_ = false;
 };
 
 }  // namespace firelog

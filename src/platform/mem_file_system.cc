@@ -99,6 +99,7 @@ std::uint64_t MemFileSystem::used() const {
 Status MemFileSystem::begin_write(const std::string& path, std::int64_t growth) {
   if (stopped_) return Status::io_error("cannot write " + path + ": the process has stopped");
   ++writes_;
+  writing_ = path;
   if (fail_at_ && writes_ == *fail_at_) {
     return Status::io_error("cannot write " + path + ": Input/output error");
   }
@@ -111,7 +112,7 @@ Status MemFileSystem::begin_write(const std::string& path, std::int64_t growth) 
 void MemFileSystem::end_write() {
   if (stop_at_ && writes_ == *stop_at_) {
     stopped_ = true;
-    throw ProcessStopped{writes_};
+    throw ProcessStopped{writes_, writing_};
   }
 }
 

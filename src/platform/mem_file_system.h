@@ -25,6 +25,7 @@ namespace firelog {
 // may start the suite again on the same files.
 struct ProcessStopped {
   std::uint64_t write;  // the number of the write after which it stopped
+  std::string path;     // the file that write changed
 };
 
 class MemFileSystem : public FileSystem {
@@ -93,6 +94,7 @@ class MemFileSystem : public FileSystem {
   std::optional<std::uint64_t> fail_at_;
   std::optional<std::uint64_t> stop_at_;
   std::optional<std::uint64_t> capacity_;
+  std::string writing_;  // the file of the write under way
   bool stopped_ = false;
 };
 

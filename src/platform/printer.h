@@ -29,8 +29,9 @@ class Printer {
   virtual void begin_run(std::string_view program) { (void)program; }
   // The program has ended. A printer that takes whole printouts sends the
   // printout now, if the program printed anything; when it cannot, the
-  // answer says why and where the printout is kept.
+  // answer says why, and kept() where the printout is kept instead.
   virtual Status end_run() { return Status::ok(); }
+  virtual std::optional<std::filesystem::path> kept() const { return std::nullopt; }
 
  protected:
   // Sends bytes to the printer as they are.

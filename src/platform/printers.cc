@@ -150,10 +150,10 @@ class SpoolingPrinter : public Printer {
     Status sent = places_.files.read_whole(path, printout.text);
     if (sent.is_ok()) sent = outlet_->send(printout);
     if (sent.is_ok()) sent = places_.files.remove(path);
-    if (sent.is_ok()) return sent;
-    return Status::io_error("printout not sent, kept in spool: " + sent.message() + " (" +
-                            path.string() + "; firelog print-spool sends it)");
+    kept_ = sent.is_ok() ? std::nullopt : std::optional(path);
+    return sent;
   }
+  std::optional<std::filesystem::path> kept() const override { return kept_; }
 
  protected:
   Status send(std::string_view bytes) override {
@@ -179,6 +179,7 @@ class SpoolingPrinter : public Printer {
   std::unique_ptr<PrintoutOutlet> outlet_;
   std::string program_;
   std::optional<std::filesystem::path> spooled_;  // this run's printout so far
+  std::optional<std::filesystem::path> kept_;     // the last run's, not sent
   std::unique_ptr<OpenFile> file_;
 };
 
@@ -195,11 +196,11 @@ Status parse_destination(std::string_view text, Destination& d) {
   }
   size_t colon = text.find(':');
   std::string_view kind = colon == std::string_view::npos ? "" : text.substr(0, colon);
-  const bool word = !kind.empty() && kind.find_first_not_of("abcdefghijklmnopqrstuvwxyz") ==
-                                         std::string_view::npos;
+  const bool word = !kind.empty() &&
+                    kind.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
   if (!word) {
-    if (text.empty()) return Status::invalid("no printer named; the printer is " +
-                                             std::string(kDestinations));
+    if (text.empty())
+      return Status::invalid("no printer named; the printer is " + std::string(kDestinations));
     d = {"file", std::string(text)};
     return Status::ok();
   }

@@ -32,6 +32,9 @@ constexpr std::array<int, 9> kRescuedSignals = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL
 // a person at a working terminal never causes this many in a row.
 constexpr int kReadFailuresBeforeLost = 16;
 
+// What Ctrl-C delivers in raw mode.
+constexpr int kCtrlC = 0x03;
+
 constexpr short kPairNormal = 1;  // white on black
 constexpr short kPairHidden = 2;  // black on black
 
@@ -252,7 +255,8 @@ void TerminalConsole::repaint() {
   int height = getmaxy(stdscr);
   std::string notice = "firelog needs a terminal of at least 80 columns by 25 rows; this one is " +
                        std::to_string(width) + " columns by " + std::to_string(height) +
-                       " rows. Please make it larger.";
+                       " rows. Make it larger to go on where you were, or press Ctrl-C to leave"
+                       " (what is not saved is lost, as when the terminal is closed).";
   std::vector<std::string> lines = wrap_words(notice, static_cast<size_t>(std::max(width, 1)));
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(height); ++i) {
     mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), width);
@@ -300,9 +304,15 @@ Key TerminalConsole::read_key() {
       repaint();
       continue;
     }
-    // Keys typed while the screen cannot be seen are dropped.
-    if (!fits_) continue;
-    if (std::optional<Key> key = translate_terminal_key(code, function_keys())) return *key;
+    // Keys typed while the screen cannot be seen are dropped, but for Ctrl-C,
+    // which the notice offers as the way out.
+    if (!fits_) {
+      if (code == kCtrlC) throw TerminalLeft{};
+      continue;
+    }
+    if (std::optional<Key> key = translate_terminal_key(code, function_keys())) {
+      return as_delivered(*key);
+    }
   }
 }
 

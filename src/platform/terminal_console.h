@@ -19,8 +19,10 @@ namespace firelog {
 //
 // read_key() throws TerminalLost when the terminal keeps failing to deliver
 // keys (hung up, closed). While the terminal is smaller than 80x25 a notice
-// asks for a larger one and keys are ignored; the screen is repainted once
-// the terminal is large enough again.
+// asks for a larger one and offers Ctrl-C to leave; other keys are ignored,
+// Ctrl-C throws TerminalLeft, and the screen is repainted once the terminal
+// is large enough again. Letters come as capitals unless lower case is let
+// through.
 std::unique_ptr<Console> open_terminal_console(std::string& error);
 
 // What a key code from ncurses (a byte, or a KEY_ code with the keypad on)

@@ -18,7 +18,7 @@ Key VirtualConsole::read_key() {
         if (snap_) snap_();
         break;
       case ScriptStep::Kind::kKey:
-        return Key::character(step.code);
+        return as_delivered(Key::character(step.code));
       case ScriptStep::Kind::kExtended:
         return Key::extended_key(step.code);
       case ScriptStep::Kind::kFunctionKey:

@@ -39,12 +39,21 @@ Date Date::from_parts(double month, double day, double year) {
   return Date{whole(year), whole(month), whole(day)};
 }
 
+Date Date::today(const Clock& clock) {
+  const ClockReading now = clock.now();
+  return Date{now.year % 100, now.month, now.day};
+}
+
 std::string Date::text() const {
   return two_digits(month) + "-" + two_digits(day) + "-" + two_digits(year);
 }
 
 bool Date::is_valid() const {
   return year >= 0 && year <= 99 && day >= 1 && day <= last_day_of_month(month, year);
+}
+
+std::string date_fields_text(std::string_view month, std::string_view day, std::string_view year) {
+  return std::string(month) + "-" + std::string(day) + "-" + std::string(year);
 }
 
 ClockTime ClockTime::from_hhmm(double hhmm) {
@@ -54,6 +63,11 @@ ClockTime ClockTime::from_hhmm(double hhmm) {
 
 ClockTime ClockTime::from_parts(double hours, double minutes) {
   return ClockTime{whole(hours), whole(minutes)};
+}
+
+ClockTime ClockTime::now(const Clock& clock) {
+  const ClockReading now = clock.now();
+  return ClockTime{now.hour, now.minute};
 }
 
 std::string ClockTime::text() const { return two_digits(hours) + ":" + two_digits(minutes); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace firelog {
 
 // The last day of `month` (1-12) in the two-digit `year`: February has 29
@@ -30,6 +32,8 @@ struct Date {
   static Date from_fields(std::string_view month, std::string_view day, std::string_view year);
   // From numbers entered on a screen.
   static Date from_parts(double month, double day, double year);
+  // Today by the workstation's clock, the year in its last two digits.
+  static Date today(const Clock& clock);
 
   // The stored number yymmdd.
   int yymmdd() const { return year * 10000 + month * 100 + day; }
@@ -46,6 +50,10 @@ struct Date {
   friend bool operator==(const Date& a, const Date& b) = default;
 };
 
+// Two-character month, day and year fields of a record as stored (blanks
+// kept), joined by "-": how a report prints a date it does not reckon with.
+std::string date_fields_text(std::string_view month, std::string_view day, std::string_view year);
+
 struct ClockTime {
   int hours = 0;
   int minutes = 0;
@@ -54,6 +62,8 @@ struct ClockTime {
   // four zero-filled digits (705 is 07:05).
   static ClockTime from_hhmm(double hhmm);
   static ClockTime from_parts(double hours, double minutes);
+  // The time of day by the workstation's clock, in whole minutes.
+  static ClockTime now(const Clock& clock);
 
   int hhmm() const { return hours * 100 + minutes; }
   // "hh:mm", each part zero-filled to two digits.

@@ -11,8 +11,9 @@ int function_key_exit_code(char c, std::string_view programmed) {
   return c == kCtrlW ? kExitCtrlW : 0;
 }
 
-Key FieldEditors::read_and_echo(Attr attr) {
+Key FieldEditors::read_and_echo(Attr attr, bool capitals) {
   Key key = console_.read_key();
+  if (capitals) key.first = capital_letter(key.first);
   if (!key.extended() && static_cast<unsigned char>(key.first) >= 0x20) {
     console_.write(std::string_view(&key.first, 1), attr);
   }
@@ -98,7 +99,7 @@ void FieldEditors::edit_number() { edit_numeric(number, number_result, false); }
 
 void FieldEditors::edit_amount() { edit_numeric(amount, amount_result, true); }
 
-void FieldEditors::edit_characters(Attr attr, bool show_cursor) {
+void FieldEditors::edit_characters(Attr attr, bool show_cursor, bool capitals) {
   exit_code = kExitAccepted;
   const int given_width = width;
   console_.move(row, column);
@@ -107,7 +108,7 @@ void FieldEditors::edit_characters(Attr attr, bool show_cursor) {
   int p = 1;
   bool ended = false;
   while (!ended && p <= width) {
-    Key key = read_and_echo(attr);
+    Key key = read_and_echo(attr, capitals);
     char c = key.first;
     if (key.extended()) {
       console_.move(row, column + p - 1);
@@ -151,6 +152,8 @@ void FieldEditors::edit_characters(Attr attr, bool show_cursor) {
 
 void FieldEditors::edit_text() { edit_characters(Attr::kNormal, true); }
 
+void FieldEditors::edit_code() { edit_characters(Attr::kNormal, true, true); }
+
 void FieldEditors::edit_hidden() { edit_characters(Attr::kHidden, false); }
 
 float FieldEditors::edit_number(int r, int c, int w, float min, float max, float current) {
@@ -175,22 +178,26 @@ double FieldEditors::edit_amount(int r, int c, int w, float min, float max, doub
   return amount_result;
 }
 
-std::string FieldEditors::edit_text(int r, int c, int w, const std::string& current) {
+std::string FieldEditors::text_editor(int r, int c, int w, const std::string& current,
+                                      const std::function<void()>& editor) {
   row = r;
   column = c;
   width = w;
   text = current;
-  edit_text();
+  editor();
   return text_result;
 }
 
+std::string FieldEditors::edit_text(int r, int c, int w, const std::string& current) {
+  return text_editor(r, c, w, current, [this] { edit_text(); });
+}
+
+std::string FieldEditors::edit_code(int r, int c, int w, const std::string& current) {
+  return text_editor(r, c, w, current, [this] { edit_code(); });
+}
+
 std::string FieldEditors::edit_hidden(int r, int c, int w, const std::string& current) {
-  row = r;
-  column = c;
-  width = w;
-  text = current;
-  edit_hidden();
-  return text_result;
+  return text_editor(r, c, w, current, [this] { edit_hidden(); });
 }
 
 namespace {

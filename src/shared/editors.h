@@ -11,6 +11,7 @@
 // a number outside the range starts the field over.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,9 @@ class FieldEditors {
   // typing sets `width` to the length typed and blanks the rest of the
   // field on the screen.
   void edit_text();
+  // edit_text for a code ("Y", "OD", a department ID): letters are taken as
+  // capitals even where the keyboard lets lower case through.
+  void edit_code();
   // edit_text with nothing typed visible (black on black), the cursor left
   // as it is; the pause after a prompt.
   void edit_hidden();
@@ -79,6 +83,7 @@ class FieldEditors {
   float edit_number(int r, int c, int w, float min, float max, float current);
   double edit_amount(int r, int c, int w, float min, float max, double current);
   std::string edit_text(int r, int c, int w, const std::string& current);
+  std::string edit_code(int r, int c, int w, const std::string& current);
   std::string edit_hidden(int r, int c, int w, const std::string& current);
 
   // Backing out of a field: field_index 1 becomes 0, any other is lowered
@@ -99,10 +104,13 @@ class FieldEditors {
   template <typename T>
   void edit_numeric(T& current, T& result, bool untouched_enter_returns);
   NumberEnd read_digits(std::string& typed);
-  void edit_characters(Attr attr, bool show_cursor);
+  void edit_characters(Attr attr, bool show_cursor, bool capitals = false);
+  // Sets the inputs of a text editor, runs `editor` and gives the result.
+  std::string text_editor(int r, int c, int w, const std::string& current,
+                          const std::function<void()>& editor);
   // Waits for a key and echoes it at the cursor when it is one character
-  // of code 20h or more.
-  Key read_and_echo(Attr attr);
+  // of code 20h or more; with `capitals` a letter comes as its capital.
+  Key read_and_echo(Attr attr, bool capitals = false);
   bool in_range(double value) const { return value >= minimum && value <= maximum; }
 
   Console& console_;

@@ -32,7 +32,9 @@ Leave take_number(FieldEditors& editors, const EntryField& field, float& value) 
 }
 
 Leave take_text(FieldEditors& editors, const EntryField& field, std::string& value) {
-  value = editors.edit_text(field.row, field.column, field.width, value);
+  // A field of codes takes capitals whatever the keyboard lets through.
+  value = field.codes.empty() ? editors.edit_text(field.row, field.column, field.width, value)
+                              : editors.edit_code(field.row, field.column, field.width, value);
   return leave_of(editors.exit_code);
 }
 

@@ -7,8 +7,20 @@
 namespace firelog {
 namespace {
 
-// A word holding a path, with what stands around it: the part of the word
-// that is the path goes, but for the last name in it.
+// Whether `text` reads as a path: one from the root or the home directory,
+// one relative to here, or a file name with a directory in front
+// ("demo/KZR25003.DAT"); "D/C", "F/F" or a date "09/01/87" do not.
+bool is_path(std::string_view text) {
+  if (text.starts_with('/') || text.starts_with("./") || text.starts_with("../") ||
+      text.starts_with("~/")) {
+    return true;
+  }
+  size_t slash = text.rfind('/');
+  return slash != std::string_view::npos && text.find('.', slash) != std::string_view::npos;
+}
+
+// A word with a path in it, and what stands around it: the path goes but
+// for its last name; any other word stays as it is.
 std::string own_name_of(std::string_view word) {
   size_t first = word.find_first_not_of("\"'(");
   size_t last = word.find_last_not_of("\"'),.:;");
@@ -16,6 +28,7 @@ std::string own_name_of(std::string_view word) {
     return std::string(word);
   }
   std::string_view path = word.substr(first, last - first + 1);
+  if (!is_path(path)) return std::string(word);
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   size_t slash = path.rfind('/');
   std::string_view name =
@@ -49,9 +62,20 @@ std::string brief_text(std::string_view message) {
 std::string notice_text(Machine& machine, std::string_view what, const Status& status) {
   const std::string before = what.empty() ? std::string() : std::string(what) + " ";
   machine.note(before + status.message());
-  std::string text = before + brief_text(status.message());
-  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
-  return text;
+  const auto row = static_cast<size_t>(kScreenColumns);
+  std::string reason = brief_text(status.message());
+  if (before.size() + reason.size() <= row) return before + reason;
+  // Too long for the row: the reason keeps its last part ("IS A
+  // DIRECTORY"), what comes before it loses words from its end, and a
+  // reason longer than the row keeps its end.
+  if (size_t colon = reason.rfind(": "); colon != std::string::npos) reason.erase(0, colon + 2);
+  if (reason.size() >= row) return reason.substr(reason.size() - row);
+  std::string text = before;
+  while (text.size() + reason.size() > row) {
+    size_t blank = text.find_last_of(' ', text.size() - 2);
+    text.resize(blank == std::string::npos ? 0 : blank + 1);
+  }
+  return text + reason;
 }
 
 }  // namespace firelog

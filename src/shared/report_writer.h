@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/printer.h"
 #include "platform/status.h"
@@ -80,6 +81,8 @@ class ReportWriter {
   void finish();
 
   [[nodiscard]] const Status& status() const { return status_; }
+  // The first failure, after which the printer is tried again.
+  [[nodiscard]] Status take_status() { return std::exchange(status_, Status::ok()); }
 
  private:
   void send(Status result);

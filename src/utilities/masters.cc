@@ -105,7 +105,7 @@ FieldStep MastersVisit::id_field() {
 
 bool MastersVisit::look_up() {
   std::string record;
-  KeyLookup lookup = file_.find(master_key(master_.id_number), record);
+  KeyLookup lookup = file_.find(file_.key_of(encode_master(master_)), record);
   if (lookup.found() == adding()) {
     show_message(machine_.console(), adding() ? kAlreadyOnFile : kNotOnFile);
     return false;
@@ -145,22 +145,19 @@ FieldStep MastersVisit::answer_field() {
   if (Status status = carry_out(); !status.is_ok()) {
     clear_message(kActionClearWidth);
     show_message(machine_.console(), file_.store_failure(adding()));
+    machine_.note(std::string(kUtilitiesProgram) + ": " + status.message());
     return go_to(editors_, kAnswer);
   }
   return FieldStep::kNext;  // past the last field: the next transaction
 }
 
 Status MastersVisit::carry_out() {
-  const std::string record = encode_master(master_);
-  Status status;
-  if (action_ == "D") {
-    status = file_.remove(record_number_, record);
-  } else if (adding()) {
-    status = file_.add(record, &record_number_);
-  } else {
-    status = file_.change(record_number_, record);
-  }
+  Status status = file_.store(action_.front(), record_number_, encode_master(master_));
   if (!status.is_ok()) return status;
+  // A master marked by an earlier visit that never left the function is
+  // purged too, though not counted off again.
+  if (action_ == "D") deletion_done_ = true;
+  if (adding()) addition_done_ = true;
   if (kind_.personnel &&
       blank_fill(master_.name, kNameWidth) != blank_fill(looked_up_name_, kNameWidth)) {
     name_changed_ = true;
@@ -175,7 +172,7 @@ Status MastersVisit::carry_out() {
 std::optional<Chain> MastersVisit::leave() {
   Console& console = machine_.console();
   const IndexDef& index = kind_.file->primary();
-  if (file_.deleted() || name_changed_) {
+  if (deletion_done_ || name_changed_) {
     show_please_wait(console);
     if (Status status = file_.rebuild(machine_.data()); !status.is_ok()) {
       machine_.set_notice(
@@ -184,7 +181,7 @@ std::optional<Chain> MastersVisit::leave() {
     return request_sort(machine_, kUtilitiesProgram, kind_.return_point, index.name,
                         index.entry_length, true);
   }
-  if (file_.added()) {
+  if (addition_done_) {
     return request_sort(machine_, kUtilitiesProgram, kind_.return_point, index.name,
                         index.entry_length);
   }

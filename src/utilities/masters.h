@@ -88,6 +88,9 @@ class MastersVisit {
   std::int64_t record_number_ = 0;
   std::string action_;
   std::string looked_up_name_;
+  // What the visit has done, and so what leaving it does.
+  bool deletion_done_ = false;
+  bool addition_done_ = false;
   bool name_changed_ = false;
 };
 

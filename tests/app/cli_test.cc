@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/firelog_process.h"
 #include "support/scenario.h"
-
-extern char** environ;
 
 namespace firelog {
 namespace {
@@ -25,62 +24,9 @@ namespace {
 using testing::lines_of;
 using testing::TempDir;
 
-struct RunResult {
-  int status = -1;  // exit status; -1 when the child did not exit normally
-  std::string out;
-  std::string err;
-};
-
-// Changes to the environment of the child: a value sets, nullopt unsets.
-using EnvChanges = std::map<std::string, std::optional<std::string>>;
-
-class Firelog {
- public:
-  RunResult run(const std::vector<std::string>& args, const EnvChanges& env = {}) const {
-    std::vector<std::string> argv_text{FIRELOG_BIN};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) {
-      std::string entry(*e);
-      if (!env.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
-    }
-    for (const auto& [name, value] : env) {
-      if (value) env_text.push_back(name + "=" + *value);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::filesystem::path out_file = io_ / "stdout";
-    std::filesystem::path err_file = io_ / "stderr";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      int in = ::open("/dev/null", O_RDONLY);
-      int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-    RunResult result;
-    int wstatus = 0;
-    if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
-      result.status = WEXITSTATUS(wstatus);
-    }
-    result.out = TempDir::read_file(out_file).value_or("");
-    result.err = TempDir::read_file(err_file).value_or("");
-    return result;
-  }
-
- private:
-  TempDir io_;
-};
+using RunResult = testing::ProcessResult;
+using EnvChanges = testing::EnvChanges;
+using Firelog = testing::FirelogProcess;
 
 std::set<std::string> names_in(const std::filesystem::path& dir) {
   std::set<std::string> names;
@@ -128,6 +74,69 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(std::regex_match(version.out, std::regex("firelog [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
   EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CliTest, HelpIsAlsoAWordAndListsTheProgramsThatCanBeStarted) {
+  for (const char* asked : {"--help", "help"}) {
+    SCOPED_TRACE(asked);
+    RunResult help = firelog_.run({asked});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: firelog", 0), 0u) << help.out;
+    const size_t programs = help.out.find("\nprograms (firelog run PROGRAM):\n");
+    ASSERT_NE(programs, std::string::npos) << help.out;
+    for (const char* name : {"LOGHOME", "LOGPOST", "KZA25002", "KZA25003", "KZSORT"}) {
+      EXPECT_NE(help.out.find(std::string("\n  ") + name + "  ", programs), std::string::npos)
+          << name;
+    }
+    EXPECT_EQ(help.err, "");
+  }
+}
+
+TEST_F(CliTest, ProgramNamesAreTakenInAnyCase) {
+  RunResult r = firelog_.run(
+      {"run", "logPost", "--data", data(), "--type", "{F1}{F1}", "--chain-log", path("chain")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir_.get("chain"), "LOGPOST\nLOGHOME\n");
+}
+
+TEST_F(CliTest, APrinterFileThatCannotBeOpenedStopsTheRunBeforeAnythingChanges) {
+  std::filesystem::create_directory(dir_ / "a-directory");
+  for (const std::string& printer : {path("no-such-dir/x.prn"), path("a-directory")}) {
+    SCOPED_TRACE(printer);
+    RunResult r = firelog_.run(
+        {"--data", data(), "--printer", printer, "--type", "{F1}", "--chain-log", path("chain")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("cannot open printer file " + printer), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data()));
+    EXPECT_FALSE(std::filesystem::exists(path("chain")));
+  }
+  // A printer file that can be opened but is not printed to is not left.
+  RunResult r = firelog_.run({"--data", data(), "--printer", path("x.prn"), "--type", "{F1}"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(dir_.exists("x.prn"));
+}
+
+TEST_F(CliTest, DumpFindsABareNameInTheDataDirectoryInAnyCase) {
+  std::filesystem::create_directories(dir_ / "xdg" / "firelog");
+  dir_.write("xdg/firelog/EOD25.DAT", std::string(75, ' '));
+  std::filesystem::create_directory(data());
+  dir_.write("data/KZR25001.DAT", std::string(30, ' '));
+  const struct {
+    std::vector<std::string> args;
+    std::string file;  // as the dump names it
+  } cases[] = {
+      {{"dump", "eod25.dat"}, path("xdg/firelog/EOD25.DAT")},
+      {{"dump", "Kzr25001.dat", "--data", data()}, data() + "/KZR25001.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunResult r =
+        firelog_.run(c.args, {{"FIRELOG_DATA", std::nullopt}, {"XDG_DATA_HOME", path("xdg")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("file: " + c.file + "\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("records: 1\n"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(CliTest, SigningOffAtTheMenuExitsZero) {

@@ -405,6 +405,8 @@ TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) 
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, "CANNOT WRITE KZR25002.DAT"}}));
   EXPECT_EQ(snap_row(r.snaps[0], 17), screen_row({{31, "DATA CORRECT (Y/N) _"}}));
+  // Why goes to standard error when the run ends.
+  EXPECT_NE(r.error.find("firelog: KZA25002: "), std::string::npos) << r.error;
   EXPECT_EQ(snap_cursor(r.snaps[0]), "17,50");
   EXPECT_EQ(r.chain, straight_back());
   expect_files(kLine12 + kLine7, kIndex12, 1);

@@ -143,7 +143,7 @@ TEST_F(EquipmentScreenTest, FieldsTakeTheQuantities) {
        "801234567890000900000000000007"},
       {"backing out of field 1 stays there", "{BS}6" + kSave, "601234567890000900000000000007"},
       {"N asks again from field 1", "{F2}N2" + kSave, "201234567890000900000000000007"},
-      {"only Y or N ends the answer", "{F2}X{F1}{F2}{F3}y{ENTER}Y", unchanged},
+      {"only Y or N ends the answer", "{F2}X{F1}{F2}{F3}7{ENTER}Y", unchanged},
       {"backing out of the answer goes to field 30", "{F2}{BS}6Y",
        "001234567890000900000000000006"},
   };

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
+#include "app/tools/check.h"
 #include "entry/entry_fixture.h"
 
 namespace firelog::testing {
@@ -46,6 +49,54 @@ TEST_F(LogPostTest, StartUpLeavesThePurgeListOnDiskAndDiscardsTheSortRequest) {
     EXPECT_EQ(dir_.get("DELREC.DAT"), c.after);
     EXPECT_FALSE(dir_.exists("KZSORTK.DAT"));
   }
+}
+
+TEST_F(LogPostTest, TheMenuNamesAFileMissingOrEmptyWhileItShouldHoldSomething) {
+  const std::string run_repair = " - RUN firelog check --repair";
+  const std::string fill_in = " - ENTER THE MASTER INFORMATION IN LOGTOOLS";
+  static const struct {
+    const char* file;
+    std::optional<std::string> bytes;  // nullopt: the file is removed
+    std::string message;
+  } cases[] = {
+      // Every report would be "INVALID REPORT NO".
+      {"KZR25003.IDX", std::nullopt, "KZR25003.IDX IS MISSING" + run_repair},
+      {"KZR25003.IDX", "", "KZR25003.IDX IS EMPTY" + run_repair},
+      {"EOD25.DAT", std::nullopt, "EOD25.DAT IS MISSING" + run_repair},
+      {"EOD04.DAT", "", "EOD04.DAT IS EMPTY" + run_repair},
+      {"KZR04001.IDX", std::nullopt, "KZR04001.IDX IS MISSING" + run_repair},
+      // Every department ID would be refused.
+      {"KZR25001.IDX", "", "KZR25001.IDX IS EMPTY" + run_repair},
+      // The labels would be blank and every station refused.
+      {"KZR25000.DAT", std::nullopt, "KZR25000.DAT IS MISSING" + fill_in},
+      {"KZR25000.DAT", "", "KZR25000.DAT IS EMPTY" + fill_in},
+      {"KZR25000.DAT", std::string(1109, ' '), "KZR25000.DAT HOLDS NO RECORD" + fill_in},
+      // An index may be empty while its data file is empty too.
+      {"KZR25004.DAT", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    write_entry_files(dir_);
+    if (c.file == std::string_view("KZR25004.DAT")) dir_.write("KZR25004.IDX", "");
+    if (c.bytes) {
+      dir_.write(c.file, *c.bytes);
+    } else {
+      std::filesystem::remove(dir_ / c.file);
+    }
+    RunResult r = run("");
+    EXPECT_EQ(r.row(24), screen_row({{1, c.message}}));
+    EXPECT_EQ(r.row(19), screen_row({{31, "_ - SELECT FUNCTION"}}));
+  }
+}
+
+TEST_F(LogPostTest, AfterTheRepairTheMissingIndexIsNamedNoMore) {
+  std::filesystem::remove(dir_ / "KZR25003.IDX");
+  std::ostringstream said;
+  Directory data(dir_.path());
+  ASSERT_TRUE(DataCheck(data).repair(DataCheck(data).check(), said).is_ok()) << said.str();
+  RunResult r = run(select_keys("12", "3"));
+  EXPECT_EQ(r.row(8), screen_row({{28, "ENTER REPORT NO  12    -03"}}));
+  EXPECT_EQ(r.row(24), std::string(80, ' '));
 }
 
 TEST_F(LogPostTest, TheMenuShowsWhatTheProgramBeforeLeftToSay) {

@@ -148,7 +148,7 @@ TEST_F(ResponseScreenTest, FieldsTakeTheirEntriesAndChecks) {
        "2401" + kSave,
        {{9, "1730"}}},
       {"hours alone do not change the time dismissed", "12", "3", 1, "05" + kSave, {{9, "1730"}}},
-      {"a small y is refused", "12", "3", 1, kToAlerted + "yN" + kSave, {{161, "NYNY"}}},
+      {"a small y is taken as a capital", "12", "3", 1, kToAlerted + "yN" + kSave, {{161, "YNNY"}}},
       {"other alerted N clears the name and skips it",
        "12",
        "3",

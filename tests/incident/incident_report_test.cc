@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -446,11 +447,25 @@ TEST_F(IncidentReportTest, HeadingAndMutualAid) {
   }
 }
 
-TEST_F(IncidentReportTest, MissingDepartmentMasterLeavesNameAndIdentifierBlank) {
-  std::filesystem::remove(dir_ / "FDMAST.DAT");
-  Printed out = print_reports(dir_, {work_record()});
-  EXPECT_EQ(report_line(out, 2),
-            " INCIDENT REPORT:                                 FDID:        DELETE");
+TEST_F(IncidentReportTest, MissingDepartmentMasterLeavesNameAndIdentifierBlankAndIsNamed) {
+  const std::string blank = " - INCIDENT REPORT WITHOUT DEPARTMENT NAME OR FDID";
+  static const struct {
+    std::optional<std::string> master;  // nullopt: FDMAST.DAT is removed
+    std::string notice;                 // for the entry program's menu
+  } cases[] = {
+      {std::nullopt, "FDMAST.DAT IS MISSING" + blank},
+      {"", "FDMAST.DAT IS EMPTY" + blank},
+      {std::string(119, ' '), "FDMAST.DAT HOLDS NO RECORD" + blank},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice);
+    std::filesystem::remove(dir_ / "FDMAST.DAT");
+    if (c.master) dir_.write("FDMAST.DAT", *c.master);
+    Printed out = print_reports(dir_, {work_record()});
+    EXPECT_EQ(report_line(out, 2),
+              " INCIDENT REPORT:                                 FDID:        DELETE");
+    EXPECT_EQ(out.notice, c.notice);
+  }
 }
 
 TEST_F(IncidentReportTest, TwoWorkRecordsGiveTwoReportsAndOneFormFeed) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "monthly/monthly_processing.h"
+#include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "support/monthly_bytes.h"
@@ -47,7 +48,8 @@ constexpr std::string_view kCallA = "1     00";  // stations 1, 3, 7; incident f
 constexpr std::string_view kCallB = "2     00";  // first station 7, no incident record
 constexpr std::string_view kCallC = "3     00";  // marked deleted
 constexpr std::string_view kCallD = "4     00";  // the month after
-constexpr std::string_view kCallE = "5     00";  // an earlier month, station 1 at 23:59
+constexpr std::string_view kCallE = "5     00";  // station 1 at 23:59
+constexpr std::string_view kCallF = "6     00";  // an earlier month
 
 std::string responses() {
   return concat({
@@ -75,7 +77,8 @@ std::string responses() {
       record_of(1145, {{1, kCallD}, {13, "2"}, {75, " 1"}, {920, "880301"}, {926, "0800"}}),
       record_of(
           1145,
-          {{1, kCallE}, {13, "2"}, {75, " 1"}, {225, "000001000"}, {920, "871115"}, {926, "2359"}}),
+          {{1, kCallE}, {13, "2"}, {75, " 1"}, {225, "000001000"}, {920, "880214"}, {926, "2359"}}),
+      record_of(1145, {{1, kCallF}, {13, "5"}, {75, " 4"}, {920, "870105"}, {926, "1200"}}),
   });
 }
 
@@ -100,18 +103,26 @@ std::string attendance() {
   });
 }
 
+// The files of the month fixture, by name.
+std::vector<std::pair<std::string, std::string>> month_files(float table_entries) {
+  return {
+      {"KZR25003.DAT", responses()},
+      {"KZR25003.IDX", index_entries({{std::string(kCallA), 1},
+                                      {std::string(kCallB), 2},
+                                      {std::string(kCallC), 3},
+                                      {std::string(kCallD), 4},
+                                      {std::string(kCallE), 5},
+                                      {std::string(kCallF), 6}})},
+      {"KZR04001.DAT", incidents()},
+      {"KZR04001.IDX", index_entries({{std::string(kCallA), 1}})},
+      {"KZR25002.DAT", attendance()},
+      {"EOD04.DAT", control_record({1})},
+      {"EOD25.DAT", control_record({0, 5, table_entries})},  // 5 live response records
+  };
+}
+
 void write_month(const TempDir& dir, float table_entries) {
-  dir.write("KZR25003.DAT", responses());
-  dir.write("KZR25003.IDX", index_entries({{std::string(kCallA), 1},
-                                           {std::string(kCallB), 2},
-                                           {std::string(kCallC), 3},
-                                           {std::string(kCallD), 4},
-                                           {std::string(kCallE), 5}}));
-  dir.write("KZR04001.DAT", incidents());
-  dir.write("KZR04001.IDX", index_entries({{std::string(kCallA), 1}}));
-  dir.write("KZR25002.DAT", attendance());
-  dir.write("EOD04.DAT", control_record({1}));
-  dir.write("EOD25.DAT", control_record({0, 5, table_entries}));
+  for (const auto& [name, bytes] : month_files(table_entries)) dir.write(name, bytes);
 }
 
 std::vector<std::string> records_in(const std::string& file, size_t length) {
@@ -163,10 +174,11 @@ TEST_F(MonthlyFileTest, EveryFixedKeyHasItsZeroLine) {
 }
 
 TEST_F(MonthlyFileTest, TheFileHoldsTheFixedLinesAndThoseOfTheCallsAndAttendance) {
-  // 113 fixed lines, 24 of call A, 9 of call B, 14 of call E and three
-  // attendance lines; the marked call C and call D of March give none.
-  EXPECT_EQ(lines_.size(), 163u);
-  EXPECT_EQ(dir_->read("KZR25007.DAT").size(), 163u * 75);
+  // 113 fixed lines, 24 of call A, 9 of call B, 14 of call E, 13 of call F
+  // and three attendance lines; the marked call C and call D of March give
+  // none.
+  EXPECT_EQ(lines_.size(), 176u);
+  EXPECT_EQ(dir_->read("KZR25007.DAT").size(), 176u * 75);
 }
 
 TEST_F(MonthlyFileTest, LinesOfACallWithItsIncidentRecord) {
@@ -207,8 +219,8 @@ TEST_F(MonthlyFileTest, LinesOfACallWithoutIncidentRecordFromStationSeven) {
   // first station, but the second station's 04102 and 04400 lines.
   EXPECT_EQ(count_of(lines_, count_line("01101        ", 1)), 1);
   EXPECT_EQ(count_of(lines_, line("01201        ", {kReal0, kReal5000})), 1);
-  EXPECT_EQ(count_of(lines_, count_line("021000       ", 1)), 2);  // calls B and E
-  EXPECT_EQ(count_of(lines_, count_line("01300        ", 1)), 2);  // calls B and E
+  EXPECT_EQ(count_of(lines_, count_line("021000       ", 1)), 3);  // calls B, E and F
+  EXPECT_EQ(count_of(lines_, count_line("01300        ", 1)), 3);
   EXPECT_EQ(count_of(lines_, count_line("11100D9      ", 1)), 1);
   EXPECT_EQ(count_of(lines_, count_line("04102        ", 2)), 1);
   EXPECT_EQ(count_of(lines_, count_line("05102        ", 2)), 1);
@@ -223,12 +235,20 @@ TEST_F(MonthlyFileTest, LinesOfACallWithoutIncidentRecordFromStationSeven) {
   }
 }
 
-TEST_F(MonthlyFileTest, ACallOfAnEarlierMonthIsTakenIn) {
-  // Call E of November 1987: content value 1000, station 1 at 23:59.
+TEST_F(MonthlyFileTest, ACallAt2359FromStationOne) {
+  // Call E: alarm type 2, content value 1000, station 1 at 23:59.
   EXPECT_EQ(count_of(lines_, count_line("01101        ", 2)), 1);
   EXPECT_EQ(count_of(lines_, line("01202        ", {kReal1000, kReal0})), 1);
   EXPECT_EQ(count_of(lines_, count_line("04302        ", 1)), 1);
   EXPECT_EQ(count_of(lines_, count_line("07124        ", 1)), 1);
+}
+
+TEST_F(MonthlyFileTest, ACallOfAnEarlierMonthIsTakenIn) {
+  // Call F of January 1987: only the month end bounds the pass.
+  EXPECT_EQ(count_of(lines_, count_line("01101        ", 5)), 1);
+  EXPECT_EQ(count_of(lines_, count_line("04305        ", 4)), 1);
+  EXPECT_EQ(count_of(lines_, count_line("06113        ", 4)), 1);
+  EXPECT_EQ(count_of(lines_, count_line("07113        ", 4)), 1);
 }
 
 TEST_F(MonthlyFileTest, AttendanceOfTheMonthsCallsMarkedOrNot) {
@@ -266,11 +286,12 @@ TEST(MonthlyFile, TheSummariesOfTheMonthAreInstalledByFunctionThree) {
   write_month(dir, 4);
   testing::run_keys(dir, "KZA27004", "1021088Y");
   // KZR25008.DAT: a record of 128 bytes per key, the totals of its lines,
-  // the month end yymmdd. Calls of alarm types 3, 1 and 2.
+  // the month end yymmdd. Calls of alarm types 3, 1, 2 and 5.
   const std::string summaries = dir.read("KZR25008.DAT");
   ASSERT_EQ(summaries.size() % 128, 0u);
-  EXPECT_EQ(summaries.substr(0, 128), "01101        " + kReal1 + kReal1 + kReal1 + kReal0 + kReal0 +
-                                          kReal0 + "880229" + std::string(61, ' '));
+  EXPECT_EQ(
+      summaries.substr(0, 128),
+      testing::summary_record("01101        ", {kReal1, kReal1, kReal1, kReal0, kReal1}, "880229"));
   testing::run_keys(dir, "KZA27004", "3{ENTER}{ENTER}");
   EXPECT_EQ(dir.read("KZR25010.DAT"), summaries);
   EXPECT_FALSE(dir.exists("KZR25008.DAT"));
@@ -301,7 +322,29 @@ TEST(MonthlyFile, AFullReportTableStopsCountingAttendanceOnly) {
   EXPECT_EQ(count_of(lines, count_line("1010000012   ", 1)), 1);
   EXPECT_EQ(count_of(lines, count_line("1010000020   ", 1)), 0);
   EXPECT_EQ(count_of(lines, count_line("11100D9      ", 1)), 1);
-  EXPECT_EQ(lines.size(), 162u);
+  EXPECT_EQ(lines.size(), 175u);
+}
+
+TEST(MonthlyFile, ADiskThatFillsUpLeavesNoHalfMonth) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  for (const auto& [name, bytes] : month_files(5)) ASSERT_TRUE(dir.write_all(name, bytes).is_ok());
+  // Room for RPTDAT.DAT, the fixed lines and a few more.
+  files.fill_up_at(files.used() + 8 + 120 * 75);
+  VirtualConsole console(key_steps("1021088Y"));
+  MemoryPrinter printer;
+  Machine machine(console, printer, dir);
+  EXPECT_THROW(MonthlyProcessing(machine).run(), ScriptExhausted);
+  // Back on the menu, which says what happened; the partial work files are
+  // gone and no sort was asked for.
+  EXPECT_EQ(console.text_at(1, 1, 8), "KZS27004");
+  EXPECT_EQ(console.row_text(24),
+            testing::screen_row({{1, "CANNOT WRITE KZR25007.DAT: DISK FULL"}}));
+  EXPECT_FALSE(dir.exists("KZR25007.DAT"));
+  EXPECT_FALSE(dir.exists("KZR25006.DAT"));
+  EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
+  for (const auto& [name, bytes] : month_files(5)) EXPECT_EQ(dir.read_all(name), bytes) << name;
 }
 
 TEST(MonthlyFile, ARunShowsWhereItIs) {
@@ -316,7 +359,7 @@ TEST(MonthlyFile, ARunShowsWhereItIs) {
   EXPECT_EQ(chain.next, "KZSORT");
   EXPECT_EQ(console.text_at(12, 36, 11), "PLEASE WAIT");
   EXPECT_EQ(console.row_text(22),
-            testing::screen_row({{1, "KZR25003 = 5     00"}, {30, "ARRAY = 5     00"}}));
+            testing::screen_row({{1, "KZR25003 = 6     00"}, {30, "ARRAY = 6     00"}}));
   EXPECT_EQ(console.row_text(23),
             testing::screen_row({{1, "KZR04001 = 1     00"}, {30, "KZR25002 = 4     00"}}));
 }

@@ -51,6 +51,16 @@ TEST(SummaryKeys, TheLinesOfACallComeInTheirOrder) {
   EXPECT_EQ(summary.details[1].loss, 10);
 }
 
+TEST(SummaryKeys, AFirstStationOutsideOneToFiveCountsNoStationLine) {
+  for (std::string_view station : {" 7", "  ", " 0", "10"}) {
+    ResponseRecord call =
+        decode_response(record_of(1145, {{13, "2"}, {75, station}, {926, "2359"}}));
+    EXPECT_EQ(keys_of(call_summary(call, {4, 100, "A12", ""})),
+              (std::vector<std::string>{"01101        ", "01300A12     ", "02100100     "}))
+        << station;
+  }
+}
+
 TEST(SummaryKeys, TheHourOfTheCallGivesItsKey) {
   struct Case {
     std::string_view time;

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/key_script.h"
+#include "platform/mem_file_system.h"
 #include "platform/memory_drive.h"
 #include "support/scenario.h"
 
@@ -17,15 +18,21 @@ namespace {
 
 using testing::TempDir;
 
-// Each implementation of a drive, made fresh for every case.
+// Each implementation of a drive, made fresh for every case, in a scratch
+// directory on disk or on a file system in memory.
 struct DriveKind {
   const char* name;
-  std::function<std::unique_ptr<Drive>(const TempDir&)> make;
+  std::function<std::unique_ptr<Drive>(const TempDir&, MemFileSystem&)> make;
 };
 
 const DriveKind kDriveKinds[] = {
-    {"directory", [](const TempDir& dir) { return make_directory_drive('B', dir / "B"); }},
-    {"memory", [](const TempDir&) { return std::make_unique<MemoryDrive>('B'); }},
+    {"directory",
+     [](const TempDir& dir, MemFileSystem&) { return make_directory_drive('B', dir / "B"); }},
+    {"directory on in-memory files",
+     [](const TempDir&, MemFileSystem& files) {
+       return make_directory_drive('B', "/diskettes/B", false, files);
+     }},
+    {"memory", [](const TempDir&, MemFileSystem&) { return std::make_unique<MemoryDrive>('B'); }},
 };
 
 std::string read_record(Drive& drive, std::string_view name, int length, std::int64_t r) {
@@ -124,7 +131,8 @@ TEST(DriveContract, EveryImplementationKeepsThem) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
       TempDir dir;
-      std::unique_ptr<Drive> drive = kind.make(dir);
+      MemFileSystem files;
+      std::unique_ptr<Drive> drive = kind.make(dir, files);
       c.check(*drive);
     }
   }
@@ -163,6 +171,24 @@ TEST(DirectoryDrive, RemovableIsOneVolume) {
   EXPECT_EQ(drive->volume(), 0);
   EXPECT_TRUE(drive->exists("KZR25001.BUP"));
   EXPECT_FALSE(dir.exists("stick/.in-drive"));
+}
+
+// A directory drive on files that fill up: the room left is what the file
+// system has, and the write that finds none is a full volume.
+TEST(DirectoryDrive, OnFilesThatFillUpTheVolumeIsFull) {
+  MemFileSystem files;
+  std::unique_ptr<Drive> drive = make_directory_drive('A', "/diskettes/A", false, files);
+  EXPECT_EQ(drive->space_left(), std::nullopt);
+  std::unique_ptr<DriveFile> file;
+  ASSERT_TRUE(drive->open("KZR25001.BUP", 4, &file).is_ok());
+  files.fill_up_at(files.used() + 8);
+  EXPECT_EQ(drive->space_left(), 8u);
+  ASSERT_TRUE(file->write(1, "AAAA").is_ok());
+  ASSERT_TRUE(file->write(2, "BBBB").is_ok());
+  Status full = file->write(3, "CCCC");
+  EXPECT_TRUE(full.is_volume_full()) << full.message();
+  EXPECT_EQ(drive->length("KZR25001.BUP"), 8u);
+  EXPECT_EQ(drive->space_left(), 0u);
 }
 
 // A memory volume told to fill at a size refuses the write that would pass

@@ -344,6 +344,7 @@ TEST_F(MemFaults, AStoppedProcessKeepsItsWritesUpToTheStopAndNoneAfter) {
     FAIL() << "the second write did not stop the process";
   } catch (const ProcessStopped& stop) {
     EXPECT_EQ(stop.write, 3u);
+    EXPECT_EQ(stop.path, "/data/KZR25001.DAT");
   }
   EXPECT_TRUE(files_.stopped());
   // What is left to run on the way out (a file closed, a last write) changes

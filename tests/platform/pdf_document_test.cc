@@ -28,12 +28,11 @@ TEST(PrintedPages, FollowThePaperAsThePrinterFeedsIt) {
       {"two form feeds put out an empty page", "ONE\n\x0C\x0CTWO\n", {{"ONE"}, {}, {"TWO"}}},
       {"a form feed first puts out an empty page", "\x0CONE\n", {{}, {"ONE"}}},
       {"a full page then a form feed is one page", full + "\x0C", {std::vector<std::string>(66)}},
-      {"the 67th line starts the next page", full + "X\n",
-       {std::vector<std::string>(66), {"X"}}},
-      {"a line past 80 columns goes on in the next", long_line,
-       {{std::string(80, 'A'), "BC"}}},
+      {"the 67th line starts the next page", full + "X\n", {std::vector<std::string>(66), {"X"}}},
+      {"a line past 80 columns goes on in the next", long_line, {{std::string(80, 'A'), "BC"}}},
       {"carriage returns drop, tabs reach the next eighth column, odd bytes show",
-       "A\tB\r\n\x01\xE9Z\n", {{"A       B", "??Z"}}},
+       "A\tB\r\n\x01\xE9Z\n",
+       {{"A       B", "??Z"}}},
   };
   for (const auto& c : cases) {
     std::vector<PrintedPage> pages = printed_pages(c.text);
@@ -58,7 +57,8 @@ std::string output_of(const std::string& command) {
 // page, each ended by a form feed.
 std::string three_page_printout() {
   const std::string rule(80, '-');
-  std::string text = "DAILY ACTIVITY                  PAGE 1                      CONTINUED LISTING\n";
+  std::string text =
+      "DAILY ACTIVITY                  PAGE 1                      CONTINUED LISTING\n";
   text += rule + "\n";
   for (int line = 3; line <= 65; ++line) {
     char row[96];

@@ -111,9 +111,9 @@ TEST_F(PrintersTest, DirMakesOneFilePerRunThatPrintedNamedByDateTimeAndProgram) 
   clock_.set({2026, 12, 24, 7, 5, 0});
   ASSERT_TRUE(print_run(*p, "KZA25001", {"INCIDENT"}).is_ok());
 
-  EXPECT_EQ(names("/out/prints"),
-            (std::vector<std::string>{"20261224-063012-LOGPRINT-2.txt", "20261224-063012-LOGPRINT.txt",
-                                      "20261224-070500-KZA25001.txt"}));
+  EXPECT_EQ(names("/out/prints"), (std::vector<std::string>{"20261224-063012-LOGPRINT-2.txt",
+                                                            "20261224-063012-LOGPRINT.txt",
+                                                            "20261224-070500-KZA25001.txt"}));
   EXPECT_EQ(file("/out/prints/20261224-063012-LOGPRINT.txt"), "REPORT 1\n\x0C");
   EXPECT_EQ(file("/out/prints/20261224-063012-LOGPRINT-2.txt"), "REPORT 2\n\x0C");
   EXPECT_EQ(file("/out/prints/20261224-070500-KZA25001.txt"), "INCIDENT\n\x0C");
@@ -128,6 +128,7 @@ TEST_F(PrintersTest, LpSendsOneJobPerRunWhenTheRunEnds) {
   ASSERT_TRUE(p->print_line("PAGE TWO").is_ok());
   EXPECT_TRUE(lp_.jobs.empty());  // nothing goes out while the program prints
   ASSERT_TRUE(p->end_run().is_ok());
+  EXPECT_EQ(p->kept(), std::nullopt);
   ASSERT_TRUE(print_run(*printer("lp"), "KZA25001", {"X"}).is_ok());
 
   ASSERT_EQ(lp_.jobs.size(), 2u);
@@ -136,7 +137,7 @@ TEST_F(PrintersTest, LpSendsOneJobPerRunWhenTheRunEnds) {
                                       "-t", "20261224-063012-LOGPRINT"}));
   EXPECT_EQ(lp_.jobs[0].input, "PAGE ONE\n\x0CPAGE TWO\n");
   EXPECT_EQ(lp_.jobs[1].argv, (std::vector<std::string>{"lp", "-o", "document-format=text/plain",
-                                                         "-t", "20261224-063012-KZA25001"}));
+                                                        "-t", "20261224-063012-KZA25001"}));
   EXPECT_TRUE(names("/fd/spool").empty());
 }
 
@@ -145,10 +146,8 @@ TEST_F(PrintersTest, APrintoutThatCannotGoOutIsKeptAndPrintSpoolSendsItLater) {
   lp_.fail_with("cannot start lp: not found on PATH");
   Status kept = print_run(*p, "LOGPRINT", {"REPORT 1"});
   EXPECT_FALSE(kept.is_ok());
-  EXPECT_NE(kept.message().find("cannot start lp: not found on PATH"), std::string::npos);
-  EXPECT_NE(kept.message().find("/fd/spool/20261224-063012-LOGPRINT.txt"), std::string::npos)
-      << kept.message();
-  EXPECT_NE(kept.message().find("firelog print-spool"), std::string::npos);
+  EXPECT_EQ(kept.message(), "cannot start lp: not found on PATH");
+  EXPECT_EQ(p->kept(), std::filesystem::path("/fd/spool/20261224-063012-LOGPRINT.txt"));
   clock_.set({2026, 12, 24, 6, 40, 0});
   EXPECT_FALSE(print_run(*p, "LOGTOOLS", {"MASTER LIST"}).is_ok());
   EXPECT_EQ(names("/fd/spool"), (std::vector<std::string>{"20261224-063012-LOGPRINT.txt",
@@ -163,8 +162,7 @@ TEST_F(PrintersTest, APrintoutThatCannotGoOutIsKeptAndPrintSpoolSendsItLater) {
 
   lp_.fail_with(std::nullopt);
   ASSERT_TRUE(send_spooled_printouts(places_, *outlet, said).is_ok());
-  EXPECT_EQ(said.str(),
-            "sent 20261224-063012-LOGPRINT.txt\nsent 20261224-064000-LOGTOOLS.txt\n");
+  EXPECT_EQ(said.str(), "sent 20261224-063012-LOGPRINT.txt\nsent 20261224-064000-LOGTOOLS.txt\n");
   ASSERT_EQ(lp_.jobs.size(), 2u);
   EXPECT_EQ(lp_.jobs[0].input, "REPORT 1\n\x0C");
   EXPECT_EQ(lp_.jobs[0].argv.back(), "20261224-063012-LOGPRINT");
@@ -206,9 +204,9 @@ TEST_F(PrintersTest, CheckFindsADestinationThatCannotBePrintedToAndLeavesNothing
     const char* destination;
     bool usable;
   } cases[] = {
-      {"file:/out/P.TXT", true},      {"file:/nowhere/P.TXT", false},
-      {"pdf:/out/a.pdf", true},       {"pdf:/nowhere/a.pdf", false},
-      {"dir:/out/new", true},         {"lp", true},  // lp is asked only when a run has printed
+      {"file:/out/P.TXT", true}, {"file:/nowhere/P.TXT", false},
+      {"pdf:/out/a.pdf", true},  {"pdf:/nowhere/a.pdf", false},
+      {"dir:/out/new", true},    {"lp", true},  // lp is asked only when a run has printed
   };
   ASSERT_TRUE(files_.write_whole("/file", "").is_ok());
   for (const auto& c : cases) {

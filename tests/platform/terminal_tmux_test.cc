@@ -186,6 +186,10 @@ TEST_F(TerminalInTmux, MenuTakesKeysAndSignsOffWithF1) {
 
   send_keys("7");
   EXPECT_TRUE(shows(20, 31, "7")) << "a typed digit is echoed in the field";
+  // The keyboard sends capitals: a letter, refused in the field, is echoed
+  // as the key came.
+  send_keys("x");
+  EXPECT_TRUE(shows(20, 31, "X")) << screen_text();
 
   // Ctrl+C is the F3 character in raw mode, not an interrupt: the menu runs
   // its field again and takes the next key.
@@ -210,7 +214,9 @@ TEST_F(TerminalInTmux, TooSmallTerminalShowsANoticeUntilResized) {
   EXPECT_TRUE(eventually([&] {
     std::string text = screen_text();
     return text.find("at least 80 columns by 25 rows") != std::string::npos &&
-           text.find("60 columns by 20 rows") != std::string::npos;
+           text.find("60 columns by 20 rows") != std::string::npos &&
+           text.find("Make it larger to go on where you were") != std::string::npos &&
+           text.find("press Ctrl-C to leave") != std::string::npos;
   })) << screen_text();
 
   tmux("resize-window -t firelog -x 80 -y 25");
@@ -220,6 +226,22 @@ TEST_F(TerminalInTmux, TooSmallTerminalShowsANoticeUntilResized) {
 
   send_keys("F1");
   EXPECT_EQ(exit_status(), "0");
+}
+
+TEST_F(TerminalInTmux, CtrlCAtTheSmallTerminalNoticeEndsTheRun) {
+  start();
+  ASSERT_TRUE(shows(1, 1, "KZS00001")) << screen_text() << file("err");
+  tmux("resize-window -t firelog -x 60 -y 20");
+  ASSERT_TRUE(eventually([&] {
+    return screen_text().find("press Ctrl-C to leave") != std::string::npos;
+  })) << screen_text();
+  // Other keys are ignored while the notice shows; Ctrl-C ends the run, as
+  // closing the terminal would, and gives the terminal back.
+  send_keys("7");
+  send_keys("C-c");
+  EXPECT_EQ(exit_status(), "1");
+  EXPECT_NE(file("err").find("left with Ctrl-C"), std::string::npos) << file("err");
+  expect_terminal_restored();
 }
 
 // A signal that ends the run gives the terminal back before the program

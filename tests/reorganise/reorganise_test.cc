@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/launcher.h"
+#include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "support/scenario.h"
@@ -424,6 +428,89 @@ TEST(Reorganise, StartedAgainAfterASortThatDidNotComeBackHasThatIndexSortedAndGo
     expect_rebuilt(dir, rebuilt_files()[0]);
     expect_rebuilt(dir, rebuilt_files()[4]);
     expect_nothing_pending(dir);
+  }
+}
+
+// The data directory of a file system held in memory: every file of a
+// directory written as the fixtures write it.
+class MemoryData {
+ public:
+  MemoryData() { EXPECT_TRUE(files_.create_directories(kRoot).is_ok()); }
+
+  Directory dir() { return Directory(files_, kRoot); }
+  MemFileSystem& files() { return files_; }
+
+  void copy_from(const TempDir& from) {
+    for (const auto& entry : std::filesystem::directory_iterator(from.path())) {
+      std::string name = entry.path().filename().string();
+      ASSERT_TRUE(dir().write_all(name, from.read(name)).is_ok()) << name;
+    }
+  }
+
+  // Every file of the directory by name, with its bytes.
+  std::map<std::string, std::string> contents() {
+    std::vector<std::string> names;
+    EXPECT_TRUE(files_.list(kRoot, names).is_ok());
+    std::map<std::string, std::string> out;
+    for (const std::string& name : names) out[name] = dir().read_all(name).value_or("?");
+    return out;
+  }
+
+  // Starts the suite at KZA25000 and lets it run its chain to the menu
+  // program, where the clerk signs off. True when it got there; false when
+  // the file system stopped the process on the way.
+  bool run_reorganisation() {
+    VirtualConsole screen(testing::key_steps("{F1}"));
+    MemoryPrinter printer;
+    Machine machine(screen, printer, dir());
+    LaunchSettings settings;
+    settings.first_program = "KZA25000";
+    std::ostringstream err;
+    try {
+      EXPECT_EQ(run_suite(machine, settings, &screen, err), kExitSignedOff) << err.str();
+    } catch (const ProcessStopped&) {
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::string_view kRoot = "/data";
+  MemFileSystem files_;
+};
+
+TEST(Reorganise, StoppedAfterAnyWriteAndStartedAgainItFinishesThePurge) {
+  TempDir fixture;
+  write_files(fixture);
+  fixture.write("DELREC.DAT", "1,0,1,1,1,1,0,1,1,1\r\n");
+
+  // What a run that is not stopped leaves, and how many writes it makes.
+  MemoryData whole;
+  whole.copy_from(fixture);
+  whole.files().restart();
+  ASSERT_TRUE(whole.run_reorganisation());
+  const std::uint64_t writes = whole.files().writes();
+  const std::map<std::string, std::string> purged = whole.contents();
+  for (const Rebuilt& file : rebuilt_files()) {
+    EXPECT_EQ(purged.at(std::string(file.data)), file.records) << file.data;
+    EXPECT_EQ(purged.at(std::string(file.index)), file.entries) << file.index;
+  }
+  EXPECT_EQ(purged.count("DELREC.DAT"), 0u);
+  ASSERT_GT(writes, 30u);
+
+  for (std::uint64_t n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("stopped after write " + std::to_string(n) + " of " + std::to_string(writes));
+    MemoryData data;
+    data.copy_from(fixture);
+    data.files().restart();
+    data.files().stop_after_write(n);
+    ASSERT_FALSE(data.run_reorganisation());
+    // Started again, as LOGPOST's next sign-off or a person would start it:
+    // every live record there once, every index sorted, nothing pending,
+    // exactly as the run that was not stopped left the files.
+    data.files().restart();
+    ASSERT_TRUE(data.run_reorganisation());
+    EXPECT_EQ(data.contents(), purged);
   }
 }
 

@@ -57,6 +57,16 @@ TEST(ClockTimeForms, StoredFormsAndTheShownForm) {
   EXPECT_EQ(ClockTime::from_parts(8, 5).hhmm(), 805);
 }
 
+TEST(DateTimeFromTheClock, TheYearInTwoDigitsAndTheTimeInWholeMinutes) {
+  FixedClock clock({2000, 2, 29, 23, 59, 58});
+  EXPECT_EQ(Date::today(clock), (Date{0, 2, 29}));
+  EXPECT_TRUE(Date::today(clock).is_valid());
+  EXPECT_EQ(ClockTime::now(clock).hhmm(), 2359);
+  clock.set({1985, 12, 31, 0, 5, 0});
+  EXPECT_EQ(Date::today(clock).yymmdd(), 851231);
+  EXPECT_EQ(ClockTime::now(clock).text(), "00:05");
+}
+
 TEST(ComputeDuration, AcrossMidnightAndWithinAnHour) {
   static const struct {
     int start;

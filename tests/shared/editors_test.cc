@@ -226,6 +226,7 @@ TEST(EditText, KeySequences) {
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
     VirtualConsole console = console_typing(c.keys);
+    console.let_lower_case_through(true);  // the editor takes what it is given
     draw_field(console, underscore_fill(c.current, c.width));
     console.show_cursor(false);
     FieldEditors editors(console);
@@ -239,6 +240,30 @@ TEST(EditText, KeySequences) {
     EXPECT_TRUE(console.script_used_up());
     EXPECT_TRUE(console.cursor_visible());
     EXPECT_EQ(editors.text, c.exit_code >= 11 ? c.current : c.result);
+  }
+}
+
+TEST(EditText, LettersComeAsCapitalsUnlessLowerCaseIsLetThroughAndCodesAlwaysDo) {
+  static const struct {
+    bool lower_case;  // let through by the keyboard
+    bool code;        // edit_code rather than edit_text
+    const char* result;
+  } cases[] = {
+      {false, false, "OD-X"},
+      {false, true, "OD-X"},
+      {true, false, "od-X"},
+      {true, true, "OD-X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lower_case ? "lower case, " : "capitals, ") +
+                 (c.code ? "code" : "text"));
+    VirtualConsole console = console_typing("od-X{ENTER}");
+    console.let_lower_case_through(c.lower_case);
+    FieldEditors editors(console);
+    std::string result =
+        c.code ? editors.edit_code(kRow, kColumn, 5, "") : editors.edit_text(kRow, kColumn, 5, "");
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(field_text(console, 4), c.result);  // echoed as taken
   }
 }
 

@@ -190,21 +190,49 @@ std::vector<ScriptStep> key_steps(std::string_view keys) {
   return std::move(parsed.steps);
 }
 
+namespace {
+
+// The virtual screen, keeping every text written to it in order, so that
+// what stood on the screen only between two keys can be looked at too.
+class TranscribingConsole : public VirtualConsole {
+ public:
+  TranscribingConsole(std::vector<ScriptStep> steps, std::string& transcript)
+      : VirtualConsole(std::move(steps)), transcript_(transcript) {}
+  void write(std::string_view text, Attr attr = Attr::kNormal) override {
+    transcript_.append(text);
+    transcript_ += '\n';
+    VirtualConsole::write(text, attr);
+  }
+
+ private:
+  std::string& transcript_;
+};
+
+}  // namespace
+
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys) {
   return run_keys(data.dir(), first_program, keys);
 }
 
+RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys,
+                   const std::function<void(Machine&)>& prepare) {
+  return run_keys(data.dir(), first_program, keys, system_clock(), prepare);
+}
+
 RunResult run_keys(const Directory& data, std::string_view first_program, std::string_view keys,
-                   const Clock& clock) {
+                   const Clock& clock, const std::function<void(Machine&)>& prepare) {
   RunResult result;
   KeyScriptResult parsed = parse_key_script(keys);
   if (!parsed.error.empty()) {
     ADD_FAILURE() << "bad key script: " << parsed.error;
     return result;
   }
-  result.screen = std::make_unique<VirtualConsole>(std::move(parsed.steps));
+  result.transcript = std::make_unique<std::string>();
+  result.screen =
+      std::make_unique<TranscribingConsole>(std::move(parsed.steps), *result.transcript);
   FilePrinter printer(data.files(), data.path("PRINTER.TXT"));
   Machine machine(*result.screen, printer, data, clock);
+  if (prepare) prepare(machine);
   LaunchSettings settings;
   settings.first_program = std::string(first_program);
   constexpr std::string_view kChainLog = ".chain.log";

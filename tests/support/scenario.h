@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/key_script.h"
+#include "platform/machine.h"
 #include "platform/virtual_console.h"
 
 namespace firelog::testing {
@@ -139,6 +141,8 @@ struct RunResult {
   // The screen at each {SNAP} of the script and, last, as the run left it:
   // 25 rows, then "-- PROGRAM cursor ROW,COL", one line each.
   std::vector<std::string> snaps;
+  // Every text written to the screen, one a line, in the order written.
+  std::unique_ptr<std::string> transcript;
 
   std::string row(int r) const { return screen->row_text(r); }
   std::string at(int r, int c, int n) const { return screen->text_at(r, c, n); }
@@ -147,11 +151,16 @@ struct RunResult {
 // Runs the suite headless from `first_program` on `data` with the keys of
 // `keys` (key script notation). The printer file is PRINTER.TXT in `data`.
 RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys);
+// The same on a machine that `prepare` sets up first (a drive in memory,
+// say).
+RunResult run_keys(const TempDir& data, std::string_view first_program, std::string_view keys,
+                   const std::function<void(Machine&)>& prepare);
 
 // The same on any directory (one of a MemFileSystem, say), with the
 // workstation's clock showing `clock`.
 RunResult run_keys(const Directory& data, std::string_view first_program, std::string_view keys,
-                   const Clock& clock = system_clock());
+                   const Clock& clock = system_clock(),
+                   const std::function<void(Machine&)>& prepare = nullptr);
 
 // Row r (1-25) of a screen snapshot of RunResult::snaps.
 inline std::string snap_row(const std::string& snap, int r) {

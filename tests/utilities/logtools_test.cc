@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -108,16 +109,29 @@ TEST_F(LogToolsProgramTest, F2AfterMasterInformationOpensItAgain) {
   EXPECT_EQ(console_.cursor_column(), 16);
 }
 
-// A program of the menu that is not there yet: the clerk is told so on the
-// menu's message line and stays in LOGTOOLS.
-TEST_F(LogToolsTest, AProgramNotAvailableIsToldOnTheMenu) {
-  testing::RunResult r = run("7{SNAP}{F1}{F1}");
-  if (r.chain.size() > 2 && r.chain[2] == "KZA27007") GTEST_SKIP() << "KZA27007 is built";
+// A file that cannot be opened is named on LOGHOME's message line, and
+// nothing is written.
+TEST_F(LogToolsTest, AFileThatCannotBeOpenedIsNamedOnTheHomeMenu) {
+  std::filesystem::remove(dir_ / "KZR25001.IDX");
+  std::filesystem::create_directories(dir_ / "KZR25001.IDX" / "inside");
+  testing::RunResult r = run("{F1}");
   EXPECT_EQ(r.status, 0);
-  ASSERT_FALSE(r.snaps.empty());
-  const std::string row24 = testing::snap_row(r.snaps[0], 24);
-  EXPECT_EQ(row24, screen_row({{1, "PROGRAM KZA27007 IS NOT AVAILABLE YET"}}));
-  EXPECT_EQ(testing::snap_row(r.snaps[0], 1).substr(0, 8), "KZS27000");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGHOME", "LOGTOOLS", "LOGHOME"}));
+  EXPECT_EQ(r.row(24), screen_row({{1, "LOGTOOLS CANNOT OPEN KZR25001.IDX: IS A DIRECTORY"}}));
+  EXPECT_EQ(dir_.read("KZR25001.DAT"), testing::mutual_aid_data());
+  EXPECT_EQ(dir_.read("EOD25.DAT"), testing::tools_control(2, 3));
+}
+
+// Choices 3 to 7 start their programs through the launcher, which runs
+// LOGTOOLS again when they end.
+TEST_F(LogToolsTest, ChoicesThreeToSevenReachTheirPrograms) {
+  for (const char* name : {"KZA27003", "KZA27004", "KZA27005", "KZA27006", "KZA27007"}) {
+    SCOPED_TRACE(name);
+    SetUp();
+    testing::RunResult r = run(std::string(1, name[7]));  // KZA2700n is choice n
+    ASSERT_GE(r.chain.size(), 3u);
+    EXPECT_EQ(r.chain[2], name);
+  }
 }
 
 }  // namespace

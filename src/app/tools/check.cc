@@ -389,7 +389,14 @@ void DataCheck::check_purge_list(const std::optional<PurgeFlags>& purge_list,
   if (!purge_list) return;
   const std::string name(kPurgeListFile);
   const PurgeFlags& flags = *purge_list;
-  if (!flags.any()) {
+  std::optional<std::string> text = dir_.read_all(kPurgeListFile);
+  if (text && !text->empty() && !holds_ten_numbers(*text)) {
+    // The suite takes such a list for the purge of every file.
+    findings.push_back(
+        {name,
+         "does not hold ten numbers, so every file is to be purged; " + std::string(kRunPurge),
+         Mend::kPending});
+  } else if (!flags.any()) {
     findings.push_back({name, "is left over and asks for no purge", Mend::kRemovePurgeList});
   } else if (flags[kPurgePending] == 0) {
     findings.push_back({name,

@@ -9,7 +9,8 @@
 // they name, or out of order; two records of one key in a file searched by
 // key; the control counter differing from the live
 // records; records marked deleted while no purge is pending for their
-// file. And a pending purge list DELREC.DAT.
+// file. And a pending purge list DELREC.DAT (one that does not hold ten
+// numbers is the purge of every file, as the suite reads it).
 //
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:

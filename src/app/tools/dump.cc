@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "platform/files.h"
+#include "shared/common.h"
 #include "shared/records/purge.h"
 
 namespace firelog {
@@ -45,10 +47,22 @@ std::vector<std::string> lines_of(std::string_view text) {
   return lines;
 }
 
+// The file of `dir` that `name` names in any case: `name` itself when it is
+// there or when no other spelling is.
+std::string name_on_disk(const Directory& dir, const std::string& name) {
+  std::vector<std::string> names;
+  if (dir.exists(name) || !dir.list(names).is_ok()) return name;
+  const std::string wanted = upper_case(name);
+  for (const std::string& n : names) {
+    if (upper_case(n) == wanted) return n;
+  }
+  return name;
+}
+
 }  // namespace
 
 int Dump::run(std::ostream& out, std::ostream& err) {
-  const std::string shown = request_.file.string();
+  std::string shown = request_.file.string();
   std::optional<FileKind> kind = file_kind_of(request_.file.filename().string());
   if (!kind) {
     err << "firelog: dump: " << shown
@@ -59,11 +73,12 @@ int Dump::run(std::ostream& out, std::ostream& err) {
   kind_ = std::move(*kind);
   std::filesystem::path parent = request_.file.parent_path();
   Directory dir(files_, parent.empty() ? std::filesystem::path(".") : parent);
-  const std::string name = request_.file.filename().string();
+  const std::string name = name_on_disk(dir, request_.file.filename().string());
   if (!dir.exists(name)) {
     err << "firelog: dump: there is no file " << shown << "\n";
     return 1;
   }
+  shown = (parent / name).string();  // as the file is spelt on disk
   std::optional<std::string> bytes = dir.read_all(name);
   if (!bytes) {
     err << "firelog: dump: cannot read " << shown << "\n";

@@ -237,6 +237,25 @@ TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
   EXPECT_EQ(clean.status, 0) << clean.out;
 }
 
+TEST_F(CheckTest, APurgeListThatIsNotTenNumbersIsThePurgeOfEveryFile) {
+  dir_.write("DELREC.DAT", "1,0,0,0,0,0,0,1,");  // cut short
+  ToolRun found = check();
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.out,
+            "DELREC.DAT: does not hold ten numbers, so every file is to be purged; it runs when "
+            "LOGPOST signs off, or with firelog run KZA25000\n" +
+                dir_.path().string() + ": 1 problem found\n");
+  // The reorganisation rewrites every file, which hold no marked record, and
+  // the directory is well again.
+  testing::RunResult reorganised = testing::run_keys(dir_, "KZA25000", "{F1}");
+  EXPECT_EQ(reorganised.status, 0) << reorganised.error;
+  EXPECT_EQ(reorganised.chain.size(), 2u * 7 + 2);
+  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
+  EXPECT_EQ(dir_.read("KZR25003.IDX"), kResponseIndex);
+  ToolRun clean = check();
+  EXPECT_EQ(clean.status, 0) << clean.out;
+}
+
 TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
   dir_.write("KZR25003.DAT", RecordBytes(kResponses).put(930, "D").str());
   dir_.write("EOD25.DAT", control_record({3, 3, 1}));

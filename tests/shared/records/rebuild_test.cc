@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "platform/mem_file_system.h"
 #include "shared/records/indexed_file.h"
+#include "support/crash.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -233,41 +233,31 @@ TEST_F(Rebuild, ProcessEndingMidwayLosesNoLiveRecord) {
 TEST(RebuildStopped, AfterAnyWriteTheNextStartFindsEveryLiveRecordOnce) {
   const std::string old_data = records({kLine1, kLine2, kLine3}, 60);
   const std::string rebuilt = records({kLine1Rebuilt, kLine3Rebuilt}, 60);
-  int stops = 0;
-  for (std::uint64_t n = 1;; ++n) {
-    SCOPED_TRACE("stopped after write " + std::to_string(n));
-    MemFileSystem files;
-    ASSERT_TRUE(files.create_directories("/data").is_ok());
-    const Directory dir(files, "/data");
-    ASSERT_TRUE(dir.write_all("KZR25002.DAT", old_data).is_ok());
-    ASSERT_TRUE(dir.write_all("KZR25002.IDX", kOldIndex).is_ok());
-    files.stop_after_write(n);
-    std::int64_t live = 0;
-    bool stopped = false;
-    try {
-      (void)rebuild_file(dir, kAttendanceFile, attendance_again, &live);
-    } catch (const ProcessStopped&) {
-      stopped = true;
-    }
-    files.restart();
-    if (!stopped) break;
-    ++stops;
+  std::int64_t live = 0;
+  const std::uint64_t stops = testing::for_each_stop(
+      [&](const Directory& dir) {
+        ASSERT_TRUE(dir.write_all("KZR25002.DAT", old_data).is_ok());
+        ASSERT_TRUE(dir.write_all("KZR25002.IDX", kOldIndex).is_ok());
+      },
+      [&](const Directory& dir) {
+        (void)rebuild_file(dir, kAttendanceFile, attendance_again, &live);
+      },
+      [&](const Directory& dir) {
+        IndexedFile family;
+        ASSERT_TRUE(family.open(dir, kAttendanceFile, 2).is_ok());
+        family.close();
+        const std::string data = dir.read_all("KZR25002.DAT").value_or("<none>");
+        EXPECT_TRUE(data == old_data || data == rebuilt) << data;
 
-    IndexedFile family;
-    ASSERT_TRUE(family.open(dir, kAttendanceFile, 2).is_ok());
-    family.close();
-    const std::string data = dir.read_all("KZR25002.DAT").value_or("<none>");
-    EXPECT_TRUE(data == old_data || data == rebuilt) << data;
-
-    ASSERT_TRUE(rebuild_file(dir, kAttendanceFile, attendance_again, &live).is_ok());
-    EXPECT_EQ(live, 2);
-    EXPECT_EQ(dir.read_all("KZR25002.DAT"), rebuilt);
-    EXPECT_EQ(dir.read_all("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
-    EXPECT_FALSE(dir.exists("KZR25002.TMP"));
-  }
+        ASSERT_TRUE(rebuild_file(dir, kAttendanceFile, attendance_again, &live).is_ok());
+        EXPECT_EQ(live, 2);
+        EXPECT_EQ(dir.read_all("KZR25002.DAT"), rebuilt);
+        EXPECT_EQ(dir.read_all("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
+        EXPECT_FALSE(dir.exists("KZR25002.TMP"));
+      });
   // The work file made, two records copied, the index emptied, the rename
   // and the index written again: every one of them was a place to stop.
-  EXPECT_GE(stops, 6);
+  EXPECT_GE(stops, 6u);
 }
 
 }  // namespace

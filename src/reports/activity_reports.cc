@@ -1,0 +1,412 @@
+#include "reports/activity_reports.h"
+
+#include "reports/report_screens.h"
+#include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/notices.h"
+#include "shared/records/control_record.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/master_info.h"
+#include "shared/records/report_number.h"
+
+namespace firelog {
+namespace {
+
+using reports::kDateColumns;
+using reports::kDateRow;
+
+constexpr std::string_view kNotOnFile = "REPORT NOT ON FILE";
+constexpr int kMessageBlanks = 18;
+
+// Opens `file` counted by its control counter.
+Status open_counted(const Directory& dir, const FileDef& kind, IndexedFile& file) {
+  ControlRecord control;
+  Status s = load_control_record(dir, kind.control_name, control);
+  if (s.is_ok()) s = file.open(dir, kind, control.e(kind.counter));
+  return s;
+}
+
+// The personnel index entries of the attendance lines on file, in record
+// order.
+std::string index_entries(const RecordFile& attendance, const FileDef& kind,
+                          const IndexDef& index) {
+  std::string entries;
+  std::string record;
+  for (std::int64_t r = 1; read_record(attendance, r, record) == 0; ++r) {
+    if (kind.is_marked(record)) continue;
+    entries += encode_index_entry(build_key(index, record), r, index.entry_length);
+    entries.append(kUnwrittenEntryBytes, ' ');
+  }
+  return entries;
+}
+
+// What the field loop does after an editor that did not accept its field:
+// F1 stops the loop (and sets `menu`), backing out goes on at the field
+// before, any other key asks again. Empty when the field was accepted.
+std::optional<FieldStep> unless_accepted(FieldEditors& editors, bool& menu) {
+  switch (editors.exit_code) {
+    case kExitAccepted:
+      return std::nullopt;
+    case kExitF1:
+      menu = true;
+      return FieldStep::kStop;
+    case kExitBackOut:
+      return FieldStep::kNext;
+    default:
+      --editors.field_index;
+      return FieldStep::kNext;
+  }
+}
+
+}  // namespace
+
+ActivityReports::ActivityReports(Machine& machine, const ReportFiles& files)
+    : machine_(machine),
+      files_(files),
+      screens_(machine.console(), reports::screen_tables()),
+      editors_(machine.console()),
+      writer_(machine.printer()) {}
+
+Chain ActivityReports::run() {
+  program_function_keys(machine_.console());
+  message_ = machine_.take_notice();
+  if (Status s = open_files(); !s.is_ok()) {
+    machine_.set_notice(notice_text(machine_, files_.program, s));
+    return chain_to(machine_, files_.leaving_to);
+  }
+  Status removed;
+  std::optional<int> point = take_return_point(machine_.data(), &removed);
+  if (!removed.is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
+  if (!point) return build_personnel_indexes();
+  if (Status s = open_personnel_indexes(); !s.is_ok()) {
+    machine_.set_notice(notice_text(machine_, files_.program, s));
+    return chain_to(machine_, files_.leaving_to);
+  }
+  if (*point == 2) {
+    unit_index_.close();
+    status_index_.close();
+    return request_sort(machine_, files_.program, 3, files_.status_index().name,
+                        files_.status_index().entry_length);
+  }
+  for (;;) {
+    std::optional<int> function = choose_function();
+    if (!function) return leave();
+    if (*function == 2) {
+      selected_reports();
+      continue;
+    }
+    if (!enter_dates()) continue;
+    switch (*function) {
+      case 1:
+        please_wait();
+        print_all_reports();
+        break;
+      case 3:
+        please_wait();
+        summary();
+        break;
+      case 4:
+        if (history()) {
+          please_wait();
+          hours_by_status(kAllStatuses);
+        } else {
+          choose_statuses();
+        }
+        break;
+      case 5:
+        please_wait();
+        print_additional_activity(writer_, response_walk(), range_);
+        break;
+    }
+    check_printer();
+  }
+}
+
+Status ActivityReports::open_files() {
+  const Directory& dir = machine_.data();
+  Status s;
+  if (files_.incidents) s = open_counted(dir, *files_.incidents, incidents_);
+  if (s.is_ok()) s = open_counted(dir, files_.responses, responses_);
+  if (s.is_ok()) s = open_counted(dir, files_.attendance, attendance_);
+  if (s.is_ok()) s = open_counted(dir, files_.ems_patients, patients_);
+  if (s.is_ok()) {
+    // Without the master information or the department master the labels
+    // print blank; the reports are still printed.
+    RecordFile master;
+    s = dir.open(files_.master_info, kMasterInfoLength, master);
+    if (s.is_ok()) read_master_info(master, labels_.master);
+  }
+  if (s.is_ok()) {
+    RecordFile department;
+    std::string record;
+    s = dir.open(files_.department, kDepartmentMasterRecordLength, department);
+    if (s.is_ok() && read_record(department, 1, record) == 0) {
+      labels_.department_name = decode_department_master(record).department_name;
+    }
+  }
+  return s;
+}
+
+Status ActivityReports::open_personnel_indexes() {
+  const Directory& dir = machine_.data();
+  Status s = dir.open(files_.unit_index().name, files_.unit_index().entry_length, unit_index_);
+  if (s.is_ok()) {
+    s = dir.open(files_.status_index().name, files_.status_index().entry_length, status_index_);
+  }
+  return s;
+}
+
+Chain ActivityReports::build_personnel_indexes() {
+  show_please_wait(machine_.console());
+  const Directory& dir = machine_.data();
+  const RecordFile& lines = attendance_.data();
+  Status s = dir.write_all(files_.unit_index().name,
+                           index_entries(lines, files_.attendance, files_.unit_index()));
+  if (s.is_ok()) {
+    s = dir.write_all(files_.status_index().name,
+                      index_entries(lines, files_.attendance, files_.status_index()));
+  }
+  incidents_.close();
+  responses_.close();
+  attendance_.close();
+  patients_.close();
+  if (!s.is_ok()) {
+    machine_.set_notice(notice_text(machine_, files_.program, s));
+    return chain_to(machine_, files_.leaving_to);
+  }
+  return request_sort(machine_, files_.program, 2, files_.unit_index().name,
+                      files_.unit_index().entry_length, true);
+}
+
+Chain ActivityReports::leave() {
+  writer_.finish();
+  Console& console = machine_.console();
+  if (Status s = writer_.take_status(); !s.is_ok()) {
+    machine_.set_notice(notice_text(machine_, "CANNOT PRINT:", s));
+  }
+  console.clear();
+  console.move(1, 1);
+  return chain_to(machine_, files_.leaving_to);
+}
+
+std::optional<int> ActivityReports::choose_function() {
+  Console& console = machine_.console();
+  screens_.paint_screen(reports::kMenuScreen);
+  int row = reports::kMenuRow;
+  if (history()) {
+    // Function 5 and the prompt below it give way to the prompt of four.
+    write_at(console, 16, reports::kMenuColumn, kBlanks80.substr(0, 38));
+    write_at(console, 19, reports::kMenuColumn, kBlanks80.substr(0, 38));
+    write_at(console, reports::kHistoryMenuRow, reports::kMenuColumn, "_ - SELECT FUNCTION");
+    row = reports::kHistoryMenuRow;
+  }
+  if (!message_.empty()) {
+    show_message(console, message_);
+    message_.clear();
+  }
+  for (;;) {
+    float n =
+        edit_unsigned_number(editors_, row, reports::kMenuColumn, 1, 1,
+                             static_cast<float>(function_count()), static_cast<float>(function_));
+    if (editors_.exit_code == kExitF1) return std::nullopt;
+    if (editors_.exit_code != kExitAccepted) continue;
+    function_ = static_cast<int>(n);
+    return function_;
+  }
+}
+
+bool ActivityReports::enter_dates() {
+  Console& console = machine_.console();
+  screens_.paint_screen(reports::kDateScreen);
+  write_at(console, 3, 30, reports::function_title(function_));
+  static constexpr float kLimits[][2] = {{1, 12}, {1, 31}, {0, 99}};
+  bool menu = false;
+  bool ran = run_field_loop(editors_, 7, [&]() -> FieldStep {
+    const int n = editors_.field_index;
+    if (n <= 6) {
+      float& part = dates_[n - 1];
+      const float* limits = kLimits[(n - 1) % 3];
+      float value = edit_unsigned_number(editors_, kDateRow, kDateColumns[n - 1], 2, limits[0],
+                                         limits[1], part);
+      if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
+      part = value;
+      write_at(console, kDateRow, kDateColumns[n - 1], zero_fill(value, 2));
+      if (n == 3) range_.from = Date::from_parts(dates_[0], dates_[1], dates_[2]).yymmdd();
+      if (n == 6) range_.to = Date::from_parts(dates_[3], dates_[4], dates_[5]).yymmdd();
+      return FieldStep::kNext;
+    }
+    std::string answer =
+        editors_.edit_text(reports::kAnswerRow, reports::kAnswerColumn, 1, std::string());
+    if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
+    if (answer == "Y") return FieldStep::kNext;
+    if (answer == "N") {
+      for (float& part : dates_) part = 0;
+      range_ = DateRange{};
+      write_at(console, kDateRow, kDateColumns[0], "__/__/__ TO __/__/__");
+      editors_.field_index = 0;
+    } else {
+      --editors_.field_index;
+    }
+    write_at(console, reports::kAnswerRow, reports::kAnswerColumn, "_");
+    return FieldStep::kNext;
+  });
+  return ran && !menu;
+}
+
+void ActivityReports::choose_statuses() {
+  Console& console = machine_.console();
+  for (;;) {
+    screens_.paint_screen(reports::kStatusScreen);
+    write_at(console, 5, 34, Date::from_yymmdd(range_.from).text());
+    write_at(console, 5, 46, Date::from_yymmdd(range_.to).text());
+    float n = edit_unsigned_number(editors_, reports::kStatusRow, reports::kStatusColumn, 1, 1, 6,
+                                   static_cast<float>(status_choice_));
+    if (editors_.exit_code == kExitF1) {
+      // Back to the dates, and from there to the menu.
+      if (!enter_dates()) return;
+      continue;
+    }
+    if (editors_.exit_code != kExitAccepted) continue;
+    status_choice_ = static_cast<int>(n);
+    please_wait();
+    hours_by_status(reports::kStatusCodes[status_choice_ - 1]);
+    check_printer();
+  }
+}
+
+void ActivityReports::selected_reports() {
+  for (;;) {
+    std::optional<std::string> report_number = enter_report_number();
+    if (!report_number) return;
+    please_wait();
+    print_selected(*report_number);
+    check_printer();
+  }
+}
+
+std::optional<std::string> ActivityReports::enter_report_number() {
+  Console& console = machine_.console();
+  screens_.paint_screen(reports::kReportScreen);
+  float call = 0;
+  float suffix = 0;
+  for (;;) {
+    bool menu = false;
+    run_field_loop(editors_, 2, [&]() -> FieldStep {
+      const bool first = editors_.field_index == 1;
+      float value = first ? edit_unsigned_number(editors_, reports::kReportRow,
+                                                 reports::kCallColumn, 6, 1, 999999, call)
+                          : edit_unsigned_number(editors_, reports::kReportRow,
+                                                 reports::kSuffixColumn, 2, 0, 99, suffix);
+      if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
+      if (first) {
+        call = value;
+        write_at(console, reports::kReportRow, reports::kCallColumn,
+                 blank_fill(number_text(value), 6));
+      } else {
+        suffix = value;
+        write_at(console, reports::kReportRow, reports::kSuffixColumn, zero_fill(value, 2));
+      }
+      return FieldStep::kNext;
+    });
+    if (menu) return std::nullopt;
+    std::string report_number = make_report_number(call, suffix);
+    show_message(console, kBlanks80.substr(0, kMessageBlanks));
+    std::string record;
+    const IndexedFile& reports = history() ? responses_ : incidents_;
+    if (reports.find(report_number, record).found()) return report_number;
+    show_message(console, kNotOnFile);
+  }
+}
+
+bool ActivityReports::print_selected(const std::string& report_number) {
+  IndexWalk attendance = unit_walk();
+  IndexWalk patients = patient_walk();
+  std::string record;
+  if (history()) {
+    if (!responses_.find(report_number, record).found()) return false;
+    ResponseRecord response = decode_response(record);
+    print_report(report_of(response), attendance, patients);
+    return true;
+  }
+  if (!incidents_.find(report_number, record).found()) return false;
+  IncidentRecord incident = decode_incident(record);
+  std::optional<ResponseRecord> response;
+  if (responses_.find(report_number, record).found()) response = decode_response(record);
+  print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
+  return true;
+}
+
+void ActivityReports::print_all_reports() {
+  IndexWalk attendance = unit_walk();
+  IndexWalk patients = patient_walk();
+  IndexWalk responses = response_walk();
+  if (history()) {
+    while (responses.next()) {
+      ResponseRecord response = decode_response(responses.record());
+      if (!range_.holds(static_cast<int>(response.call_date))) continue;
+      print_report(report_of(response), attendance, patients);
+    }
+  } else {
+    const FileDef& kind = *files_.incidents;
+    IndexWalk incidents(incidents_.index(), kind.primary().entry_length, incidents_.data(), kind);
+    while (incidents.next()) {
+      IncidentRecord incident = decode_incident(incidents.record());
+      const std::string report_number = blank_fill(incident.report_number, kReportNumberWidth);
+      if (report_number.substr(6) != "00") continue;
+      const DateParts& call = incident.call_date;
+      if (!range_.holds(Date::from_fields(call.month, call.day, call.year).yymmdd())) continue;
+      std::optional<ResponseRecord> response;
+      if (responses.advance_to(report_number)) response = decode_response(responses.record());
+      print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
+    }
+  }
+  summary();
+}
+
+void ActivityReports::print_report(const ActivityReport& report, IndexWalk& attendance,
+                                   IndexWalk& patients) {
+  print_activity_report(writer_, labels_, report);
+  const std::string report_number = blank_fill(report.report_number, kReportNumberWidth);
+  if (attendance.advance_to(report_number)) {
+    print_attendance(writer_, labels_, report_number, attendance);
+  }
+  if (patients.advance_to(report_number)) {
+    print_ems_details(writer_, labels_, report_number, patients);
+  }
+}
+
+void ActivityReports::summary() { print_personnel_summary(writer_, unit_walk(), range_); }
+
+void ActivityReports::hours_by_status(std::string_view status) {
+  print_hours_by_status(writer_, status_walk(), range_, status);
+}
+
+IndexWalk ActivityReports::unit_walk() const {
+  return IndexWalk(unit_index_, files_.unit_index().entry_length, attendance_.data(),
+                   files_.attendance);
+}
+
+IndexWalk ActivityReports::status_walk() const {
+  return IndexWalk(status_index_, files_.status_index().entry_length, attendance_.data(),
+                   files_.attendance);
+}
+
+IndexWalk ActivityReports::response_walk() const {
+  return IndexWalk(responses_.index(), files_.responses.primary().entry_length, responses_.data(),
+                   files_.responses);
+}
+
+IndexWalk ActivityReports::patient_walk() const {
+  return IndexWalk(patients_.index(), files_.ems_patients.primary().entry_length, patients_.data(),
+                   files_.ems_patients);
+}
+
+void ActivityReports::please_wait() { show_please_wait(machine_.console()); }
+
+void ActivityReports::check_printer() {
+  if (Status s = writer_.take_status(); !s.is_ok()) {
+    message_ = notice_text(machine_, "CANNOT PRINT:", s);
+  }
+}
+
+}  // namespace firelog

@@ -1,0 +1,56 @@
+// A walk over an index file from entry 1 to its last whole entry, in file
+// order, with the data record each entry names: the way the activity reports
+// read their files, each index once from start to end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "shared/records/registry.h"
+
+namespace firelog {
+
+// The key an exhausted stream of reports stands at: above every report
+// number.
+inline constexpr std::string_view kEndOfReports = "99999999";
+
+class IndexWalk {
+ public:
+  // `index` holds entries of `entry_length` bytes naming records of `data`,
+  // whose deletion mark `kind` describes. Both files must outlive the walk.
+  // The walk starts before entry 1: call next() first.
+  IndexWalk(const RecordFile& index, int entry_length, const RecordFile& data, const FileDef& kind);
+
+  // Moves to the next entry whose record is on file and not marked deleted
+  // (an entry naming no record of the data file is passed over). False,
+  // and done() from then on, at the end of the index.
+  bool next();
+  bool done() const { return done_; }
+
+  // The entry's key, and its first eight characters, the report number
+  // (kEndOfReports once done).
+  const std::string& key() const { return key_; }
+  std::string_view report_number() const;
+  // The record the entry names.
+  const std::string& record() const { return record_; }
+
+  // Moves on while the report number is below `report`; then whether the
+  // walk stands on an entry of `report`.
+  bool advance_to(std::string_view report);
+
+ private:
+  const RecordFile& index_;
+  int entry_length_;
+  const RecordFile& data_;
+  const FileDef& kind_;
+  std::int64_t entries_;
+  std::int64_t at_ = 0;
+  bool done_ = false;
+  std::string key_;
+  std::string record_;
+  std::string entry_;
+};
+
+}  // namespace firelog

@@ -1,0 +1,373 @@
+#include "diskettes/backup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "diskettes/diskette_fixture.h"
+#include "platform/memory_drive.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using testing::attendance_record;
+using testing::backup_header;
+using testing::concat;
+using testing::control_record;
+using testing::ems_record;
+using testing::index_entries;
+using testing::kContinues;
+using testing::kDec3185;
+using testing::kJan1586;
+using testing::kLastPart;
+using testing::kPart1;
+using testing::kPart2;
+using testing::kPart3;
+using testing::mutual_aid_record;
+using testing::on_volume;
+using testing::record_of;
+using testing::response_record;
+using testing::run_keys;
+using testing::RunResult;
+using testing::screen_row;
+using testing::snap_row;
+using testing::TempDir;
+
+const std::string kMasterInfo = record_of(1110, {{1, "TOWN OF RIVERTON"}, {1106, "TAIL5"}});
+const std::vector<std::string> kMutualAid = {mutual_aid_record("   17", "RIVER FD"),
+                                             mutual_aid_record("    4", "HILL FD", "D")};
+// Exactly five: one batch.
+const std::vector<std::string> kAttendance = {
+    attendance_record("7     00", "00042"), attendance_record("3     00", "  101"),
+    attendance_record("7     00", "00007", "D"), attendance_record("12    00", "00300"),
+    attendance_record("1     00", "00042")};
+// In record order, not in report-number order.
+const std::vector<std::string> kResponses = {
+    response_record("7     00", "851201"), response_record("3     00", "851115"),
+    response_record("12    00", "851203"), response_record("1     00", "851101", "D"),
+    response_record("5     00", "851120"), response_record("9     00", "851202"),
+    response_record("2     00", "851105")};
+const std::vector<std::string> kEms = {ems_record("7     00", "002"), ems_record("3     00", "  1"),
+                                       ems_record("7     00", "001")};
+const std::string kCounters = control_record({2, 5, 7, 3, 1, 0, 0, 48, 0, 9}, "CONTROL-TAIL");
+
+// The six files as the fixture holds them; KZR25010.DAT is not there.
+void write_data(const TempDir& data) {
+  data.write("KZR25000.DAT", kMasterInfo);
+  data.write("KZR25001.DAT", concat(kMutualAid));
+  data.write("KZR25002.DAT", concat(kAttendance));
+  data.write("KZR25003.DAT", concat(kResponses));
+  data.write("KZR25004.DAT", concat(kEms));
+  data.write("EOD25.DAT", kCounters);
+}
+
+// Back-up on drive A, capacity 8 thousand bytes (7920 usable), dated
+// 12/31/85: Enter after every message. KZR25003.DAT does not fit after the
+// first three files: its header stays on volume 1, five records go to
+// volume 2 and two to volume 3, where the last two files follow.
+constexpr std::string_view kBackUpKeys =
+    "1A8{ENTER}{ENTER}123185Y{ENTER}"
+    "{SNAP}{ENTER}{ENTER}{SNAP}{ENTER}"        // master information, mutual aid, attendance
+    "{SNAP}{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}"  // two diskettes full, responses complete
+    "{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}";       // EMS, summaries, all done
+
+// Restore from drive A with Enter everywhere: the set in order.
+constexpr std::string_view kRestoreKeys =
+    "2A{ENTER}{ENTER}Y"
+    "{ENTER}{ENTER}{ENTER}"              // master information, mutual aid, attendance
+    "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}"  // two ends of diskette, responses complete
+    "{ENTER}{ENTER}{SNAP}{ENTER}";       // EMS, summaries, all restored
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { write_data(data_); }
+
+  RunResult back_up() { return run_keys(data_, "KZA27003", kBackUpKeys); }
+  TempDir data_;
+};
+
+TEST_F(BackupTest, SplitsOverThreeVolumesWithPartsAndMarks) {
+  RunResult r = back_up();
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
+
+  // Volume 1: the first three files whole and the header of the responses.
+  EXPECT_EQ(data_.read(on_volume(1, "KZR25000.BUP")),
+            backup_header(kDec3185, kPart1, kLastPart, 1110) + kMasterInfo);
+  EXPECT_EQ(data_.read(on_volume(1, "KZR25001.BUP")),
+            backup_header(kDec3185, kPart1, kLastPart, 30) + concat(kMutualAid));
+  EXPECT_EQ(data_.read(on_volume(1, "KZR25002.BUP")),
+            backup_header(kDec3185, kPart1, kLastPart, 60) + concat(kAttendance));
+  EXPECT_EQ(data_.read(on_volume(1, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart1, kContinues, 1145));
+  // Volume 2: five responses; volume 3: the last two and the other files.
+  EXPECT_EQ(data_.read(on_volume(2, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart2, kContinues, 1145) +
+                concat({kResponses.begin(), kResponses.begin() + 5}));
+  EXPECT_EQ(data_.read(on_volume(3, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart3, kLastPart, 1145) + kResponses[5] + kResponses[6]);
+  EXPECT_EQ(data_.read(on_volume(3, "KZR25004.BUP")),
+            backup_header(kDec3185, kPart1, kLastPart, 120) + concat(kEms));
+  // A data file that is not there: a header alone.
+  EXPECT_EQ(data_.read(on_volume(3, "KZR25010.BUP")),
+            backup_header(kDec3185, kPart1, kLastPart, 128));
+  EXPECT_FALSE(data_.exists(on_volume(2, "KZR25004.BUP")));
+  EXPECT_FALSE(data_.exists("KZR25010.DAT"));
+
+  // The screens: the count of each file, the full diskettes, the end.
+  ASSERT_EQ(r.snaps.size(), 8u);
+  EXPECT_EQ(snap_row(r.snaps[0], 12),
+            screen_row({{9, "BACK-UP COMPLETE - LOG RECORD COUNT AND PRESS 'ENTER' TO CONTINUE"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 14), screen_row({{31, " 1 "}}));
+  EXPECT_EQ(snap_row(r.snaps[1], 14), screen_row({{31, " 5 "}}));
+  for (int s : {2, 3}) {
+    EXPECT_EQ(
+        snap_row(r.snaps[s], 12),
+        screen_row({{9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+    EXPECT_EQ(snap_row(r.snaps[s], 25), screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s)}}));
+  }
+  EXPECT_EQ(snap_row(r.snaps[4], 14), screen_row({{31, " 7 "}}));
+  EXPECT_EQ(snap_row(r.snaps[5], 14), screen_row({{31, " 0 "}}));
+  EXPECT_EQ(snap_row(r.snaps[6], 12),
+            screen_row({{18, "ALL FILES SUCCESSFULLY BACKED UP.  THANK YOU."}}));
+}
+
+// The files come back byte for byte, each index afresh from its file and
+// sorted, each counter set from its count; KZSORT runs after each indexed
+// file that holds records and KZA27003 goes on with the next.
+TEST_F(BackupTest, RestoreBringsTheSetBackInOrder) {
+  ASSERT_EQ(back_up().status, 3);
+  data_.write("KZR25002.DAT", "garbage");
+  data_.write("KZR25003.DAT", concat({kResponses[0]}));
+  data_.write("KZR25003.IDX", "stale entries");
+  data_.write("KZR25010.DAT", "old summaries");
+  data_.write("EOD25.DAT", control_record({9, 9, 9, 9, 1, 0, 0, 48, 0, 9}, "CONTROL-TAIL"));
+
+  RunResult r = run_keys(data_, "KZA27003", kRestoreKeys);
+  EXPECT_EQ(r.status, 3) << r.error;
+  EXPECT_EQ(r.chain,
+            (std::vector<std::string>{"KZA27003", "KZSORT", "KZA27003", "KZSORT", "KZA27003",
+                                      "KZSORT", "KZA27003", "KZSORT", "KZA27003", "LOGTOOLS"}));
+  EXPECT_EQ(data_.read("KZR25000.DAT"), kMasterInfo);
+  EXPECT_EQ(data_.read("KZR25001.DAT"), concat(kMutualAid));
+  EXPECT_EQ(data_.read("KZR25002.DAT"), concat(kAttendance));
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
+  EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
+  EXPECT_EQ(data_.read("KZR25010.DAT"), "");
+  EXPECT_EQ(data_.read("KZR25001.IDX"), index_entries({{"    4", 2}, {"   17", 1}}));
+  EXPECT_EQ(data_.read("KZR25002.IDX"), index_entries({{"1     0000042", 5},
+                                                       {"12    0000300", 4},
+                                                       {"3     0000101", 2},
+                                                       {"7     0000007", 3},
+                                                       {"7     0000042", 1}}));
+  EXPECT_EQ(data_.read("KZR25003.IDX"), index_entries({{"1     00", 4},
+                                                       {"12    00", 3},
+                                                       {"2     00", 7},
+                                                       {"3     00", 2},
+                                                       {"5     00", 5},
+                                                       {"7     00", 1},
+                                                       {"9     00", 6}}));
+  EXPECT_EQ(data_.read("KZR25004.IDX"),
+            index_entries({{"3     00001", 2}, {"7     00001", 3}, {"7     00002", 1}}));
+  // E(1)-E(4) from the record counts, marked records included; the rest kept.
+  EXPECT_EQ(data_.read("EOD25.DAT"),
+            control_record({2, 5, 7, 3, 1, 0, 0, 48, 0, 9}, "CONTROL-TAIL"));
+  EXPECT_FALSE(data_.exists("DRVNAM.$$$"));
+  testing::expect_no_work_files(data_);
+
+  ASSERT_EQ(r.snaps.size(), 4u);
+  for (int s : {0, 1}) {
+    EXPECT_EQ(
+        snap_row(r.snaps[s], 12),
+        screen_row({{9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+    EXPECT_EQ(snap_row(r.snaps[s], 25),
+              screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s + 2)}}));
+  }
+  EXPECT_EQ(snap_row(r.snaps[2], 12),
+            screen_row({{18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."}}));
+}
+
+// "N" to "IS THIS THE CORRECT DISKETTE?" goes back to the drive screen and
+// no file changes.
+TEST_F(BackupTest, NoToTheDateQuestionChangesNothing) {
+  ASSERT_EQ(back_up().status, 3);
+  data_.write("KZR25000.DAT", "changed since");
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}{SNAP}N{SNAP}{F1}{F1}");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(snap_row(r.snaps[0], 14), screen_row({{23, "THIS BACK-UP WAS CREATED ON 12-31-85"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 15), screen_row({{23, "IS THIS THE CORRECT DISKETTE? (Y/N) _"}}));
+  EXPECT_EQ(snap_row(r.snaps[1], 1).substr(0, 8), "KZS27007");
+  EXPECT_EQ(data_.read("KZR25000.DAT"), "changed since");
+  EXPECT_EQ(data_.read("EOD25.DAT"), kCounters);
+}
+
+// Volumes put in out of order at "END OF DISKETTE": the first wrong one is
+// named, the second gets "STILL NOT THE RIGHT ONE", every further one the
+// boss; the right one then brings the remark that matches.
+TEST_F(BackupTest, OutOfOrderVolumesGiveTheThreeLevels) {
+  ASSERT_EQ(back_up().status, 3);
+  const std::string restore_to_responses = "2A{ENTER}{ENTER}Y{ENTER}{ENTER}{ENTER}";
+  const struct {
+    const char* name;
+    std::string keys;  // from "END OF DISKETTE" with volume 2 put in
+    bool boss;
+    const char* remark;
+  } cases[] = {
+      {"twice wrong", "{PGDN}{ENTER}{SNAP}{ENTER}{SNAP}", false,
+       "THANKS - I KNEW YOU COULD DO IT!!"},
+      {"four times wrong", "{PGDN}{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}", true,
+       "I WOULDN'T TELL YOUR BOSS - ONLY JOKING!!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The right volume at last; then volume 3 follows in order.
+    RunResult r =
+        run_keys(data_, "KZA27003", restore_to_responses + c.keys + "{PGUP}{ENTER}{ENTER}{SNAP}");
+    ASSERT_EQ(r.snaps.size(), c.boss ? 5u : 4u);
+    EXPECT_EQ(snap_row(r.snaps[0], 9),
+              screen_row({{11, "WRONG DISKETTE - THIS IS DISKETTE NUMBER  3 "}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 11), screen_row({{11, "EXPECTING DISKETTE NUMBER  2 "}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 13),
+              screen_row({{11, "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 3"}}));
+    EXPECT_EQ(snap_row(r.snaps[1], 12),
+              screen_row({{22, "STILL NOT THE RIGHT ONE - TRY AGAIN!!"}}));
+    if (c.boss) {
+      EXPECT_EQ(
+          snap_row(r.snaps[2], 12),
+          screen_row({{10, "IF YOU DON'T GET IT RIGHT THIS TIME,  I'M TELLING YOUR BOSS!!"}}));
+    }
+    // The remark stood on the screen before the copying went on.
+    EXPECT_NE(r.transcript->find(std::string(c.remark) + "\nFILE RESTORE FOR"), std::string::npos);
+    const std::string& done = r.snaps[r.snaps.size() - 2];
+    EXPECT_EQ(
+        snap_row(done, 12),
+        screen_row({{8, "RESTORE COMPLETE - CHECK RECORD COUNT AND PRESS 'ENTER' TO CONTINUE"}}));
+    EXPECT_EQ(snap_row(done, 14), screen_row({{31, " 7 "}}));
+  }
+}
+
+// A volume with the right part number from another back-up is refused by
+// its date.
+TEST_F(BackupTest, AVolumeOfAnotherBackUpDateIsRefused) {
+  ASSERT_EQ(back_up().status, 3);
+  data_.write(on_volume(2, "KZR25003.BUP"),
+              backup_header(kJan1586, kPart2, kContinues, 1145) + kResponses[0]);
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  EXPECT_EQ(snap_row(r.snaps[0], 9),
+            screen_row({{11, "WRONG DISKETTE - THIS DISKETTE IS DATED: 01/15/86"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 11), screen_row({{11, "EXPECTING DISKETTE DATED: 12/31/85"}}));
+  // Stopped here: the response file on disk is as it was.
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
+}
+
+// A restore given up between two parts of a file leaves the file on disk
+// as it was; only the work file holds the part copied.
+TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
+  ASSERT_EQ(back_up().status, 3);
+  const std::string before = concat({kResponses[2], kResponses[1]});
+  data_.write("KZR25003.DAT", before);
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(data_.read("KZR25003.DAT"), before);
+  EXPECT_EQ(data_.read("KZR25002.DAT"), concat(kAttendance));
+}
+
+// The first part of a file missing, or another part in its place, sends the
+// restore back to the first file and its date question.
+TEST_F(BackupTest, AWrongFirstPartStartsTheRestoreAgain) {
+  ASSERT_EQ(back_up().status, 3);
+  // Volume 4: a second part of the master information.
+  std::filesystem::create_directories(data_ / "diskettes/A/4");
+  data_.write(on_volume(4, "KZR25000.BUP"),
+              backup_header(kDec3185, kPart2, kLastPart, 1110) + kMasterInfo);
+  const struct {
+    const char* name;
+    std::string keys;
+    int row;
+    int column;
+    const char* text;
+  } cases[] = {
+      {"missing", "{PGDN}{ENTER}{SNAP}", 9, 14,
+       "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"},
+      {"a later part", "{PGDN}{PGDN}{PGDN}{ENTER}{SNAP}", 9, 12,
+       "WRONG DISKETTE - THIS IS DISKETTE NUMBER  2 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}" + c.keys + "{PGUP*3}{ENTER}{SNAP}");
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(snap_row(r.snaps[0], c.row), screen_row({{c.column, c.text}}));
+    EXPECT_EQ(snap_row(r.snaps[1], 15),
+              screen_row({{23, "IS THIS THE CORRECT DISKETTE? (Y/N) _"}}));
+  }
+}
+
+// The date of a back-up: the day must exist in its month, February 29
+// only in a year that divides by 4.
+TEST(BackupDate, OnlyDaysOfTheCalendarAreAccepted) {
+  const struct {
+    const char* date;
+    bool accepted;
+    const char* cursor;  // "DATE CORRECT", or the date field asked again
+  } cases[] = {
+      {"022984", true, "9,50"},  {"022985", false, "6,37"}, {"043185", false, "6,37"},
+      {"123100", true, "9,50"},  {"063085", true, "9,50"},  {"022900", true, "9,50"},
+      {"001085", false, "6,40"},  // month 0 is asked again at once: 10 is the month
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    TempDir data;
+    RunResult r = run_keys(data, "KZA27003", std::string("1A8{ENTER}{ENTER}") + c.date + "{SNAP}");
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(snap_row(r.snaps[0], 9) == screen_row({{31, "DATE CORRECT (Y/N) _"}}), c.accepted);
+    EXPECT_EQ(testing::snap_cursor(r.snaps[0]), c.cursor);
+  }
+}
+
+// A volume that fills before the count says so (a diskette in memory that
+// holds less than the capacity entered) is a full diskette like any other:
+// the records not written go on the next one, and the set restores whole.
+TEST_F(BackupTest, AVolumeFullBeforeItsCountLosesNothing) {
+  MemoryDrive drive('A');
+  drive.fill_at(4100);
+  auto small_diskettes = [&drive](Machine& machine) {
+    machine.install_drive(testing::lend(drive));
+  };
+  RunResult b = run_keys(data_, "KZA27003",
+                         "1A8{ENTER}{ENTER}123185Y{ENTER}{ENTER*3}"
+                         "{ENTER*4}{ENTER}"    // four full diskettes, responses complete
+                         "{ENTER*3}{F1}{F1}",  // EMS, summaries, all done; sign off
+                         small_diskettes);
+  EXPECT_EQ(b.status, 0) << b.error;
+  // Volume 1 took the header of the responses; volume 2 two of the five
+  // records the count allowed, volume 3 two more, volume 4 the fifth; the
+  // count then filled volume 4, and volume 5 has the last two.
+  const std::vector<std::string> expected = {
+      backup_header(kDec3185, kPart1, kContinues, 1145),
+      backup_header(kDec3185, kPart2, kContinues, 1145) + kResponses[0] + kResponses[1],
+      backup_header(kDec3185, kPart3, kContinues, 1145) + kResponses[2] + kResponses[3],
+      backup_header(kDec3185, testing::kPart4, kContinues, 1145) + kResponses[4],
+      backup_header(kDec3185, testing::kPart5, kLastPart, 1145) + kResponses[5] + kResponses[6],
+  };
+  for (int v = 1; v <= 5; ++v) {
+    EXPECT_EQ(drive.files(v)["KZR25003.BUP"], expected[v - 1]) << "volume " << v;
+  }
+  EXPECT_TRUE(drive.files(5).count("KZR25010.BUP"));
+
+  data_.write("KZR25003.DAT", "");
+  RunResult r =
+      run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*3}{ENTER*4}{ENTER}{ENTER*3}{F1}{F1}",
+               small_diskettes);
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
+  EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
+}
+
+}  // namespace
+}  // namespace firelog
