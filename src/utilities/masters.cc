@@ -16,7 +16,7 @@ constexpr EntryField kFields[] = {
     text_field(3, 21, 1, kActions),
     text_field(7, 28, 5),
     text_field(7, 41, 20),
-    text_field(10, 50, 1),
+    text_field(10, 50, 1, kYesNo),
 };
 
 constexpr std::string_view kAlreadyOnFile = "MASTER ALREADY ON FILE";

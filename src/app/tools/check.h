@@ -101,6 +101,9 @@ class DataCheck {
   void check_purge_list(const std::optional<PurgeFlags>& purge_list,
                         std::vector<Finding>& findings) const;
   void check_stray_work_files(std::vector<Finding>& findings) const;
+  // The monthly work files and report summaries: whole records, and the
+  // work files in the order the sort leaves them.
+  void check_monthly_files(std::vector<Finding>& findings) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;

@@ -315,6 +315,22 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
        "KZR25001.DAT: 1 record repeats the key of an earlier record (the first: \"06017\" on "
        "records 2 and 4), and a search finds only one of them; left for a person to look at\n",
        nullptr},
+      {"monthly summary lines cut short",
+       [](const TempDir& d) {
+         d.write("KZR25007.DAT", record_of(75, {{1, "01101"}}) + "0110200000");
+       },
+       "KZR25007.DAT: 10 bytes after the last whole record belong to no record; left as they "
+       "are\n",
+       nullptr},
+      {"monthly value and loss details not sorted",
+       [](const TempDir& d) {
+         // KZR25006.DAT: "031", the kind, the report number from position 6.
+         d.write("KZR25006.DAT", record_of(65, {{1, "03102"}, {6, "1     00"}}) +
+                                     record_of(65, {{1, "03101"}, {6, "1     00"}}));
+       },
+       "KZR25006.DAT: record 2 is out of order, as no sort finished after the monthly processing; "
+       "create the monthly activity report file again\n",
+       nullptr},
       {"work file of no data file", [](const TempDir& d) { d.write("NOTES.TMP", "x"); },
        "NOTES.TMP: is a leftover work file of no data file of the suite; left as it is\n", nullptr},
   };
