@@ -69,6 +69,7 @@ Status DisketteWriter::write(const CopiedFile& file) {
   std::vector<std::string> batch;
   while (next <= records) {
     if (!fresh && left_ - kBatch * length <= 0) {
+      if (Status s = out->sync(); !s.is_ok()) return s;
       diskette_full();
       session_.show_title(heading_, file.title);
       if (Status s = start_part(file, ++part, &out); !s.is_ok()) return s;
@@ -93,6 +94,7 @@ Status DisketteWriter::write(const CopiedFile& file) {
       if (s.is_volume_full()) {
         // The diskette is full before the count said so: the records not
         // written go on the next one.
+        if (Status synced = out->sync(); !synced.is_ok()) return synced;
         diskette_full();
         session_.show_title(heading_, file.title);
         session_.show_count(count_);
@@ -108,7 +110,10 @@ Status DisketteWriter::write(const CopiedFile& file) {
     fresh = false;
     if (batch.size() == kBatch) left_ -= kBatch * length;
   }
-  return out->write(1, encode_backup_header({date_number_, part, true}));
+  if (Status s = out->write(1, encode_backup_header({date_number_, part, true})); !s.is_ok()) {
+    return s;
+  }
+  return out->sync();
 }
 
 Status DisketteWriter::write_single(const CopiedFile& file, std::string_view record,
@@ -125,6 +130,7 @@ Status DisketteWriter::write_single(const CopiedFile& file, std::string_view rec
     if (Status s = drive.remove(file.diskette_name); !s.is_ok()) return s;
     if (Status s = drive.open(file.diskette_name, file.record_length, &out); !s.is_ok()) return s;
     Status s = out->write(1, record);
+    if (s.is_ok()) return out->sync();
     if (!s.is_volume_full()) return s;
     out.reset();
     if (Status gone = drive.remove(file.diskette_name); !gone.is_ok()) return gone;

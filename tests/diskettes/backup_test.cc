@@ -370,6 +370,21 @@ TEST_F(BackupTest, AVolumeFullBeforeItsCountLosesNothing) {
   EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
 }
 
+// A capacity below one batch of the longest records: each diskette still
+// takes a batch, so the back-up ends (rather than asking for diskettes
+// without end) and the set restores whole.
+TEST_F(BackupTest, ACapacityBelowOneBatchStillGetsOn) {
+  RunResult b = run_keys(data_, "KZA27003", "1A1{ENTER}{ENTER}123185Y{ENTER*40}{F1}{F1}");
+  EXPECT_EQ(b.status, 0) << b.error;
+  data_.write("KZR25003.DAT", "");
+  data_.write("KZR25000.DAT", "");
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*60}{F1}{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(data_.read("KZR25000.DAT"), kMasterInfo);
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
+  EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
+}
+
 // A diskette write that fails for another reason than a full diskette
 // stops the back-up with the file named; the utilities menu follows.
 TEST_F(BackupTest, AFailedDisketteWriteStopsTheBackUp) {
