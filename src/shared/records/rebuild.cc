@@ -98,6 +98,17 @@ void append_entry(const IndexDef& index, std::string_view record, std::int64_t n
   out.append(kUnwrittenEntryBytes, ' ');
 }
 
+// The whole data file of `kind`. Opening it first lets a work file that an
+// interrupted rebuild left in its place take the data file's name; it also
+// makes a missing data file an empty one.
+Status read_data_file(const Directory& dir, const FileDef& kind, std::string& bytes) {
+  RecordFile data;
+  Status status = open_data_file(dir, kind, data);
+  if (!status.is_ok()) return status;
+  data.close();
+  return dir.read_whole(kind.data_name, bytes);
+}
+
 Status too_many_records(const FileDef& kind, std::int64_t count) {
   return Status::invalid(std::string(kind.data_name) + " holds " + std::to_string(count) +
                          " records, more than an index can name");
@@ -107,18 +118,9 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
                bool every_record, std::int64_t* live_records) {
   const std::string work_name = kind.work_name();
   const size_t length = static_cast<size_t>(kind.record_length);
+  // Read before the work file is emptied, which may have been the data.
   std::string old_data;
-  {
-    // Opening the data file first lets a work file that an interrupted
-    // rebuild left in its place take the data file's name before it is
-    // emptied here; it also makes a missing data file an empty one.
-    RecordFile data;
-    Status status = open_data_file(dir, kind, data);
-    if (!status.is_ok()) return status;
-    data.close();
-    status = dir.read_whole(kind.data_name, old_data);
-    if (!status.is_ok()) return status;
-  }
+  if (Status s = read_data_file(dir, kind, old_data); !s.is_ok()) return s;
 
   // The kept records in their old order, each index's entries for them, and
   // the bytes of an incomplete last record carried to the end.
@@ -177,14 +179,7 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
 
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
   std::string data;
-  {
-    RecordFile file;
-    Status status = open_data_file(dir, kind, file);
-    if (!status.is_ok()) return status;
-    file.close();
-    status = dir.read_whole(kind.data_name, data);
-    if (!status.is_ok()) return status;
-  }
+  if (Status s = read_data_file(dir, kind, data); !s.is_ok()) return s;
   const size_t length = static_cast<size_t>(kind.record_length);
   const std::int64_t count = static_cast<std::int64_t>(data.size() / length);
   if (count > kRecordNumberLimit) return too_many_records(kind, count);
