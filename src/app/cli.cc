@@ -8,11 +8,13 @@
 #include "app/programs.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
+#include "app/tools/import.h"
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
 #include "platform/virtual_console.h"
+#include "shared/records/journal.h"
 
 namespace firelog {
 namespace {
@@ -55,6 +57,13 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
 
   DirectoryLock lock;
   if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
+    err << "firelog: " << s.message() << "\n";
+    return kExitFailure;
+  }
+  // An import cut off in the middle is finished before any program looks
+  // at the files.
+  bool finished = false;
+  if (Status s = finish_journal(Directory(files, data), &finished); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
@@ -124,6 +133,8 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
     case Command::kCheck:
       return run_check(Directory(files, o.target ? *o.target : resolve_data_directory(o)), o.repair,
                        out, err);
+    case Command::kImport:
+      return run_import(Directory(files, resolve_data_directory(o)), *o.target, out, err);
     case Command::kSuite:
       break;
   }

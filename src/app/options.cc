@@ -15,6 +15,7 @@ const char kUsage[] =
     "       firelog seed DIR [--reports N] [--seed S]\n"
     "       firelog dump FILE [--data DIR] [--record N] [--raw]\n"
     "       firelog check [DIR] [--repair]\n"
+    "       firelog import FILE.csv [--data DIR]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -48,12 +49,18 @@ const char kUsage[] =
     "                    --record N shows record N only, --raw shows the bytes\n"
     "  check [DIR]       check the data files of DIR (default: the data directory)\n"
     "                    and say what is wrong; --repair mends what can be mended\n"
-    "                    safely and says what it did\n";
+    "                    safely and says what it did\n"
+    "  import FILE.csv   add the calls of FILE.csv (one row per call, a header row\n"
+    "                    naming the columns; see README) to the data directory as\n"
+    "                    incident and response records; with any problem in the\n"
+    "                    file every problem is listed and nothing is written\n";
 
 namespace {
 
-constexpr std::pair<std::string_view, Command> kTools[] = {
-    {"seed", Command::kSeed}, {"dump", Command::kDump}, {"check", Command::kCheck}};
+constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSeed},
+                                                           {"dump", Command::kDump},
+                                                           {"check", Command::kCheck},
+                                                           {"import", Command::kImport}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -198,6 +205,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.type_keys && o.key_file) out.error = "--type and --keys cannot be used together";
   if (o.command == Command::kSeed && !o.target) out.error = "seed needs a directory to fill";
   if (o.command == Command::kDump && !o.target) out.error = "dump needs a file name";
+  if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";
   }

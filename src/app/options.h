@@ -6,6 +6,7 @@
 //   firelog seed DIR [--reports N] [--seed S]
 //   firelog dump FILE [--data DIR] [--record N] [--raw]
 //   firelog check [DIR] [--repair]
+//   firelog import FILE.csv [--data DIR]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -21,7 +22,7 @@
 
 namespace firelog {
 
-enum class Command { kSuite, kSeed, kDump, kCheck };
+enum class Command { kSuite, kSeed, kDump, kCheck, kImport };
 
 // --drive X=DIR[:removable]
 struct DriveOption {
@@ -45,7 +46,7 @@ struct Options {
   bool version = false;
 
   // The tools.
-  std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR
+  std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR, import FILE
   SeedSettings seeding;                         // seed --reports, --seed
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
