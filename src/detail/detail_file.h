@@ -51,10 +51,12 @@ class DetailFile {
   // Appends a new record with its index entry and counts it. Refused, with
   // nothing written, while the file or its index ends in part of a record.
   Status add(std::string_view record) { return file_.add(record); }
+  // Stores the transaction of action letter `action` (MaintainedFile::store).
+  Status store(char action, std::int64_t& r, std::string_view record) {
+    return file_.store(action, r, record);
+  }
   // What the message line says when a transaction could not be stored.
   std::string store_failure(bool adding) const { return file_.store_failure(adding); }
-  // Writes record r back with its changed fields.
-  Status change(std::int64_t r, std::string_view record) { return file_.change(r, record); }
   // Writes record r back with its changed fields and marks it deleted; a
   // record deleted before is not counted again.
   Status remove(std::int64_t r, std::string_view record) { return file_.remove(r, record); }

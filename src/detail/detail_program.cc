@@ -143,10 +143,7 @@ FieldStep DetailProgram::answer_field() {
 }
 
 Status DetailProgram::store() {
-  const std::string record = encode_work();
-  if (adding()) return file_.add(record);
-  if (deleting()) return file_.remove(work_.record_number, record);
-  return file_.change(work_.record_number, record);
+  return file_.store(work_.texts[kAction].front(), work_.record_number, encode_work());
 }
 
 void DetailProgram::clear_message() { show_message(console(), kBlanks80.substr(0, kMessageWidth)); }

@@ -107,16 +107,20 @@ Chain BackupRestore::menu() {
       }
       if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
       if (!session_.wait_for_enter(23, 2, true, true)) break;
-      if (backing_up) return back_up(today);
+      if (backing_up) {
+        if (std::optional<Chain> chain = back_up(today)) return *chain;
+        break;
+      }
       if (std::optional<Chain> chain = restore(1, true)) return *chain;
     }
   }
 }
 
-Chain BackupRestore::back_up(const Date& today) {
+std::optional<Chain> BackupRestore::back_up(const Date& today) {
   DisketteWriter writer(session_, "FILE BACK-UP FOR", diskettes::date_number(today));
   for (const BackedUpFile& f : kFiles) {
     if (Status s = writer.write(copied(f)); !s.is_ok()) return stopped(f.file->backup_name, s);
+    if (writer.given_up()) return std::nullopt;
     session_.show({{12, 9, "BACK-UP COMPLETE - LOG RECORD COUNT AND PRESS 'ENTER' TO CONTINUE"},
                    {14, 31, diskettes::printed_number(writer.count())}});
     session_.wait_for_enter(23, 1, false);
@@ -136,7 +140,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
         k = 1;
         reader.ask_date();
         continue;
-      case ReadEnd::kNotThisSet:
+      case ReadEnd::kGivenUp:
         return std::nullopt;
       case ReadEnd::kFailed:
         return stopped(file.data_name, reader.status());

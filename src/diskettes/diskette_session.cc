@@ -203,7 +203,8 @@ Answer DisketteSession::help_screen() {
 void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
   write_at(console(), 11, 21, "PLEASE WAIT");
   console().flush();
-  usable_ = (thousands - thousands * 0.01) * 1000;
+  // 99 percent of the thousands entered: c x 990 bytes, exactly.
+  usable_ = static_cast<double>(thousands) * 990;
   const double total = static_cast<double>(screen.bytes_to_write ? screen.bytes_to_write() : 0);
   const long needed = static_cast<long>(std::floor(total / usable_ + 1));
   write_at(

@@ -6,7 +6,8 @@
 //
 // While the clerk is asked to put a diskette in, row 25 (no screen uses it)
 // shows the drive and the volume in it, and PgUp and PgDn put the previous
-// or next volume in.
+// or next volume in; F1 there gives the copy up, so a clerk without the
+// right diskette is never held at the prompt.
 #pragma once
 
 #include <cstdint>

@@ -74,6 +74,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
   const std::vector<diskettes::HistoryFile> files = diskettes::history_files();
   for (const diskettes::HistoryFile& f : files) {
     if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
+    if (writer.given_up()) return leave();
   }
   for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
     RecordFile source;
@@ -88,6 +89,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
         !s.is_ok()) {
       return stopped(f.history, s);
     }
+    if (writer.given_up()) return leave();
   }
   session_.all_done("ALL FILES SUCCESSFULLY TRANSFERRED.  THANK YOU.");
   reset_question();

@@ -5,7 +5,6 @@
 namespace firelog {
 namespace {
 
-constexpr int kDateScreen = 2;
 constexpr int kDateRow = 12;
 constexpr int kConfirmRow = 15;
 constexpr int kConfirmColumn = 50;

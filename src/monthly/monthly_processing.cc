@@ -31,9 +31,25 @@ constexpr ScreenEntry kDateEntries[] = {
     {15, 31, "DATE CORRECT (Y/N) _"},
 };
 
+constexpr int kWarningColumn = 16;
+// The warning before the report summaries are replaced; its one field is
+// the wait at row 23.
+constexpr ScreenEntry kWarningEntries[] = {
+    {3, kWarningColumn, "W A R N I N G - UPDATING THE REPORT SUMMARIES WILL"},
+    {5, kWarningColumn, "ELIMINATE THE TEMPORARY WORK FILE WHICH HAS BEEN USED"},
+    {7, kWarningColumn, "FOR PRODUCING THE MONTHLY REPORTS.  BE SURE THAT ALL"},
+    {9, kWarningColumn, "REQUIRED MONTHLY REPORTS HAVE BEEN RUN BEFORE PROCEEDING."},
+    {11, kWarningColumn, "RECOVERY FROM THIS POINT CAN ONLY BE ACCOMPLISHED BY"},
+    {13, kWarningColumn, "RESTORING THE MASTER FILES FROM THE BACKUP DISKETTES"},
+    {15, kWarningColumn, "WHICH SHOULD HAVE BEEN CREATED BEFORE THIS UPDATE."},
+    {19, 21, "PRESS 'F1' IF YOU WISH TO ABORT THIS JOB"},
+    {21, 21, "PRESS 'ENTER' IF YOU WISH TO CONTINUE"},
+};
+
 constexpr ScreenTable kScreens[] = {
     {1, kMenuEntries},
     {4, kDateEntries},
+    {1, kWarningEntries},
 };
 
 }  // namespace
@@ -108,7 +124,7 @@ Chain MonthlyProcessing::leave(std::string notice) {
 }
 
 MonthlyProcessing::Function MonthlyProcessing::menu() {
-  screens_.paint_screen(1);
+  screens_.paint_screen(kMenuScreen);
   if (!message_.empty()) {
     show_message(machine_.console(), message_);
     message_.clear();

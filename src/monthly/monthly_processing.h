@@ -37,6 +37,10 @@ class MonthlyProcessing : public Program {
   enum Function { kLeave = 0, kCreate = 1, kPrint = 2, kUpdate = 3 };
   // The return point after the sort of the value and loss details.
   static constexpr int kSortSummaryLines = 2;
+  // The screens, by number: KZS27004, KZS27005 and the warning of function 3.
+  static constexpr int kMenuScreen = 1;
+  static constexpr int kDateScreen = 2;
+  static constexpr int kWarningScreen = 3;
 
   // Start-up: the incident, attendance and response files with the
   // searchable counts of their indexes and the size of the report table.

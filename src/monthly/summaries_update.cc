@@ -8,19 +8,6 @@
 namespace firelog {
 namespace {
 
-constexpr int kWarningColumn = 16;
-constexpr ScreenEntry kWarning[] = {
-    {3, kWarningColumn, "W A R N I N G - UPDATING THE REPORT SUMMARIES WILL"},
-    {5, kWarningColumn, "ELIMINATE THE TEMPORARY WORK FILE WHICH HAS BEEN USED"},
-    {7, kWarningColumn, "FOR PRODUCING THE MONTHLY REPORTS.  BE SURE THAT ALL"},
-    {9, kWarningColumn, "REQUIRED MONTHLY REPORTS HAVE BEEN RUN BEFORE PROCEEDING."},
-    {11, kWarningColumn, "RECOVERY FROM THIS POINT CAN ONLY BE ACCOMPLISHED BY"},
-    {13, kWarningColumn, "RESTORING THE MASTER FILES FROM THE BACKUP DISKETTES"},
-    {15, kWarningColumn, "WHICH SHOULD HAVE BEEN CREATED BEFORE THIS UPDATE."},
-    {19, 21, "PRESS 'F1' IF YOU WISH TO ABORT THIS JOB"},
-    {21, 21, "PRESS 'ENTER' IF YOU WISH TO CONTINUE"},
-};
-
 constexpr int kWaitRow = 23;
 constexpr int kWaitColumn = 1;
 
@@ -28,8 +15,7 @@ constexpr int kWaitColumn = 1;
 
 void MonthlyProcessing::update_summaries() {
   Console& console = machine_.console();
-  console.clear();
-  for (const ScreenEntry& entry : kWarning) write_at(console, entry.row, entry.column, entry.text);
+  screens_.paint_screen(kWarningScreen);
   if (!wait_for_enter(true)) return;
 
   show_please_wait(console);

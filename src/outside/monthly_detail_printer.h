@@ -13,8 +13,8 @@ namespace firelog {
 class MonthlyDetailPrinter : public Program {
  public:
   explicit MonthlyDetailPrinter(Machine& machine) : machine_(machine) {}
-  // A file that cannot be read or a printer that fails is said on the
-  // monthly processing's message line.
+  // A file that is missing or cannot be read, or a printer that fails, is
+  // said on the monthly processing's message line.
   Chain run() override;
 
  private:

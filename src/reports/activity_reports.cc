@@ -60,7 +60,7 @@ std::optional<FieldStep> unless_accepted(FieldEditors& editors, bool& menu) {
 
 }  // namespace
 
-ActivityReports::ActivityReports(Machine& machine, const ReportFiles& files)
+ActivityReports::ActivityReports(Machine& machine, const ReportSources& files)
     : machine_(machine),
       files_(files),
       screens_(machine.console(), reports::screen_tables()),
@@ -236,7 +236,7 @@ bool ActivityReports::enter_dates() {
       return FieldStep::kNext;
     }
     std::string answer =
-        editors_.edit_text(reports::kAnswerRow, reports::kAnswerColumn, 1, std::string());
+        editors_.edit_code(reports::kAnswerRow, reports::kAnswerColumn, 1, std::string());
     if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
     if (answer == "Y") return FieldStep::kNext;
     if (answer == "N") {

@@ -32,7 +32,7 @@ class ActivityReports : public Program {
 
  protected:
   // `files` is static data that outlives the program.
-  ActivityReports(Machine& machine, const ReportFiles& files);
+  ActivityReports(Machine& machine, const ReportSources& files);
 
  private:
   bool history() const { return files_.incidents == nullptr; }
@@ -74,7 +74,7 @@ class ActivityReports : public Program {
   void check_printer();
 
   Machine& machine_;
-  const ReportFiles& files_;
+  const ReportSources& files_;
   ScreenSet screens_;
   FieldEditors editors_;
   ReportWriter writer_;

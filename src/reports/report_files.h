@@ -12,7 +12,7 @@
 
 namespace firelog {
 
-struct ReportFiles {
+struct ReportSources {
   std::string_view program;     // the program reading them
   std::string_view leaving_to;  // where F1 on its menu leads
   const FileDef* incidents;     // nullptr: the reports come from the responses
@@ -26,7 +26,7 @@ struct ReportFiles {
   const IndexDef& status_index() const { return attendance.report_indexes[1]; }
 };
 
-inline constexpr ReportFiles kDailyReportFiles{
+inline constexpr ReportSources kDailyReportFiles{
     kReportsProgram,
     kHomeMenuProgram,
     &kIncidentFile,
@@ -37,7 +37,7 @@ inline constexpr ReportFiles kDailyReportFiles{
     kDepartmentMasterFile.data_name,
 };
 
-inline constexpr ReportFiles kHistoryReportFiles{
+inline constexpr ReportSources kHistoryReportFiles{
     kHistoryReportsProgram,
     kUtilitiesProgram,
     nullptr,

@@ -62,9 +62,20 @@ std::string brief_text(std::string_view message) {
 std::string notice_text(Machine& machine, std::string_view what, const Status& status) {
   const std::string before = what.empty() ? std::string() : std::string(what) + " ";
   machine.note(before + status.message());
-  std::string text = before + brief_text(status.message());
-  if (text.size() > static_cast<size_t>(kScreenColumns)) text.resize(kScreenColumns);
-  return text;
+  const auto row = static_cast<size_t>(kScreenColumns);
+  std::string reason = brief_text(status.message());
+  if (before.size() + reason.size() <= row) return before + reason;
+  // Too long for the row: the reason keeps its last part ("IS A
+  // DIRECTORY"), what comes before it loses words from its end, and a
+  // reason longer than the row keeps its end.
+  if (size_t colon = reason.rfind(": "); colon != std::string::npos) reason.erase(0, colon + 2);
+  if (reason.size() >= row) return reason.substr(reason.size() - row);
+  std::string text = before;
+  while (text.size() + reason.size() > row) {
+    size_t blank = text.find_last_of(' ', text.size() - 2);
+    text.resize(blank == std::string::npos ? 0 : blank + 1);
+  }
+  return text + reason;
 }
 
 }  // namespace firelog

@@ -20,8 +20,10 @@ namespace firelog {
 std::string brief_text(std::string_view message);
 
 // "`what` REASON" for the message line (just the reason when `what` is
-// empty), where REASON is brief_text of the status; cut to one row only
-// when it still does not fit. "`what` " and the status's full message are
+// empty), where REASON is brief_text of the status. Where that is longer
+// than the row, REASON keeps only its last part (after its last ": "), and
+// `what` loses words from its end until the two fit (a last part longer
+// than the row keeps its end). "`what` " and the status's full message are
 // noted on `machine`.
 std::string notice_text(Machine& machine, std::string_view what, const Status& status);
 

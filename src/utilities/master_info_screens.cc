@@ -37,7 +37,7 @@ constexpr int kHospitalColumns[] = {2, 18, 34, 50, 66};
 constexpr int kEquipmentFirstRow = 5;
 constexpr int kEquipmentPerColumn = 15;
 constexpr int kEquipmentColumns[] = {11, 46};
-constexpr EntryField kConfirmation = text_field(22, 50, 1);
+constexpr EntryField kConfirmation = text_field(22, 50, 1, kYesNo);
 
 int station_column(int k) { return kFirstStationColumn + kStationStep * k; }  // k from 0
 

@@ -16,7 +16,7 @@ constexpr EntryField kFields[] = {
     text_field(3, 21, 1, kActions),
     text_field(7, 28, 5),
     text_field(7, 41, 20),
-    text_field(10, 50, 1),
+    text_field(10, 50, 1, kYesNo),
 };
 
 constexpr std::string_view kAlreadyOnFile = "MASTER ALREADY ON FILE";
@@ -105,7 +105,7 @@ FieldStep MastersVisit::id_field() {
 
 bool MastersVisit::look_up() {
   std::string record;
-  KeyLookup lookup = file_.find(master_key(master_.id_number), record);
+  KeyLookup lookup = file_.find(file_.key_of(encode_master(master_)), record);
   if (lookup.found() == adding()) {
     show_message(machine_.console(), adding() ? kAlreadyOnFile : kNotOnFile);
     return false;
@@ -145,21 +145,14 @@ FieldStep MastersVisit::answer_field() {
   if (Status status = carry_out(); !status.is_ok()) {
     clear_message(kActionClearWidth);
     show_message(machine_.console(), file_.store_failure(adding()));
+    machine_.note(std::string(kUtilitiesProgram) + ": " + status.message());
     return go_to(editors_, kAnswer);
   }
   return FieldStep::kNext;  // past the last field: the next transaction
 }
 
 Status MastersVisit::carry_out() {
-  const std::string record = encode_master(master_);
-  Status status;
-  if (action_ == "D") {
-    status = file_.remove(record_number_, record);
-  } else if (adding()) {
-    status = file_.add(record, &record_number_);
-  } else {
-    status = file_.change(record_number_, record);
-  }
+  Status status = file_.store(action_.front(), record_number_, encode_master(master_));
   if (!status.is_ok()) return status;
   // A master marked by an earlier visit that never left the function is
   // purged too, though not counted off again.

@@ -59,11 +59,7 @@ TEST_F(ReportPage, WithoutAResponseRecordTheIncidentValuesAndBlankResponseColumn
       "",
       kTitle,
       "",
-      printed({{6, "DATE:"},
-               {12, "03-15-91"},
-               {22, "TIME OF CALL:"},
-               {36, "23:15"},
-               {43, "TIME DISMISSED:"}}),
+      testing::date_line("03-15-91", "23:15", ""),
       printed({{6, "TYPE OF ALARM:"}}),
       printed({{6, "BATTALIONS TONED:"}}),
       printed({{6, "RESPONDING STATIONS:"}}),
@@ -144,12 +140,7 @@ TEST_F(ReportPage, FromTheResponseRecordWhereTheIncidentRecordDiffers) {
   r.license = "IL 999";
   std::vector<std::string> lines = page({}, &r);
   ASSERT_EQ(lines.size(), 48u);
-  EXPECT_EQ(lines[3], printed({{6, "DATE:"},
-                               {12, "03-15-91"},
-                               {22, "TIME OF CALL:"},
-                               {36, "23:15"},
-                               {43, "TIME DISMISSED:"},
-                               {59, "23:50"}}));
+  EXPECT_EQ(lines[3], testing::date_line("03-15-91", "23:15", "23:50"));
   EXPECT_EQ(lines[4], printed({{6, "TYPE OF ALARM:"},
                                {21, "SERVICE CALL"},
                                {35, "MUT AID REC'D:"},

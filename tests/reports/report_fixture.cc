@@ -117,6 +117,15 @@ std::string printed(std::initializer_list<At> texts) {
   return row;
 }
 
+std::string date_line(std::string_view date, std::string_view call, std::string_view dismissed) {
+  return printed({{6, "DATE:"},
+                  {12, date},
+                  {22, "TIME OF CALL:"},
+                  {36, call},
+                  {43, "TIME DISMISSED:"},
+                  {59, dismissed}});
+}
+
 std::vector<std::string> printed_lines(std::string_view printer) {
   std::vector<std::string> out;
   std::string line;

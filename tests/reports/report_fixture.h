@@ -138,6 +138,10 @@ class WalkFiles {
 // dropped.
 std::string printed(std::initializer_list<At> texts);
 
+// Line 4 of an activity report: the call date, the time of call and the
+// time dismissed (empty: none printed).
+std::string date_line(std::string_view date, std::string_view call, std::string_view dismissed);
+
 // The printer file as lines, a form feed shown as the line "<FF>" of its
 // own.
 std::vector<std::string> printed_lines(std::string_view printer);

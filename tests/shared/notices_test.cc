@@ -54,14 +54,22 @@ TEST(NoticeText, FitsTheRowAndNotesTheFullAccount) {
             "INCIDENT REPORT NOT PRINTED: CANNOT OPEN PRINTER FILE X.PRN: NOT FOUND");
   EXPECT_EQ(notice_text(machine, {}, Status::io_error(full)),
             "CANNOT OPEN PRINTER FILE X.PRN: NOT FOUND");
-  // Text that still does not fit is cut to the row; each account is noted
-  // once.
-  const std::string wordy(90, 'W');
-  EXPECT_EQ(notice_text(machine, "STOPPED:", Status::corruption(wordy)),
-            "STOPPED: " + std::string(71, 'W'));
-  notice_text(machine, {}, Status::corruption(wordy));
-  EXPECT_EQ(machine.notes(), (std::vector<std::string>{"INCIDENT REPORT NOT PRINTED: " + full, full,
-                                                       "STOPPED: " + wordy, wordy}));
+  // Text that does not fit keeps the last part of the reason; what comes
+  // before it loses words from its end until both fit; a reason longer than
+  // the row keeps its end. Each account is noted once.
+  const std::string stopped = "FILE REORGANISATION STOPPED AT KZR25002.DAT:";
+  EXPECT_EQ(notice_text(machine, stopped, Status::io_error(full)),
+            "FILE REORGANISATION STOPPED AT KZR25002.DAT: NOT FOUND");
+  const std::string words = "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE TEN ELEVEN";
+  const std::string long_reason = "cannot open x: " + std::string(40, 'R');
+  EXPECT_EQ(notice_text(machine, words, Status::io_error(long_reason)),
+            "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT " + std::string(40, 'R'));
+  const std::string wordy = std::string(20, 'V') + std::string(80, 'W');
+  EXPECT_EQ(notice_text(machine, "STOPPED:", Status::corruption(wordy)), std::string(80, 'W'));
+  notice_text(machine, {}, Status::io_error(full));
+  EXPECT_EQ(machine.notes(), (std::vector<std::string>{
+                                 "INCIDENT REPORT NOT PRINTED: " + full, full, stopped + " " + full,
+                                 words + " " + long_reason, "STOPPED: " + wordy}));
 }
 
 }  // namespace

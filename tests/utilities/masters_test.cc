@@ -200,6 +200,17 @@ TEST_F(MastersTest, AddingTheSameIdAgainIsRefused) {
                     mutual_aid_index() + index_entry("12   ", 3), 3);
 }
 
+// "N" asks for the ID again with the action kept: the next ID is looked up
+// for a change, and the change is stored.
+TEST_F(MastersTest, NoKeepsTheActionForTheNextId) {
+  testing::RunResult r = run("2CA1{ENTER}WRONG{ENTER}NB2{ENTER}{SNAP}OAK HILL FPD{ENTER}Y{F1}" +
+                             std::string(kSignOff));
+  EXPECT_EQ(snap_row(r.snaps[0], 7), screen_row({{21, "ID NO  B2     NAME  OAK HILL FD"}}));
+  EXPECT_EQ(r.chain, kStraightBack);
+  expect_mutual_aid(master("A1   ", "NORTH RIVER FD") + master("B2   ", "OAK HILL FPD"),
+                    mutual_aid_index(), 2);
+}
+
 TEST_F(MastersTest, TheRosterIsPrintedInNameOrder) {
   testing::RunResult r = run("8P{F1}" + std::string(kSignOff));
   EXPECT_EQ(r.chain, kStraightBack);

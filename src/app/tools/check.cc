@@ -48,6 +48,21 @@ std::int64_t marked_records(const FileDef& kind, std::string_view data) {
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The files of the monthly processing, which have no index.
+constexpr const FileDef* kMonthlyFiles[] = {&kMonthlyDetailsFile, &kMonthlySummaryFile,
+                                            &kMonthlyWorkFile, &kReportSummariesFile};
+
+// Bytes after the last whole record of `data`, the bytes of file `name`.
+void check_whole_records(const std::string& name, const FileDef& kind, std::string_view data,
+                         std::vector<Finding>& findings) {
+  if (size_t tail = data.size() % static_cast<size_t>(kind.record_length); tail != 0) {
+    findings.push_back({name,
+                        plural(static_cast<std::int64_t>(tail), "byte", "bytes") +
+                            " after the last whole record belong to no record; left as they are",
+                        Mend::kNone, &kind, nullptr});
+  }
+}
+
 // The files DELREC.DAT flags `flags` name, by their purge flags.
 std::string purge_files(const PurgeFlags& flags) {
   std::string names;
@@ -97,6 +112,7 @@ std::vector<Finding> DataCheck::check() const {
   const std::optional<PurgeFlags> purge_list = read_purge_list(dir_);
   const PurgeFlags pending = purge_list.value_or(PurgeFlags{});
   for (const FileDef* kind : kIndexedFiles) check_file(*kind, pending, findings);
+  check_monthly_files(findings);
   check_stray_work_files(findings);
   check_purge_list(purge_list, findings);
   check_journal(findings);
@@ -130,16 +146,38 @@ void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
   const auto length = static_cast<size_t>(kind.record_length);
   state.records = static_cast<std::int64_t>(state.data.size() / length);
   state.marked = marked_records(kind, state.data);
-  if (size_t tail = state.data.size() % length; tail != 0) {
-    findings.push_back({state.data_name,
-                        plural(static_cast<std::int64_t>(tail), "byte", "bytes") +
-                            " after the last whole record belong to no record; left as they are",
-                        Mend::kNone, &kind, nullptr});
-  }
+  check_whole_records(state.data_name, kind, state.data, findings);
   if (kind.searched_by_key) check_keys(state, findings);
   for (const IndexDef& index : kind.indexes) check_index(state, index, findings);
   check_counter(state, findings);
   check_marks(state, pending, findings);
+}
+
+void DataCheck::check_monthly_files(std::vector<Finding>& findings) const {
+  for (const FileDef* kind : kMonthlyFiles) {
+    std::string data;
+    if (Status read = dir_.read_whole(kind->data_name, data); !read.is_ok()) {
+      if (!read.is_not_found()) {
+        findings.push_back({std::string(kind->data_name), "cannot be read: " + read.message(),
+                            Mend::kNone, kind, nullptr});
+      }
+      continue;
+    }
+    check_whole_records(std::string(kind->data_name), *kind, data, findings);
+    if (kind != &kMonthlyDetailsFile && kind != &kMonthlySummaryFile) continue;
+    // The monthly report printers read the work files as KZSORT leaves them.
+    const auto length = static_cast<size_t>(kind->record_length);
+    for (size_t at = length; at + length <= data.size(); at += length) {
+      if (data.compare(at - length, length, data, at, length) > 0) {
+        findings.push_back({std::string(kind->data_name),
+                            "record " + std::to_string(at / length + 1) +
+                                " is out of order, as no sort finished after the monthly "
+                                "processing; create the monthly activity report file again",
+                            Mend::kNone, kind, nullptr});
+        break;
+      }
+    }
+  }
 }
 
 void DataCheck::read_control(FileState& state, std::vector<Finding>& findings) const {
@@ -407,7 +445,14 @@ void DataCheck::check_purge_list(const std::optional<PurgeFlags>& purge_list,
   if (!purge_list) return;
   const std::string name(kPurgeListFile);
   const PurgeFlags& flags = *purge_list;
-  if (!flags.any()) {
+  std::optional<std::string> text = dir_.read_all(kPurgeListFile);
+  if (text && !text->empty() && !holds_ten_numbers(*text)) {
+    // The suite takes such a list for the purge of every file.
+    findings.push_back(
+        {name,
+         "does not hold ten numbers, so every file is to be purged; " + std::string(kRunPurge),
+         Mend::kPending});
+  } else if (!flags.any()) {
     findings.push_back({name, "is left over and asks for no purge", Mend::kRemovePurgeList});
   } else if (flags[kPurgePending] == 0) {
     findings.push_back({name,

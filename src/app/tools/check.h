@@ -9,8 +9,9 @@
 // they name, or out of order; two records of one key in a file searched by
 // key; the control counter differing from the live
 // records; records marked deleted while no purge is pending for their
-// file. And a pending purge list DELREC.DAT, and the journal FIRELOG.JNL of
-// an import that was cut off.
+// file. And a pending purge list DELREC.DAT (one that does not hold ten
+// numbers is the purge of every file, as the suite reads it), and the
+// journal FIRELOG.JNL of an import that was cut off.
 //
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:
@@ -104,6 +105,9 @@ class DataCheck {
   void check_purge_list(const std::optional<PurgeFlags>& purge_list,
                         std::vector<Finding>& findings) const;
   void check_stray_work_files(std::vector<Finding>& findings) const;
+  // The monthly work files and report summaries: whole records, and the
+  // work files in the order the sort leaves them.
+  void check_monthly_files(std::vector<Finding>& findings) const;
   void check_journal(std::vector<Finding>& findings) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;

@@ -54,9 +54,6 @@ Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
                            file.path().string() + " (" + std::to_string(file.record_count()) +
                            " records)");
   }
-  if (r == file.record_count() + 1) {
-    if (Status s = appendable(file); !s.is_ok()) return s;
-  }
   return file.write(r, record);
 }
 

@@ -63,8 +63,9 @@ Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& fil
 Status appendable(const RecordFile& file);
 
 // Writes `record` as record r. r may be one greater than the record count:
-// the file then grows by one record, unless it ends in part of a record
-// (appendable). A number further out, which would leave a gap, is refused.
+// the file then grows by one record (overwriting an incomplete last record;
+// IndexedFile::add refuses that). A number further out, which would leave a
+// gap, is refused.
 Status write_record(RecordFile& file, std::int64_t r, std::string_view record);
 
 // The searchable count of an index, loaded at start-up from its control

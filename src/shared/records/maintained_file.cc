@@ -32,6 +32,12 @@ Status MaintainedFile::add(std::string_view record, std::int64_t* number) {
   return status;
 }
 
+Status MaintainedFile::store(char action, std::int64_t& r, std::string_view record) {
+  if (action == 'A') return add(record, &r);
+  if (action == 'D') return remove(r, record);
+  return change(r, record);
+}
+
 std::string MaintainedFile::store_failure(bool adding) const {
   const std::string damaged = adding ? part_record_file() : "";
   if (damaged.empty()) return "CANNOT WRITE " + std::string(kind_.data_name);

@@ -35,6 +35,9 @@ class MaintainedFile {
   const FileDef& kind() const { return kind_; }
   const IndexedFile& file() const { return file_; }
 
+  // The key of `record` as the registry describes the primary index's key.
+  std::string key_of(std::string_view record) const { return build_key(kind_.primary(), record); }
+
   // The record with `key`: through the sorted part of the index, then the
   // records added since it was last sorted, then the index entries beyond
   // the part searched; deleted records are found too. Found: the record in
@@ -53,6 +56,10 @@ class MaintainedFile {
   // The file or index that ends in part of a record, so that nothing can
   // be added; empty when none does.
   std::string part_record_file() const { return file_.part_record_file(); }
+  // Stores the transaction of action letter `action` as a keeping screen
+  // takes it: "A" appends `record` (its number goes to `r`), "D" writes it
+  // back at `r` and marks it deleted, any other writes it back at `r`.
+  Status store(char action, std::int64_t& r, std::string_view record);
   // What the message line says when a transaction could not be stored:
   // the file to be checked when an addition met one that ends in part of a
   // record (its record would take that part's place, and its index entry

@@ -237,6 +237,25 @@ TEST_F(CheckTest, MarkedRecordsWithoutAPurgeListArmThePurge) {
   EXPECT_EQ(clean.status, 0) << clean.out;
 }
 
+TEST_F(CheckTest, APurgeListThatIsNotTenNumbersIsThePurgeOfEveryFile) {
+  dir_.write("DELREC.DAT", "1,0,0,0,0,0,0,1,");  // cut short
+  ToolRun found = check();
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.out,
+            "DELREC.DAT: does not hold ten numbers, so every file is to be purged; it runs when "
+            "LOGPOST signs off, or with firelog run KZA25000\n" +
+                dir_.path().string() + ": 1 problem found\n");
+  // The reorganisation rewrites every file, which hold no marked record, and
+  // the directory is well again.
+  testing::RunResult reorganised = testing::run_keys(dir_, "KZA25000", "{F1}");
+  EXPECT_EQ(reorganised.status, 0) << reorganised.error;
+  EXPECT_EQ(reorganised.chain.size(), 2u * 7 + 2);
+  EXPECT_FALSE(dir_.exists("DELREC.DAT"));
+  EXPECT_EQ(dir_.read("KZR25003.IDX"), kResponseIndex);
+  ToolRun clean = check();
+  EXPECT_EQ(clean.status, 0) << clean.out;
+}
+
 TEST_F(CheckTest, ArmingThePurgeKeepsTheFlagsAlreadyPending) {
   dir_.write("KZR25003.DAT", RecordBytes(kResponses).put(930, "D").str());
   dir_.write("EOD25.DAT", control_record({3, 3, 1}));
@@ -295,6 +314,22 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
        },
        "KZR25001.DAT: 1 record repeats the key of an earlier record (the first: \"06017\" on "
        "records 2 and 4), and a search finds only one of them; left for a person to look at\n",
+       nullptr},
+      {"monthly summary lines cut short",
+       [](const TempDir& d) {
+         d.write("KZR25007.DAT", record_of(75, {{1, "01101"}}) + "0110200000");
+       },
+       "KZR25007.DAT: 10 bytes after the last whole record belong to no record; left as they "
+       "are\n",
+       nullptr},
+      {"monthly value and loss details not sorted",
+       [](const TempDir& d) {
+         // KZR25006.DAT: "031", the kind, the report number from position 6.
+         d.write("KZR25006.DAT", record_of(65, {{1, "03102"}, {6, "1     00"}}) +
+                                     record_of(65, {{1, "03101"}, {6, "1     00"}}));
+       },
+       "KZR25006.DAT: record 2 is out of order, as no sort finished after the monthly processing; "
+       "create the monthly activity report file again\n",
        nullptr},
       {"work file of no data file", [](const TempDir& d) { d.write("NOTES.TMP", "x"); },
        "NOTES.TMP: is a leftover work file of no data file of the suite; left as it is\n", nullptr},

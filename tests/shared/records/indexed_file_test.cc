@@ -318,16 +318,15 @@ TEST_F(AttendanceFile, IncompleteLastRecordIsNoRecordAndIsLeftAlone) {
   bool newly_marked = false;
   ASSERT_TRUE(file_.mark_deleted(1, counters_, &newly_marked).is_ok());
   EXPECT_EQ(scratch_.read("KZR25002.DAT").substr(120), "12    00000");
-  // Nothing is appended over the part record: neither a record written as
-  // record 3 nor an addition, which writes no index entry either.
-  Status written = write_record(file_.data(), 3, kNewLine);
-  EXPECT_EQ(written.code(), Status::Code::kCorruption);
-  EXPECT_NE(written.message().find("KZR25002.DAT ends in 11 bytes"), std::string::npos)
-      << written.message();
-  EXPECT_NE(written.message().find("firelog check"), std::string::npos) << written.message();
+  // No record is added over the part record, and no index entry either.
   const std::string index = scratch_.read("KZR25002.IDX");
   std::int64_t number = 0;
-  EXPECT_EQ(file_.add(kNewLine, counters_, &number).code(), Status::Code::kCorruption);
+  Status added = file_.add(kNewLine, counters_, &number);
+  EXPECT_EQ(added.code(), Status::Code::kCorruption);
+  EXPECT_NE(added.message().find("KZR25002.DAT ends in 11 bytes"), std::string::npos)
+      << added.message();
+  EXPECT_NE(added.message().find("firelog check"), std::string::npos) << added.message();
+  EXPECT_EQ(counters_.e(2), 1);  // as the deletion above left it
   EXPECT_EQ(file_.part_record_file(), "KZR25002.DAT");
   EXPECT_EQ(scratch_.read("KZR25002.DAT").substr(120), "12    00000");
   EXPECT_EQ(scratch_.read("KZR25002.IDX"), index);

@@ -1,0 +1,215 @@
+#include "diskettes/history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "diskettes/diskette_fixture.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using testing::attendance_record;
+using testing::backup_header;
+using testing::concat;
+using testing::control_record;
+using testing::ems_record;
+using testing::index_entries;
+using testing::kFeb2885;
+using testing::kFeb2984;
+using testing::kLastPart;
+using testing::kPart1;
+using testing::on_volume;
+using testing::record_of;
+using testing::response_record;
+using testing::run_keys;
+using testing::RunResult;
+using testing::screen_row;
+using testing::snap_row;
+using testing::TempDir;
+
+// Reports 1-5 by date: January 31 and February 28 of 85 (the last day),
+// March 1 of 85 (the day after), February 29 of 84, and a marked one of
+// February 15 of 85.
+const std::string kR1 = response_record("1     00", "850131");
+const std::string kR2 = response_record("2     00", "850228");
+const std::string kR3 = response_record("3     00", "850301");
+const std::string kR4 = response_record("4     00", "840229");
+const std::string kR5 = response_record("5     00", "850215", "D");
+const std::string kA1 = attendance_record("1     00", "00042");
+const std::string kA2 = attendance_record("3     00", "00042");
+const std::string kA3 = attendance_record("2     00", "00007", "D");
+const std::string kA4 = attendance_record("3     00", "00100");
+const std::string kE1 = ems_record("3     00", "001");
+const std::string kE2 = ems_record("2     00", "001");
+const std::string kMasterInfo = record_of(1110, {{1, "TOWN OF RIVERTON"}});
+const std::string kDepartment = record_of(120, {{1, "RIVERTON FIRE DEPARTMENT"}});
+const std::string kCountersTail = "EOD-TAIL";
+
+std::string counters(float attendance, float responses, float ems) {
+  return control_record({2, attendance, responses, ems, 0, 0, 0, 48, 0, 7}, kCountersTail);
+}
+
+void write_live_files(const TempDir& data) {
+  data.write("KZR25003.DAT", concat({kR1, kR2, kR3, kR4, kR5}));
+  data.write(
+      "KZR25003.IDX",
+      index_entries(
+          {{"1     00", 1}, {"2     00", 2}, {"3     00", 3}, {"4     00", 4}, {"5     00", 5}}));
+  data.write("KZR25002.DAT", concat({kA1, kA2, kA3, kA4}));
+  data.write("KZR25002.IDX", index_entries({{"1     0000042", 1},
+                                            {"2     0000007", 3},
+                                            {"3     0000042", 2},
+                                            {"3     0000100", 4}}));
+  data.write("KZR25004.DAT", concat({kE1, kE2}));
+  data.write("KZR25004.IDX", index_entries({{"2     00001", 2}, {"3     00001", 1}}));
+  data.write("KZR25000.DAT", kMasterInfo);
+  data.write("FDMAST.DAT", kDepartment);
+  data.write("EOD25.DAT", counters(4, 5, 2));
+}
+
+// Drive A, capacity 100 thousand bytes (one diskette), the month-end date
+// typed, then "RESET FILES?" answered with `reset`.
+std::string history_keys(std::string_view date, std::string_view reset) {
+  return "A100{ENTER}{ENTER}" + std::string(date) + "Y{ENTER}{SNAP}{ENTER}{SNAP}" +
+         std::string(reset);
+}
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { write_live_files(data_); }
+  TempDir data_;
+};
+
+// A month-end date of February 10 of 85 moves the reports up to February
+// 28 of 85 with all their details, marked ones included; March 1 stays.
+// The diskettes hold the history files and the three single records.
+TEST_F(HistoryTest, MovesTheMonthWithItsDetails) {
+  RunResult r = run_keys(data_, "KZA27005", history_keys("021085", "N"));
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27005", "LOGTOOLS", "KZSORT", "LOGTOOLS"}));
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(snap_row(r.snaps[0], 12),
+            screen_row({{18, "ALL FILES SUCCESSFULLY TRANSFERRED.  THANK YOU."}}));
+  EXPECT_EQ(snap_row(r.snaps[1], 15), screen_row({{31, "RESET FILES? (Y/N) _"}}));
+
+  EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
+  EXPECT_EQ(data_.read("KZR25403.IDX"),
+            index_entries({{"1     00", 1}, {"2     00", 2}, {"4     00", 3}, {"5     00", 4}}));
+  EXPECT_EQ(data_.read("KZR25503.DAT"), kR3);
+  EXPECT_EQ(data_.read("KZR25503.IDX"), index_entries({{"3     00", 1}}));
+  EXPECT_EQ(data_.read("KZR25402.DAT"), concat({kA1, kA3}));
+  EXPECT_EQ(data_.read("KZR25402.IDX"),
+            index_entries({{"1     0000042", 1}, {"2     0000007", 2}}));
+  EXPECT_EQ(data_.read("KZR25502.DAT"), concat({kA2, kA4}));
+  EXPECT_EQ(data_.read("KZR25502.IDX"),
+            index_entries({{"3     0000042", 1}, {"3     0000100", 2}}));
+  EXPECT_EQ(data_.read("KZR25404.DAT"), kE2);
+  EXPECT_EQ(data_.read("KZR25504.DAT"), kE1);
+  // Records 2 and 3 of the control file: the counts moved and remaining.
+  EXPECT_EQ(data_.read("EOD25.DAT"), counters(4, 5, 2) + counters(2, 4, 1) + counters(2, 1, 1));
+
+  // The diskette: the six files with headers dated 02/28/85, then the
+  // single records as they are.
+  EXPECT_EQ(data_.read(on_volume(1, "HST25003.DAT")),
+            backup_header(kFeb2885, kPart1, kLastPart, 1145) + concat({kR1, kR2, kR4, kR5}));
+  EXPECT_EQ(data_.read(on_volume(1, "HST25003.IDX")),
+            backup_header(kFeb2885, kPart1, kLastPart, 16) + data_.read("KZR25403.IDX"));
+  EXPECT_EQ(data_.read(on_volume(1, "HST25002.DAT")),
+            backup_header(kFeb2885, kPart1, kLastPart, 60) + concat({kA1, kA3}));
+  EXPECT_EQ(data_.read(on_volume(1, "HST25004.IDX")),
+            backup_header(kFeb2885, kPart1, kLastPart, 19) + data_.read("KZR25404.IDX"));
+  EXPECT_EQ(data_.read(on_volume(1, "EODH25.DAT")), counters(2, 4, 1));
+  EXPECT_EQ(data_.read(on_volume(1, "FDMASTH.DAT")), kDepartment);
+  EXPECT_EQ(data_.read(on_volume(1, "HST25000.DAT")), kMasterInfo);
+
+  // "N": the live files stay as they were.
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat({kR1, kR2, kR3, kR4, kR5}));
+  EXPECT_EQ(data_.read("KZR25002.DAT"), concat({kA1, kA2, kA3, kA4}));
+}
+
+// The month's last day decides: February has 29 days in 84, 28 in 85.
+TEST_F(HistoryTest, TheLastDayOfTheMonthIsTheComparisonDate) {
+  const struct {
+    const char* entered;
+    std::string header_date;
+    std::string moved;
+  } cases[] = {
+      {"021085", kFeb2885, concat({kR1, kR2, kR4, kR5})},
+      {"021084", kFeb2984, kR4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entered);
+    RunResult r = run_keys(data_, "KZA27005", history_keys(c.entered, "N"));
+    EXPECT_EQ(data_.read(on_volume(1, "HST25003.DAT")),
+              backup_header(c.header_date, kPart1, kLastPart, 1145) + c.moved);
+  }
+}
+
+// With nothing old enough every history file is a header alone, and a reset
+// leaves the live records as they were, in the order of their indexes.
+TEST_F(HistoryTest, NothingOldEnoughMovesNothing) {
+  RunResult r = run_keys(data_, "KZA27005", history_keys("013183", "Y"));
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27005", "LOGTOOLS", "KZSORT", "LOGTOOLS"}));
+  const std::string jan3183 = testing::bytes({0x00, 0xFC, 0x4D, 0x8E});  // 13183
+  const struct {
+    const char* name;
+    int length;
+  } files[] = {{"HST25002.DAT", 60}, {"HST25002.IDX", 21},  {"HST25003.DAT", 1145},
+               {"HST25003.IDX", 16}, {"HST25004.DAT", 120}, {"HST25004.IDX", 19}};
+  for (const auto& f : files) {
+    EXPECT_EQ(data_.read(on_volume(1, f.name)), backup_header(jan3183, kPart1, kLastPart, f.length))
+        << f.name;
+  }
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat({kR1, kR2, kR3, kR4, kR5}));
+  EXPECT_EQ(data_.read("KZR25002.DAT"), concat({kA1, kA3, kA2, kA4}));
+  EXPECT_EQ(data_.read("KZR25002.IDX"), index_entries({{"1     0000042", 1},
+                                                       {"2     0000007", 2},
+                                                       {"3     0000042", 3},
+                                                       {"3     0000100", 4}}));
+  EXPECT_EQ(data_.read("KZR25004.DAT"), concat({kE2, kE1}));
+  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(4, 5, 2));
+}
+
+// "Y" to the reset: the remaining records are the live files, and E(2),
+// E(3), E(4) count them; the other counters stay.
+TEST_F(HistoryTest, TheResetLeavesTheRemainingRecordsAndTheirCounts) {
+  RunResult r = run_keys(data_, "KZA27005", history_keys("021085", "Y"));
+  EXPECT_EQ(data_.read("KZR25003.DAT"), kR3);
+  EXPECT_EQ(data_.read("KZR25003.IDX"), index_entries({{"3     00", 1}}));
+  EXPECT_EQ(data_.read("KZR25002.DAT"), concat({kA2, kA4}));
+  EXPECT_EQ(data_.read("KZR25004.DAT"), kE1);
+  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(2, 1, 1));
+  for (const char* gone : {"KZR25502.DAT", "KZR25502.IDX", "KZR25503.DAT", "KZR25503.IDX",
+                           "KZR25504.DAT", "KZR25504.IDX"}) {
+    EXPECT_FALSE(data_.exists(gone)) << gone;
+  }
+  // The history work files stay for the next run's diskettes-needed count.
+  EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
+}
+
+// The reports moved are not bounded by the response count of the control
+// record: a count lower than the reports on file moves them all the same.
+TEST_F(HistoryTest, MoreOldReportsThanTheCounterSaysAllMove) {
+  data_.write("EOD25.DAT", counters(4, 1, 2));
+  RunResult r = run_keys(data_, "KZA27005", history_keys("021085", "N"));
+  EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
+  EXPECT_EQ(data_.read("KZR25402.DAT"), concat({kA1, kA3}));
+  EXPECT_EQ(data_.read("KZR25404.DAT"), kE2);
+}
+
+// The diskettes needed count the history work files a run left, and the
+// three single records.
+TEST_F(HistoryTest, DiskettesNeededCountTheWorkFilesOnDisk) {
+  data_.write("KZR25403.DAT", std::string(1145 * 3, 'x'));
+  RunResult r = run_keys(data_, "KZA27005", "A4{ENTER}{SNAP}{F3}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  // 3435 + 1305 bytes on diskettes of 3960: two.
+  EXPECT_EQ(snap_row(r.snaps[0], 11), screen_row({{21, "YOU WILL NEED 2 FORMATTED DISKETTES"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 12), screen_row({{21, "TO DO THIS HISTORY TRANSFER"}}));
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27005", "LOGTOOLS", "KZSORT", "LOGTOOLS"}));
+}
+
+}  // namespace
+}  // namespace firelog

@@ -1,0 +1,293 @@
+#include "reports/activity_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/virtual_console.h"
+#include "reports/report_fixture.h"
+
+namespace firelog {
+namespace {
+
+using testing::attendance_line;
+using testing::incident_record;
+using testing::key_steps;
+using testing::mbf4;
+using testing::patient_record;
+using testing::printed;
+using testing::printed_lines;
+using testing::ReportFilesData;
+using testing::response_record;
+using testing::run_keys;
+using testing::RunResult;
+using testing::screen_row;
+using testing::TempDir;
+
+// The 50 bytes of a sort request: next program, return point, sort file,
+// record length, reserved.
+std::string sort_request(std::string_view next, char point, std::string_view file, float length) {
+  return testing::RecordBytes(50)
+      .put(1, next)
+      .put(11, std::string(1, point))
+      .put(12, file)
+      .put(26, mbf4(length))
+      .str();
+}
+
+// Reports of March 1991 and around it: 1001-00 with its response record,
+// two people and a patient; 1001-01 of the same call; 1002-00 without a
+// response record; 1003-00 deleted; 1004-00 in April.
+ReportFilesData march_reports() {
+  ReportFilesData d;
+  d.incidents = {
+      incident_record({.report = "1001  00"}),
+      incident_record({.report = "1001  01"}),
+      incident_record({.report = "1002  00", .day = "20"}),
+      incident_record({.report = "1003  00", .mark = "X"}),
+      incident_record({.report = "1004  00", .month = "04", .day = "01"}),
+  };
+  d.responses = {
+      response_record({.report = "1001  00"}),
+      response_record({.report = "1001  01"}),
+      response_record({.report = "1003  00"}),
+  };
+  d.lines = {
+      attendance_line({.report = "1001  00", .id = "00101"}),
+      attendance_line({.report = "1001  00", .id = "00102", .name = "ADAMS K", .unit = "T11"}),
+      attendance_line({.report = "1001  01", .id = "00103", .name = "BAKER L"}),
+      attendance_line({.report = "1002  00", .id = "00104", .name = "CRUZ M", .date = "910320"}),
+  };
+  d.patients = {patient_record({.report = "1001  00"})};
+  return d;
+}
+
+// The lines of `result`'s printout that name the report a page is for.
+std::vector<std::string> report_titles(const RunResult& result) {
+  std::vector<std::string> titles;
+  for (const std::string& l : printed_lines(result.printer)) {
+    if (l.find("ACTIVITY REPORT FOR") != std::string::npos) titles.push_back(l.substr(71));
+  }
+  return titles;
+}
+
+int form_feeds(const RunResult& result) {
+  return static_cast<int>(std::count(result.printer.begin(), result.printer.end(), '\x0C'));
+}
+
+const std::vector<std::string> kFreshStart = {"LOGPRINT", "KZSORT",   "LOGPRINT",
+                                              "KZSORT",   "LOGPRINT", "LOGHOME"};
+
+// Each start of the program without its menu asks for one sort.
+TEST(ReportsStartUp, BuildsAndSortsThePersonnelIndexesOnePerStart) {
+  static const struct {
+    std::string_view program;
+    std::optional<char> point;
+    std::string request;  // what the program leaves for KZSORT; empty: its menu
+  } cases[] = {
+      {"LOGPRINT", std::nullopt, sort_request("LOGPRINT", '2', "KZR25002.RDX", 24)},
+      {"LOGPRINT", '2', sort_request("LOGPRINT", '3', "KZR25002.NDX", 23)},
+      {"LOGPRINT", '3', ""},
+      {"KZA27007", std::nullopt, sort_request("KZA27007", '2', "HST25002.RDX", 24)},
+      {"KZA27007", '2', sort_request("KZA27007", '3', "HST25002.NDX", 23)},
+      {"KZA27007", '3', ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + (c.point ? std::string(1, *c.point) : "none"));
+    const bool history = c.program == "KZA27007";
+    TempDir dir;
+    ReportFilesData data = march_reports();
+    data.lines.insert(data.lines.begin(), attendance_line({.id = "00109", .mark = "D"}));
+    data.write(dir, history);
+    if (c.point) dir.write("KZSORTK.DAT", sort_request(c.program, *c.point, "X.DAT", 24));
+    VirtualConsole console;
+    console.push_script(key_steps(""));
+    MemoryPrinter printer;
+    Machine machine(console, printer, dir.dir());
+    std::unique_ptr<Program> program;
+    if (history) {
+      program = std::make_unique<HistoryReports>(machine);
+    } else {
+      program = std::make_unique<LogPrint>(machine);
+    }
+    if (c.request.empty()) {
+      EXPECT_THROW(program->run(), ScriptExhausted);  // waiting on the menu
+      EXPECT_EQ(console.row_text(1),
+                screen_row({{1, "KZS26001"}, {34, "DAILY ACTIVITY"}, {71, "F1 = MENU"}}));
+      EXPECT_FALSE(dir.exists("KZSORTK.DAT"));
+      continue;
+    }
+    EXPECT_EQ(program->run().next, "KZSORT");
+    EXPECT_EQ(dir.read("KZSORTK.DAT"), c.request);
+    testing::expect_please_wait_screen(console);
+    if (!c.point) {
+      // The deleted first line has no entry; the others in record order.
+      const std::string prefix = history ? "HST25002" : "KZR25002";
+      EXPECT_EQ(dir.read(prefix + ".RDX"),
+                "1001  00E7100101000002  1001  00T1100102000003  "
+                "1001  01E7100103000004  1002  00E7100104000005  ");
+      EXPECT_EQ(dir.read(prefix + ".NDX"),
+                "OD001011001  00000002  OD001021001  00000003  "
+                "OD001031001  01000004  OD001041002  00000005  ");
+    }
+  }
+}
+
+TEST(ReportsStartUp, EmptyAttendanceFileStillSortsBothIndexesBeforeTheMenu) {
+  TempDir dir;
+  ReportFilesData data = march_reports();
+  data.lines.clear();
+  data.write(dir);
+  RunResult result = run_keys(dir, "LOGHOME", "2{SNAP}{F1}{F1}");
+  EXPECT_EQ(result.chain, (std::vector<std::string>{"LOGHOME", "LOGPRINT", "KZSORT", "LOGPRINT",
+                                                    "KZSORT", "LOGPRINT", "LOGHOME"}));
+  EXPECT_EQ(dir.read("KZR25002.RDX"), "");
+  EXPECT_EQ(dir.read("KZR25002.NDX"), "");
+  ASSERT_FALSE(result.snaps.empty());
+  EXPECT_NE(result.snaps[0].find("KZS26001"), std::string::npos);
+  // Leaving before anything was printed sends no form feed.
+  EXPECT_EQ(result.printer, "");
+}
+
+// Function 1: the reports of suffix 00 in the range and not deleted, each
+// with its attendance on a new page; then the summary. Function 2 prints
+// the report asked for whatever its suffix.
+TEST(LogPrintRun, AllReportsOfTheRangeThenTheSelectedOne) {
+  TempDir dir;
+  march_reports().write(dir);
+  RunResult all = run_keys(dir, "LOGPRINT", "1030191033191Y{F1}");
+  EXPECT_EQ(all.chain, kFreshStart);
+  EXPECT_EQ(report_titles(all),
+            (std::vector<std::string>{"1001  -00", "1001  -00", "1002  -00", "1002  -00"}));
+  std::vector<std::string> lines = printed_lines(all.printer);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      printed({{6, "PERSONNEL ACTIVITY DETAIL BY REPORT NUMBER AND UNIT"},
+                               {73, "PAGE"},
+                               {78, "  1"}})),
+            lines.end());
+  // Four documents after the first, the summary, and the last form feed.
+  EXPECT_EQ(form_feeds(all), 5);
+  EXPECT_EQ(all.printer.back(), '\x0C');
+
+  std::filesystem::remove(dir / "PRINTER.TXT");
+  RunResult selected = run_keys(dir, "LOGPRINT", "21001{ENTER}01{SNAP}99999900{SNAP}{F1}{F1}");
+  EXPECT_EQ(report_titles(selected), (std::vector<std::string>{"1001  -01", "1001  -01"}));
+  ASSERT_EQ(selected.snaps.size(), 3u);
+  EXPECT_NE(selected.snaps[0].find("ENTER REPORT NO ______-__"), std::string::npos);
+  std::vector<std::string> screen = testing::lines_of(selected.snaps[1]);
+  EXPECT_EQ(screen.at(11), screen_row({{30, "ENTER REPORT NO 999999-00"}}));
+  EXPECT_EQ(screen.at(23), screen_row({{1, "REPORT NOT ON FILE"}}));
+}
+
+// Reports are looked up in the incident index: a deleted incident record
+// is still printed by function 2, with its response record.
+TEST(LogPrintRun, SelectedReportWhateverItsDeletionMark) {
+  TempDir dir;
+  march_reports().write(dir);
+  RunResult result = run_keys(dir, "LOGPRINT", "21003{ENTER}00{F1}{F1}");
+  EXPECT_EQ(report_titles(result), (std::vector<std::string>{"1003  -00"}));
+  std::vector<std::string> lines = printed_lines(result.printer);
+  ASSERT_GT(lines.size(), 4u);
+  EXPECT_EQ(lines[3], testing::date_line("03-15-91", "23:15", "23:50"));
+}
+
+TEST(LogPrintRun, FromDateAfterTheToDatePrintsAnEmptySummary) {
+  TempDir dir;
+  march_reports().write(dir);
+  RunResult result = run_keys(dir, "LOGPRINT", "1123185010185Y{F1}");
+  EXPECT_EQ(
+      printed_lines(result.printer),
+      (std::vector<std::string>{printed({{53, "UNIT TOTAL"}, {66, "   0:00"}}), "",
+                                printed({{51, "REPORT TOTAL"}, {66, "   0:00"}}), "", "", "<FF>"}));
+}
+
+// "N" clears the dates; F1 there leads to the menu, where the function
+// stays chosen; the dates kept after "Y" are offered again.
+TEST(LogPrintRun, DateScreenAnswers) {
+  TempDir dir;
+  march_reports().write(dir);
+  RunResult result = run_keys(dir, "LOGPRINT",
+                              "3030191033191{SNAP}N{SNAP}{F1}{SNAP}{ENTER}030191033191Y"
+                              "{ENTER}{ENTER*6}Y{F1}");
+  ASSERT_EQ(result.snaps.size(), 4u);
+  std::vector<std::string> typed = testing::lines_of(result.snaps[0]);
+  EXPECT_EQ(typed.at(2), screen_row({{30, " SUMMARY REPORT ONLY  "}}));
+  EXPECT_EQ(typed.at(6), screen_row({{29, "FROM 03/01/91 TO 03/31/91"}}));
+  std::vector<std::string> cleared = testing::lines_of(result.snaps[1]);
+  EXPECT_EQ(cleared.at(6), screen_row({{29, "FROM __/__/__ TO __/__/__"}}));
+  EXPECT_EQ(cleared.at(9), screen_row({{31, "DATES CORRECT (Y/N) _"}}));
+  EXPECT_NE(result.snaps[2].find("KZS26001"), std::string::npos);
+  // Two summaries of the same dates, then the last form feed.
+  std::vector<std::string> lines = printed_lines(result.printer);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), printed({{51, "REPORT TOTAL"}, {66, "   0:00"}})), 0);
+  EXPECT_EQ(form_feeds(result), 2);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.find("REPORT NO 1001  -00") != l.npos; }),
+      2);
+}
+
+TEST(LogPrintRun, HoursByStatusFromTheStatusChoice) {
+  TempDir dir;
+  march_reports().write(dir);
+  RunResult result = run_keys(dir, "LOGPRINT", "4030191033191Y{SNAP}6{SNAP}{F1}{F1}{F1}");
+  ASSERT_GE(result.snaps.size(), 2u);
+  std::vector<std::string> choice = testing::lines_of(result.snaps[0]);
+  EXPECT_EQ(choice.at(4),
+            screen_row({{29, "FROM"}, {34, "03-01-91"}, {43, "TO"}, {46, "03-31-91"}}));
+  EXPECT_EQ(choice.at(22), screen_row({{31, "_ - SELECT FUNCTION"}}));
+  // Printed, and the status choice is offered again.
+  EXPECT_NE(result.snaps[1].find("6 - ALL REPORTS"), std::string::npos);
+  std::vector<std::string> lines = printed_lines(result.printer);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(),
+                 printed({{6, "PERSONNEL ACTIVITY DETAIL BY STATUS"}, {73, "PAGE"}, {78, "  1"}})),
+      1);
+  EXPECT_EQ(result.chain.back(), "LOGHOME");
+}
+
+// KZA27007: the responses are the reports, every suffix; its menu has four
+// functions; it leaves for LOGTOOLS.
+TEST(HistoryReportsRun, ReportsOfEverySuffixFromTheResponses) {
+  TempDir dir;
+  ReportFilesData data = march_reports();
+  data.write(dir, true);
+  RunResult result = run_keys(dir, "KZA27007", "{SNAP}5{SNAP}{BS}1030191033191Y{F1}");
+  EXPECT_EQ(result.chain, (std::vector<std::string>{"KZA27007", "KZSORT", "KZA27007", "KZSORT",
+                                                    "KZA27007", "LOGTOOLS"}));
+  std::vector<std::string> menu = testing::lines_of(result.snaps.at(0));
+  EXPECT_EQ(menu.at(13), screen_row({{30, "4 - PRINT HOURS BY STATUS REPORT"}}));
+  EXPECT_EQ(menu.at(15), screen_row({}));
+  EXPECT_EQ(menu.at(16), screen_row({{30, "_ - SELECT FUNCTION"}}));
+  EXPECT_EQ(menu.at(18), screen_row({}));
+  // 5 is refused: the field starts over.
+  std::vector<std::string> refused = testing::lines_of(result.snaps.at(1));
+  EXPECT_EQ(refused.at(16), screen_row({{30, "5 - SELECT FUNCTION"}}));
+  EXPECT_EQ(refused.at(25), "-- KZA27007 cursor 17,30");
+  // 1003-00's response record is not marked: history has no incident
+  // records to be deleted in.
+  EXPECT_EQ(report_titles(result), (std::vector<std::string>{"1001  -00", "1001  -00", "1001  -01",
+                                                             "1001  -01", "1003  -00"}));
+  std::vector<std::string> lines = printed_lines(result.printer);
+  ASSERT_GT(lines.size(), 4u);
+  // The call date and time of call of the response record.
+  EXPECT_EQ(lines[3], testing::date_line("03-15-91", "23:16", "23:50"));
+}
+
+TEST(HistoryReportsRun, EmptyHistoryPrintsOnlyTheSummaryTotals) {
+  TempDir dir;
+  ReportFilesData data;
+  data.write(dir, true);
+  RunResult result = run_keys(dir, "KZA27007", "1030191033191Y{F1}");
+  EXPECT_EQ(
+      printed_lines(result.printer),
+      (std::vector<std::string>{printed({{53, "UNIT TOTAL"}, {66, "   0:00"}}), "",
+                                printed({{51, "REPORT TOTAL"}, {66, "   0:00"}}), "", "", "<FF>"}));
+}
+
+}  // namespace
+}  // namespace firelog
