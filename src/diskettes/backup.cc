@@ -3,6 +3,7 @@
 #include "diskettes/diskette_copy.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/program_names.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
@@ -58,7 +59,14 @@ Chain BackupRestore::run() {
   program_function_keys(machine_.console());
   machine_.console().clear();
   std::optional<int> resume = take_return_point(machine_.data());
-  if (!resume) return menu();
+  if (!resume) {
+    // A back-up without the master information would restore it empty.
+    static constexpr RecordNeed kBackedUp[] = {kMasterInfoNeed};
+    if (machine_.notice().empty()) {
+      machine_.set_notice(first_screen_notice(machine_, {{}, kBackedUp}));
+    }
+    return menu();
+  }
   std::optional<char> letter = drive_named(machine_.data());
   Status gone = machine_.data().remove(kDriveNameFile);
   if (!letter) {

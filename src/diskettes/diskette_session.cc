@@ -216,6 +216,9 @@ void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
 Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
   for (;;) {
     paint(kDriveScreen);
+    if (std::string notice = machine_.take_notice(); !notice.empty()) {
+      show_message(console(), notice);
+    }
     write_at(console(), 1, 34, screen.title);
     if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
     if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));

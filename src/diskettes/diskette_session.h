@@ -84,7 +84,8 @@ class DisketteSession {
   // thousands entered.
   double usable_capacity() const { return usable_; }
 
-  // The drive screen: drive, capacity, "PRESS 'ENTER' TO CONTINUE".
+  // The drive screen: drive, capacity, "PRESS 'ENTER' TO CONTINUE"; a
+  // notice left for it stands on the message line.
   Answer take_drive_screen(const DriveScreen& screen);
   // Month, day and year at row 6 of the screen painted last, checked, then
   // "DATE CORRECT (Y/N)"; "N" paints `screen` again and asks again. kMenu
