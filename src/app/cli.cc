@@ -9,6 +9,7 @@
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
 #include "app/tools/import.h"
+#include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
 #include "platform/key_script.h"
@@ -188,15 +189,28 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
       return Dump(files, {file, o.record, o.raw}).run(out, err);
     }
-    case Command::kCheck:
-      return run_check(Directory(files, o.target ? *o.target : resolve_data_directory(o)), o.repair,
-                       out, err);
+    case Command::kCheck: {
+      // What the repairs write is logged as the tool's.
+      const Directory dir(files, o.target ? *o.target : resolve_data_directory(o));
+      AuditLog audit(dir, system_clock(), session_user_name());
+      audit.set_program("check");
+      return run_check(o.repair ? dir.accounted_by(&audit) : dir, o.repair, out, err);
+    }
     case Command::kPdf:
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
     case Command::kImport:
       return run_import(Directory(files, resolve_data_directory(o)), *o.target, out, err);
+    case Command::kUndelete:
+      return run_undelete(Directory(files, resolve_data_directory(o)), o.target->string(), out,
+                          err);
+    case Command::kPurged:
+      return run_purged(Directory(files, resolve_data_directory(o)), out, err);
+    case Command::kLog:
+      return run_log(Directory(files, resolve_data_directory(o)),
+                     o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
+                     o.from_date, o.to_date, out, err);
     case Command::kSuite:
       break;
   }

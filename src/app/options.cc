@@ -19,6 +19,9 @@ const char kUsage[] =
     "       firelog pdf IN OUT\n"
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "       firelog import FILE.csv [--data DIR]\n"
+    "       firelog undelete REPORT [--data DIR]\n"
+    "       firelog purged [--data DIR]\n"
+    "       firelog log [REPORT] [--from YYMMDD --to YYMMDD] [--data DIR]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -63,7 +66,14 @@ const char kUsage[] =
     "  import FILE.csv   add the calls of FILE.csv (one row per call, a header row\n"
     "                    naming the columns; see README) to the data directory as\n"
     "                    incident and response records; with any problem in the\n"
-    "                    file every problem is listed and nothing is written\n";
+    "                    file every problem is listed and nothing is written\n"
+    "  undelete REPORT   bring the deleted report REPORT (for example 123-00) back\n"
+    "                    with all its records, before the purge or from the purge\n"
+    "                    archive after it\n"
+    "  purged            list the reports the purge archive holds and when they\n"
+    "                    were purged\n"
+    "  log [REPORT]      show the changes of AUDIT.LOG, of REPORT only, or from\n"
+    "                    --from YYMMDD to --to YYMMDD\n";
 
 namespace {
 
@@ -72,7 +82,10 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"check", Command::kCheck},
                                                            {"pdf", Command::kPdf},
                                                            {"print-spool", Command::kPrintSpool},
-                                                           {"import", Command::kImport}};
+                                                           {"import", Command::kImport},
+                                                           {"undelete", Command::kUndelete},
+                                                           {"purged", Command::kPurged},
+                                                           {"log", Command::kLog}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -206,6 +219,13 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--raw") {
       if (!belongs(a, o.command == Command::kDump)) return out;
       o.raw = true;
+    } else if (a == "--from" || a == "--to") {
+      if (!belongs(a, o.command == Command::kLog) || !(v = value(a))) return out;
+      if (v->size() != 6 || v->find_first_not_of("0123456789") != std::string::npos) {
+        out.error = a + " takes a date as YYMMDD, not \"" + *v + "\"";
+        return out;
+      }
+      (a == "--from" ? o.from_date : o.to_date) = *v;
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;
@@ -231,6 +251,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     out.error = "pdf needs a printed text file and the PDF file to make";
   }
   if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
+  if (o.command == Command::kUndelete && !o.target) out.error = "undelete needs a report number";
+  if (o.command == Command::kPurged && o.target) out.error = "purged takes no name";
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";
   }

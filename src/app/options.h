@@ -24,7 +24,18 @@
 
 namespace firelog {
 
-enum class Command { kSuite, kSeed, kDump, kCheck, kPdf, kPrintSpool, kImport };
+enum class Command {
+  kSuite,
+  kSeed,
+  kDump,
+  kCheck,
+  kPdf,
+  kPrintSpool,
+  kImport,
+  kUndelete,
+  kPurged,
+  kLog
+};
 
 // --drive X=DIR[:removable]
 struct DriveOption {
@@ -55,6 +66,8 @@ struct Options {
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
   bool repair = false;                          // check --repair
+  std::optional<std::string> from_date;         // log --from YYMMDD
+  std::optional<std::string> to_date;           // log --to YYMMDD
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

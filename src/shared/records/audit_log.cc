@@ -145,7 +145,10 @@ Status AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_
   std::string line = head(what, kind.data_name) + ",\"record\":" + std::to_string(r) +
                      ",\"report\":" + json_string(report_of(kind, after)) + ",\"fields\":{";
   bool changed = false;
-  for (const FieldDef& f : kind.layout()) {
+  // A record brought back whole from the purge archive is as it was: its
+  // fields are in the archive and in the lines of its purge.
+  const bool whole = what == AuditKind::kUndelete && before.empty();
+  for (const FieldDef& f : whole ? std::span<const FieldDef>() : kind.layout()) {
     std::string old_value = before.empty() ? "" : field_value(f, before);
     std::string new_value = field_value(f, after);
     if (old_value == new_value) continue;
