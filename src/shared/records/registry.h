@@ -512,7 +512,14 @@ enum class FileRole {
   kRebuildWork,    // work_name(): the ".TMP" of a rebuild
   kWorkCopy,       // work_copy_name
   kBackUp,         // backup_name: a header record, then the records byte for byte
+  kRestoreWork,    // restore_work_name() of the file or of its history copy
 };
+
+// The work file into which a restore from diskettes copies `name` (a data
+// file, a history copy or an index of one) before it takes that name: "RST"
+// and the name without its first three characters (KZR25003.DAT and
+// HST25003.DAT give RST25003.DAT).
+std::string restore_work_name(std::string_view name);
 
 struct NamedFile {
   const FileDef* file = nullptr;    // the row whose layout the named file has
