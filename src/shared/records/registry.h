@@ -22,6 +22,7 @@
 #include "shared/handover.h"
 #include "shared/records/control_record.h"
 #include "shared/records/fields.h"
+#include "shared/records/journal.h"
 #include "shared/records/master_info.h"
 #include "shared/records/purge.h"
 
@@ -453,6 +454,13 @@ inline constexpr FileDef kMonthEndDateFile{
     .description = "month-end date of the monthly reports",
     .form = FileForm::kTextLines,
 };
+// The changes of an import, made all together: there only while they are
+// being made, or left by a run cut off in the middle (journal.h).
+inline constexpr FileDef kJournalRecord{
+    .data_name = kJournalFile,
+    .description = "changes of an import still to be made",
+    .form = FileForm::kTextLines,
+};
 inline constexpr FileDef kRestoreDriveFile{
     .data_name = "DRVNAM.$$$",
     .description = "diskette drive of an interrupted restore",
@@ -487,6 +495,7 @@ inline constexpr const FileDef* kSuiteFiles[] = {
     &kPurgeList,
     &kMonthEndDateFile,
     &kRestoreDriveFile,
+    &kJournalRecord,
 };
 
 constexpr size_t indexed_rows() {
