@@ -10,6 +10,7 @@
 
 namespace firelog {
 
+// Each entry's words stand the same in the manual page doc/firelog.1.
 const char kUsage[] =
     "usage: firelog [run PROGRAM] [OPTIONS]\n"
     "       firelog seed DIR [--reports N] [--seed S]\n"
@@ -27,16 +28,9 @@ const char kUsage[] =
     "  --type KEYS       run headless on the virtual screen, typing KEYS\n"
     "  --keys FILE       run headless, typing the key script in FILE\n"
     "  --screen FILE     append screen snapshots ({SNAP}) and the final screen\n"
-    "  --printer DEST    where printouts go (default $FIRELOG_PRINTER, else\n"
-    "                    file:PRINTER.TXT in the data directory):\n"
-    "                      file:PATH  appended to the file PATH (a bare PATH too)\n"
-    "                      dir:PATH   a text file per program run in folder PATH\n"
-    "                      lp         a print job per program run, default queue\n"
-    "                      lp:QUEUE   a print job per program run, queue QUEUE\n"
-    "                      pdf:PATH   a PDF per program run: the file PATH.pdf,\n"
-    "                                 or in the folder PATH\n"
-    "                    a printout that cannot go out is kept in the folder\n"
-    "                    spool of the data directory\n"
+    "  --printer DEST    where printouts go: file:PATH (a bare PATH too),\n"
+    "                    dir:PATH, lp, lp:QUEUE or pdf:PATH (default\n"
+    "                    $FIRELOG_PRINTER, else PRINTER.TXT in the data directory)\n"
     "  --drive X=DIR     diskette drive X is the directory DIR of numbered volume\n"
     "                    folders (default diskettes/X in the data directory);\n"
     "                    X=DIR:removable makes DIR itself the one volume\n"
@@ -44,7 +38,7 @@ const char kUsage[] =
     "  --lower-case      let lower-case letters through to the free-text fields\n"
     "                    (names, addresses, remarks); without it every letter\n"
     "                    typed comes as a capital, as on the clerks' terminals\n"
-    "  --help            show this text\n"
+    "  --help            show this text (also: firelog help)\n"
     "  --version         show the version\n"
     "\n"
     "tools:\n"
@@ -59,11 +53,11 @@ const char kUsage[] =
     "  check [DIR]       check the data files of DIR (default: the data directory)\n"
     "                    and say what is wrong; --repair mends what can be mended\n"
     "                    safely and says what it did\n"
-    "  pdf IN OUT        make the PDF OUT of the printed text file IN: 66 lines\n"
-    "                    a page, 80 columns, a form feed starts a page\n"
-    "  print-spool       send the printouts kept in the spool folder to the\n"
-    "                    printer (--printer, $FIRELOG_PRINTER, else lp), oldest\n"
-    "                    first\n";
+    "  pdf IN OUT        make the PDF OUT of the printed text file IN: 66 lines a\n"
+    "                    page, 80 columns, a form feed starts a page\n"
+    "  print-spool       send the printouts kept in the spool folder of the data\n"
+    "                    directory (--data) to the printer (--printer, else\n"
+    "                    $FIRELOG_PRINTER, else lp), oldest first\n";
 
 namespace {
 

@@ -20,10 +20,12 @@ using testing::FirelogProcess;
 using testing::ProcessResult;
 using testing::TempDir;
 
-// An `lp` that keeps its arguments, one a line, and its input beside it.
+// An `lp` that keeps its arguments, one a line, and its input beside it,
+// and counts its jobs.
 constexpr const char* kWorkingLp =
     "#!/bin/sh\n"
     "here=$(dirname \"$0\")\n"
+    "echo job >> \"$here/lp.jobs\"\n"
     "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$here/lp.args\"\n"
     "cat > \"$here/lp.input\"\n";
 // An `lp` whose queue is not there.
@@ -174,11 +176,11 @@ TEST_F(PrintingTest, LpGetsOneJobOfPlainTextWithThePrintout) {
   for (const auto& c : cases) {
     std::filesystem::remove(dir_ / "bin/lp.args");
     std::filesystem::remove(dir_ / "bin/lp.input");
+    std::filesystem::remove(dir_ / "bin/lp.jobs");
     EnvChanges env;
     if (c.env) env["FIRELOG_PRINTER"] = c.env;
     print_incident(c.args, env);
     std::string args = dir_.read("bin/lp.args");
-    std::smatch title;
     const std::string expected = std::string(c.queue_args) + "-o\ndocument-format=text/plain\n-t\n";
     ASSERT_TRUE(args.starts_with(expected)) << args;
     std::string name = args.substr(expected.size());
@@ -186,6 +188,7 @@ TEST_F(PrintingTest, LpGetsOneJobOfPlainTextWithThePrintout) {
     name.pop_back();
     EXPECT_TRUE(std::regex_match(name, kPrintoutName)) << args;
     EXPECT_EQ(dir_.read("bin/lp.input"), report);
+    EXPECT_EQ(dir_.read("bin/lp.jobs"), "job\n");  // LOGPOST, which printed nothing, sent none
     EXPECT_EQ(names_in("data/spool"), std::vector<std::string>{});
   }
 }

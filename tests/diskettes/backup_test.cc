@@ -370,6 +370,49 @@ TEST_F(BackupTest, AVolumeFullBeforeItsCountLosesNothing) {
   EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
 }
 
+// F1 at a diskette prompt gives the copy up, so a clerk without the right
+// diskette is not held there: a restore goes back to the drive screen (to
+// the menu when it was going on after a sort) with the file being restored
+// as it was, a back-up back to the menu.
+TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
+  ASSERT_EQ(back_up().status, 3);
+  const std::string before = concat({kResponses[2]});
+  const struct {
+    const char* name;
+    std::string keys;
+    const char* screen;
+  } cases[] = {
+      {"restore, end of diskette", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27006"},
+      {"restore, a wrong volume", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}", "KZS27006"},
+      {"restore, no first part", "2A{ENTER}{PGDN}{ENTER}{F1}{SNAP}", "KZS27007"},
+      {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_.write("KZR25003.DAT", before);
+    RunResult r = run_keys(data_, "KZA27003", c.keys);
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_EQ(snap_row(r.snaps[0], 1).substr(0, 8), c.screen);
+    EXPECT_EQ(data_.read("KZR25003.DAT"), before);
+    EXPECT_FALSE(data_.exists("RST25003.DAT"));
+  }
+}
+
+// A capacity below one batch of the longest records: each diskette still
+// takes a batch, so the back-up ends (rather than asking for diskettes
+// without end) and the set restores whole.
+TEST_F(BackupTest, ACapacityBelowOneBatchStillGetsOn) {
+  RunResult b = run_keys(data_, "KZA27003", "1A1{ENTER}{ENTER}123185Y{ENTER*40}{F1}{F1}");
+  EXPECT_EQ(b.status, 0) << b.error;
+  data_.write("KZR25003.DAT", "");
+  data_.write("KZR25000.DAT", "");
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*60}{F1}{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(data_.read("KZR25000.DAT"), kMasterInfo);
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
+  EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
+}
+
 // A diskette write that fails for another reason than a full diskette
 // stops the back-up with the file named; the utilities menu follows.
 TEST_F(BackupTest, AFailedDisketteWriteStopsTheBackUp) {
