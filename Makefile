@@ -18,7 +18,8 @@ build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ ! -d demo ]; then $(BUILD)/firelog seed demo; fi
+	@if [ ! -d demo ]; then $(BUILD)/firelog seed demo && \
+	  $(BUILD)/firelog import examples/incidents.csv --data demo; fi
 	$(BUILD)/firelog --data demo
 
 test: build

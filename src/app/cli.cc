@@ -8,6 +8,7 @@
 #include "app/programs.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
+#include "app/tools/import.h"
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
 #include "platform/key_script.h"
@@ -15,6 +16,7 @@
 #include "platform/printers.h"
 #include "platform/terminal_console.h"
 #include "platform/virtual_console.h"
+#include "shared/records/journal.h"
 
 namespace firelog {
 namespace {
@@ -64,6 +66,13 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
 
   DirectoryLock lock;
   if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
+    err << "firelog: " << s.message() << "\n";
+    return kExitFailure;
+  }
+  // An import cut off in the middle is finished before any program looks
+  // at the files.
+  bool finished = false;
+  if (Status s = finish_journal(Directory(files, data), &finished); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
@@ -181,6 +190,8 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
+    case Command::kImport:
+      return run_import(Directory(files, resolve_data_directory(o)), *o.target, out, err);
     case Command::kSuite:
       break;
   }

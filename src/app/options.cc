@@ -18,6 +18,7 @@ const char kUsage[] =
     "       firelog check [DIR] [--repair]\n"
     "       firelog pdf IN OUT\n"
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
+    "       firelog import FILE.csv [--data DIR]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -57,7 +58,12 @@ const char kUsage[] =
     "                    page, 80 columns, a form feed starts a page\n"
     "  print-spool       send the printouts kept in the spool folder of the data\n"
     "                    directory (--data) to the printer (--printer, else\n"
-    "                    $FIRELOG_PRINTER, else lp), oldest first\n";
+    "                    $FIRELOG_PRINTER, else lp), oldest first\n"
+
+    "  import FILE.csv   add the calls of FILE.csv (one row per call, a header row\n"
+    "                    naming the columns; see README) to the data directory as\n"
+    "                    incident and response records; with any problem in the\n"
+    "                    file every problem is listed and nothing is written\n";
 
 namespace {
 
@@ -65,7 +71,8 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"dump", Command::kDump},
                                                            {"check", Command::kCheck},
                                                            {"pdf", Command::kPdf},
-                                                           {"print-spool", Command::kPrintSpool}};
+                                                           {"print-spool", Command::kPrintSpool},
+                                                           {"import", Command::kImport}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -223,6 +230,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.command == Command::kPdf && !o.output) {
     out.error = "pdf needs a printed text file and the PDF file to make";
   }
+  if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";
   }

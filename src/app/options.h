@@ -8,6 +8,7 @@
 //   firelog check [DIR] [--repair]
 //   firelog pdf IN OUT
 //   firelog print-spool [--data DIR] [--printer DEST]
+//   firelog import FILE.csv [--data DIR]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -23,7 +24,7 @@
 
 namespace firelog {
 
-enum class Command { kSuite, kSeed, kDump, kCheck, kPdf, kPrintSpool };
+enum class Command { kSuite, kSeed, kDump, kCheck, kPdf, kPrintSpool, kImport };
 
 // --drive X=DIR[:removable]
 struct DriveOption {
@@ -47,7 +48,8 @@ struct Options {
   bool version = false;
 
   // The tools.
-  std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR, pdf IN
+  std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR, pdf IN,
+                                                // import FILE
   std::optional<std::filesystem::path> output;  // pdf OUT
   SeedSettings seeding;                         // seed --reports, --seed
   std::optional<std::int64_t> record;           // dump --record

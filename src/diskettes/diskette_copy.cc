@@ -13,10 +13,6 @@ constexpr std::chrono::milliseconds kRemarkPause{1000};
 
 }  // namespace
 
-std::string restore_work_name(std::string_view disk_name) {
-  return "RST" + std::string(disk_name.substr(disk_name.size() >= 3 ? 3 : 0));
-}
-
 DisketteWriter::DisketteWriter(DisketteSession& session, std::string_view heading, long date_number)
     : session_(session),
       heading_(heading),

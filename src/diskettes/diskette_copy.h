@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "shared/records/backup_file.h"
+#include "shared/records/registry.h"
 
 namespace firelog::diskettes {
 
@@ -38,9 +39,6 @@ inline constexpr std::string_view kNotOnThisDiskette =
     "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE";
 inline constexpr std::string_view kInsertCorrect =
     "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY";
-
-// The work file a restore of `disk_name` writes into.
-std::string restore_work_name(std::string_view disk_name);
 
 class DisketteWriter {
  public:
