@@ -77,9 +77,4 @@ void show_text(Console& console, const EntryField& field, std::string_view text)
   show_at(console, field, underscore_fill(text, field.width));
 }
 
-float digits_value(std::string_view digits) {
-  FieldDef whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
-  return static_cast<float>(FieldReader(digits).number(whole));
-}
-
 }  // namespace firelog

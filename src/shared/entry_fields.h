@@ -87,7 +87,4 @@ void show_prompt(Console& console, const EntryField& field);
 // positions it leaves free.
 void show_text(Console& console, const EntryField& field, std::string_view text);
 
-// The value of a digits text kept as text ("03" is 3, blanks are 0).
-float digits_value(std::string_view digits);
-
 }  // namespace firelog
