@@ -33,13 +33,14 @@ Leave take_number(FieldEditors& editors, const EntryField& field, float& value) 
 
 Leave take_text(FieldEditors& editors, const EntryField& field, std::string& value) {
   // A field of codes takes capitals whatever the keyboard lets through.
-  value = field.codes.empty() ? editors.edit_text(field.row, field.column, field.width, value)
-                              : editors.edit_code(field.row, field.column, field.width, value);
+  value = field.kind == EntryKind::kCapitals
+              ? editors.edit_code(field.row, field.column, field.width, value)
+              : editors.edit_text(field.row, field.column, field.width, value);
   return leave_of(editors.exit_code);
 }
 
 Leave take(FieldEditors& editors, const EntryField& field, float& number, std::string& text) {
-  return field.text ? take_text(editors, field, text) : take_number(editors, field, number);
+  return field.text() ? take_text(editors, field, text) : take_number(editors, field, number);
 }
 
 FieldStep go_to(FieldEditors& editors, int n) {
@@ -58,7 +59,7 @@ bool accepts(const EntryField& field, std::string_view value) {
 }
 
 bool accepts(const EntryField& field, float number, std::string_view text) {
-  return field.text ? accepts(field, text) : accepts(field, number);
+  return field.text() ? accepts(field, text) : accepts(field, number);
 }
 
 std::string trimmed(std::string_view text) {
