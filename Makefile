@@ -8,8 +8,9 @@ SANITIZE_CXX := $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || ec
 FUZZ_SECONDS ?= 300
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench clean sanitize-build sanitize fuzz
+.PHONY: all setup build run test bench install clean sanitize-build sanitize fuzz
 
 all: build
 
@@ -23,7 +24,8 @@ build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ ! -d demo ]; then $(BUILD)/firelog seed demo; fi
+	@if [ ! -d demo ]; then $(BUILD)/firelog seed demo && \
+	  $(BUILD)/firelog import examples/incidents.csv --data demo; fi
 	$(BUILD)/firelog --data demo
 
 test: build
@@ -43,8 +45,18 @@ sanitize: sanitize-build
 fuzz: sanitize-build
 	scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
-bench: build
-	$(BUILD)/firelog_bench
+# The benchmarks run on a Release build of their own.
+BENCH_BUILD ?= build-release
+
+bench: setup
+	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target firelog_bench
+	$(BENCH_BUILD)/firelog_bench $(BENCH_ARGS)
+
+# The executable and its manual page under PREFIX (default /usr/local), all
+# below DESTDIR when it is given.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)

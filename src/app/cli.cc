@@ -8,11 +8,15 @@
 #include "app/programs.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
+#include "app/tools/import.h"
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
 #include "platform/key_script.h"
+#include "platform/pdf_document.h"
+#include "platform/printers.h"
 #include "platform/terminal_console.h"
 #include "platform/virtual_console.h"
+#include "shared/records/journal.h"
 
 namespace firelog {
 namespace {
@@ -43,11 +47,18 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   std::filesystem::path data = resolve_data_directory(o);
-  // A printer file named on the command line that cannot be printed to
-  // stops the run before anything is changed.
-  FilePrinter printer(files, o.printer ? *o.printer : data / "PRINTER.TXT");
-  if (o.printer) {
-    if (Status s = printer.check(); !s.is_ok()) {
+  // A printer named on the command line or in the environment that cannot
+  // be printed to stops the run before anything is changed.
+  std::unique_ptr<Printer> printer;
+  const std::optional<std::string> named = chosen_printer(o);
+  PrinterPlaces places{files, data, system_clock(), system_commands()};
+  if (Status s =
+          make_printer(named ? *named : "file:" + (data / "PRINTER.TXT").string(), places, printer);
+      !s.is_ok()) {
+    return usage_error(err, s.message());
+  }
+  if (named) {
+    if (Status s = printer->check(); !s.is_ok()) {
       err << "firelog: " << s.message() << "\n";
       return kExitUsage;
     }
@@ -55,6 +66,13 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
 
   DirectoryLock lock;
   if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
+    err << "firelog: " << s.message() << "\n";
+    return kExitFailure;
+  }
+  // An import cut off in the middle is finished before any program looks
+  // at the files.
+  bool finished = false;
+  if (Status s = finish_journal(Directory(files, data), &finished); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
@@ -75,7 +93,7 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   console->let_lower_case_through(o.lower_case);
-  Machine machine(*console, printer, Directory(files, data));
+  Machine machine(*console, *printer, Directory(files, data));
   for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;
@@ -89,6 +107,50 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   console.reset();
   err << said.str();
   return status;
+}
+
+// firelog pdf IN OUT
+int run_pdf(FileSystem& files, const std::filesystem::path& in, const std::filesystem::path& out,
+            std::ostream& err) {
+  std::string text, pdf;
+  if (Status s = files.read_whole(in, text); !s.is_ok()) {
+    err << "firelog: cannot read " << in.string() << ": " << reason_of(s) << "\n";
+    return kExitFailure;
+  }
+  if (Status s = pdf_of_text(text, pdf); !s.is_ok()) {
+    err << "firelog: " << s.message() << "\n";
+    return kExitFailure;
+  }
+  if (Status s = files.write_whole(out, pdf); !s.is_ok()) {
+    err << "firelog: cannot write " << out.string() << ": " << reason_of(s) << "\n";
+    return kExitFailure;
+  }
+  return 0;
+}
+
+// firelog print-spool: the printouts kept in the spool folder go to the
+// printer named, or else to the print spooler's default queue.
+int run_print_spool(const Options& o, FileSystem& files, std::ostream& out, std::ostream& err) {
+  std::filesystem::path data = resolve_data_directory(o);
+  PrinterPlaces places{files, data, system_clock(), system_commands()};
+  std::unique_ptr<PrintoutOutlet> outlet;
+  if (Status s = make_outlet(chosen_printer(o).value_or("lp"), places, outlet); !s.is_ok()) {
+    return usage_error(err, s.message());
+  }
+  if (!files.is_directory(data)) {
+    err << "firelog: no data directory " << data.string() << "\n";
+    return kExitFailure;
+  }
+  DirectoryLock lock;
+  if (Status s = lock.acquire(files, data); !s.is_ok()) {
+    err << "firelog: " << s.message() << "\n";
+    return kExitFailure;
+  }
+  if (Status s = send_spooled_printouts(places, *outlet, out); !s.is_ok()) {
+    err << "firelog: " << s.message() << "\n";
+    return kExitFailure;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -124,6 +186,12 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
     case Command::kCheck:
       return run_check(Directory(files, o.target ? *o.target : resolve_data_directory(o)), o.repair,
                        out, err);
+    case Command::kPdf:
+      return run_pdf(files, *o.target, *o.output, err);
+    case Command::kPrintSpool:
+      return run_print_spool(o, files, out, err);
+    case Command::kImport:
+      return run_import(Directory(files, resolve_data_directory(o)), *o.target, out, err);
     case Command::kSuite:
       break;
   }

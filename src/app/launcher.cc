@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/programs.h"
+#include "shared/notices.h"
 
 namespace firelog {
 namespace {
@@ -12,6 +13,17 @@ namespace {
 // it does not stop the suite.
 void append_line(FileSystem& files, const std::filesystem::path& file, const std::string& text) {
   (void)files.append(file, text);
+}
+
+// A program's run has ended: its printout goes out, or the next menu says
+// where it is kept.
+void end_print_run(Machine& machine) {
+  if (Status s = machine.printer().end_run(); !s.is_ok()) {
+    machine.set_notice(notice_text(machine, "PRINTOUT KEPT IN SPOOL:", s));
+    if (auto kept = machine.printer().kept()) {
+      machine.note("the printout is kept as " + kept->string() + "; firelog print-spool sends it");
+    }
+  }
 }
 
 }  // namespace
@@ -51,10 +63,12 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       }
       if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
       Chain chain;
+      machine.printer().begin_run(current);
       {
         std::unique_ptr<Program> program = entry->make(machine);
         chain = program->run();
       }
+      end_print_run(machine);
       machine.console().flush();
       if (chain.sign_off) {
         status = kExitSignedOff;
@@ -75,6 +89,8 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
     err << "firelog: " << current << " failed: " << e.what() << "\n";
     status = kExitFailure;
   }
+  // A run cut off still sends what it printed.
+  end_print_run(machine);
   snap();
   for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
   return status;

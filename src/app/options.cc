@@ -10,11 +10,15 @@
 
 namespace firelog {
 
+// Each entry's words stand the same in the manual page doc/firelog.1.
 const char kUsage[] =
     "usage: firelog [run PROGRAM] [OPTIONS]\n"
     "       firelog seed DIR [--reports N] [--seed S]\n"
     "       firelog dump FILE [--data DIR] [--record N] [--raw]\n"
     "       firelog check [DIR] [--repair]\n"
+    "       firelog pdf IN OUT\n"
+    "       firelog print-spool [--data DIR] [--printer DEST]\n"
+    "       firelog import FILE.csv [--data DIR]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -25,8 +29,9 @@ const char kUsage[] =
     "  --type KEYS       run headless on the virtual screen, typing KEYS\n"
     "  --keys FILE       run headless, typing the key script in FILE\n"
     "  --screen FILE     append screen snapshots ({SNAP}) and the final screen\n"
-    "  --printer FILE    append printed output to FILE (default PRINTER.TXT in\n"
-    "                    the data directory)\n"
+    "  --printer DEST    where printouts go: file:PATH (a bare PATH too),\n"
+    "                    dir:PATH, lp, lp:QUEUE or pdf:PATH (default\n"
+    "                    $FIRELOG_PRINTER, else PRINTER.TXT in the data directory)\n"
     "  --drive X=DIR     diskette drive X is the directory DIR of numbered volume\n"
     "                    folders (default diskettes/X in the data directory);\n"
     "                    X=DIR:removable makes DIR itself the one volume\n"
@@ -34,7 +39,7 @@ const char kUsage[] =
     "  --lower-case      let lower-case letters through to the free-text fields\n"
     "                    (names, addresses, remarks); without it every letter\n"
     "                    typed comes as a capital, as on the clerks' terminals\n"
-    "  --help            show this text\n"
+    "  --help            show this text (also: firelog help)\n"
     "  --version         show the version\n"
     "\n"
     "tools:\n"
@@ -48,12 +53,26 @@ const char kUsage[] =
     "                    --record N shows record N only, --raw shows the bytes\n"
     "  check [DIR]       check the data files of DIR (default: the data directory)\n"
     "                    and say what is wrong; --repair mends what can be mended\n"
-    "                    safely and says what it did\n";
+    "                    safely and says what it did\n"
+    "  pdf IN OUT        make the PDF OUT of the printed text file IN: 66 lines a\n"
+    "                    page, 80 columns, a form feed starts a page\n"
+    "  print-spool       send the printouts kept in the spool folder of the data\n"
+    "                    directory (--data) to the printer (--printer, else\n"
+    "                    $FIRELOG_PRINTER, else lp), oldest first\n"
+
+    "  import FILE.csv   add the calls of FILE.csv (one row per call, a header row\n"
+    "                    naming the columns; see README) to the data directory as\n"
+    "                    incident and response records; with any problem in the\n"
+    "                    file every problem is listed and nothing is written\n";
 
 namespace {
 
-constexpr std::pair<std::string_view, Command> kTools[] = {
-    {"seed", Command::kSeed}, {"dump", Command::kDump}, {"check", Command::kCheck}};
+constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSeed},
+                                                           {"dump", Command::kDump},
+                                                           {"check", Command::kCheck},
+                                                           {"pdf", Command::kPdf},
+                                                           {"print-spool", Command::kPrintSpool},
+                                                           {"import", Command::kImport}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -72,6 +91,11 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
   }
   if (value > most) return std::nullopt;
   return value;
+}
+
+// Whether `command` takes names of files or directories after it.
+bool takes_names(Command command) {
+  return command != Command::kSuite && command != Command::kPrintSpool;
 }
 
 }  // namespace
@@ -121,7 +145,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--data") {
-      if (!belongs(a, o.command != Command::kSeed) || !(v = value(a))) return out;
+      if (!belongs(a, o.command != Command::kSeed && o.command != Command::kPdf) || !(v = value(a)))
+        return out;
       o.data = *v;
     } else if (a == "--type") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
@@ -133,7 +158,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!belongs(a, suite) || !(v = value(a))) return out;
       o.screen = *v;
     } else if (a == "--printer") {
-      if (!belongs(a, suite) || !(v = value(a))) return out;
+      if (!belongs(a, suite || o.command == Command::kPrintSpool) || !(v = value(a))) return out;
       o.printer = *v;
     } else if (a == "--chain-log") {
       if (!belongs(a, suite) || !(v = value(a))) return out;
@@ -184,10 +209,14 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;
-    } else if (!suite && !a.starts_with("-") && !o.target) {
+    } else if (takes_names(o.command) && !a.starts_with("-") && !o.target) {
       o.target = a;
-    } else if (!suite && !a.starts_with("-")) {
-      out.error = std::string(command_name(o.command)) + " takes one name, not also \"" + a + "\"";
+    } else if (o.command == Command::kPdf && !a.starts_with("-") && !o.output) {
+      o.output = a;
+    } else if (takes_names(o.command) && !a.starts_with("-")) {
+      out.error = std::string(command_name(o.command)) +
+                  (o.command == Command::kPdf ? " takes two names" : " takes one name") +
+                  ", not also \"" + a + "\"";
       return out;
     } else {
       out.error = "unknown option \"" + a + "\"";
@@ -198,10 +227,20 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.type_keys && o.key_file) out.error = "--type and --keys cannot be used together";
   if (o.command == Command::kSeed && !o.target) out.error = "seed needs a directory to fill";
   if (o.command == Command::kDump && !o.target) out.error = "dump needs a file name";
+  if (o.command == Command::kPdf && !o.output) {
+    out.error = "pdf needs a printed text file and the PDF file to make";
+  }
+  if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";
   }
   return out;
+}
+
+std::optional<std::string> chosen_printer(const Options& options) {
+  if (options.printer) return options.printer;
+  if (const char* env = std::getenv("FIRELOG_PRINTER"); env && *env) return std::string(env);
+  return std::nullopt;
 }
 
 std::filesystem::path resolve_data_directory(const Options& options) {

@@ -1,11 +1,14 @@
 // The command line of the suite:
 //   firelog [run PROGRAM] [--data DIR] [--type KEYS | --keys FILE]
-//           [--screen FILE] [--printer FILE] [--drive X=DIR[:removable]]...
+//           [--screen FILE] [--printer DEST] [--drive X=DIR[:removable]]...
 //           [--chain-log FILE] [--lower-case]
 // and of the tools for the people who run it:
 //   firelog seed DIR [--reports N] [--seed S]
 //   firelog dump FILE [--data DIR] [--record N] [--raw]
 //   firelog check [DIR] [--repair]
+//   firelog pdf IN OUT
+//   firelog print-spool [--data DIR] [--printer DEST]
+//   firelog import FILE.csv [--data DIR]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -21,7 +24,7 @@
 
 namespace firelog {
 
-enum class Command { kSuite, kSeed, kDump, kCheck };
+enum class Command { kSuite, kSeed, kDump, kCheck, kPdf, kPrintSpool, kImport };
 
 // --drive X=DIR[:removable]
 struct DriveOption {
@@ -37,7 +40,7 @@ struct Options {
   std::optional<std::string> type_keys;           // --type
   std::optional<std::filesystem::path> key_file;  // --keys
   std::optional<std::filesystem::path> screen;
-  std::optional<std::filesystem::path> printer;
+  std::optional<std::string> printer;  // a destination, as printers.h names them
   std::vector<DriveOption> drives;
   std::optional<std::filesystem::path> chain_log;
   bool lower_case = false;  // the keyboard lets lower case through
@@ -45,7 +48,9 @@ struct Options {
   bool version = false;
 
   // The tools.
-  std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR
+  std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR, pdf IN,
+                                                // import FILE
+  std::optional<std::filesystem::path> output;  // pdf OUT
   SeedSettings seeding;                         // seed --reports, --seed
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
@@ -60,6 +65,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions parse_options(const std::vector<std::string>& args);
+
+// The printer: --printer, else $FIRELOG_PRINTER; nullopt when neither
+// names one.
+std::optional<std::string> chosen_printer(const Options& options);
 
 // The data directory: --data, else $FIRELOG_DATA, else
 // $XDG_DATA_HOME/firelog, else ~/.local/share/firelog.

@@ -62,8 +62,13 @@ constexpr int kLatestTime = 2400;
 
 constexpr std::string_view kInvalidId = "INVALID I.D. NO";
 
+// The incident records give a new line its date and time; the personnel
+// name index gives the name of an ID number.
+constexpr IndexNeed kReadIndexes[] = {{&kIncidentFile}, {&kPersonnelFile, &kPersonnelNameIndex}};
+
 constexpr DetailProgram::Definition kAttendance = {
-    kAttendanceProgram, kScreens, kFields, &kAttendanceFile, attendance_key,
+    kAttendanceProgram, kScreens,           kFields,        &kAttendanceFile,
+    attendance_key,     {kReadIndexes, {}}, kScreenColumns,
 };
 
 }  // namespace

@@ -12,12 +12,6 @@ namespace {
 constexpr std::string_view kReportNotOnFile = "REPORT NOT ON FILE";
 constexpr std::string_view kAlreadyOnFile = "DETAIL ALREADY ON FILE";
 constexpr std::string_view kNotOnFile = "DETAIL NOT ON FILE";
-// As long as the longest message of the screens ("KZR25002.DAT: firelog
-// check" or KZR25004.DAT); on KZS25007 it stops short of "DATA CORRECT" on
-// the same row.
-constexpr int kMessageWidth = 27;
-// Shown after the name of a file that ends in part of a record: check says
-// what is wrong with it.
 
 }  // namespace
 
@@ -36,6 +30,8 @@ Chain DetailProgram::run() {
   if (!discard_request(machine_.data()).is_ok()) {
     trouble = "CANNOT DELETE " + std::string(kSortRequestFile);
   }
+  // Asked before opening creates what is missing.
+  if (trouble.empty()) trouble = missing_files_notice();
   if (Status status = open_files(); !status.is_ok()) {
     machine_.set_notice(notice_text(machine_, definition_.name, status));
     return chain_to(machine_, kHomeMenuProgram);
@@ -52,6 +48,13 @@ Chain DetailProgram::run() {
       return file_.leave();
     }
   }
+}
+
+std::string DetailProgram::missing_files_notice() {
+  std::vector<IndexNeed> indexes = {{definition_.file}, {&kResponseFile}};
+  indexes.insert(indexes.end(), definition_.needs.indexes.begin(), definition_.needs.indexes.end());
+  return first_screen_notice(machine_, {indexes, definition_.needs.records},
+                             definition_.message_width);
 }
 
 Status DetailProgram::open_files() {
@@ -146,7 +149,9 @@ Status DetailProgram::store() {
   return file_.store(work_.texts[kAction].front(), work_.record_number, encode_work());
 }
 
-void DetailProgram::clear_message() { show_message(console(), kBlanks80.substr(0, kMessageWidth)); }
+void DetailProgram::clear_message() {
+  show_message(console(), kBlanks80.substr(0, static_cast<size_t>(definition_.message_width)));
+}
 
 void DetailProgram::show_key_prompts() {
   for (int n : {kCall, kSuffix, kKeyNumber}) show_prompt(console(), field(n));

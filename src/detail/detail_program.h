@@ -24,6 +24,7 @@
 #include "platform/status.h"
 #include "shared/editors.h"
 #include "shared/entry_fields.h"
+#include "shared/missing_files.h"
 #include "shared/program.h"
 #include "shared/records/registry.h"
 #include "shared/screen.h"
@@ -41,6 +42,12 @@ class DetailProgram : public Program {
     const FileDef* file;
     // The key of a detail: the report number and the number of field 4.
     std::string (*key)(std::string_view report_number, float number);
+    // What the program reads besides its own file and the response index,
+    // which are checked with it, as the first screen names what is missing.
+    FileNeeds needs;
+    // The columns of row 24 that messages may use: the screen's other texts
+    // there start after them.
+    int message_width;
   };
 
   // The fields every detail screen begins with, numbered as the field loop
@@ -124,6 +131,9 @@ class DetailProgram : public Program {
   // The record of the transaction as it will be written.
   virtual std::string encode_work() = 0;
 
+  // What the first screen says about files missing or empty while they
+  // should hold something; empty when there is nothing to say.
+  std::string missing_files_notice();
   Status open_files();
   FieldStep field_step();
   FieldStep key_number_field();

@@ -70,8 +70,18 @@ char code_of(const std::string& text) { return text.empty() ? ' ' : text.front()
 
 std::string text_of(char code) { return code == ' ' ? std::string() : std::string(1, code); }
 
+// The hospital names of "TRANSPORTED TO".
+constexpr RecordNeed kLabels[] = {kMasterInfoNeed};
+
 constexpr DetailProgram::Definition kEmsPatients = {
-    kEmsPatientProgram, kScreens, kFields, &kEmsPatientFile, ems_key,
+    kEmsPatientProgram,
+    kScreens,
+    kFields,
+    &kEmsPatientFile,
+    ems_key,
+    {{}, kLabels},
+    // "DATA CORRECT (Y/N)" stands at column 31 of the message row.
+    30,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "diskettes/diskette_copy.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/program_names.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
@@ -58,7 +59,14 @@ Chain BackupRestore::run() {
   program_function_keys(machine_.console());
   machine_.console().clear();
   std::optional<int> resume = take_return_point(machine_.data());
-  if (!resume) return menu();
+  if (!resume) {
+    // A back-up without the master information would restore it empty.
+    static constexpr RecordNeed kBackedUp[] = {kMasterInfoNeed};
+    if (machine_.notice().empty()) {
+      machine_.set_notice(first_screen_notice(machine_, {{}, kBackedUp}));
+    }
+    return menu();
+  }
   std::optional<char> letter = drive_named(machine_.data());
   Status gone = machine_.data().remove(kDriveNameFile);
   if (!letter) {
@@ -107,16 +115,20 @@ Chain BackupRestore::menu() {
       }
       if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
       if (!session_.wait_for_enter(23, 2, true, true)) break;
-      if (backing_up) return back_up(today);
+      if (backing_up) {
+        if (std::optional<Chain> chain = back_up(today)) return *chain;
+        break;
+      }
       if (std::optional<Chain> chain = restore(1, true)) return *chain;
     }
   }
 }
 
-Chain BackupRestore::back_up(const Date& today) {
+std::optional<Chain> BackupRestore::back_up(const Date& today) {
   DisketteWriter writer(session_, "FILE BACK-UP FOR", diskettes::date_number(today));
   for (const BackedUpFile& f : kFiles) {
     if (Status s = writer.write(copied(f)); !s.is_ok()) return stopped(f.file->backup_name, s);
+    if (writer.given_up()) return std::nullopt;
     session_.show({{12, 9, "BACK-UP COMPLETE - LOG RECORD COUNT AND PRESS 'ENTER' TO CONTINUE"},
                    {14, 31, diskettes::printed_number(writer.count())}});
     session_.wait_for_enter(23, 1, false);
@@ -136,7 +148,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
         k = 1;
         reader.ask_date();
         continue;
-      case ReadEnd::kNotThisSet:
+      case ReadEnd::kGivenUp:
         return std::nullopt;
       case ReadEnd::kFailed:
         return stopped(file.data_name, reader.status());

@@ -34,9 +34,11 @@ class BackupRestore : public Program {
 
  private:
   Chain menu();
-  Chain back_up(const Date& today);
-  // Restores from file k on. nullopt: "N" to the date question, back to
-  // the drive screen.
+  // Backs the files up. nullopt: given up at "DISKETTE FULL", back to the
+  // menu.
+  std::optional<Chain> back_up(const Date& today);
+  // Restores from file k on. nullopt: "N" to the date question or F1 at
+  // a diskette prompt, back to the drive screen.
   std::optional<Chain> restore(int k, bool ask_date);
   // The run stops: the reason is shown until Enter, then the utilities
   // menu runs.

@@ -13,20 +13,17 @@ constexpr std::chrono::milliseconds kRemarkPause{1000};
 
 }  // namespace
 
-std::string restore_work_name(std::string_view disk_name) {
-  return "RST" + std::string(disk_name.substr(disk_name.size() >= 3 ? 3 : 0));
-}
-
 DisketteWriter::DisketteWriter(DisketteSession& session, std::string_view heading, long date_number)
     : session_(session),
       heading_(heading),
       date_number_(date_number),
       left_(session.usable_capacity()) {}
 
-void DisketteWriter::diskette_full() {
+bool DisketteWriter::diskette_full() {
   session_.show({{12, 9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}});
   session_.next_volume();
-  session_.wait_for_enter(23, 2, true);
+  given_up_ = !session_.wait_for_enter(23, 2, true, true);
+  return !given_up_;
 }
 
 Status DisketteWriter::start_part(const CopiedFile& file, int part,
@@ -40,7 +37,7 @@ Status DisketteWriter::start_part(const CopiedFile& file, int part,
     // Not even the header found room: the part starts on the next diskette.
     out->reset();
     if (Status gone = drive.remove(file.diskette_name); !gone.is_ok()) return gone;
-    diskette_full();
+    if (!diskette_full()) return Status::ok();
     session_.show_title(heading_, file.title);
     left_ = session_.usable_capacity();
   }
@@ -59,7 +56,7 @@ Status DisketteWriter::write(const CopiedFile& file) {
 
   int part = 1;
   std::unique_ptr<DriveFile> out;
-  if (Status s = start_part(file, part, &out); !s.is_ok()) return s;
+  if (Status s = start_part(file, part, &out); !s.is_ok() || given_up_) return s;
   left_ -= length;
   std::int64_t target = 2;
   std::int64_t next = 1;
@@ -69,9 +66,10 @@ Status DisketteWriter::write(const CopiedFile& file) {
   std::vector<std::string> batch;
   while (next <= records) {
     if (!fresh && left_ - kBatch * length <= 0) {
-      diskette_full();
+      if (Status s = out->sync(); !s.is_ok()) return s;
+      if (!diskette_full()) return Status::ok();
       session_.show_title(heading_, file.title);
-      if (Status s = start_part(file, ++part, &out); !s.is_ok()) return s;
+      if (Status s = start_part(file, ++part, &out); !s.is_ok() || given_up_) return s;
       target = 2;
       left_ = session_.usable_capacity() - length;
       fresh = true;
@@ -93,10 +91,11 @@ Status DisketteWriter::write(const CopiedFile& file) {
       if (s.is_volume_full()) {
         // The diskette is full before the count said so: the records not
         // written go on the next one.
-        diskette_full();
+        if (Status synced = out->sync(); !synced.is_ok()) return synced;
+        if (!diskette_full()) return Status::ok();
         session_.show_title(heading_, file.title);
         session_.show_count(count_);
-        if (Status p = start_part(file, ++part, &out); !p.is_ok()) return p;
+        if (Status p = start_part(file, ++part, &out); !p.is_ok() || given_up_) return p;
         target = 2;
         left_ = session_.usable_capacity() - length;
         continue;
@@ -108,7 +107,10 @@ Status DisketteWriter::write(const CopiedFile& file) {
     fresh = false;
     if (batch.size() == kBatch) left_ -= kBatch * length;
   }
-  return out->write(1, encode_backup_header({date_number_, part, true}));
+  if (Status s = out->write(1, encode_backup_header({date_number_, part, true})); !s.is_ok()) {
+    return s;
+  }
+  return out->sync();
 }
 
 Status DisketteWriter::write_single(const CopiedFile& file, std::string_view record,
@@ -116,7 +118,7 @@ Status DisketteWriter::write_single(const CopiedFile& file, std::string_view rec
   Drive& drive = session_.drive();
   session_.show_title(heading_, file.title);
   if (left_ - file.record_length <= 0) {
-    diskette_full();
+    if (!diskette_full()) return Status::ok();
     session_.show_title(heading_, file.title);
     left_ = session_.usable_capacity() - next_capacity_less;
   }
@@ -125,10 +127,11 @@ Status DisketteWriter::write_single(const CopiedFile& file, std::string_view rec
     if (Status s = drive.remove(file.diskette_name); !s.is_ok()) return s;
     if (Status s = drive.open(file.diskette_name, file.record_length, &out); !s.is_ok()) return s;
     Status s = out->write(1, record);
+    if (s.is_ok()) return out->sync();
     if (!s.is_volume_full()) return s;
     out.reset();
     if (Status gone = drive.remove(file.diskette_name); !gone.is_ok()) return gone;
-    diskette_full();
+    if (!diskette_full()) return Status::ok();
     session_.show_title(heading_, file.title);
     left_ = session_.usable_capacity() - next_capacity_less;
   }
@@ -151,9 +154,9 @@ bool DisketteReader::header_of(const CopiedFile& file, BackupHeader* header,
   return true;
 }
 
-void DisketteReader::wrong_diskette(std::initializer_list<ScreenEntry> lines) {
+bool DisketteReader::wrong_diskette(std::initializer_list<ScreenEntry> lines) {
   session_.show(lines);
-  session_.wait_for_enter(23, 1, true);
+  return session_.wait_for_enter(23, 1, true, true);
 }
 
 ReadEnd DisketteReader::read(const CopiedFile& file) {
@@ -165,16 +168,21 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
   count_ = 0;
   BackupHeader header;
   std::unique_ptr<DriveFile> in;
+  // A first part missing or wrong: the restore starts again from the first
+  // file, unless F1 gives it up.
   if (!header_of(file, &header, &in)) {
-    wrong_diskette({{9, 14, kNotOnThisDiskette}, {13, 12, kInsertCorrect}});
-    return ReadEnd::kRestart;
+    return wrong_diskette({{9, 14, kNotOnThisDiskette}, {13, 12, kInsertCorrect}})
+               ? ReadEnd::kRestart
+               : ReadEnd::kGivenUp;
   }
   if (header.part_number != 1) {
-    wrong_diskette(
-        {{9, 12, "WRONG DISKETTE - THIS IS DISKETTE NUMBER " + printed_number(header.part_number)},
-         {11, 12, "EXPECTING DISKETTE NUMBER " + printed_number(1)},
-         {13, 12, kInsertCorrect}});
-    return ReadEnd::kRestart;
+    return wrong_diskette(
+               {{9, 12,
+                 "WRONG DISKETTE - THIS IS DISKETTE NUMBER " + printed_number(header.part_number)},
+                {11, 12, "EXPECTING DISKETTE NUMBER " + printed_number(1)},
+                {13, 12, kInsertCorrect}})
+               ? ReadEnd::kRestart
+               : ReadEnd::kGivenUp;
   }
   if (ask_date_) {
     Console& console = session_.console();
@@ -186,7 +194,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
       answer = session_.editors().edit_code(15, 59, 1, "");
       if (session_.editors().exit_code != kExitAccepted) answer.clear();
     }
-    if (answer == "N") return ReadEnd::kNotThisSet;
+    if (answer == "N") return ReadEnd::kGivenUp;
     ask_date_ = false;
   }
   const long date = header.date_number;
@@ -211,7 +219,11 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     }
     if (header.last_part) break;
     in.reset();
-    next_part(file, ++part, date, &in, &header);
+    if (!next_part(file, ++part, date, &in, &header)) {
+      to.close();
+      (void)data.remove(work).is_ok();
+      return ReadEnd::kGivenUp;
+    }
   }
   in.reset();
   status_ = to.sync();
@@ -247,50 +259,55 @@ bool DisketteReader::copy_records(const CopiedFile& file, DriveFile& from, Recor
   return true;
 }
 
-void DisketteReader::next_part(const CopiedFile& file, int part, long date,
+bool DisketteReader::next_part(const CopiedFile& file, int part, long date,
                                std::unique_ptr<DriveFile>* in, BackupHeader* header) {
   session_.show({{12, 9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}});
   session_.next_volume();
-  session_.wait_for_enter(3, 2, true);
+  if (!session_.wait_for_enter(3, 2, true, true)) return false;
   int tries = 0;
   int remark = 0;
   for (;;) {
     if (!header_of(file, header, in)) {
       session_.show({{9, 14, kNotOnThisDiskette}});
-      session_.wait_for_enter(3, 2, true);
+      if (!session_.wait_for_enter(3, 2, true, true)) return false;
       continue;
     }
     if (header->part_number == part && header->date_number == date) break;
     in->reset();
+    bool go_on = true;
     if (tries == 0) {
       if (header->part_number != part) {
-        wrong_diskette(
+        go_on = wrong_diskette(
             {{9, 11,
               "WRONG DISKETTE - THIS IS DISKETTE NUMBER " + printed_number(header->part_number)},
              {11, 11, "EXPECTING DISKETTE NUMBER " + printed_number(part)},
              {13, 11, kInsertCorrect}});
       } else {
-        wrong_diskette({{9, 11,
-                         "WRONG DISKETTE - THIS DISKETTE IS DATED: " +
-                             slashed(date_of_number(header->date_number))},
-                        {11, 11, "EXPECTING DISKETTE DATED: " + slashed(date_of_number(date))},
-                        {13, 11, kInsertCorrect}});
+        go_on =
+            wrong_diskette({{9, 11,
+                             "WRONG DISKETTE - THIS DISKETTE IS DATED: " +
+                                 slashed(date_of_number(header->date_number))},
+                            {11, 11, "EXPECTING DISKETTE DATED: " + slashed(date_of_number(date))},
+                            {13, 11, kInsertCorrect}});
       }
       tries = 1;
     } else if (tries == 1) {
-      wrong_diskette({{12, 22, "STILL NOT THE RIGHT ONE - TRY AGAIN!!"}});
+      go_on = wrong_diskette({{12, 22, "STILL NOT THE RIGHT ONE - TRY AGAIN!!"}});
       tries = 2;
       remark = 2;
     } else {
-      wrong_diskette({{12, 10, "IF YOU DON'T GET IT RIGHT THIS TIME,  I'M TELLING YOUR BOSS!!"}});
+      go_on = wrong_diskette(
+          {{12, 10, "IF YOU DON'T GET IT RIGHT THIS TIME,  I'M TELLING YOUR BOSS!!"}});
       remark = 3;
     }
+    if (!go_on) return false;
   }
   if (remark == 2) session_.show({{12, 24, "THANKS - I KNEW YOU COULD DO IT!!"}});
   if (remark == 3) session_.show({{12, 20, "I WOULDN'T TELL YOUR BOSS - ONLY JOKING!!"}});
   if (remark != 0) session_.console().pause(kRemarkPause);
   session_.show_title(heading_, file.title);
   session_.show_count(count_);
+  return true;
 }
 
 }  // namespace firelog::diskettes

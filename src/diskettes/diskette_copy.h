@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "shared/records/backup_file.h"
+#include "shared/records/registry.h"
 
 namespace firelog::diskettes {
 
@@ -39,9 +40,6 @@ inline constexpr std::string_view kNotOnThisDiskette =
 inline constexpr std::string_view kInsertCorrect =
     "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY";
 
-// The work file a restore of `disk_name` writes into.
-std::string restore_work_name(std::string_view disk_name);
-
 class DisketteWriter {
  public:
   // `heading` is the copying screen's ("FILE BACK-UP FOR"); `date_number`
@@ -54,6 +52,9 @@ class DisketteWriter {
   Status write(const CopiedFile& file);
   // Records read from the disk file by the last write.
   long count() const { return count_; }
+  // Whether the clerk gave the copy up (F1 at "DISKETTE FULL"); the write
+  // then ended with status ok and the diskettes hold an unfinished set.
+  bool given_up() const { return given_up_; }
 
   // Writes `record` as the one record of `diskette_name`, on the next
   // diskette when the capacity left has no room for it (no header is
@@ -62,8 +63,9 @@ class DisketteWriter {
   Status write_single(const CopiedFile& file, std::string_view record, int next_capacity_less);
 
  private:
-  // "DISKETTE FULL": the next diskette goes in once the clerk presses Enter.
-  void diskette_full();
+  // "DISKETTE FULL": the next diskette goes in once the clerk presses Enter;
+  // false when F1 gives the copy up instead.
+  bool diskette_full();
   Status start_part(const CopiedFile& file, int part, std::unique_ptr<DriveFile>* out);
 
   DisketteSession& session_;
@@ -71,14 +73,15 @@ class DisketteWriter {
   long date_number_;
   double left_;
   long count_ = 0;
+  bool given_up_ = false;
 };
 
 // How a file read back from the diskettes ended.
 enum class ReadEnd {
-  kDone,        // every part was copied and the disk file replaced
-  kRestart,     // its first part was wrong or missing: start again from the first file
-  kNotThisSet,  // "N" to the date question
-  kFailed,      // a write or a rename failed (see status())
+  kDone,     // every part was copied and the disk file replaced
+  kRestart,  // its first part was wrong or missing: start again from the first file
+  kGivenUp,  // "N" to the date question, or F1 at a diskette prompt
+  kFailed,   // a write or a rename failed (see status())
 };
 
 class DisketteReader {
@@ -100,10 +103,12 @@ class DisketteReader {
   bool header_of(const CopiedFile& file, BackupHeader* header, std::unique_ptr<DriveFile>* out);
   // Copies records 2, 3, ... of `from` after what `to` holds.
   bool copy_records(const CopiedFile& file, DriveFile& from, RecordFile& to);
-  // The next part, once the clerk has put in a diskette that holds it.
-  void next_part(const CopiedFile& file, int part, long date, std::unique_ptr<DriveFile>* out,
+  // The next part, once the clerk has put in a diskette that holds it;
+  // false when F1 gives the restore up instead.
+  bool next_part(const CopiedFile& file, int part, long date, std::unique_ptr<DriveFile>* out,
                  BackupHeader* header);
-  void wrong_diskette(std::initializer_list<ScreenEntry> lines);
+  // Shows a refusal until Enter; false for F1.
+  bool wrong_diskette(std::initializer_list<ScreenEntry> lines);
 
   DisketteSession& session_;
   std::string heading_;

@@ -203,7 +203,8 @@ Answer DisketteSession::help_screen() {
 void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
   write_at(console(), 11, 21, "PLEASE WAIT");
   console().flush();
-  usable_ = (thousands - thousands * 0.01) * 1000;
+  // 99 percent of the thousands entered: c x 990 bytes, exactly.
+  usable_ = static_cast<double>(thousands) * 990;
   const double total = static_cast<double>(screen.bytes_to_write ? screen.bytes_to_write() : 0);
   const long needed = static_cast<long>(std::floor(total / usable_ + 1));
   write_at(
@@ -215,6 +216,9 @@ void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
 Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
   for (;;) {
     paint(kDriveScreen);
+    if (std::string notice = machine_.take_notice(); !notice.empty()) {
+      show_message(console(), notice);
+    }
     write_at(console(), 1, 34, screen.title);
     if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
     if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));

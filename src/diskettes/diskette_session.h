@@ -6,7 +6,8 @@
 //
 // While the clerk is asked to put a diskette in, row 25 (no screen uses it)
 // shows the drive and the volume in it, and PgUp and PgDn put the previous
-// or next volume in.
+// or next volume in; F1 there gives the copy up, so a clerk without the
+// right diskette is never held at the prompt.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +84,8 @@ class DisketteSession {
   // thousands entered.
   double usable_capacity() const { return usable_; }
 
-  // The drive screen: drive, capacity, "PRESS 'ENTER' TO CONTINUE".
+  // The drive screen: drive, capacity, "PRESS 'ENTER' TO CONTINUE"; a
+  // notice left for it stands on the message line.
   Answer take_drive_screen(const DriveScreen& screen);
   // Month, day and year at row 6 of the screen painted last, checked, then
   // "DATE CORRECT (Y/N)"; "N" paints `screen` again and asks again. kMenu

@@ -5,6 +5,7 @@
 #include "diskettes/history_split.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/program_names.h"
 
 namespace firelog {
@@ -27,11 +28,22 @@ std::uint64_t single_record_bytes() {
 Chain CreateHistory::run() {
   Console& console = machine_.console();
   program_function_keys(console);
+  // The month is split by walking the live indexes, and the history takes
+  // the master information and the department master with it.
+  static constexpr IndexNeed kWalked[] = {{&kAttendanceFile}, {&kResponseFile}, {&kEmsPatientFile}};
+  static constexpr RecordNeed kCopied[] = {
+      kMasterInfoNeed,
+      {kDepartmentMasterFile.data_name, kDepartmentMasterFile.record_length,
+       "HISTORY WITHOUT DEPARTMENT NAME"},
+  };
+  // Asked before the control record is read, which creates it when missing.
+  std::string notice = first_screen_notice(machine_, {kWalked, kCopied});
   if (Status s = load_control_record(machine_.data(), kActivityControlFile, counters_);
       !s.is_ok()) {
     machine_.set_notice("CANNOT READ " + std::string(kActivityControlFile));
     return leave();
   }
+  if (!notice.empty() && machine_.notice().empty()) machine_.set_notice(std::move(notice));
   console.clear();
   const Directory& data = machine_.data();
   const diskettes::DriveScreen drive_screen{
@@ -74,6 +86,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
   const std::vector<diskettes::HistoryFile> files = diskettes::history_files();
   for (const diskettes::HistoryFile& f : files) {
     if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
+    if (writer.given_up()) return leave();
   }
   for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
     RecordFile source;
@@ -88,6 +101,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
         !s.is_ok()) {
       return stopped(f.history, s);
     }
+    if (writer.given_up()) return leave();
   }
   session_.all_done("ALL FILES SUCCESSFULLY TRANSFERRED.  THANK YOU.");
   reset_question();

@@ -41,7 +41,7 @@ std::optional<Chain> HistoryRestore::restore() {
         k = 0;
         reader.ask_date();
         continue;
-      case ReadEnd::kNotThisSet:
+      case ReadEnd::kGivenUp:
         return std::nullopt;
       case ReadEnd::kFailed:
         return stopped(files[k].history, reader.status());

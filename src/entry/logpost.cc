@@ -64,13 +64,14 @@ Chain LogPost::run() {
   }
 }
 
-std::string LogPost::missing_files_notice() const {
+std::string LogPost::missing_files_notice() {
   // The files searched by report number first: without them no report can
   // be selected.
-  static constexpr const FileDef* kSearched[] = {&kResponseFile, &kIncidentFile, &kAttendanceFile,
-                                                 &kEmsPatientFile, &kMutualAidFile};
-  std::string notice = missing_index_notice(machine_.data(), kSearched);
-  return notice.empty() ? master_info_notice(machine_.data()) : notice;
+  static constexpr IndexNeed kSearched[] = {
+      {&kResponseFile}, {&kIncidentFile}, {&kAttendanceFile}, {&kEmsPatientFile}, {&kMutualAidFile},
+  };
+  static constexpr RecordNeed kLabels[] = {kMasterInfoNeed};
+  return first_screen_notice(machine_, {kSearched, kLabels});
 }
 
 void LogPost::take_hand_offs() {

@@ -66,7 +66,7 @@ class LogPost : public Program {
   // What the menu says first about the files the run opens: an index or
   // control file missing or empty while its data file holds records, or
   // the master information missing; empty when there is nothing to say.
-  std::string missing_files_notice() const;
+  std::string missing_files_notice();
   // Opens the files of the run and loads the searchable counts and the
   // master information. On failure every file is closed again and the
   // status names the file.

@@ -364,9 +364,11 @@ Chain IncidentReport::run() {
   DepartmentMaster department = decode_department_master("");
   // The department master belongs to the incident reporting; opening it
   // creates it empty when it is missing, so the clerk is told first.
-  const std::string no_department =
-      no_record_notice(data, kDepartmentMasterFileName, kDepartmentMasterRecordLength,
-                       "INCIDENT REPORT WITHOUT DEPARTMENT NAME OR FDID");
+  static constexpr RecordNeed kDepartment[] = {
+      {kDepartmentMasterFileName, kDepartmentMasterRecordLength,
+       "INCIDENT REPORT WITHOUT DEPARTMENT NAME OR FDID"},
+  };
+  const std::string no_department = first_screen_notice(machine_, {{}, kDepartment});
   {
     RecordFile master;
     std::string record;

@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "shared/program_names.h"
 #include "shared/records/control_record.h"
@@ -60,6 +61,11 @@ MonthlyProcessing::MonthlyProcessing(Machine& machine)
 Chain MonthlyProcessing::run() {
   program_function_keys(machine_.console());
   message_ = machine_.take_notice();
+  // Asked before opening creates what is missing: the reports are found
+  // through the response index, their incidents through the incident
+  // index.
+  static constexpr IndexNeed kWalked[] = {{&kResponseFile}, {&kIncidentFile}};
+  if (message_.empty()) message_ = first_screen_notice(machine_, {kWalked, {}});
   if (Status s = open_files(); !s.is_ok()) {
     return leave(notice_text(machine_, kMonthlyProgram, s));
   }

@@ -56,25 +56,25 @@ Chain MonthlyDetailPrinter::run() {
     });
 
     ReportWriter writer(machine_.printer());
-    begin_monthly_listing(writer, kMonthlyReportPrinter, "MONTHLY VALUES AND LOSSES",
-                          read_month_end(data));
+    MonthlyListing listing(writer, kMonthlyReportPrinter, "MONTHLY VALUES AND LOSSES",
+                           read_month_end(data));
     std::array<double, 2> all{};
     for (const Kind& kind : kKinds) {
-      start_table(writer, kind.title, kAmounts);
+      listing.start_table(kind.title, kAmounts);
       std::array<double, 2> total{};
       for (const ValueLossDetail& d : details) {
         if (d.kind != kind.kind) continue;
         total[0] += d.value;
         total[1] += d.loss;
-        print_row(writer, kAmounts, show_report_number(d.report_number) + "  " + d.address,
-                  std::array{d.value, d.loss});
+        listing.row(show_report_number(d.report_number) + "  " + d.address,
+                    std::array{d.value, d.loss});
       }
-      print_row(writer, kAmounts, "TOTAL " + std::string(kind.title), total);
+      listing.row("TOTAL " + std::string(kind.title), total);
       all[0] += total[0];
       all[1] += total[1];
     }
-    start_table(writer, "ALL KINDS", kAmounts);
-    print_row(writer, kAmounts, "TOTAL", all);
+    listing.start_table("ALL KINDS", kAmounts);
+    listing.row("TOTAL", all);
     writer.finish();
     if (!writer.status().is_ok()) {
       notice = notice_text(machine_, "MONTHLY VALUES AND LOSSES NOT PRINTED:", writer.status());

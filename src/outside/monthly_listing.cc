@@ -10,6 +10,8 @@ namespace firelog {
 namespace {
 
 constexpr int kPageNumberColumn = 72;
+// Lines of a page heading.
+constexpr int kHeadingLines = 3;
 
 int field_width(const TableColumns& columns) { return static_cast<int>(columns.mask.size()) + 1; }
 
@@ -34,57 +36,67 @@ std::optional<Date> read_month_end(const Directory& data) {
   return date;
 }
 
-void begin_monthly_listing(ReportWriter& writer, std::string_view program, std::string_view title,
-                           const std::optional<Date>& month_end) {
-  const std::string program_name(program);
-  const std::string title_text(title);
-  const std::string ending =
-      month_end ? "MONTH ENDING " + month_end->text() : std::string("MONTH-END DATE NOT KNOWN");
-  writer.set_heading([=](ReportWriter& w) {
-    w.start_document();
-    PrintLine first;
-    first.at(1, program_name)
-        .at(41 - static_cast<int>(title_text.size()) / 2, title_text)
-        .at(kPageNumberColumn, "PAGE")
-        .number(77, "###", w.page_number());
-    w.print(first);
-    PrintLine second;
-    second.at(41 - static_cast<int>(ending.size()) / 2, ending);
-    w.print(second);
-    w.blank();
-    w.set_line_count(kMonthlyHeadingLines);
-  });
-  writer.new_page();
+MonthlyListing::MonthlyListing(ReportWriter& writer, std::string_view program,
+                               std::string_view title, const std::optional<Date>& month_end)
+    : writer_(writer),
+      program_(program),
+      title_(title),
+      ending_(month_end ? "MONTH ENDING " + month_end->text()
+                        : std::string("MONTH-END DATE NOT KNOWN")) {
+  writer_.set_heading([this](ReportWriter& w) { page_heading(w); });
+  writer_.new_page();
 }
 
-void start_table(ReportWriter& writer, std::string_view title, const TableColumns& columns,
-                 int rows_with_it) {
-  if (writer.line_count() + rows_with_it + 1 > ReportWriter::kPageLength) writer.new_page();
+void MonthlyListing::page_heading(ReportWriter& w) {
+  w.start_document();
+  PrintLine first;
+  first.at(1, program_)
+      .at(41 - static_cast<int>(title_.size()) / 2, title_)
+      .at(kPageNumberColumn, "PAGE")
+      .number(77, "###", w.page_number());
+  w.print(first);
+  PrintLine second;
+  second.at(41 - static_cast<int>(ending_.size()) / 2, ending_);
+  w.print(second);
+  w.blank();
+  w.set_line_count(kHeadingLines);
+  if (!table_title_.empty()) table_heading(table_title_ + " (CONTINUED)");
+}
+
+void MonthlyListing::start_table(std::string_view title, const TableColumns& columns,
+                                 int rows_with_it) {
+  table_title_.clear();
+  if (writer_.line_count() + rows_with_it + 1 > ReportWriter::kPageLength) writer_.new_page();
+  table_title_ = std::string(title);
+  columns_ = columns;
   PrintLine gap;
-  print_counted(writer, gap);
+  print_counted(writer_, gap);
+  table_heading(title);
+}
+
+void MonthlyListing::table_heading(std::string_view title) {
   PrintLine heading;
   heading.at(1, title);
-  print_counted(writer, heading);
+  print_counted(writer_, heading);
   PrintLine labels;
-  const int width = field_width(columns);
-  for (size_t k = 0; k < columns.headings.size(); ++k) {
-    std::string_view text = columns.headings[k];
-    int end = first_number_column(columns) + static_cast<int>(k + 1) * width - 1;
+  const int width = field_width(columns_);
+  for (size_t k = 0; k < columns_.headings.size(); ++k) {
+    std::string_view text = columns_.headings[k];
+    int end = first_number_column(columns_) + static_cast<int>(k + 1) * width - 1;
     labels.at(end - static_cast<int>(text.size()) + 1, text);
   }
-  print_counted(writer, labels);
+  print_counted(writer_, labels);
 }
 
-void print_row(ReportWriter& writer, const TableColumns& columns, std::string_view label,
-               std::span<const double> values) {
+void MonthlyListing::row(std::string_view label, std::span<const double> values) {
   PrintLine row;
-  row.at(1, blank_fill(label, columns.label_width));
-  const int width = field_width(columns);
+  row.at(1, blank_fill(label, columns_.label_width));
+  const int width = field_width(columns_);
   for (size_t k = 0; k < values.size(); ++k) {
-    row.number(first_number_column(columns) + static_cast<int>(k) * width + 1, columns.mask,
+    row.number(first_number_column(columns_) + static_cast<int>(k) * width + 1, columns_.mask,
                values[k]);
   }
-  print_counted(writer, row);
+  print_counted(writer_, row);
 }
 
 }  // namespace firelog

@@ -52,9 +52,9 @@ using NameOf = std::function<std::string(std::string_view id)>;
 
 class SummaryListing {
  public:
-  SummaryListing(ReportWriter& writer, const SummaryTotals& totals, const MasterInfoRecord& info,
+  SummaryListing(MonthlyListing& out, const SummaryTotals& totals, const MasterInfoRecord& info,
                  NameOf personnel, NameOf mutual_aid)
-      : w_(writer),
+      : out_(out),
         totals_(totals),
         info_(info),
         personnel_(std::move(personnel)),
@@ -140,85 +140,85 @@ class SummaryListing {
   }
 
   void alarm_types() {
-    start_table(w_, "CALLS BY ALARM TYPE", kCalls);
+    out_.start_table("CALLS BY ALARM TYPE", kCalls);
     const SummaryColumns& calls = of(1101);
     double total = 0;
     for (int t = 1; t <= kAlarmTypes; ++t) {
       double n = calls[static_cast<size_t>(t - 1)];
       total += n;
-      print_row(w_, kCalls, alarm_title(t), std::array{n});
+      out_.row(alarm_title(t), std::array{n});
     }
-    print_row(w_, kCalls, "TOTAL", std::array{total});
+    out_.row("TOTAL", std::array{total});
   }
 
   void stations() {
-    start_table(w_, "CALLS BY STATION", kByStation);
-    print_row(w_, kByStation, "FIRST RESPONDING", station_row(of(4101)));
-    print_row(w_, kByStation, "ALL RESPONSES", station_row(of(4102)));
+    out_.start_table("CALLS BY STATION", kByStation);
+    out_.row("FIRST RESPONDING", station_row(of(4101)));
+    out_.row("ALL RESPONSES", station_row(of(4102)));
   }
 
   void station_table(std::string_view title, int first, int count,
                      const std::function<std::string(int)>& label) {
-    start_table(w_, title, kByStation);
+    out_.start_table(title, kByStation);
     std::array<double, kStations + 1> total{};
     for (int k = 0; k < count; ++k) {
       auto row = station_row(of(first + k));
       for (size_t c = 0; c < row.size(); ++c) total[c] += row[c];
-      print_row(w_, kByStation, label(k), row);
+      out_.row(label(k), row);
     }
-    print_row(w_, kByStation, "TOTAL", total);
+    out_.row("TOTAL", total);
   }
 
   void qualified_table(std::string_view title, int code, const TableColumns& columns,
                        const std::function<std::string(const std::string&)>& label,
                        int values = 1) {
-    start_table(w_, title, columns);
+    out_.start_table(title, columns);
     std::vector<double> total(static_cast<size_t>(values), 0);
     for (const auto& [qualifier, c] : with_code(code)) {
       std::vector<double> row(c.begin(), c.begin() + values);
       for (size_t k = 0; k < row.size(); ++k) total[k] += row[k];
-      print_row(w_, columns, label(qualifier), row);
+      out_.row(label(qualifier), row);
     }
-    print_row(w_, columns, "TOTAL", total);
+    out_.row("TOTAL", total);
   }
 
   void qualified_station_table(std::string_view title, int code,
                                const std::function<std::string(const std::string&)>& label) {
-    start_table(w_, title, kByStation);
+    out_.start_table(title, kByStation);
     std::array<double, kStations + 1> total{};
     for (const auto& [qualifier, c] : with_code(code)) {
       auto row = station_row(c);
       for (size_t k = 0; k < row.size(); ++k) total[k] += row[k];
-      print_row(w_, kByStation, label(qualifier), row);
+      out_.row(label(qualifier), row);
     }
-    print_row(w_, kByStation, "TOTAL", total);
+    out_.row("TOTAL", total);
   }
 
   void equipment() {
-    start_table(w_, "SPECIAL EQUIPMENT USED", kQuantities);
+    out_.start_table("SPECIAL EQUIPMENT USED", kQuantities);
     for (int k = 1; k <= kEquipmentItems; ++k) {
       double quantity = of(8100 + k)[0];
       const std::string& description = info_.equipment_descriptions[static_cast<size_t>(k - 1)];
       if (quantity == 0 && last_nonblank(description) == 0) continue;
       std::string label =
           last_nonblank(description) == 0 ? "ITEM " + std::to_string(k) : description;
-      print_row(w_, kQuantities, label, std::array{quantity});
+      out_.row(label, std::array{quantity});
     }
   }
 
   void amounts() {
-    start_table(w_, "ESTIMATED VALUES AND LOSSES", kAmounts);
+    out_.start_table("ESTIMATED VALUES AND LOSSES", kAmounts);
     std::array<double, 2> total{};
     for (int k = 0; k < 3; ++k) {
       const SummaryColumns& c = of(1201 + k);
       total[0] += c[0];
       total[1] += c[1];
-      print_row(w_, kAmounts, kAmountKinds[k], std::array{c[0], c[1]});
+      out_.row(kAmountKinds[k], std::array{c[0], c[1]});
     }
-    print_row(w_, kAmounts, "TOTAL", total);
+    out_.row("TOTAL", total);
   }
 
-  ReportWriter& w_;
+  MonthlyListing& out_;
   const SummaryTotals& totals_;
   const MasterInfoRecord& info_;
   NameOf personnel_;
@@ -294,8 +294,8 @@ Chain MonthlySummaryPrinter::run() {
   }
 
   ReportWriter writer(machine_.printer());
-  begin_monthly_listing(writer, kMonthlySortedPrinter, "MONTHLY ACTIVITY SUMMARY", month_end);
-  SummaryListing(writer, totals, info, names_in(personnel, personnel_id),
+  MonthlyListing listing(writer, kMonthlySortedPrinter, "MONTHLY ACTIVITY SUMMARY", month_end);
+  SummaryListing(listing, totals, info, names_in(personnel, personnel_id),
                  names_in(mutual_aid, fit_mutual_aid_id))
       .print();
   writer.finish();

@@ -19,6 +19,7 @@ class DirectoryDriveFile : public DriveFile {
   std::uint64_t length() const override { return file_.length(); }
   bool read(std::int64_t r, std::string& out) const override { return file_.read(r, out); }
   Status write(std::int64_t r, std::string_view bytes) override { return file_.write(r, bytes); }
+  Status sync() override { return file_.sync(); }
 
  private:
   RecordFile file_;

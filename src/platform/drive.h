@@ -37,6 +37,8 @@ class DriveFile {
   // the file, the rest of the record filled with blanks. A volume without
   // room for the write answers volume_full and the file stays as it was.
   virtual Status write(std::int64_t r, std::string_view bytes) = 0;
+  // Makes what was written durable, before the diskette is taken out.
+  virtual Status sync() = 0;
 };
 
 class Drive {

@@ -21,6 +21,8 @@ class MemoryDriveFile : public DriveFile {
     return true;
   }
 
+  Status sync() override { return Status::ok(); }
+
   Status write(std::int64_t r, std::string_view bytes_in) override {
     if (r < 1) return Status::invalid("record number below 1 in " + name_);
     std::string_view part = bytes_in.substr(0, static_cast<size_t>(record_length_));

@@ -1,4 +1,5 @@
-// The line printer: text lines and form feeds.
+// The line printer: text lines and form feeds, and the printouts of the
+// programs' runs.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,18 @@ class Printer {
   // Ends the page: the byte 0Ch.
   Status form_feed() { return send("\x0C"); }
 
+  // Whether the printer can be printed to, found out before the suite
+  // starts without leaving anything behind.
+  virtual Status check() { return Status::ok(); }
+  // A program of the suite starts: what it prints until end_run is its
+  // printout.
+  virtual void begin_run(std::string_view program) { (void)program; }
+  // The program has ended. A printer that takes whole printouts sends the
+  // printout now, if the program printed anything; when it cannot, the
+  // answer says why, and kept() where the printout is kept instead.
+  virtual Status end_run() { return Status::ok(); }
+  virtual std::optional<std::filesystem::path> kept() const { return std::nullopt; }
+
  protected:
   // Sends bytes to the printer as they are.
   virtual Status send(std::string_view bytes) = 0;
@@ -39,7 +52,7 @@ class FilePrinter : public Printer {
 
   // Whether the printer file can be opened for printing, found out without
   // leaving a file where there was none.
-  Status check();
+  Status check() override;
 
  protected:
   Status send(std::string_view bytes) override;

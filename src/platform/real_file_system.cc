@@ -163,9 +163,16 @@ class RealFileSystem : public FileSystem {
       if (errno == ENOENT) return Status::not_found("no file " + path.string());
       return failure(path, "cannot open");
     }
-    char buffer[65536];
+    // Read straight into a buffer of the file's size, growing it only for a
+    // file that grows while it is read.
+    struct stat st;
+    size_t size = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<size_t>(st.st_size);
+    out.resize(size + 1);
+    size_t done = 0;
     for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (done == out.size()) out.resize(out.size() + 65536);
+      ssize_t n = ::read(fd, out.data() + done, out.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         Status failed = failure(path, "cannot read");
@@ -174,9 +181,10 @@ class RealFileSystem : public FileSystem {
         return failed;
       }
       if (n == 0) break;
-      out.append(buffer, static_cast<size_t>(n));
+      done += static_cast<size_t>(n);
     }
     ::close(fd);
+    out.resize(done);
     return Status::ok();
   }
 

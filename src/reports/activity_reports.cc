@@ -3,6 +3,7 @@
 #include "reports/report_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "shared/records/control_record.h"
 #include "shared/records/incident_masters.h"
@@ -70,6 +71,9 @@ ActivityReports::ActivityReports(Machine& machine, const ReportSources& files)
 Chain ActivityReports::run() {
   program_function_keys(machine_.console());
   message_ = machine_.take_notice();
+  // Asked before opening creates what is missing, and carried across the
+  // sorts of the start-up to the menu.
+  if (message_.empty()) message_ = missing_files_notice();
   if (Status s = open_files(); !s.is_ok()) {
     machine_.set_notice(notice_text(machine_, files_.program, s));
     return chain_to(machine_, files_.leaving_to);
@@ -85,6 +89,7 @@ Chain ActivityReports::run() {
   if (*point == 2) {
     unit_index_.close();
     status_index_.close();
+    machine_.set_notice(message_);
     return request_sort(machine_, files_.program, 3, files_.status_index().name,
                         files_.status_index().entry_length);
   }
@@ -120,6 +125,19 @@ Chain ActivityReports::run() {
     }
     check_printer();
   }
+}
+
+std::string ActivityReports::missing_files_notice() {
+  std::vector<IndexNeed> indexes;
+  if (files_.incidents) indexes.push_back({files_.incidents});
+  for (const FileDef* kind : {&files_.responses, &files_.attendance, &files_.ems_patients}) {
+    indexes.push_back({kind});
+  }
+  const RecordNeed labels[] = {
+      {files_.master_info, kMasterInfoLength, files_.master_info_remedy},
+      {files_.department, kDepartmentMasterRecordLength, "REPORTS WITHOUT DEPARTMENT NAME"},
+  };
+  return first_screen_notice(machine_, {indexes, labels});
 }
 
 Status ActivityReports::open_files() {
@@ -174,6 +192,7 @@ Chain ActivityReports::build_personnel_indexes() {
     machine_.set_notice(notice_text(machine_, files_.program, s));
     return chain_to(machine_, files_.leaving_to);
   }
+  machine_.set_notice(message_);
   return request_sort(machine_, files_.program, 2, files_.unit_index().name,
                       files_.unit_index().entry_length, true);
 }

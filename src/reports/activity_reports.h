@@ -38,6 +38,9 @@ class ActivityReports : public Program {
   bool history() const { return files_.incidents == nullptr; }
   int function_count() const { return history() ? 4 : 5; }
 
+  // What the menu says first about files missing or empty while they
+  // should hold something; empty when there is nothing to say.
+  std::string missing_files_notice();
   Status open_files();
   Status open_personnel_indexes();
   // Writes both personnel indexes from the attendance lines and asks for

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "shared/missing_files.h"
 #include "shared/program_names.h"
 #include "shared/records/registry.h"
 
@@ -21,6 +22,8 @@ struct ReportSources {
   const FileDef& ems_patients;
   std::string_view master_info;  // the master information record
   std::string_view department;   // the department master (its name)
+  // What the clerk is told to do when the master information is missing.
+  std::string_view master_info_remedy;
 
   const IndexDef& unit_index() const { return attendance.report_indexes[0]; }
   const IndexDef& status_index() const { return attendance.report_indexes[1]; }
@@ -35,6 +38,7 @@ inline constexpr ReportSources kDailyReportFiles{
     kEmsPatientFile,
     kMasterInformation.data_name,
     kDepartmentMasterFile.data_name,
+    kMasterInfoNeed.consequence,
 };
 
 inline constexpr ReportSources kHistoryReportFiles{
@@ -46,6 +50,7 @@ inline constexpr ReportSources kHistoryReportFiles{
     kHistoryEmsPatientFile,
     kMasterInformation.history_name,
     kDepartmentMasterFile.history_name,
+    "RESTORE THE HISTORY DISKETTES FIRST",
 };
 
 }  // namespace firelog

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "shared/records/control_record.h"
-#include "shared/records/master_info.h"
 
 namespace firelog {
 namespace {
 
 constexpr std::string_view kRunRepair = "RUN firelog check --repair";
+constexpr std::string_view kSeparator = " - ";
 
 // Whether `name` holds at least one whole record of `record_length` bytes.
 bool holds_a_record(const Directory& dir, std::string_view name, int record_length) {
@@ -20,32 +20,49 @@ std::string missing_or_empty(const Directory& dir, std::string_view name) {
   return std::string(name) + (dir.length(name) == 0 ? " IS EMPTY" : " HOLDS NO RECORD");
 }
 
-}  // namespace
-
-std::string missing_index_notice(const Directory& dir, std::span<const FileDef* const> files) {
-  for (const FileDef* kind : files) {
-    if (!holds_a_record(dir, kind->data_name, kind->record_length)) continue;
-    if (!kind->control_name.empty() &&
-        !holds_a_record(dir, kind->control_name, kControlRecordLength)) {
-      return missing_or_empty(dir, kind->control_name) + " - " + std::string(kRunRepair);
-    }
-    const IndexDef& index = kind->primary();
-    if (!holds_a_record(dir, index.name, index.entry_length)) {
-      return missing_or_empty(dir, index.name) + " - " + std::string(kRunRepair);
-    }
+// What is wrong with one index of `needs`; empty when nothing is.
+std::string index_trouble(const Directory& dir, const IndexNeed& need) {
+  const FileDef& kind = *need.file;
+  if (!holds_a_record(dir, kind.data_name, kind.record_length)) return "";
+  const IndexDef& index = need.index ? *need.index : kind.primary();
+  // Only the primary index is searched with the count of the control file.
+  if (&index == &kind.primary() && !kind.control_name.empty() &&
+      !holds_a_record(dir, kind.control_name, kControlRecordLength)) {
+    return missing_or_empty(dir, kind.control_name);
   }
+  if (!holds_a_record(dir, index.name, index.entry_length))
+    return missing_or_empty(dir, index.name);
   return "";
 }
 
-std::string no_record_notice(const Directory& dir, std::string_view name, int record_length,
-                             std::string_view consequence) {
-  if (holds_a_record(dir, name, record_length)) return "";
-  return missing_or_empty(dir, name) + " - " + std::string(consequence);
+}  // namespace
+
+std::vector<IndexNeed> every_index(const FileDef& kind) {
+  std::vector<IndexNeed> needs;
+  for (const IndexDef& index : kind.indexes) needs.push_back({&kind, &index});
+  return needs;
 }
 
-std::string master_info_notice(const Directory& dir) {
-  return no_record_notice(dir, kMasterInfoFile, kMasterInfoLength,
-                          "ENTER THE MASTER INFORMATION IN LOGTOOLS");
+std::string first_screen_notice(Machine& machine, const FileNeeds& needs, int width) {
+  const Directory& dir = machine.data();
+  std::string trouble;
+  std::string_view remedy;
+  for (const IndexNeed& need : needs.indexes) {
+    trouble = index_trouble(dir, need);
+    remedy = kRunRepair;
+    if (!trouble.empty()) break;
+  }
+  for (const RecordNeed& need : needs.records) {
+    if (!trouble.empty()) break;
+    if (holds_a_record(dir, need.name, need.record_length)) continue;
+    trouble = missing_or_empty(dir, need.name);
+    remedy = need.consequence;
+  }
+  if (trouble.empty()) return "";
+  std::string notice = trouble + std::string(kSeparator) + std::string(remedy);
+  if (notice.size() <= static_cast<size_t>(width)) return notice;
+  machine.note(notice);
+  return trouble;
 }
 
 }  // namespace firelog

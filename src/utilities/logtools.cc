@@ -1,6 +1,7 @@
 #include "utilities/logtools.h"
 
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "shared/records/master_info.h"
 #include "utilities/logtools_screens.h"
@@ -43,11 +44,24 @@ Status LogTools::open_files() {
   return status;
 }
 
+std::string LogTools::missing_files_notice() {
+  std::vector<IndexNeed> indexes = every_index(kMutualAidFile);
+  for (const IndexNeed& need : every_index(kPersonnelFile)) indexes.push_back(need);
+  static constexpr RecordNeed kMasterInfo[] = {
+      {kMasterInfoFile, kMasterInfoLength, "ENTER THE MASTER INFORMATION WITH FUNCTION 1"},
+  };
+  return first_screen_notice(machine(), {indexes, kMasterInfo});
+}
+
 std::optional<Chain> LogTools::start() {
+  // Asked before opening creates what is missing; what the program before
+  // left to say goes first.
+  std::string notice = machine().notice().empty() ? missing_files_notice() : "";
   if (Status status = open_files(); !status.is_ok()) {
     machine().set_notice(notice_text(machine(), kUtilitiesProgram, status));
     return chain_to(machine(), kHomeMenuProgram);
   }
+  if (!notice.empty()) machine().set_notice(std::move(notice));
   if (take_return_point(machine().data()) == kNameIndexNext) {
     const IndexDef& names = kPersonnelNameIndex;
     return request_sort(machine(), kUtilitiesProgram, kNameIndexSorted, names.name,

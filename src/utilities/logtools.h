@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/files.h"
 #include "shared/menu.h"
@@ -26,6 +27,9 @@ class LogTools : public MenuProgram {
  private:
   std::optional<Chain> start() override;
   std::optional<Chain> run_function(int n) override;
+  // What the menu says first about files missing or empty while they
+  // should hold something; empty when there is nothing to say.
+  std::string missing_files_notice();
   Status open_files();
 
   RecordFile master_info_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/entry_fields.h"
+#include "shared/missing_files.h"
 #include "utilities/confirmation.h"
 #include "utilities/logtools_screens.h"
 
@@ -123,6 +124,10 @@ class ScreenEntryLoop {
 Status MasterInfoScreens::run() {
   Console& console = machine_.console();
   screens_.paint_screen(kMasterInfoScreen);
+  static constexpr RecordNeed kRecord[] = {
+      {kMasterInfoFile, kMasterInfoLength, "THESE SCREENS FILL IT IN"},
+  };
+  show_message(console, first_screen_notice(machine_, {{}, kRecord}));
   info_ = MasterInfoRecord();
   // A file without its record gives all blanks, to be filled in and written.
   (void)read_master_info(file_, info_);

@@ -1,8 +1,11 @@
 #include "utilities/masters.h"
 
+#include <utility>
+
 #include "shared/common.h"
 #include "shared/entry_fields.h"
 #include "shared/handover.h"
+#include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "utilities/confirmation.h"
 #include "utilities/logtools_screens.h"
@@ -37,8 +40,13 @@ const MastersKind kPersonnelMasters{
 };
 
 std::optional<Chain> MastersVisit::run() {
+  // The menu has given the whole text; here what is wrong with the file
+  // stands where the action clears the message line.
+  std::string notice =
+      first_screen_notice(machine_, {every_index(*kind_.file), {}}, kActionClearWidth);
   for (;;) {
     screens_.paint_screen(kind_.screen);
+    if (!notice.empty()) show_message(machine_.console(), std::exchange(notice, std::string()));
     action_.clear();
     master_.name.clear();
     master_.deletion_mark = ' ';

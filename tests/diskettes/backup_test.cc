@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diskettes/diskette_fixture.h"
+#include "platform/mem_file_system.h"
 #include "platform/memory_drive.h"
 #include "support/scenario.h"
 
@@ -367,6 +368,96 @@ TEST_F(BackupTest, AVolumeFullBeforeItsCountLosesNothing) {
   EXPECT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
   EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
+}
+
+// F1 at a diskette prompt gives the copy up, so a clerk without the right
+// diskette is not held there: a restore goes back to the drive screen (to
+// the menu when it was going on after a sort) with the file being restored
+// as it was, a back-up back to the menu.
+TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
+  ASSERT_EQ(back_up().status, 3);
+  const std::string before = concat({kResponses[2]});
+  const struct {
+    const char* name;
+    std::string keys;
+    const char* screen;
+  } cases[] = {
+      {"restore, end of diskette", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27006"},
+      {"restore, a wrong volume", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}", "KZS27006"},
+      {"restore, no first part", "2A{ENTER}{PGDN}{ENTER}{F1}{SNAP}", "KZS27007"},
+      {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_.write("KZR25003.DAT", before);
+    RunResult r = run_keys(data_, "KZA27003", c.keys);
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_EQ(snap_row(r.snaps[0], 1).substr(0, 8), c.screen);
+    EXPECT_EQ(data_.read("KZR25003.DAT"), before);
+    EXPECT_FALSE(data_.exists("RST25003.DAT"));
+  }
+}
+
+// A capacity below one batch of the longest records: each diskette still
+// takes a batch, so the back-up ends (rather than asking for diskettes
+// without end) and the set restores whole.
+TEST_F(BackupTest, ACapacityBelowOneBatchStillGetsOn) {
+  RunResult b = run_keys(data_, "KZA27003", "1A1{ENTER}{ENTER}123185Y{ENTER*40}{F1}{F1}");
+  EXPECT_EQ(b.status, 0) << b.error;
+  data_.write("KZR25003.DAT", "");
+  data_.write("KZR25000.DAT", "");
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*60}{F1}{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(data_.read("KZR25000.DAT"), kMasterInfo);
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
+  EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
+}
+
+// A diskette write that fails for another reason than a full diskette
+// stops the back-up with the file named; the utilities menu follows.
+TEST_F(BackupTest, AFailedDisketteWriteStopsTheBackUp) {
+  MemFileSystem diskettes;
+  auto failing_drive = [&diskettes](Machine& machine) {
+    machine.install_drive(make_directory_drive('A', "/A", false, diskettes));
+    diskettes.fail_write(12);
+  };
+  RunResult r = run_keys(data_, "KZA27003", std::string(kBackUpKeys) + "{SNAP}", failing_drive);
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
+  const auto stop = std::find_if(r.snaps.begin(), r.snaps.end(), [](const std::string& snap) {
+    return snap_row(snap, 10).starts_with("THE COPY STOPPED AT KZR2500");
+  });
+  ASSERT_NE(stop, r.snaps.end());
+  EXPECT_NE(snap_row(*stop, 10).find(".BUP"), std::string::npos) << snap_row(*stop, 10);
+  EXPECT_EQ(snap_row(*stop, 14), screen_row({{29, "PRESS ENTER TO CONTINUE"}}));
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
+}
+
+// A restore whose disk runs out of room while it copies a file stops with
+// the file named; that file on disk is as it was and its work file is gone.
+TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
+  MemFileSystem files;
+  const Directory data(files, "/data");
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  ASSERT_TRUE(data.write_all("KZR25000.DAT", kMasterInfo).is_ok());
+  ASSERT_TRUE(data.write_all("KZR25001.DAT", concat(kMutualAid)).is_ok());
+  ASSERT_TRUE(data.write_all("KZR25002.DAT", concat(kAttendance)).is_ok());
+  ASSERT_TRUE(data.write_all("KZR25003.DAT", concat(kResponses)).is_ok());
+  ASSERT_TRUE(data.write_all("EOD25.DAT", kCounters).is_ok());
+  RunResult b = run_keys(data, "KZA27003", "1A100{ENTER}{ENTER}123185Y{ENTER*8}{F1}{F1}");
+  ASSERT_EQ(b.status, 0) << b.error;
+  const std::string before = concat({kResponses[3], kResponses[4]});
+  ASSERT_TRUE(data.write_all("KZR25003.DAT", before).is_ok());
+
+  // Room for the first files, not for a second copy of the responses.
+  files.fill_up_at(files.used() + 3000);
+  RunResult r = run_keys(data, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*3}{SNAP}{ENTER}{F1}{F1}");
+  EXPECT_EQ(r.status, 0) << r.error;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT KZR25003.DAT"}}));
+  EXPECT_EQ(data.read_all("KZR25003.DAT"), before);
+  EXPECT_FALSE(data.exists("RST25003.DAT"));
+  EXPECT_EQ(data.read_all("KZR25002.DAT"), concat(kAttendance));
+  EXPECT_EQ(r.chain.back(), "LOGHOME");
 }
 
 }  // namespace

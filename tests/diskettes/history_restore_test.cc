@@ -182,6 +182,13 @@ TEST(HistoryRestore, BringsBackWhatTheMoveWrote) {
   }
   EXPECT_EQ(data.read("HST25003.DAT"), kR1 + kR2);
   EXPECT_EQ(data.read("EODH25.DAT"), kHistoryCounts);
+
+  // The history reports print from them: the reports of the month moved,
+  // not the one that stayed.
+  RunResult printed = run_keys(data, "KZA27007", "1013185022885Y{F1}");
+  EXPECT_NE(printed.printer.find("REPORT NO 1     -00"), std::string::npos) << printed.printer;
+  EXPECT_NE(printed.printer.find("DATE: 01-31-85"), std::string::npos);
+  EXPECT_EQ(printed.printer.find("REPORT NO 3     -00"), std::string::npos);
 }
 
 }  // namespace

@@ -189,6 +189,16 @@ TEST_F(HistoryTest, TheResetLeavesTheRemainingRecordsAndTheirCounts) {
   EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
 }
 
+// The reports moved are not bounded by the response count of the control
+// record: a count lower than the reports on file moves them all the same.
+TEST_F(HistoryTest, MoreOldReportsThanTheCounterSaysAllMove) {
+  data_.write("EOD25.DAT", counters(4, 1, 2));
+  RunResult r = run_keys(data_, "KZA27005", history_keys("021085", "N"));
+  EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
+  EXPECT_EQ(data_.read("KZR25402.DAT"), concat({kA1, kA3}));
+  EXPECT_EQ(data_.read("KZR25404.DAT"), kE2);
+}
+
 // The diskettes needed count the history work files a run left, and the
 // three single records.
 TEST_F(HistoryTest, DiskettesNeededCountTheWorkFilesOnDisk) {

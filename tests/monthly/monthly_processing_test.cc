@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,14 @@ TEST_F(MonthlyProcessingTest, LeavesForTheUtilitiesAndThePrinter) {
   EXPECT_EQ(screen(), rows_of({}));
   EXPECT_EQ(console_.cursor_row(), 1);
   EXPECT_EQ(console_.cursor_column(), 1);
+}
+
+TEST_F(MonthlyProcessingTest, AFileThatCannotBeOpenedSendsTheClerkBackToTheUtilities) {
+  std::filesystem::create_directory(dir_ / "KZR25003.DAT");
+  Chain chain = run("");
+  EXPECT_EQ(chain.next, "LOGTOOLS");
+  EXPECT_EQ(machine_.notice().rfind("KZA27004", 0), 0u) << machine_.notice();
+  EXPECT_NE(machine_.notice().find("KZR25003.DAT"), std::string::npos) << machine_.notice();
 }
 
 TEST_F(MonthlyProcessingTest, WithReturnPointTwoTheSummaryLinesAreSortedForTheSummaryPrinter) {

@@ -147,7 +147,34 @@ TEST_F(MonthlyPrintersTest, TheSummaryListing) {
                   std::string(3 - number.size(), ' ') + number);
     EXPECT_LE(page.size(), 58u);
     for (const std::string& l : page) EXPECT_LE(l.size(), 80u) << l;
+    // A page begins a table or carries one on.
+    ASSERT_GE(page.size(), 4u);
+    if (p > 0 && !page[3].empty()) {
+      EXPECT_NE(page[3].find(" (CONTINUED)"), std::string::npos) << page[3];
+    }
   }
+}
+
+TEST_F(MonthlyPrintersTest, AKindRunningOnToTheNextPageIsCarriedOn) {
+  std::vector<std::string> details;
+  for (int n = 1; n <= 60; ++n) {
+    std::string call = std::to_string(100 + n);
+    details.push_back("03101" + call + "   00" + kReal1000 + kReal0 +
+                      "MAIN STREET                   S     ");
+  }
+  dir_.write("KZR25006.DAT", concat(details));
+  run<MonthlyDetailPrinter>();
+  std::vector<std::string> lines = printed_lines();
+  // Page 1: the heading (3), a blank, the title, the column headings and 52
+  // reports; the 52nd takes the count past 57.
+  ASSERT_GE(lines.size(), 64u);
+  EXPECT_EQ(lines[57], "152   -00  MAIN STREET                            1,000           0");
+  EXPECT_EQ(lines[58],
+            "\x0CKZA27008                    MONTHLY VALUES AND LOSSES                  "
+            "PAGE   2");
+  EXPECT_EQ(lines[61], "STRUCTURE (CONTINUED)");
+  EXPECT_EQ(lines[62], "                                             EST. VALUE   EST. LOSS");
+  EXPECT_EQ(lines[63], "153   -00  MAIN STREET                            1,000           0");
 }
 
 TEST_F(MonthlyPrintersTest, TheValueAndLossListing) {

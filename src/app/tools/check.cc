@@ -10,6 +10,7 @@
 #include "shared/common.h"
 #include "shared/records/control_record.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/journal.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/sort.h"
@@ -114,7 +115,24 @@ std::vector<Finding> DataCheck::check() const {
   check_monthly_files(findings);
   check_stray_work_files(findings);
   check_purge_list(purge_list, findings);
+  check_journal(findings);
   return findings;
+}
+
+void DataCheck::check_journal(std::vector<Finding>& findings) const {
+  if (!dir_.exists(kJournalFile)) return;
+  std::string text;
+  Journal journal;
+  Status read = dir_.read_whole(kJournalFile, text);
+  if (read.is_ok()) read = parse_journal(text, journal);
+  if (!read.is_ok()) {
+    findings.push_back({std::string(kJournalFile), read.message(), Mend::kNone});
+    return;
+  }
+  findings.push_back({std::string(kJournalFile),
+                      "an import was cut off before all its changes were made; the next start "
+                      "of the suite or --repair makes them",
+                      Mend::kFinishJournal});
 }
 
 void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
@@ -467,6 +485,14 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
 }
 
 Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {
+  // The import's changes first: the other findings may be no more than
+  // changes it had not made yet, and the files are checked again after.
+  if (!with_mend(findings, Mend::kFinishJournal).empty()) {
+    bool finished = false;
+    Status status = finish_journal(dir_, &finished);
+    if (status.is_ok()) out << kJournalFile << ": the changes of the cut-off import are made\n";
+    return status;
+  }
   Status status = repair_work_files(findings, out);
   if (status.is_ok()) status = repair_indexes(findings, out);
   for (const Finding* f : with_mend(findings, Mend::kSetCounter)) {

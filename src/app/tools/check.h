@@ -10,7 +10,8 @@
 // key; the control counter differing from the live
 // records; records marked deleted while no purge is pending for their
 // file. And a pending purge list DELREC.DAT (one that does not hold ten
-// numbers is the purge of every file, as the suite reads it).
+// numbers is the purge of every file, as the suite reads it), and the
+// journal FIRELOG.JNL of an import that was cut off.
 //
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:
@@ -24,7 +25,9 @@
 //     file reorganisation: DELREC.DAT is written with their files' flags,
 //     merged with any flags already pending, so that the next sign-off of
 //     LOGPOST (or `firelog run KZA25000`) removes them; marked masters are
-//     purged as LOGTOOLS purges them, by rebuilding the master file.
+//     purged as LOGTOOLS purges them, by rebuilding the master file;
+//   - the changes of a cut-off import are made from its journal, before
+//     anything else (the files are then checked afresh).
 // Bytes after the last whole record, records repeating a key, a data file that is missing while its
 // index or counter says it held records, and a pending purge are reported
 // and left as they are.
@@ -57,6 +60,7 @@ enum class Mend {
   kArmPurge,         // DELREC.DAT armed for the file
   kPurgeMasters,     // the master file rebuilt without its marked masters
   kRemovePurgeList,  // a DELREC.DAT that asks for nothing removed
+  kFinishJournal,    // the changes of an import that was cut off made
 };
 
 struct Finding {
@@ -104,6 +108,7 @@ class DataCheck {
   // The monthly work files and report summaries: whole records, and the
   // work files in the order the sort leaves them.
   void check_monthly_files(std::vector<Finding>& findings) const;
+  void check_journal(std::vector<Finding>& findings) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;

@@ -63,6 +63,8 @@ std::string_view relation_of(FileRole role) {
       return "work file";
     case FileRole::kBackUp:
       return "back-up";
+    case FileRole::kRestoreWork:
+      return "restore work file";
   }
   return "";
 }

@@ -24,6 +24,26 @@ constexpr const FieldDef& kReservedField = kControlLayout[kControlCounters];
 
 std::span<const FieldDef> control_record_layout() { return kControlLayout; }
 
+ControlRecord decode_control_record(std::string_view record) {
+  ControlRecord control;
+  if (record.size() < static_cast<size_t>(kControlRecordLength)) return control;
+  FieldReader reader(record);
+  for (int k = 0; k < kControlCounters; ++k) {
+    control.counters[static_cast<size_t>(k)] = reader.real(kControlLayout[k]);
+  }
+  control.reserved = reader.text(kReservedField);
+  return control;
+}
+
+std::string encode_control_record(const ControlRecord& control) {
+  FieldWriter writer(kControlRecordLength);
+  for (int k = 0; k < kControlCounters; ++k) {
+    writer.real(kControlLayout[k], control.counters[static_cast<size_t>(k)]);
+  }
+  writer.text(kReservedField, control.reserved);
+  return writer.take();
+}
+
 void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control) {
   std::string record;
   if (!file.read(r, record)) {
@@ -33,11 +53,9 @@ void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& 
     if (r == 1) control.reserved.assign(kControlReservedWidth, ' ');
     return;
   }
-  FieldReader reader(record);
-  for (int k = 0; k < kControlCounters; ++k) {
-    control.counters[static_cast<size_t>(k)] = reader.real(kControlLayout[k]);
-  }
-  if (r == 1) control.reserved = reader.text(kReservedField);
+  const ControlRecord read = decode_control_record(record);
+  control.counters = read.counters;
+  if (r == 1) control.reserved = read.reserved;
 }
 
 Status write_control_record(RecordFile& file, std::int64_t r, const ControlRecord& control) {
@@ -45,12 +63,7 @@ Status write_control_record(RecordFile& file, std::int64_t r, const ControlRecor
     return Status::invalid("control record " + std::to_string(r) + " would leave a gap in " +
                            file.path().string());
   }
-  FieldWriter writer(kControlRecordLength);
-  for (int k = 0; k < kControlCounters; ++k) {
-    writer.real(kControlLayout[k], control.counters[static_cast<size_t>(k)]);
-  }
-  writer.text(kReservedField, control.reserved);
-  return file.write(r, writer.record());
+  return file.write(r, encode_control_record(control));
 }
 
 Status load_control_record(const Directory& dir, std::string_view name, ControlRecord& control) {

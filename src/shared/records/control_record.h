@@ -48,6 +48,12 @@ struct ControlRecord {
 // reserved positions), for tools that show records.
 std::span<const FieldDef> control_record_layout();
 
+// A record's 75 bytes as counters and reserved positions, and back. A record
+// shorter than 75 bytes (a file without record 1) reads as ten zero counters
+// and blanks.
+ControlRecord decode_control_record(std::string_view record);
+std::string encode_control_record(const ControlRecord& control);
+
 // Sets the ten counters from record r (1, or 2 and 3 of EOD25.DAT). A record
 // the file does not hold yet (a new, empty file) gives ten zero counters.
 // Reading record 1 also takes its positions 41-75 into `control.reserved`

@@ -45,6 +45,21 @@ std::optional<NamedFile> copy_of(const FileDef& row, std::string_view name) {
   }
   if (!found) found = beside_copy(row, row.work_copy_name, {}, name, FileRole::kWorkCopy);
   if (!found) found = beside_copy(row, row.backup_name, {}, name, FileRole::kBackUp);
+  if (!found && name.starts_with("RST")) {
+    // Files the restores bring back: the back-ups and the history files with
+    // their primary index.
+    if (!row.backup_name.empty() && name == restore_work_name(row.data_name)) {
+      found = NamedFile{&row, nullptr, FileRole::kRestoreWork};
+    }
+    if (!found && row.is_indexed() && !row.history_name.empty()) {
+      const IndexDef& index = row.primary();
+      if (name == restore_work_name(row.history_name)) {
+        found = NamedFile{&row, nullptr, FileRole::kRestoreWork};
+      } else if (name == restore_work_name(index_name_beside(row.history_name, index))) {
+        found = NamedFile{&row, &index, FileRole::kRestoreWork};
+      }
+    }
+  }
   return found;
 }
 
@@ -59,6 +74,10 @@ std::optional<NamedFile> own_file(const FileDef& row, std::string_view name) {
 }
 
 }  // namespace
+
+std::string restore_work_name(std::string_view name) {
+  return "RST" + std::string(name.substr(name.size() >= 3 ? 3 : 0));
+}
 
 std::string FileDef::work_name() const { return std::string(stem_of(data_name)) + ".TMP"; }
 

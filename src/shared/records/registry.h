@@ -22,6 +22,7 @@
 #include "shared/handover.h"
 #include "shared/records/control_record.h"
 #include "shared/records/fields.h"
+#include "shared/records/journal.h"
 #include "shared/records/master_info.h"
 #include "shared/records/purge.h"
 
@@ -453,6 +454,13 @@ inline constexpr FileDef kMonthEndDateFile{
     .description = "month-end date of the monthly reports",
     .form = FileForm::kTextLines,
 };
+// The changes of an import, made all together: there only while they are
+// being made, or left by a run cut off in the middle (journal.h).
+inline constexpr FileDef kJournalRecord{
+    .data_name = kJournalFile,
+    .description = "changes of an import still to be made",
+    .form = FileForm::kTextLines,
+};
 inline constexpr FileDef kRestoreDriveFile{
     .data_name = "DRVNAM.$$$",
     .description = "diskette drive of an interrupted restore",
@@ -487,6 +495,7 @@ inline constexpr const FileDef* kSuiteFiles[] = {
     &kPurgeList,
     &kMonthEndDateFile,
     &kRestoreDriveFile,
+    &kJournalRecord,
 };
 
 constexpr size_t indexed_rows() {
@@ -512,7 +521,14 @@ enum class FileRole {
   kRebuildWork,    // work_name(): the ".TMP" of a rebuild
   kWorkCopy,       // work_copy_name
   kBackUp,         // backup_name: a header record, then the records byte for byte
+  kRestoreWork,    // restore_work_name() of the file or of its history copy
 };
+
+// The work file into which a restore from diskettes copies `name` (a data
+// file, a history copy or an index of one) before it takes that name: "RST"
+// and the name without its first three characters (KZR25003.DAT and
+// HST25003.DAT give RST25003.DAT).
+std::string restore_work_name(std::string_view name);
 
 struct NamedFile {
   const FileDef* file = nullptr;    // the row whose layout the named file has

@@ -16,7 +16,11 @@ namespace firelog {
 // ascending order, comparing them byte by byte as unsigned characters. Bytes
 // after the last whole record belong to no record and stay at the end. A
 // record length of 0 or less sorts nothing.
+// The work is shared among the machine's cores as the number of records
+// warrants; the order that comes out is the same on any machine.
 void sort_records(std::string& bytes, int record_length);
+// The same on `threads` threads (at least one).
+void sort_records(std::string& bytes, int record_length, unsigned threads);
 
 // Sorts the file `name` of `data` in place. The sorted file is written beside
 // it, made durable and renamed over it, so the file holds either its old or

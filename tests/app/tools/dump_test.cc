@@ -160,6 +160,7 @@ TEST(FileKinds, EveryNameOfTheSuiteHasItsLayout) {
       {"KZR25007.DAT", "monthly summary lines", 75, true},
       {"KZR25010.BUP", "activity report summaries (back-up of KZR25010.DAT)", 128, false},
       {"KZR25003.BUP", "response records (back-up of KZR25003.DAT)", 1145, false},
+      {"RST25002.DAT", "attendance lines (restore work file of KZR25002.DAT)", 60, true},
       {"DRVNAM.$$$", "diskette drive of an interrupted restore", 0, false},
   };
   for (const auto& c : kCases) {

@@ -22,4 +22,11 @@ inline ToolRun run_firelog(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
+// The same on the files of `files` (in memory, say).
+inline ToolRun run_firelog(FileSystem& files, const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = firelog_main(args, out, err, files);
+  return {status, out.str(), err.str()};
+}
+
 }  // namespace firelog::testing

@@ -65,6 +65,9 @@ TEST(Registry, NamesOfCopiesAndIndexesLeadToTheirRow) {
       {"KZR04003.TMP", &kIncidentNarrativeFile, nullptr, FileRole::kRebuildWork},
       {"WRK04001.DAT", &kIncidentFile, nullptr, FileRole::kWorkCopy},
       {"KZR25010.BUP", &kReportSummariesFile, nullptr, FileRole::kBackUp},
+      {"RST25003.DAT", &kResponseFile, nullptr, FileRole::kRestoreWork},
+      {"RST25000.DAT", &kMasterInformation, nullptr, FileRole::kRestoreWork},
+      {"RST25004.IDX", &kEmsPatientFile, "KZR25004.IDX", FileRole::kRestoreWork},
   };
   for (const auto& c : kCases) {
     std::optional<NamedFile> named = find_named_file(c.name);
@@ -80,9 +83,10 @@ TEST(Registry, NamesOfCopiesAndIndexesLeadToTheirRow) {
   }
   // Copies that the suite never makes: no history of the masters, no
   // report index beside the work files of the month-end move, no back-up of
-  // the personnel masters, no rebuild of a control file.
-  for (const char* name :
-       {"HST25001.DAT", "KZR25402.RDX", "KZR25028.BUP", "EOD25.TMP", "kzr25002.dat"}) {
+  // the personnel masters, no rebuild of a control file, no restore of the
+  // personnel masters or of a report index.
+  for (const char* name : {"HST25001.DAT", "KZR25402.RDX", "KZR25028.BUP", "EOD25.TMP",
+                           "kzr25002.dat", "RST25028.DAT", "RST25002.RDX"}) {
     EXPECT_FALSE(find_named_file(name)) << name;
   }
 }

@@ -1,0 +1,38 @@
+// Comma-separated values as spreadsheets and dispatch systems write them:
+// fields separated by commas, rows by line ends (CR LF or LF), a field in
+// double quotes may hold commas, line ends and doubled quotes ("") standing
+// for one quote.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace firelog {
+
+struct CsvRow {
+  int line = 0;  // the line of the file on which the row starts, from 1
+  std::vector<std::string> fields;
+};
+
+// Where a text is no well-formed CSV.
+struct CsvProblem {
+  int line = 0;
+  size_t field = 0;  // the field of its row, from 0
+  std::string why;
+};
+
+// The rows of `text`. Empty lines are passed over; a byte order mark at the
+// start is dropped. A quote that is not closed, or a closing quote followed
+// by anything but a comma or a line end, is a problem of its field; the rest
+// of the text is still read, so every problem is listed.
+std::vector<CsvRow> parse_csv(std::string_view text, std::vector<CsvProblem>& problems);
+
+// One field as it is written: in double quotes (quotes doubled) when it
+// holds a comma, a quote, a line end or a blank at either end; as it stands
+// otherwise.
+std::string csv_field(std::string_view value);
+// A row of fields and CR LF.
+std::string csv_row(const std::vector<std::string>& fields);
+
+}  // namespace firelog

@@ -1,0 +1,157 @@
+#include "shared/records/journal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kHeading = "FIRELOG JOURNAL 1\n";
+constexpr std::string_view kEnd = "END\n";
+
+Status damaged(std::string_view why) {
+  return Status::corruption(std::string(kJournalFile) + " cannot be read: " + std::string(why) +
+                            "; it is left for a person");
+}
+
+// Takes the next line (without its line feed) from `text` at `at`.
+bool take_line(std::string_view text, size_t& at, std::string_view& line) {
+  const size_t end = text.find('\n', at);
+  if (end == std::string_view::npos) return false;
+  line = text.substr(at, end - at);
+  at = end + 1;
+  return true;
+}
+
+bool to_number(std::string_view word, std::uint64_t& value) {
+  if (word.empty()) return false;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc() && end == word.data() + word.size();
+}
+
+std::vector<std::string_view> words_of(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at <= line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+Status make_change(const Directory& dir, const JournalChange& change) {
+  if (change.kind == JournalChange::Kind::kReplace) return dir.write_all(change.name, change.bytes);
+  std::unique_ptr<OpenFile> file;
+  if (Status s = dir.files().open(dir.path(change.name), file); !s.is_ok()) return s;
+  const std::uint64_t length = file->length();
+  const bool append = change.kind == JournalChange::Kind::kAppend;
+  if (append && (length < change.offset || length > change.offset + change.bytes.size())) {
+    return Status::corruption(std::string(kJournalFile) + " no longer fits " + change.name + " (" +
+                              std::to_string(length) + " bytes where it writes " +
+                              std::to_string(change.bytes.size()) + " at " +
+                              std::to_string(change.offset) + "); it is left for a person");
+  }
+  if (Status s = file->write_at(change.offset, change.bytes); !s.is_ok()) return s;
+  return file->sync();
+}
+
+Status make_changes(const Directory& dir, const Journal& journal) {
+  for (const JournalChange& change : journal.changes) {
+    if (Status s = make_change(dir, change); !s.is_ok()) return s;
+  }
+  return dir.remove(kJournalFile);
+}
+
+}  // namespace
+
+void Journal::append(std::string_view name, std::uint64_t offset, std::string bytes) {
+  changes.push_back({JournalChange::Kind::kAppend, std::string(name), offset, std::move(bytes)});
+}
+
+void Journal::write_at(std::string_view name, std::uint64_t offset, std::string bytes) {
+  changes.push_back({JournalChange::Kind::kWriteAt, std::string(name), offset, std::move(bytes)});
+}
+
+void Journal::replace(std::string_view name, std::string bytes) {
+  changes.push_back({JournalChange::Kind::kReplace, std::string(name), 0, std::move(bytes)});
+}
+
+// FIRELOG JOURNAL 1
+// APPEND name offset size     then the bytes and a line feed
+// WRITE name offset size      the same
+// REPLACE name size           then the bytes and a line feed
+// END
+std::string format_journal(const Journal& journal) {
+  std::string text(kHeading);
+  for (const JournalChange& c : journal.changes) {
+    if (c.kind != JournalChange::Kind::kReplace) {
+      text += (c.kind == JournalChange::Kind::kAppend ? "APPEND " : "WRITE ") + c.name + " " +
+              std::to_string(c.offset) + " ";
+    } else {
+      text += "REPLACE " + c.name + " ";
+    }
+    text += std::to_string(c.bytes.size()) + "\n";
+    text += c.bytes;
+    text += '\n';
+  }
+  text += kEnd;
+  return text;
+}
+
+Status parse_journal(std::string_view text, Journal& journal) {
+  journal.changes.clear();
+  if (!text.starts_with(kHeading)) return damaged("it does not start as a journal");
+  size_t at = kHeading.size();
+  for (;;) {
+    std::string_view line;
+    if (!take_line(text, at, line)) return damaged("it is cut short");
+    if (line == kEnd.substr(0, kEnd.size() - 1)) break;
+    const std::vector<std::string_view> words = words_of(line);
+    JournalChange change;
+    std::uint64_t size = 0;
+    if (words.size() == 4 && (words[0] == "APPEND" || words[0] == "WRITE")) {
+      change.kind =
+          words[0] == "APPEND" ? JournalChange::Kind::kAppend : JournalChange::Kind::kWriteAt;
+      if (!to_number(words[2], change.offset) || !to_number(words[3], size)) {
+        return damaged("a change is garbled");
+      }
+    } else if (words.size() == 3 && words[0] == "REPLACE") {
+      change.kind = JournalChange::Kind::kReplace;
+      if (!to_number(words[2], size)) return damaged("a change is garbled");
+    } else {
+      return damaged("a change is garbled");
+    }
+    change.name = std::string(words[1]);
+    if (change.name.empty() || change.name.find('/') != std::string::npos) {
+      return damaged("a change names no file of the directory");
+    }
+    if (text.size() - at < size + 1 || text[at + size] != '\n') return damaged("it is cut short");
+    change.bytes = std::string(text.substr(at, size));
+    at += size + 1;
+    journal.changes.push_back(std::move(change));
+  }
+  if (at != text.size()) return damaged("it goes on after its end");
+  return Status::ok();
+}
+
+Status commit_journal(const Directory& dir, const Journal& journal) {
+  if (Status s = dir.write_all(kJournalFile, format_journal(journal)); !s.is_ok()) return s;
+  return make_changes(dir, journal);
+}
+
+Status finish_journal(const Directory& dir, bool* finished) {
+  *finished = false;
+  std::string text;
+  Status read = dir.read_whole(kJournalFile, text);
+  if (read.is_not_found()) return Status::ok();
+  if (!read.is_ok()) return read;
+  Journal journal;
+  if (Status s = parse_journal(text, journal); !s.is_ok()) return s;
+  if (Status s = make_changes(dir, journal); !s.is_ok()) return s;
+  *finished = true;
+  return Status::ok();
+}
+
+}  // namespace firelog

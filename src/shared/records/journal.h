@@ -1,0 +1,59 @@
+// Changes to several files of a directory made all together or not at all.
+//
+// The changes are first written, whole, to the journal FIRELOG.JNL (in one
+// step: it is there complete or not at all), then made one by one, and the
+// journal is removed. A run cut off while the journal is there leaves it for
+// the next start, which makes the changes again from the journal and so
+// finishes the work: every change is written so that making it twice gives
+// what making it once does. Until the journal is there nothing has changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/status.h"
+
+namespace firelog {
+
+inline constexpr std::string_view kJournalFile = "FIRELOG.JNL";
+
+struct JournalChange {
+  enum class Kind {
+    kAppend,   // `bytes` at `offset`, the file's length before: records added
+    kWriteAt,  // `bytes` at `offset` within the file: a counter record
+    kReplace,  // `bytes` as the whole file: an index written afresh
+  };
+  Kind kind = Kind::kAppend;
+  std::string name;  // a file of the directory
+  std::uint64_t offset = 0;
+  std::string bytes;
+};
+
+struct Journal {
+  std::vector<JournalChange> changes;  // made in this order
+
+  void append(std::string_view name, std::uint64_t offset, std::string bytes);
+  void write_at(std::string_view name, std::uint64_t offset, std::string bytes);
+  void replace(std::string_view name, std::string bytes);
+};
+
+// The journal file's bytes, and back. A text that is not a whole journal
+// (cut short, damaged) is a Corruption naming the journal file.
+std::string format_journal(const Journal& journal);
+Status parse_journal(std::string_view text, Journal& journal);
+
+// Writes the journal, makes its changes and removes it. A failure after the
+// journal is written leaves it in place for finish_journal.
+Status commit_journal(const Directory& dir, const Journal& journal);
+
+// Makes the changes of a journal left by a run that was cut off, then
+// removes it; nothing to do without one (`finished` false). A journal that
+// cannot be read, or one of whose appends no longer fits its file (a file
+// shorter than it was before, or longer than with the bytes added:
+// something else has changed it since), is left as it is and reported.
+Status finish_journal(const Directory& dir, bool* finished);
+
+}  // namespace firelog
