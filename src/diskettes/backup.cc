@@ -30,7 +30,7 @@ constexpr BackedUpFile kFiles[] = {
 constexpr int kFileCount = static_cast<int>(std::size(kFiles));
 
 // The file that carries the drive letter across the sorts of a restore.
-constexpr std::string_view kDriveNameFile = "DRVNAM.$$$";
+constexpr std::string_view kDriveNameFile = kRestoreDriveFile.data_name;
 
 CopiedFile copied(const BackedUpFile& f) {
   return {std::string(f.file->data_name), std::string(f.file->backup_name), f.file->record_length,
