@@ -1,71 +1,88 @@
-// The tools on a busy department's data: seeding 30,000 reports (the demo
-// data set at the size `make run` can be asked for) and checking the
-// seeded directory.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
+// The tools on a busy department's data: seeding 30,000 reports against
+// cp -r of the seeded directory, and checking that directory against a
+// plain read of its files.
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/tools/check.h"
 #include "app/tools/seed.h"
+#include "ratio_table.h"
 
 namespace firelog {
 namespace {
 
 constexpr std::int64_t kReports = 30000;
 
-std::filesystem::path scratch_directory() {
-  std::string root = (std::filesystem::temp_directory_path() / "firelog-bench-XXXXXX").string();
-  if (::mkdtemp(root.data()) == nullptr) return {};
-  return root;
-}
-
-void BM_SeedReports(benchmark::State& state) {
-  const std::filesystem::path root = scratch_directory();
-  if (root.empty()) {
-    state.SkipWithError("cannot make a scratch directory");
-    return;
+class SeededData {
+ public:
+  SeededData() {
+    if (!seed(dir_ / "seeded")) throw std::runtime_error("cannot seed a scratch directory");
   }
-  int run = 0;
-  for (auto _ : state) {
-    const std::filesystem::path dir = root / std::to_string(run++);
-    std::filesystem::create_directory(dir);
+
+  double seed_again() const {
+    const std::filesystem::path target = dir_ / "again";
+    std::filesystem::remove_all(target);
+    std::filesystem::create_directory(target);
+    bool ok = false;
+    const double s = bench::seconds_of([&] { ok = seed(target); });
+    if (!ok) throw std::runtime_error("seed failed");
+    return s;
+  }
+
+  double copy() const {
+    const std::filesystem::path target = dir_ / "copy";
+    std::filesystem::remove_all(target);
+    return bench::run_process({"cp", "-r", (dir_ / "seeded").string(), target.string()});
+  }
+
+  double check() const {
+    const DataCheck check{Directory(dir_ / "seeded")};
+    std::vector<Finding> findings;
+    const double s = bench::seconds_of([&] { findings = check.check(); });
+    if (!findings.empty()) throw std::runtime_error("the seeded directory is not clean");
+    return s;
+  }
+
+  // Every file of the directory read whole, as check reads them.
+  double read_files() const {
+    std::vector<char> buffer(1 << 20);
+    return bench::seconds_of([&] {
+      for (const auto& entry : std::filesystem::directory_iterator(dir_ / "seeded")) {
+        const int fd = ::open(entry.path().c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        while (::read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        ::close(fd);
+      }
+    });
+  }
+
+ private:
+  static bool seed(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
     SeedSummary summary;
-    if (!seed_directory(Directory(dir), {state.range(0), 1}, &summary).is_ok()) {
-      state.SkipWithError("seed failed");
-      break;
-    }
-    state.PauseTiming();
-    std::filesystem::remove_all(dir);
-    state.ResumeTiming();
+    return seed_directory(Directory(dir), {kReports, 1}, &summary).is_ok();
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
-}
-BENCHMARK(BM_SeedReports)->Arg(kReports)->Unit(benchmark::kMillisecond);
 
-void BM_CheckSeededDirectory(benchmark::State& state) {
-  const std::filesystem::path root = scratch_directory();
-  SeedSummary summary;
-  if (root.empty() || !seed_directory(Directory(root), {state.range(0), 1}, &summary).is_ok()) {
-    state.SkipWithError("cannot seed a scratch directory");
-    return;
-  }
-  const DataCheck check{Directory(root)};
-  for (auto _ : state) {
-    std::vector<Finding> findings = check.check();
-    if (!findings.empty()) {
-      state.SkipWithError("the seeded directory is not clean");
-      break;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
+  bench::ScratchDir dir_;
+};
+
+const SeededData& seeded() {
+  static std::unique_ptr<SeededData> made;
+  if (!made) made = std::make_unique<SeededData>();
+  return *made;
 }
-BENCHMARK(BM_CheckSeededDirectory)->Arg(kReports)->Unit(benchmark::kMillisecond);
+
+const bool registered =
+    bench::add_pair({"seed-30000", "`seed` of 30,000 reports", "`cp -r` of the result", "at most 5",
+                     [] { return seeded().seed_again(); }, [] { return seeded().copy(); }}) &&
+    bench::add_pair({"check-30000", "`check` of that directory", "reading its files", "at most 5",
+                     [] { return seeded().check(); }, [] { return seeded().read_files(); }});
 
 }  // namespace
 }  // namespace firelog

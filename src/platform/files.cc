@@ -42,6 +42,15 @@ Status RecordFile::write(std::int64_t r, std::string_view bytes) {
   return file_->write_at(offset, bytes);
 }
 
+Status RecordFile::write_run(std::int64_t r, std::string_view bytes) {
+  if (!file_) return Status::io_error("file not open: " + path_.string());
+  if (r < 1 || r > record_count() + 1) {
+    return Status::invalid("record " + std::to_string(r) + " lies beyond the end of " +
+                           path_.string());
+  }
+  return file_->write_at(static_cast<std::uint64_t>(r - 1) * record_length_, bytes);
+}
+
 Status RecordFile::sync() { return file_ ? file_->sync() : Status::ok(); }
 
 bool Directory::exists(std::string_view name) const { return files_->exists(path(name)); }

@@ -44,6 +44,10 @@ class RecordFile {
   // A disk without room answers volume_full; a failed write leaves the
   // file's length as it was.
   Status write(std::int64_t r, std::string_view bytes);
+  // Writes `bytes` from the start of record r on, in one write: records one
+  // after another, and perhaps part of one at the end. r may be one greater
+  // than the record count; the file grows as far as the bytes reach.
+  Status write_run(std::int64_t r, std::string_view bytes);
   // Makes what was written durable.
   Status sync();
 

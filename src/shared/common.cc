@@ -1,6 +1,7 @@
 #include "shared/common.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -14,10 +15,12 @@ std::string general_text(double x, int digits) {
   return buffer;
 }
 
+// A whole number below 1e16 in magnitude, so exact as a 64-bit integer.
 std::string integer_text(double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", x);
-  return buffer;
+  char buffer[24];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(x));
+  return std::string(buffer, written.ptr);
 }
 
 template <typename T>

@@ -414,7 +414,10 @@ TEST(Reorganise, StartedAgainAfterASortThatDidNotComeBackHasThatIndexSortedAndGo
     // The first start rebuilds the incident file and asks for its sort,
     // which never happens: its flag stays set.
     ASSERT_EQ(start_once(dir).chain.next, "KZSORT");
-    EXPECT_EQ(dir.read("KZR04001.IDX"), index_entries({{"77    00", 1}, {"5     01", 2}}));
+    // The rebuild writes the index in order already; one left out of order
+    // (as an older rebuild left it for the sort) must be put in order too.
+    EXPECT_EQ(dir.read("KZR04001.IDX"), index_entries({{"5     01", 2}, {"77    00", 1}}));
+    dir.write("KZR04001.IDX", index_entries({{"77    00", 1}, {"5     01", 2}}));
     EXPECT_EQ(dir.read("DELREC.DAT"), "1,0,1,0,0,0,0,1,0,0\r\n");
     if (!request_left) std::filesystem::remove(dir / "KZSORTK.DAT");
 

@@ -4,109 +4,155 @@
 #include <vector>
 
 #include "shared/records/indexed_file.h"
+#include "shared/records/sort.h"
 
 namespace firelog {
 namespace {
 
-// The bytes after the last whole record of `name`, read one byte a record so
-// that no whole record is disturbed.
-Status read_tail(const Directory& dir, std::string_view name, int record_length,
-                 std::string& tail) {
-  tail.clear();
-  RecordFile bytes;
-  Status status = dir.open(name, 1, bytes);
-  if (!status.is_ok()) return status;
-  std::uint64_t length = bytes.length();
-  std::uint64_t start = length - length % static_cast<std::uint64_t>(record_length);
-  std::string byte;
-  for (std::uint64_t at = start; at < length; ++at) {
-    if (!bytes.read(static_cast<std::int64_t>(at) + 1, byte)) {
-      return Status::io_error("cannot read the end of " + bytes.path().string());
+// Digits fields of at most this many significant digits come back from
+// every codec as they were read: any number type holds them exactly and
+// writes them again as digits.
+constexpr int kExactDigits = 7;
+
+// Whether the digits field `digits` holds only digits with at most
+// kExactDigits after its leading zeros, so that reading and writing it
+// again gives the same bytes.
+bool digits_as_written(std::string_view digits) {
+  size_t significant = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    if (significant > 0 || c != '0') ++significant;
+  }
+  return significant <= static_cast<size_t>(kExactDigits);
+}
+
+// When the row's rewrite leaves a record as it is: the rewrite takes text
+// and one-character fields byte for byte and writes numbers again as
+// zero-filled digits, so a record whose digits fields already hold such
+// digits (and whose positions no field covers are blank) comes back
+// unchanged and need not be taken apart. Any other record goes through the
+// rewrite.
+class Rewrite {
+ public:
+  // `every_record`: every record through the rewrite.
+  Rewrite(const FileDef& kind, const RecordNormaliser& normalise, bool every_record)
+      : normalise_(normalise),
+        written_(static_cast<size_t>(kind.written_length)),
+        always_(every_record || !kind.layout) {
+    if (!normalise_ || always_) return;
+    std::vector<bool> covered(written_, false);
+    for (const FieldDef& f : kind.layout()) {
+      if (f.kind == FieldKind::kReal4 || f.kind == FieldKind::kReal8) {
+        always_ = true;
+        return;
+      }
+      const size_t start = static_cast<size_t>(f.position - 1);
+      for (size_t p = start; p < std::min(start + static_cast<size_t>(f.width), written_); ++p) {
+        covered[p] = true;
+      }
+      if (f.kind == FieldKind::kDigits) digits_.push_back(f);
     }
-    tail += byte;
+    for (size_t p = 0; p < written_; ++p) {
+      if (!covered[p]) uncovered_.push_back(p);
+    }
   }
-  return Status::ok();
+
+  // Appends the record as the rebuilt file holds it: its written positions
+  // (as the rewrite gives them), then blanks to `length`.
+  void append(std::string_view record, size_t length, std::string& out) const {
+    const size_t start = out.size();
+    if (normalise_ && (always_ || !unchanged(record))) {
+      const std::string again = normalise_(record);
+      out.append(again, 0, std::min(again.size(), written_));
+    } else {
+      out.append(record.substr(0, std::min(record.size(), written_)));
+    }
+    out.append(length - (out.size() - start), ' ');
+  }
+
+ private:
+  bool unchanged(std::string_view record) const {
+    for (const FieldDef& f : digits_) {
+      if (!digits_as_written(
+              record.substr(static_cast<size_t>(f.position - 1), static_cast<size_t>(f.width)))) {
+        return false;
+      }
+    }
+    for (size_t p : uncovered_) {
+      if (record[p] != ' ') return false;
+    }
+    return true;
+  }
+
+  const RecordNormaliser& normalise_;  // none: records are copied
+  size_t written_;
+  bool always_;  // the layout has fields the rewrite may change, whatever they hold
+  std::vector<FieldDef> digits_;
+  std::vector<size_t> uncovered_;
+};
+
+// Entry `number` of `index` for `record`, as build_indexes writes it.
+void append_entry(const IndexDef& index, std::string_view record, std::int64_t number,
+                  std::string& out) {
+  out += encode_index_entry(build_key(index, record), number, index.entry_length);
+  out.append(kUnwrittenEntryBytes, ' ');
 }
 
-Status append_tail(const Directory& dir, std::string_view name, std::uint64_t offset,
-                   std::string_view tail) {
-  if (tail.empty()) return Status::ok();
-  RecordFile bytes;
-  Status status = dir.open(name, 1, bytes);
-  for (size_t k = 0; status.is_ok() && k < tail.size(); ++k) {
-    status = bytes.write(static_cast<std::int64_t>(offset + k) + 1, tail.substr(k, 1));
-  }
-  if (status.is_ok()) status = bytes.sync();
-  return status;
-}
-
-}  // namespace
-
-Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
+// The whole data file of `kind`. Opening it first lets a work file that an
+// interrupted rebuild left in its place take the data file's name; it also
+// makes a missing data file an empty one.
+Status read_data_file(const Directory& dir, const FileDef& kind, std::string& bytes) {
   RecordFile data;
   Status status = open_data_file(dir, kind, data);
   if (!status.is_ok()) return status;
-  const std::int64_t count = data.record_count();
-  if (count > kRecordNumberLimit) {
-    return Status::invalid(std::string(kind.data_name) + " holds " + std::to_string(count) +
-                           " records, more than an index can name");
-  }
-  std::vector<std::string> contents(kind.indexes.size());
-  for (size_t k = 0; k < kind.indexes.size(); ++k) {
-    contents[k].reserve(static_cast<size_t>(count * kind.indexes[k].entry_length));
-  }
-  std::string record;
-  for (std::int64_t r = 1; r <= count; ++r) {
-    if (read_record(data, r, record) != 0) {
-      return Status::io_error("cannot read record " + std::to_string(r) + " of " +
-                              data.path().string());
-    }
-    for (size_t k = 0; k < kind.indexes.size(); ++k) {
-      const IndexDef& index = kind.indexes[k];
-      contents[k] += encode_index_entry(build_key(index, record), r, index.entry_length);
-      contents[k].append(kUnwrittenEntryBytes, ' ');
-    }
-  }
-  for (size_t k = 0; status.is_ok() && k < kind.indexes.size(); ++k) {
-    status = dir.write_all(kind.indexes[k].name, contents[k]);
-  }
-  if (status.is_ok()) *records = count;
-  return status;
+  data.close();
+  return dir.read_whole(kind.data_name, bytes);
 }
 
-Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
-                    std::int64_t* live_records) {
+Status too_many_records(const FileDef& kind, std::int64_t count) {
+  return Status::invalid(std::string(kind.data_name) + " holds " + std::to_string(count) +
+                         " records, more than an index can name");
+}
+
+Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
+               bool every_record, std::int64_t* live_records) {
   const std::string work_name = kind.work_name();
+  const size_t length = static_cast<size_t>(kind.record_length);
+  // Read before the work file is emptied, which may have been the data.
+  std::string old_data;
+  if (Status s = read_data_file(dir, kind, old_data); !s.is_ok()) return s;
+
+  // The kept records in their old order, each index's entries for them, and
+  // the bytes of an incomplete last record carried to the end.
+  const Rewrite rewrite(kind, normalise, every_record);
+  const size_t count = old_data.size() / length;
+  std::string work;
+  work.reserve(old_data.size());
+  std::vector<std::string> entries(kind.indexes.size());
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    entries[k].reserve(count * static_cast<size_t>(kind.indexes[k].entry_length));
+  }
   std::int64_t kept = 0;
-  std::string tail;
+  for (size_t r = 0; r < count; ++r) {
+    const std::string_view record = std::string_view(old_data).substr(r * length, length);
+    if (kind.is_marked(record)) continue;
+    if (++kept > kRecordNumberLimit) return too_many_records(kind, kept);
+    const size_t at = work.size();
+    rewrite.append(record, length, work);
+    const std::string_view rebuilt = std::string_view(work).substr(at, length);
+    for (size_t k = 0; k < kind.indexes.size(); ++k) {
+      append_entry(kind.indexes[k], rebuilt, kept, entries[k]);
+    }
+  }
+  work.append(old_data, count * length, std::string::npos);
+  old_data = std::string();
+
   {
-    // Opening the data file first lets a work file that an interrupted
-    // rebuild left in its place take the data file's name before it is
-    // emptied here.
-    RecordFile data;
-    Status status = open_data_file(dir, kind, data);
-    if (status.is_ok()) status = dir.remove(work_name);
-    RecordFile work;
-    if (status.is_ok()) status = dir.open(work_name, kind.record_length, work);
-    std::string record;
-    for (std::int64_t r = 1; status.is_ok() && read_record(data, r, record) == 0; ++r) {
-      if (kind.is_marked(record)) continue;
-      if (++kept > kRecordNumberLimit) {
-        status = Status::invalid(std::string(kind.data_name) +
-                                 " holds more live records than an index can name");
-        break;
-      }
-      std::string bytes = normalise ? normalise(record) : record;
-      bytes.resize(std::min(bytes.size(), static_cast<size_t>(kind.written_length)));
-      status = write_record(work, kept, bytes);
-    }
-    if (status.is_ok()) status = work.sync();
-    if (!status.is_ok()) return status;
-    status = read_tail(dir, kind.data_name, kind.record_length, tail);
-    if (status.is_ok()) {
-      status =
-          append_tail(dir, work_name, static_cast<std::uint64_t>(kept) * kind.record_length, tail);
-    }
+    Status status = dir.remove(work_name);
+    RecordFile file;
+    if (status.is_ok()) status = dir.open(work_name, kind.record_length, file);
+    if (status.is_ok() && !work.empty()) status = file.write_run(1, work);
+    if (status.is_ok()) status = file.sync();
     if (!status.is_ok()) return status;
   }
 
@@ -120,17 +166,50 @@ Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNorma
   Status status = dir.rename(work_name, kind.data_name);
   if (!status.is_ok()) return status;
 
-  std::int64_t indexed = 0;
-  status = build_indexes(dir, kind, &indexed);
-  if (!status.is_ok()) return status;
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    sort_records(entries[k], kind.indexes[k].entry_length);
+    status = dir.write_all(kind.indexes[k].name, entries[k]);
+    if (!status.is_ok()) return status;
+  }
   *live_records = kept;
   return Status::ok();
+}
+
+}  // namespace
+
+Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
+  std::string data;
+  if (Status s = read_data_file(dir, kind, data); !s.is_ok()) return s;
+  const size_t length = static_cast<size_t>(kind.record_length);
+  const std::int64_t count = static_cast<std::int64_t>(data.size() / length);
+  if (count > kRecordNumberLimit) return too_many_records(kind, count);
+  std::vector<std::string> contents(kind.indexes.size());
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    contents[k].reserve(static_cast<size_t>(count * kind.indexes[k].entry_length));
+  }
+  for (std::int64_t r = 1; r <= count; ++r) {
+    const std::string_view record =
+        std::string_view(data).substr(static_cast<size_t>(r - 1) * length, length);
+    for (size_t k = 0; k < kind.indexes.size(); ++k) {
+      append_entry(kind.indexes[k], record, r, contents[k]);
+    }
+  }
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    if (Status s = dir.write_all(kind.indexes[k].name, contents[k]); !s.is_ok()) return s;
+  }
+  *records = count;
+  return Status::ok();
+}
+
+Status rebuild_file(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
+                    std::int64_t* live_records) {
+  return rebuild(dir, kind, normalise, true, live_records);
 }
 
 Status rebuild_file(const Directory& dir, const FileDef& kind, std::int64_t* live_records) {
   RecordNormaliser normalise;
   if (kind.normalise) normalise = kind.normalise;
-  return rebuild_file(dir, kind, normalise, live_records);
+  return rebuild(dir, kind, normalise, false, live_records);
 }
 
 }  // namespace firelog

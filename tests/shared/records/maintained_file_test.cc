@@ -93,8 +93,9 @@ TEST_F(MaintainedFileTest, ARebuildDropsTheDeletedAndWritesBothIndexes) {
   ASSERT_TRUE(file_.rebuild(dir_.dir()).is_ok());
   EXPECT_EQ(dir_.read("KZR25028.DAT"), kSmith + "    " + kBrown + "    ");
   EXPECT_EQ(dir_.read("KZR25028.IDX"), index_entry("   12", 1) + index_entry("   30", 2));
-  EXPECT_EQ(dir_.read("KZR28001.ADX"), index_entry("SMITH, JOHN            12", 1) +
-                                           index_entry("BROWN, BOB             30", 2));
+  // Both indexes in order of their entries.
+  EXPECT_EQ(dir_.read("KZR28001.ADX"), index_entry("BROWN, BOB             30", 2) +
+                                           index_entry("SMITH, JOHN            12", 1));
 }
 
 TEST_F(MaintainedFileTest, AFailedRebuildWhoseIndexCannotBeWrittenAgainNamesTheIndex) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <stdexcept>
 
 #include "shared/records/indexed_file.h"
@@ -104,6 +105,105 @@ TEST_F(Rebuild, IncompleteLastRecordIsCarriedToTheEndOfTheNewFile) {
   EXPECT_EQ(scratch_.read("KZR25002.IDX"), "12    0000042000001  ");
 }
 
+// The registry's rewrite of the attendance lines: records whose digits
+// fields hold digits are kept as they are, the others come out with their
+// numbers zero-filled; positions 57-60 come out blank either way.
+TEST(RebuildFile, AttendanceLinesComeOutAsTheirCodecWritesThem) {
+  const struct {
+    const char* what;
+    std::string_view stored;
+    std::string_view rebuilt;
+  } cases[] = {
+      {"digits as written, unwritten positions blank",
+       "1234  0000042JONES MARY          OD E10930ENG8709151235     ",
+       "1234  0000042JONES MARY          OD E10930ENG8709151235     "},
+      {"odd bytes in the unwritten positions",
+       "1234  0000042JONES MARY          OD E10930ENG8709151235 \0\x01X~"sv,
+       "1234  0000042JONES MARY          OD E10930ENG8709151235     "},
+      {"blank ID number and blank time",
+       "1234  00     JONES MARY          OD E1    ENG8709151235     ",
+       "1234  0000000JONES MARY          OD E10000ENG8709151235     "},
+      {"blanks inside a date, a sign in a time",
+       "1234  00   42JONES MARY          OD E1-930ENG8709 11235     ",
+       "1234  0000042JONES MARY          OD E1-930ENG0870911235     "},
+  };
+  for (const auto& c : cases) {
+    TempDir scratch;
+    ASSERT_EQ(c.stored.size(), 60u) << c.what;
+    scratch.write("KZR25002.DAT", c.stored);
+    std::int64_t live = 0;
+    ASSERT_TRUE(rebuild_file(scratch.dir(), kAttendanceFile, &live).is_ok()) << c.what;
+    EXPECT_EQ(live, 1) << c.what;
+    EXPECT_EQ(scratch.read("KZR25002.DAT"), c.rebuilt) << c.what;
+    EXPECT_EQ(scratch.read("KZR25002.IDX"), std::string(c.rebuilt.substr(0, 13)) + "000001  ")
+        << c.what;
+  }
+}
+
+// Random bytes for each field of `kind`'s layout: digits fields now digits,
+// now blanks, now digits behind blanks or a sign, a letter or more digits
+// than a number type holds; random bytes in the positions never written,
+// some records marked, and part of a record at the end.
+std::string random_file(const FileDef& kind, std::mt19937& random, int count) {
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  auto digit = [&] { return static_cast<char>('0' + pick(10)); };
+  std::string file;
+  for (int r = 0; r < count; ++r) {
+    std::string record;
+    for (const FieldDef& f : kind.layout()) {
+      std::string field;
+      for (int i = 0; i < f.width; ++i) field += static_cast<char>(' ' + pick(95));
+      if (f.kind == FieldKind::kDigits) {
+        const int form = pick(8);
+        for (int i = 0; i < f.width; ++i) {
+          field[i] = form == 1                      ? ' '
+                     : form == 6                    ? '9'
+                     : form == 7 && i < f.width - 7 ? '0'
+                                                    : digit();
+        }
+        if (form == 2) field[0] = ' ';
+        if (form == 3) field[0] = '-';
+        if (form == 4) field[static_cast<size_t>(pick(f.width))] = 'A';
+      }
+      record += field;
+    }
+    if (kind.mark_position > 0)
+      record[kind.mark_position - 1] = pick(4) == 0 ? kind.mark_value : ' ';
+    for (int p = kind.written_length; p < kind.record_length; ++p) {
+      record += pick(2) ? ' ' : static_cast<char>(pick(256));
+    }
+    file += record;
+  }
+  return file + std::string(static_cast<size_t>(kind.record_length / 3), '7');
+}
+
+// Every indexed file of the registry rebuilt through its rewrite: records
+// kept as they stand where the rewrite would give them back unchanged, the
+// codec everywhere else, and the files exactly those of the codec run on
+// every record.
+TEST(RebuildFile, KeepingRecordsAsTheyStandGivesTheFilesOfTheCodec) {
+  std::mt19937 random(25);
+  for (const FileDef* kind : kIndexedFiles) {
+    SCOPED_TRACE(std::string(kind->data_name));
+    ASSERT_NE(kind->layout, nullptr);
+    const std::string file = random_file(*kind, random, 400);
+    TempDir fast, codec;
+    fast.write(kind->data_name, file);
+    codec.write(kind->data_name, file);
+    RecordNormaliser normalise;
+    if (kind->normalise) normalise = kind->normalise;
+    std::int64_t live_fast = 0, live_codec = 0;
+    ASSERT_TRUE(rebuild_file(fast.dir(), *kind, &live_fast).is_ok());
+    ASSERT_TRUE(rebuild_file(codec.dir(), *kind, normalise, &live_codec).is_ok());
+    EXPECT_EQ(live_fast, live_codec);
+    EXPECT_GT(live_fast, 200);
+    EXPECT_TRUE(fast.read(kind->data_name) == codec.read(kind->data_name));
+    for (const IndexDef& index : kind->indexes) {
+      EXPECT_TRUE(fast.read(index.name) == codec.read(index.name)) << index.name;
+    }
+  }
+}
+
 TEST(RebuildFile, Incident4RecordsAreCopiedByteForByte) {
   TempDir scratch;
   std::string kept = "0001234567812    00" + std::string(78, '~') + std::string(" \0\0"sv);
@@ -138,9 +238,10 @@ TEST(RebuildFile, PersonnelGetsBothItsIndexes) {
   EXPECT_EQ(live, 2);
   EXPECT_EQ(scratch.read("KZR25028.DAT"),
             records({"   12SMITH JOHN               ", "    7ADAMS MARY               "}, 30));
-  EXPECT_EQ(scratch.read("KZR25028.IDX"), "   12000001      7000002  ");
+  // Both written in order of their entries: blank before digits.
+  EXPECT_EQ(scratch.read("KZR25028.IDX"), "    7000002     12000001  ");
   EXPECT_EQ(scratch.read("KZR28001.ADX"),
-            "SMITH JOHN             12000001  ADAMS MARY              7000002  ");
+            "ADAMS MARY              7000002  SMITH JOHN             12000001  ");
 }
 
 TEST_F(Rebuild, BuildIndexesIndexesMarkedRecordsToo) {
@@ -255,9 +356,9 @@ TEST(RebuildStopped, AfterAnyWriteTheNextStartFindsEveryLiveRecordOnce) {
         EXPECT_EQ(dir.read_all("KZR25002.IDX"), "12    0000042000001  3     0100005000002  ");
         EXPECT_FALSE(dir.exists("KZR25002.TMP"));
       });
-  // The work file made, two records copied, the index emptied, the rename
+  // The work file made, its records written, the index emptied, the rename
   // and the index written again: every one of them was a place to stop.
-  EXPECT_GE(stops, 6u);
+  EXPECT_GE(stops, 5u);
 }
 
 }  // namespace
