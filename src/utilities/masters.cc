@@ -17,7 +17,7 @@ constexpr std::string_view kActions[] = {"A", "C", "D", "P"};
 constexpr EntryField kFields[] = {
     {},
     text_field(3, 21, 1, kActions),
-    text_field(7, 28, 5),
+    code_field(7, 28, 5),  // the ID: LOGPOST takes the department IDs in capitals
     text_field(7, 41, 20),
     text_field(10, 50, 1, kYesNo),
 };
