@@ -105,6 +105,9 @@ FieldStep MastersVisit::id_field() {
   }
   master_.id_number = kind_.fit_id(id);
   if (kind_.personnel) show_at(machine_.console(), kFields[kId], master_.id_number);
+  // A master is named by its ID: one without any is not added. (A blank
+  // master already on file can still be changed or deleted.)
+  if (adding() && last_nonblank(master_.id_number) == 0) return go_to(editors_, kId);
   clear_message(kIdClearWidth);
   if (!look_up()) return go_to(editors_, kId);
   if (action_ == "D") return go_to(editors_, kAnswer);
