@@ -19,6 +19,8 @@ const char kUsage[] =
     "       firelog pdf IN OUT\n"
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "       firelog import FILE.csv [--data DIR]\n"
+    "       firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]\n"
+    "                      [--format csv|json|sqlite] [--output PATH]\n"
     "       firelog undelete REPORT [--data DIR]\n"
     "       firelog purged [--data DIR]\n"
     "       firelog log [REPORT] [--from YYMMDD --to YYMMDD] [--data DIR]\n"
@@ -73,7 +75,14 @@ const char kUsage[] =
     "  purged            list the reports the purge archive holds and when they\n"
     "                    were purged\n"
     "  log [REPORT]      show the changes of AUDIT.LOG, of REPORT only, or from\n"
-    "                    --from YYMMDD to --to YYMMDD\n";
+    "                    --from YYMMDD to --to YYMMDD\n"
+
+    "  export            write every live report of the data directory with its\n"
+    "                    lines and the code descriptions, called from --from to\n"
+    "                    --to (YYMMDD), as CSV files in the folder --output\n"
+    "                    (default firelog-export), one JSON document (--format\n"
+    "                    json; default standard output) or an SQLite database\n"
+    "                    (--format sqlite; default firelog-export.db)\n";
 
 namespace {
 
@@ -83,6 +92,7 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"pdf", Command::kPdf},
                                                            {"print-spool", Command::kPrintSpool},
                                                            {"import", Command::kImport},
+                                                           {"export", Command::kExport},
                                                            {"undelete", Command::kUndelete},
                                                            {"purged", Command::kPurged},
                                                            {"log", Command::kLog}};
@@ -108,7 +118,8 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 
 // Whether `command` takes names of files or directories after it.
 bool takes_names(Command command) {
-  return command != Command::kSuite && command != Command::kPrintSpool;
+  return command != Command::kSuite && command != Command::kPrintSpool &&
+         command != Command::kExport;
 }
 
 }  // namespace
@@ -220,12 +231,32 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!belongs(a, o.command == Command::kDump)) return out;
       o.raw = true;
     } else if (a == "--from" || a == "--to") {
-      if (!belongs(a, o.command == Command::kLog) || !(v = value(a))) return out;
-      if (v->size() != 6 || v->find_first_not_of("0123456789") != std::string::npos) {
-        out.error = a + " takes a date as YYMMDD, not \"" + *v + "\"";
+      if (!belongs(a, o.command == Command::kExport || o.command == Command::kLog) ||
+          !(v = value(a))) {
         return out;
       }
-      (a == "--from" ? o.from_date : o.to_date) = *v;
+      auto n = whole_number(*v, 999999);
+      const Date date = Date::from_yymmdd(n ? static_cast<double>(*n) : 0);
+      if (!n || v->size() != 6 || !date.is_valid()) {
+        out.error = a + " takes a date YYMMDD, not \"" + *v + "\"";
+        return out;
+      }
+      (a == "--from" ? o.exporting.from : o.exporting.to) = date;
+    } else if (a == "--format") {
+      if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
+      if (*v == "csv") {
+        o.exporting.format = ExportFormat::kCsv;
+      } else if (*v == "json") {
+        o.exporting.format = ExportFormat::kJson;
+      } else if (*v == "sqlite") {
+        o.exporting.format = ExportFormat::kSqlite;
+      } else {
+        out.error = "--format takes csv, json or sqlite, not \"" + *v + "\"";
+        return out;
+      }
+    } else if (a == "--output") {
+      if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
+      o.exporting.output = *v;
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;
@@ -253,6 +284,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
   if (o.command == Command::kUndelete && !o.target) out.error = "undelete needs a report number";
   if (o.command == Command::kPurged && o.target) out.error = "purged takes no name";
+  if ((o.command == Command::kExport || o.command == Command::kLog) && o.exporting.from &&
+      o.exporting.to &&
+      *o.exporting.to < *o.exporting.from) {
+    out.error = "--to comes before --from";
+  }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";
   }

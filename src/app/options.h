@@ -9,6 +9,8 @@
 //   firelog pdf IN OUT
 //   firelog print-spool [--data DIR] [--printer DEST]
 //   firelog import FILE.csv [--data DIR]
+//   firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]
+//                  [--format csv|json|sqlite] [--output PATH]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -19,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tools/export.h"
 #include "app/tools/seed.h"
 #include "shared/program_names.h"
 
@@ -32,6 +35,7 @@ enum class Command {
   kPdf,
   kPrintSpool,
   kImport,
+  kExport,
   kUndelete,
   kPurged,
   kLog
@@ -66,8 +70,8 @@ struct Options {
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
   bool repair = false;                          // check --repair
-  std::optional<std::string> from_date;         // log --from YYMMDD
-  std::optional<std::string> to_date;           // log --to YYMMDD
+  ExportSettings exporting;                     // export --from, --to, --format, --output;
+                                                // log --from, --to
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

@@ -46,7 +46,7 @@ constexpr EntryField kFields[] = {
     number_field(14, 22, 2, 0, 24),
     number_field(14, 25, 2, 0, 59),
     text_field(14, 53, 2, kStatuses),
-    text_field(14, 58, 3),
+    code_field(14, 58, 3),  // the unit
     number_field(14, 64, 2, 0, 24),
     number_field(14, 67, 2, 0, 59),
     text_field(14, 72, 3, kPositions),

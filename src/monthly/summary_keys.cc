@@ -27,21 +27,16 @@ constexpr int kHighestAlarmType = 6;
 constexpr int kHighestDayOfWeek = 7;
 constexpr int kLastHourKey = 24;
 
-std::string code(int key_code) { return zero_fill(static_cast<double>(key_code), kKeyCodeWidth); }
-
 // A qualifier: `text` followed by blanks, cut to its 8 characters.
 std::string qualifier(std::string_view text) { return blank_fill(text, kQualifierWidth); }
 
 // A stored number as the suite reads digits (blanks passed over, "7 " is 7).
-int value_of(std::string_view text) {
-  FieldDef whole{"", 1, static_cast<int>(text.size()), FieldKind::kDigits};
-  return static_cast<int>(FieldReader(text).number(whole));
-}
+int value_of(std::string_view text) { return static_cast<int>(digits_number(text)); }
 
 // The 1-based column `column` of a line holds `value`; 0 leaves all six 0.
 SummaryLine line(int key_code, std::string_view qualifier_text = {}, int column = 0,
                  double value = 1) {
-  SummaryLine l{code(key_code), qualifier(qualifier_text), {}};
+  SummaryLine l{summary_key_code(key_code), qualifier(qualifier_text), {}};
   if (column >= 1 && column <= kSummaryColumns) l.columns[static_cast<size_t>(column - 1)] = value;
   return l;
 }

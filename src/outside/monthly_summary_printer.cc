@@ -45,8 +45,6 @@ constexpr int kHours = 24;
 constexpr int kEquipmentItems = 30;
 constexpr int kCensusTractKey = 2100;
 
-std::string key_code(int code) { return zero_fill(static_cast<double>(code), kKeyCodeWidth); }
-
 // A name of a master file by its ID; blank when not on file.
 using NameOf = std::function<std::string(std::string_view id)>;
 
@@ -96,7 +94,7 @@ class SummaryListing {
  private:
   const SummaryColumns& of(int code, std::string_view qualifier = {}) const {
     static const SummaryColumns kNone{};
-    auto it = totals_.find(key_code(code) + blank_fill(qualifier, kQualifierWidth));
+    auto it = totals_.find(summary_key_code(code) + blank_fill(qualifier, kQualifierWidth));
     return it == totals_.end() ? kNone : it->second;
   }
   // The totals of every key of `code` that counted anything, in qualifier
@@ -104,7 +102,7 @@ class SummaryListing {
   // qualifiers are numbers, in the order of their numbers.
   std::vector<std::pair<std::string, SummaryColumns>> with_code(int code) const {
     std::vector<std::pair<std::string, SummaryColumns>> out;
-    const std::string prefix = key_code(code);
+    const std::string prefix = summary_key_code(code);
     for (auto it = totals_.lower_bound(prefix);
          it != totals_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
       const SummaryColumns& c = it->second;
@@ -118,9 +116,7 @@ class SummaryListing {
     }
     return out;
   }
-  static double tract_of(const std::string& qualifier) {
-    return FieldReader(qualifier).number({"tract", 1, kQualifierWidth, FieldKind::kDigits});
-  }
+  static double tract_of(const std::string& qualifier) { return digits_number(qualifier); }
 
   static std::string district_label(const std::string& q) {
     return last_nonblank(q) == 0 ? std::string("(NONE)") : q.substr(0, 3);
@@ -239,8 +235,7 @@ NameOf names_in(const IndexedFile& file, std::string (*fit)(std::string_view)) {
 std::string personnel_id(std::string_view zero_filled) {
   // The summary key holds the ID zero-filled; the master holds it as typed,
   // right-justified.
-  FieldDef whole{"id", 1, static_cast<int>(zero_filled.size()), FieldKind::kDigits};
-  return fit_personnel_id(number_text(FieldReader(zero_filled).number(whole)));
+  return fit_personnel_id(number_text(digits_number(zero_filled)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/drive.h"
 
 #include <charconv>
+#include <optional>
 
 #include "platform/files.h"
 
@@ -32,6 +33,7 @@ class DirectoryDrive : public Drive {
 
   int volume() const override {
     if (removable_) return 0;
+    if (in_drive_) return *in_drive_;
     std::string text;
     if (!dir_.read_whole(kInDriveFile, text).is_ok()) return 1;
     int n = 0;
@@ -45,8 +47,14 @@ class DirectoryDrive : public Drive {
     if (n < 1 || n > kHighestVolume) {
       return Status::invalid("no volume " + std::to_string(n) + " in drive " + letter());
     }
-    if (Status s = make_directory(dir_.root()); !s.is_ok()) return s;
-    return dir_.write_all(kInDriveFile, std::to_string(n) + "\n");
+    // The volume is in the drive for as long as this drive lasts (the whole
+    // run); noted in the directory it stays in for the next run too. A
+    // directory that takes no note (read-only media) still has it in.
+    in_drive_ = n;
+    if (make_directory(dir_.root()).is_ok()) {
+      (void)dir_.write_all(kInDriveFile, std::to_string(n) + "\n").is_ok();
+    }
+    return Status::ok();
   }
 
   std::string describe() const override {
@@ -82,6 +90,7 @@ class DirectoryDrive : public Drive {
 
   Directory dir_;
   bool removable_;
+  std::optional<int> in_drive_;  // the volume put in during this run
 };
 
 }  // namespace

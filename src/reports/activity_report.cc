@@ -12,25 +12,24 @@
 namespace firelog {
 namespace {
 
-// The label of an alarm type code: call titles 1-5, 6 the ambulance, any
-// other code nothing.
+// The label of a code of the master information's names: codes 1-5 give
+// names 1-5, code 6 gives `sixth`, any other code nothing.
+std::string label_of(const std::array<std::string, 5>& names, float code, std::string_view sixth) {
+  if (code >= 1 && code <= 5) return names[static_cast<size_t>(code) - 1];
+  if (code == 6) return std::string(sixth);
+  return {};
+}
+
+// The alarm type (call titles, 6 the ambulance), the police department
+// present and the hospital a patient was taken to (6 another).
 std::string alarm_label(const MasterInfoRecord& master, float code) {
-  if (code >= 1 && code <= 5) return master.call_titles[static_cast<size_t>(code) - 1];
-  if (code == 6) return "AMBULANCE";
-  return {};
+  return label_of(master.call_titles, code, "AMBULANCE");
 }
-
-// The label of a police department present: names 1-5, 6 another.
 std::string police_label(const MasterInfoRecord& master, float code) {
-  if (code >= 1 && code <= 5) return master.pd_names[static_cast<size_t>(code) - 1];
-  if (code == 6) return "OTHER";
-  return {};
+  return label_of(master.pd_names, code, "OTHER");
 }
-
 std::string hospital_label(const MasterInfoRecord& master, float code) {
-  if (code >= 1 && code <= 5) return master.hospital_names[static_cast<size_t>(code) - 1];
-  if (code == 6) return "OTHER";
-  return {};
+  return label_of(master.hospital_names, code, "OTHER");
 }
 
 std::string condition_label(float code) {
@@ -44,10 +43,6 @@ std::string yes_no(char answer) {
   if (answer == 'Y') return "YES";
   if (answer == 'N') return "NO ";
   return {};
-}
-
-std::string phone(float area, float exchange, float line) {
-  return telephone_text(area, exchange, line);
 }
 
 // A flag of the response record set: "Y".
@@ -76,12 +71,19 @@ void text_block(ReportWriter& writer, const ActivityReport& report,
   }
 }
 
+// The top of each sheet of a report: a new document, a blank line and line
+// 2 of the report.
+void report_sheet_top(ReportWriter& writer, const ReportLabels& labels,
+                      const std::string& report_number) {
+  writer.start_document();
+  writer.blank();
+  writer.print(report_title_line(labels, report_number));
+}
+
 void print_identification(ReportWriter& writer, const ReportLabels& labels,
                           const ActivityReport& report) {
   const ResponseRecord* r = report.response;
-  writer.start_document();
-  writer.blank();
-  writer.print(report_title_line(labels, report.report_number));
+  report_sheet_top(writer, labels, report.report_number);
   writer.blank();
 
   PrintLine date;
@@ -290,7 +292,7 @@ void print_patient(ReportWriter& writer, const ReportLabels& labels, const EmsRe
   writer.print(city);
   PrintLine telephone;
   telephone.at(7, "TELEPHONE:");
-  telephone.at(20, phone(p.telephone_area, p.telephone_exchange, p.telephone_line));
+  telephone.at(20, telephone_text(p.telephone_area, p.telephone_exchange, p.telephone_line));
   telephone.at(38, "AGE:").number(43, "##", p.age);
   if (p.patient_condition != 0) {
     telephone.at(52, "PATIENT CONDITION:").at(71, condition_label(p.patient_condition));
@@ -298,21 +300,11 @@ void print_patient(ReportWriter& writer, const ReportLabels& labels, const EmsRe
   writer.print(telephone);
 }
 
-}  // namespace
-
-ActivityReport report_of(const IncidentRecord& incident, const ResponseRecord* response) {
-  if (response) {
-    ActivityReport report = report_of(*response);
-    report.call_date =
-        date_fields_text(incident.call_date.month, incident.call_date.day, incident.call_date.year);
-    report.time_of_call = ClockTime::from_hhmm(incident.alarm_time);
-    return report;
-  }
+// The values of a report without a response record: those its incident
+// record keeps.
+ActivityReport incident_values(const IncidentRecord& incident) {
   ActivityReport report;
   report.report_number = incident.report_number;
-  report.call_date =
-      date_fields_text(incident.call_date.month, incident.call_date.day, incident.call_date.year);
-  report.time_of_call = ClockTime::from_hhmm(incident.alarm_time);
   report.address = incident.address;
   report.zip = incident.zip;
   report.occupant = incident.occupant_name;
@@ -335,6 +327,17 @@ ActivityReport report_of(const IncidentRecord& incident, const ResponseRecord* r
   return report;
 }
 
+}  // namespace
+
+ActivityReport report_of(const IncidentRecord& incident, const ResponseRecord* response) {
+  ActivityReport report = response ? report_of(*response) : incident_values(incident);
+  // The date and time of the call are the incident record's either way.
+  report.call_date =
+      date_fields_text(incident.call_date.month, incident.call_date.day, incident.call_date.year);
+  report.time_of_call = ClockTime::from_hhmm(incident.alarm_time);
+  return report;
+}
+
 ActivityReport report_of(const ResponseRecord& r) {
   ActivityReport report;
   report.report_number = r.report_number;
@@ -345,11 +348,12 @@ ActivityReport report_of(const ResponseRecord& r) {
   report.zip = r.zip_code;
   report.occupant = r.occupant;
   report.occupant_phone =
-      phone(r.occupant_phone_area, r.occupant_phone_exchange, r.occupant_phone_line);
+      telephone_text(r.occupant_phone_area, r.occupant_phone_exchange, r.occupant_phone_line);
   report.room = r.room;
   report.owner = r.owner;
   report.owner_address = r.owner_address;
-  report.owner_phone = phone(r.owner_phone_area, r.owner_phone_exchange, r.owner_phone_line);
+  report.owner_phone =
+      telephone_text(r.owner_phone_area, r.owner_phone_exchange, r.owner_phone_line);
   report.injuries_firefighters = r.injuries_firefighters;
   report.injuries_civilians = r.injuries_civilians;
   report.fatalities_firefighters = r.fatalities_firefighters;
@@ -383,9 +387,7 @@ void print_activity_report(ReportWriter& writer, const ReportLabels& labels,
 void print_attendance(ReportWriter& writer, const ReportLabels& labels,
                       const std::string& report_number, IndexWalk& unit_index) {
   writer.set_heading([&labels, &report_number](ReportWriter& w) {
-    w.start_document();
-    w.blank();
-    w.print(report_title_line(labels, report_number));
+    report_sheet_top(w, labels, report_number);
     w.blank();
     PrintLine title;
     title.at(6, "RESPONDING UNITS AND PERSONNEL:");
@@ -418,9 +420,7 @@ void print_attendance(ReportWriter& writer, const ReportLabels& labels,
 void print_ems_details(ReportWriter& writer, const ReportLabels& labels,
                        const std::string& report_number, IndexWalk& patients) {
   writer.set_heading([&labels, &report_number](ReportWriter& w) {
-    w.start_document();
-    w.blank();
-    w.print(report_title_line(labels, report_number));
+    report_sheet_top(w, labels, report_number);
     ems_heading(w);
   });
   ems_heading(writer);

@@ -10,10 +10,7 @@ namespace {
 
 int whole(double value) { return static_cast<int>(std::floor(value)); }
 
-int digits_of(std::string_view text) {
-  FieldDef whole_text{"date_part", 1, static_cast<int>(text.size()), FieldKind::kDigits};
-  return static_cast<int>(FieldReader(text).number(whole_text));
-}
+int digits_of(std::string_view text) { return static_cast<int>(digits_number(text)); }
 
 std::string two_digits(int n) { return zero_fill(static_cast<double>(n), 2); }
 

@@ -26,20 +26,23 @@ Leave leave_of(int exit_code) {
 }  // namespace
 
 Leave take_number(FieldEditors& editors, const EntryField& field, float& value) {
+  // A refused "-" puts the field back as it stood before the clerk typed.
+  const std::string stood = editors.console().text_at(field.row, field.column, field.width);
   value = edit_unsigned_number(editors, field.row, field.column, field.width, field.minimum,
-                               field.maximum, value);
+                               field.maximum, value, stood);
   return leave_of(editors.exit_code);
 }
 
 Leave take_text(FieldEditors& editors, const EntryField& field, std::string& value) {
   // A field of codes takes capitals whatever the keyboard lets through.
-  value = field.codes.empty() ? editors.edit_text(field.row, field.column, field.width, value)
-                              : editors.edit_code(field.row, field.column, field.width, value);
+  value = field.kind == EntryKind::kCapitals
+              ? editors.edit_code(field.row, field.column, field.width, value)
+              : editors.edit_text(field.row, field.column, field.width, value);
   return leave_of(editors.exit_code);
 }
 
 Leave take(FieldEditors& editors, const EntryField& field, float& number, std::string& text) {
-  return field.text ? take_text(editors, field, text) : take_number(editors, field, number);
+  return field.text() ? take_text(editors, field, text) : take_number(editors, field, number);
 }
 
 FieldStep go_to(FieldEditors& editors, int n) {
@@ -58,7 +61,7 @@ bool accepts(const EntryField& field, std::string_view value) {
 }
 
 bool accepts(const EntryField& field, float number, std::string_view text) {
-  return field.text ? accepts(field, text) : accepts(field, number);
+  return field.text() ? accepts(field, text) : accepts(field, number);
 }
 
 std::string trimmed(std::string_view text) {
@@ -75,11 +78,6 @@ void show_prompt(Console& console, const EntryField& field) {
 
 void show_text(Console& console, const EntryField& field, std::string_view text) {
   show_at(console, field, underscore_fill(text, field.width));
-}
-
-float digits_value(std::string_view digits) {
-  FieldDef whole{"digits", 1, static_cast<int>(digits.size()), FieldKind::kDigits};
-  return static_cast<float>(FieldReader(digits).number(whole));
 }
 
 }  // namespace firelog

@@ -15,23 +15,39 @@
 
 namespace firelog {
 
+// How a field is taken.
+enum class EntryKind {
+  kNumber,    // edit_number
+  kText,      // free text (names, addresses): lower case where the keyboard lets it through
+  kCapitals,  // text that is really a code (IDs, units, station numbers): always in capitals
+};
+
 struct EntryField {
   int row;
   int column;
   int width;
-  bool text;      // edit_text; otherwise edit_number
+  EntryKind kind;
   float minimum;  // number fields: the accepted range
   float maximum;
   std::span<const std::string_view> codes;  // text fields: the accepted codes; empty: any text
+
+  constexpr bool text() const { return kind != EntryKind::kNumber; }
 };
 
 constexpr EntryField number_field(int row, int column, int width, float minimum, float maximum) {
-  return {row, column, width, false, minimum, maximum, {}};
+  return {row, column, width, EntryKind::kNumber, minimum, maximum, {}};
 }
 
+// A field of a fixed set of codes takes them in capitals; a field of any
+// text takes it as typed.
 constexpr EntryField text_field(int row, int column, int width,
                                 std::span<const std::string_view> codes = {}) {
-  return {row, column, width, true, 0, 0, codes};
+  return {row, column, width, codes.empty() ? EntryKind::kText : EntryKind::kCapitals, 0, 0, codes};
+}
+
+// A field of any text that is a code all the same, taken in capitals.
+constexpr EntryField code_field(int row, int column, int width) {
+  return {row, column, width, EntryKind::kCapitals, 0, 0, {}};
 }
 
 // The codes both detail screens ask for: the action of field 1, and the
@@ -50,12 +66,13 @@ enum class Leave {
 
 // Runs edit_number on `field` with `value` as its current value and gives
 // the value as the clerk left it. A number ended with "-" would be negative,
-// which no detail field accepts: the field is taken again with the value it
-// had.
+// which no detail field accepts: the field is shown again as it stood and
+// taken again with the value it had.
 Leave take_number(FieldEditors& editors, const EntryField& field, float& value);
 
-// Runs edit_text on `field` with `value` (no trailing blanks) as its current
-// text and gives the text as the clerk left it.
+// Runs edit_text (edit_code for a field in capitals) on `field` with
+// `value` (no trailing blanks) as its current text and gives the text as
+// the clerk left it.
 Leave take_text(FieldEditors& editors, const EntryField& field, std::string& value);
 
 // take_text or take_number, as the field is a text or a number.
@@ -86,8 +103,5 @@ void show_prompt(Console& console, const EntryField& field);
 // A stored text in its entry field: the text, then underscores over the
 // positions it leaves free.
 void show_text(Console& console, const EntryField& field, std::string_view text);
-
-// The value of a digits text kept as text ("03" is 3, blanks are 0).
-float digits_value(std::string_view digits);
 
 }  // namespace firelog

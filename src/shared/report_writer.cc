@@ -28,13 +28,14 @@ std::string telephone_text(double area, double exchange, double line) {
 }
 
 void ReportWriter::start_document() {
-  if (document_started_) form_feed();
+  if (document_started_ && !fresh_sheet_) form_feed();
   document_started_ = true;
   printed_any_ = true;
 }
 
 void ReportWriter::print(std::string_view text) {
   printed_any_ = true;
+  fresh_sheet_ = false;
   if (status_.is_ok()) send(printer_.print_line(text));
 }
 
@@ -44,6 +45,7 @@ void ReportWriter::blank(int count) {
 
 void ReportWriter::form_feed() {
   if (status_.is_ok()) send(printer_.form_feed());
+  fresh_sheet_ = true;
 }
 
 void ReportWriter::set_heading(Heading heading) {
@@ -62,7 +64,7 @@ void ReportWriter::count(int lines) {
 }
 
 void ReportWriter::finish() {
-  if (printed_any_) form_feed();
+  if (printed_any_ && !fresh_sheet_) form_feed();
 }
 
 void ReportWriter::send(Status result) { status_ = std::move(result); }

@@ -40,7 +40,9 @@ std::string telephone_text(double area, double exchange, double line);
 // printed to the page's line count, and a count above the page length
 // prints the next page's heading, which begins its own document and sets the
 // line count. `finish`, when the program leaves, sends the last form feed
-// only when something was printed.
+// only when something was printed. A sheet just fed out is not fed out
+// again: a document begun right after a form feed starts on that sheet, so
+// no blank sheet comes between two documents.
 //
 // A printer that fails stops the output: nothing more is sent, and `status`
 // keeps the first failure for the program to report.
@@ -91,6 +93,7 @@ class ReportWriter {
   int page_length_;
   bool document_started_ = false;
   bool printed_any_ = false;
+  bool fresh_sheet_ = false;  // the last thing sent was a form feed
   Heading heading_;
   int page_number_ = 0;
   int line_count_ = 0;

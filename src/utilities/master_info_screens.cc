@@ -55,7 +55,7 @@ std::vector<ValueField> first_screen_fields(MasterInfoRecord& info) {
                       &info.call_titles[k]});
   }
   for (int k = 0; k < kStationNumbers.count; ++k) {
-    fields.push_back({text_field(kStationRow, station_column(k), kStationNumbers.width),
+    fields.push_back({code_field(kStationRow, station_column(k), kStationNumbers.width),
                       Fit::kStation, &info.station_numbers[k]});
   }
   for (int k = 0; k < kPdNames.count; ++k) {

@@ -17,7 +17,7 @@ constexpr std::string_view kActions[] = {"A", "C", "D", "P"};
 constexpr EntryField kFields[] = {
     {},
     text_field(3, 21, 1, kActions),
-    text_field(7, 28, 5),
+    code_field(7, 28, 5),  // the ID: LOGPOST takes the department IDs in capitals
     text_field(7, 41, 20),
     text_field(10, 50, 1, kYesNo),
 };
@@ -105,6 +105,9 @@ FieldStep MastersVisit::id_field() {
   }
   master_.id_number = kind_.fit_id(id);
   if (kind_.personnel) show_at(machine_.console(), kFields[kId], master_.id_number);
+  // A master is named by its ID: one without any is not added. (A blank
+  // master already on file can still be changed or deleted.)
+  if (adding() && last_nonblank(master_.id_number) == 0) return go_to(editors_, kId);
   clear_message(kIdClearWidth);
   if (!look_up()) return go_to(editors_, kId);
   if (action_ == "D") return go_to(editors_, kAnswer);

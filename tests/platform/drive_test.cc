@@ -159,6 +159,17 @@ TEST(DirectoryDrive, RemembersTheVolumeInTheDirectory) {
   EXPECT_EQ(again->volume(), 1);
 }
 
+// A drive whose directory takes no note of the volume (read-only media)
+// still has the volume put in for as long as the drive lasts.
+TEST(DirectoryDrive, KeepsTheVolumeWhenTheDirectoryTakesNoNote) {
+  MemFileSystem files;
+  std::unique_ptr<Drive> drive = make_directory_drive('A', "/A", false, files);
+  files.fail_write(1);
+  EXPECT_TRUE(drive->insert(2).is_ok());
+  EXPECT_EQ(drive->volume(), 2);
+  EXPECT_FALSE(files.exists("/A/.in-drive"));
+}
+
 // A removable drive is the directory itself; the user swaps what is in it.
 TEST(DirectoryDrive, RemovableIsOneVolume) {
   TempDir dir;

@@ -100,6 +100,20 @@ TEST_F(PrinterFile, DocumentsAfterTheFirstStartOnANewSheet) {
   EXPECT_EQ(printed(), "ONE\n\x0CTWO\n\x0C");
 }
 
+// A document that ends by feeding out its sheet: the next document, and the
+// end of the run, feed out no blank sheet after it.
+TEST_F(PrinterFile, ASheetJustFedOutIsNotFedOutAgain) {
+  ReportWriter writer(printer_);
+  writer.start_document();
+  writer.print("ONE");
+  writer.form_feed();
+  writer.start_document();
+  writer.print("TWO");
+  writer.form_feed();
+  writer.finish();
+  EXPECT_EQ(printed(), "ONE\n\x0CTWO\n\x0C");
+}
+
 TEST_F(PrinterFile, NothingPrintedSendsNoFormFeed) {
   ReportWriter writer(printer_);
   writer.set_heading([](ReportWriter& w) { w.start_document(); });

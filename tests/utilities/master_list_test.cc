@@ -71,8 +71,9 @@ TEST_F(MasterListTest, FiftyFourMastersFillAPageAndTheNextHeadingFollows) {
 }
 
 // The roster follows the name index; the first list of the run starts
-// without a form feed, the next with one, and each numbers its pages from
-// 1. An entry naming no master is passed over; a deleted one is listed.
+// without a form feed, the next on the sheet the first one's totals fed
+// out (no blank sheet between them), and each numbers its pages from 1. An
+// entry naming no master is passed over; a deleted one is listed.
 TEST_F(MasterListTest, TheRosterFollowsTheNameIndexAndEachListStartsOnANewSheet) {
   dir_.write("KZR25028.DAT", master("   12", "SMITH, JOHN", "D") + master("    7", "ADAMS, ANN"));
   dir_.write("KZR25028.IDX", index_entry("    7", 2) + index_entry("   12", 1));
@@ -82,7 +83,7 @@ TEST_F(MasterListTest, TheRosterFollowsTheNameIndexAndEachListStartsOnANewSheet)
   const std::string one = heading("PERSONNEL ROSTER", 33, 1) + detail("    7", "ADAMS, ANN") +
                           detail("   12", "SMITH, JOHN") + totals(2);
   EXPECT_EQ(print(kPersonnelFile, 1, kRoster), one);
-  EXPECT_EQ(print(kPersonnelFile, 1, kRoster), one + "\x0C" + one);
+  EXPECT_EQ(print(kPersonnelFile, 1, kRoster), one + one);
 }
 
 TEST_F(MasterListTest, AnEmptyListPrintsItsHeadingAndNoMasters) {

@@ -165,6 +165,8 @@ TEST_F(MastersTest, KeysThatTakeNoTransaction) {
       {"change not on file", "2CB9{ENTER}", "7,28", "MASTER NOT ON FILE"},
       {"delete not on file", "8D99{ENTER}", "7,28", "MASTER NOT ON FILE"},
       {"F5 on the ID", "2A{F5}", "7,28", ""},
+      {"adding without an ID", "2A{ENTER}", "7,28", ""},
+      {"adding an ID of blanks", "8A   {ENTER}", "7,28", ""},
       {"F2 on the action", "2{F2}", "3,21", ""},
       {"an action not offered", "2X", "3,21", ""},
       {"backing out of the ID", "2A{BS}", "3,21", ""},

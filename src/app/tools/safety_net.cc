@@ -1,5 +1,6 @@
 #include "app/tools/safety_net.h"
 
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -40,11 +41,12 @@ bool lock_for(const Directory& dir, std::string_view tool, DirectoryLock& lock, 
   return true;
 }
 
-// "YYYY-MM-DD" of a YYMMDD date.
-std::string log_date(const std::string& yymmdd) {
-  const int yy = std::stoi(yymmdd.substr(0, 2));
-  return std::to_string(yy < 70 ? 2000 + yy : 1900 + yy) + "-" + yymmdd.substr(2, 2) + "-" +
-         yymmdd.substr(4, 2);
+// "YYYY-MM-DD" of a date of two-digit year.
+std::string log_date(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d",
+                date.year < 70 ? 2000 + date.year : 1900 + date.year, date.month, date.day);
+  return text;
 }
 
 std::string quoted(const std::string& value) { return "\"" + value + "\""; }
@@ -132,7 +134,7 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
 }
 
 int run_log(const Directory& dir, const std::optional<std::string>& report,
-            const std::optional<std::string>& from, const std::optional<std::string>& to,
+            const std::optional<Date>& from, const std::optional<Date>& to,
             std::ostream& out, std::ostream& err) {
   std::string wanted;
   if (report) {

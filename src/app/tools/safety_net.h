@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "shared/date_time.h"
 
 namespace firelog {
 
@@ -30,7 +31,7 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err);
 // runs. `from` and `to` are YYMMDD (years 70-99 are 19YY, the others 20YY),
 // both days included.
 int run_log(const Directory& dir, const std::optional<std::string>& report,
-            const std::optional<std::string>& from, const std::optional<std::string>& to,
+            const std::optional<Date>& from, const std::optional<Date>& to,
             std::ostream& out, std::ostream& err);
 
 }  // namespace firelog

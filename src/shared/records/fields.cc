@@ -38,6 +38,10 @@ double FieldReader::number(const FieldDef& f) const {
   return negative ? -value : value;
 }
 
+double digits_number(std::string_view text) {
+  return FieldReader(text).number({"digits", 1, static_cast<int>(text.size()), FieldKind::kDigits});
+}
+
 double FieldReader::real(const FieldDef& f) const {
   std::string bytes(slice(record_, f));
   bytes.resize(static_cast<size_t>(f.width), '\0');

@@ -51,6 +51,10 @@ class FieldReader {
   std::string_view record_;
 };
 
+// A text kept as digits ("03", " 7", "000100"), read as FieldReader reads
+// a digits field of its width.
+double digits_number(std::string_view text);
+
 // Builds one record's bytes field by field. Starts from `length` blanks (or
 // from bytes given, to keep positions no field covers as they were).
 class FieldWriter {

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "shared/common.h"
+
 namespace firelog {
 namespace {
 
@@ -123,6 +125,10 @@ SummaryRecord decode_summary_record(std::string_view record) {
   FieldReader r(record);
   return SummaryRecord{r.text(kLineKeyCode), r.text(kLineQualifier), read_columns(r, kRecordTotals),
                        r.text(kRecordMonthEnd)};
+}
+
+std::string summary_key_code(int code) {
+  return zero_fill(static_cast<double>(code), kKeyCodeWidth);
 }
 
 }  // namespace firelog

@@ -58,6 +58,9 @@ inline constexpr int kValueLossAddressWidth = 30;
 
 using SummaryColumns = std::array<double, kSummaryColumns>;
 
+// Key code `code` as the five digits of a summary key (1101 is "01101").
+std::string summary_key_code(int code);
+
 // One line of KZR25007.DAT.
 struct SummaryLine {
   std::string key_code;   // five digits

@@ -547,5 +547,7 @@ std::string report_number_of(const FileDef& kind, std::string_view record);
 // The key of `record` for `index`: its key fields in order, text as stored
 // (blank-filled to the width), digits zero-filled. Exactly key_width() long.
 std::string build_key(const IndexDef& index, std::string_view record);
+// The same key added at the end of `out`.
+void append_key(const IndexDef& index, std::string_view record, std::string& out);
 
 }  // namespace firelog
