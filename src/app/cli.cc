@@ -195,8 +195,9 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       const Directory dir(files, o.target ? *o.target : resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());
       audit.set_program("check");
-      audit.on_failure(
-          [&err](const Status& failure) { err << "firelog: check: " << failure.message() << "\n"; });
+      audit.on_failure([&err](const Status& failure) {
+        err << "firelog: check: " << failure.message() << "\n";
+      });
       return run_check(o.repair ? dir.accounted_by(&audit) : dir, o.repair, out, err);
     }
     case Command::kPdf:

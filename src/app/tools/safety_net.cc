@@ -132,8 +132,8 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
 }
 
 int run_log(const Directory& dir, const std::optional<std::string>& report,
-            const std::optional<Date>& from, const std::optional<Date>& to,
-            std::ostream& out, std::ostream& err) {
+            const std::optional<Date>& from, const std::optional<Date>& to, std::ostream& out,
+            std::ostream& err) {
   std::string wanted;
   if (report) {
     std::optional<std::string> stored = parse_report_argument(*report);

@@ -141,7 +141,7 @@ std::string AuditLog::head(AuditKind what, std::string_view file) const {
 }
 
 void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t r,
-                                std::string_view before, std::string_view after) {
+                              std::string_view before, std::string_view after) {
   std::string line = head(what, kind.data_name) + ",\"record\":" + std::to_string(r) +
                      ",\"report\":" + json_string(report_of(kind, after)) + ",\"fields\":{";
   bool changed = false;
@@ -161,7 +161,7 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
 }
 
 void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
-                                std::string_view records) {
+                              std::string_view records) {
   const auto length = static_cast<size_t>(kind.record_length);
   std::string lines;
   for (size_t k = 0; k < numbers.size(); ++k) {
@@ -173,8 +173,8 @@ void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t>
 }
 
 void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t records) {
-  append(head(what, file) + ",\"record\":0,\"report\":\"\",\"records\":" +
-                std::to_string(records) + ",\"fields\":{}}\n");
+  append(head(what, file) + ",\"record\":0,\"report\":\"\",\"records\":" + std::to_string(records) +
+         ",\"fields\":{}}\n");
 }
 
 void AuditLog::append(std::string lines) {
@@ -191,8 +191,8 @@ void AuditLog::append(std::string lines) {
     return;
   }
   if (tell_) {
-    tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" +
-                           reason_of(status) + "): changes are made but not logged"));
+    tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
+                           "): changes are made but not logged"));
   }
 }
 

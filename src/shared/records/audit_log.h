@@ -58,12 +58,12 @@ class AuditLog : public RecordAccount {
   // Record r of data file `kind` was written: `before` is what it held
   // (empty for a new record), `after` what it holds now. A write that
   // changed nothing is not logged.
-  void record_written(const FileDef& kind, AuditKind what, std::int64_t r,
-                        std::string_view before, std::string_view after);
+  void record_written(const FileDef& kind, AuditKind what, std::int64_t r, std::string_view before,
+                      std::string_view after);
   // Records `numbers` of `kind`, whose bytes stand one after another in
   // `records`, were dropped by a purge: one line each, appended together.
   void records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
-                        std::string_view records);
+                      std::string_view records);
   // A whole file was written at once (a restore or an import) with
   // `records` records.
   void file_written(std::string_view file, AuditKind what, std::int64_t records);
