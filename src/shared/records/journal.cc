@@ -4,6 +4,8 @@
 #include <charconv>
 #include <memory>
 
+#include "shared/records/registry.h"
+
 namespace firelog {
 namespace {
 
@@ -124,9 +126,8 @@ Status parse_journal(std::string_view text, Journal& journal) {
       return damaged("a change is garbled");
     }
     change.name = std::string(words[1]);
-    if (change.name.empty() || change.name.find('/') != std::string::npos) {
-      return damaged("a change names no file of the directory");
-    }
+    // Only the suite's own files of the directory are ever changed.
+    if (!find_named_file(change.name)) return damaged("a change names no file of the suite");
     if (text.size() - at < size + 1 || text[at + size] != '\n') return damaged("it is cut short");
     change.bytes = std::string(text.substr(at, size));
     at += size + 1;
