@@ -1,10 +1,16 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; and the
+# hardening runs: `make sanitize` (the tests and short fuzz runs under
+# AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz` (longer fuzz
+# runs).
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_CXX := $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
+FUZZ_SECONDS ?= 300
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench install clean
+.PHONY: all setup build run test bench install clean sanitize-build sanitize fuzz
 
 all: build
 
@@ -25,6 +31,20 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DFIRELOG_SANITIZE=ON
+
+sanitize-build: setup $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	scripts/fuzz $(SANITIZE_BUILD) 10
+
+fuzz: sanitize-build
+	scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
+
 # The benchmarks run on a Release build of their own.
 BENCH_BUILD ?= build-release
 
@@ -39,4 +59,4 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)

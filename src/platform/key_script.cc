@@ -47,6 +47,16 @@ std::optional<ScriptStep> named_step(std::string_view name) {
 
 KeyScriptResult parse_key_script(std::string_view text) {
   KeyScriptResult out;
+  // Adds `count` of `step`; false (with the script refused) past the limit.
+  auto add = [&out](const ScriptStep& step, size_t count) {
+    if (count > kMaxScriptKeys - out.steps.size()) {
+      out.error = "key script too long: more than " + std::to_string(kMaxScriptKeys) + " keys";
+      out.steps.clear();
+      return false;
+    }
+    out.steps.insert(out.steps.end(), count, step);
+    return true;
+  };
   size_t i = 0;
   while (i < text.size()) {
     char c = text[i];
@@ -55,7 +65,7 @@ KeyScriptResult parse_key_script(std::string_view text) {
       continue;
     }
     if (c != '{') {
-      out.steps.push_back(key(c));
+      if (!add(key(c), 1)) return out;
       ++i;
       continue;
     }
@@ -84,7 +94,7 @@ KeyScriptResult parse_key_script(std::string_view text) {
       out.error = "unknown key name in key script: {" + std::string(name) + "}";
       return out;
     }
-    for (int n = 0; n < count; ++n) out.steps.push_back(*step);
+    if (!add(*step, static_cast<size_t>(count))) return out;
   }
   return out;
 }

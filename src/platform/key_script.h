@@ -6,6 +6,7 @@
 // {SNAP} to record the screen, {#any text} as a comment.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ struct KeyScriptResult {
   std::vector<ScriptStep> steps;
   std::string error;  // empty when the script parsed
 };
+
+// A script of more keys than this, repeats counted out, is refused: a
+// repeat count mistyped by a few digits must not take the machine's memory.
+inline constexpr size_t kMaxScriptKeys = 1'000'000;
 
 KeyScriptResult parse_key_script(std::string_view text);
 
