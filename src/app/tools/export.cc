@@ -10,6 +10,7 @@
 #include "shared/records/ems_record.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/incident_records.h"
+#include "shared/records/journal.h"
 #include "shared/records/master_info.h"
 #include "shared/records/master_records.h"
 #include "shared/records/registry.h"
@@ -35,10 +36,13 @@ struct Records {
   }
 };
 
-Status read_records(const Directory& dir, const FileDef& kind, Records& records) {
+Status read_records(const Directory& dir, const FileDef& kind, Records& records,
+                    const std::optional<Journal>& journal) {
   records.length = kind.record_length;
   Status s = dir.read_whole(kind.data_name, records.bytes);
-  return s.is_not_found() ? Status::ok() : s;
+  if (!s.is_ok() && !s.is_not_found()) return s;
+  if (journal) apply_journal(*journal, kind.data_name, records.bytes);
+  return Status::ok();
 }
 
 std::string integer_text(long long n) { return std::to_string(n); }
@@ -72,13 +76,15 @@ class Vocabulary {
       return s;
     }
     Records masters;
-    if (Status s = read_records(dir, kMutualAidFile, masters); !s.is_ok()) return s;
+    if (Status s = read_records(dir, kMutualAidFile, masters, std::nullopt); !s.is_ok()) return s;
     for (size_t k = 0; k < masters.count(); ++k) {
       const MasterRecord m = decode_master(masters.at(k));
       if (!m.deleted()) departments_.emplace(m.id_number, trim_blanks(m.name));
     }
     Records codes;
-    if (Status s = read_records(dir, kCodeDescriptionFile, codes); !s.is_ok()) return s;
+    if (Status s = read_records(dir, kCodeDescriptionFile, codes, std::nullopt); !s.is_ok()) {
+      return s;
+    }
     for (size_t k = 0; k < codes.count(); ++k) {
       CodeDescriptionRecord group = decode_code_description(codes.at(k));
       groups_.emplace(group.group_key, std::move(group));
@@ -369,11 +375,15 @@ Status gather_export(const Directory& dir, const ExportSettings& settings,
   tables.clear();
   Vocabulary words;
   if (Status s = words.load(dir); !s.is_ok()) return s;
+  // An import cut off in the middle is read as the next start of the suite
+  // finishes it, so that its reports come whole or not at all.
+  std::optional<Journal> journal;
+  if (Status s = read_journal(dir, journal); !s.is_ok()) return s;
   Records responses, incidents, attendance, patients;
-  if (Status s = read_records(dir, kResponseFile, responses); !s.is_ok()) return s;
-  if (Status s = read_records(dir, kIncidentFile, incidents); !s.is_ok()) return s;
-  if (Status s = read_records(dir, kAttendanceFile, attendance); !s.is_ok()) return s;
-  if (Status s = read_records(dir, kEmsPatientFile, patients); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kResponseFile, responses, journal); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kIncidentFile, incidents, journal); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kAttendanceFile, attendance, journal); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kEmsPatientFile, patients, journal); !s.is_ok()) return s;
 
   std::map<std::string, std::string_view> incident_of;
   for (size_t k = 0; k < incidents.count(); ++k) {

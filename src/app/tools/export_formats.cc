@@ -249,6 +249,10 @@ Status sqlite_database(const std::vector<ExportTable>& tables, std::string& byte
 
 int run_export(const Directory& dir, const ExportSettings& settings, std::ostream& out,
                std::ostream& err) {
+  if (!dir.files().is_directory(dir.root())) {
+    err << "firelog: export: there is no data directory " << dir.root().string() << "\n";
+    return 1;
+  }
   std::vector<ExportTable> tables;
   if (Status s = gather_export(dir, settings, tables); !s.is_ok()) {
     err << "firelog: export: " << s.message() << "\n";

@@ -25,10 +25,14 @@ IndexEntry decode_index_entry(std::string_view entry, int entry_length) {
   IndexEntry out;
   out.key =
       blank_fill(entry.substr(0, std::min(key_width, entry.size())), static_cast<int>(key_width));
-  if (entry.size() > key_width) {
-    out.record_number = parse_record_number(entry.substr(key_width, kRecordNumberWidth));
-  }
+  out.record_number = index_entry_number(entry, entry_length);
   return out;
+}
+
+std::int64_t index_entry_number(std::string_view entry, int entry_length) {
+  const size_t key_width = static_cast<size_t>(std::max(index_key_width(entry_length), 0));
+  if (entry.size() <= key_width) return 0;
+  return parse_record_number(entry.substr(key_width, kRecordNumberWidth));
 }
 
 std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length) {

@@ -41,6 +41,8 @@ struct IndexEntry {
 // six digits. A record number that is not six digits reads as 0, which
 // names no record.
 IndexEntry decode_index_entry(std::string_view entry, int entry_length);
+// The record number of decode_index_entry alone.
+std::int64_t index_entry_number(std::string_view entry, int entry_length);
 // The entry_length - 2 bytes of an entry: the key fitted to the key width,
 // the record number as six zero-filled digits.
 std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length);

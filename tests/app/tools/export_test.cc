@@ -348,6 +348,42 @@ TEST_F(ExportTest, TheDateRangeChoosesByCallDate) {
   EXPECT_EQ(reports_of_json(json.out), october);
 }
 
+// Export reads beside a session of the suite, which holds the directory's
+// lock, and reads an import that was cut off as the next start finishes it.
+TEST_F(ExportTest, ExportReadsBesideTheSuiteAndSeesACutOffImportFinished) {
+  ASSERT_TRUE(files_
+                  .write_whole("/in.csv",
+                               "report_number,call_date,situation_found,stations\n"
+                               "9001-00,880502,11,1\n9002-00,880502,32,\n")
+                  .is_ok());
+  files_.stop_after_write(3);  // the journal and the added incident and response records
+  EXPECT_THROW((void)run_firelog(files_, {"import", "/in.csv", "--data", "/data"}), ProcessStopped);
+  files_.restart();
+  ASSERT_TRUE(files_.exists("/data/FIRELOG.JNL"));
+
+  std::unique_ptr<DirectoryLease> session;
+  ASSERT_TRUE(files_.lock("/data", session).is_ok());
+  testing::ToolRun cut_off = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
+  ASSERT_EQ(cut_off.status, 0) << cut_off.err;
+  const Reports seen = reports_of_json(cut_off.out);
+  ASSERT_TRUE(seen.contains("9001-00"));
+  EXPECT_EQ(seen.at("9001-00").situation_found, "11");
+  EXPECT_EQ(seen.at("9001-00").stations, std::vector<std::string>{"1"});
+  EXPECT_TRUE(seen.contains("9002-00"));
+  session.reset();
+
+  ASSERT_EQ(run_firelog(files_, {"check", "/data", "--repair"}).status, 0);
+  EXPECT_EQ(reports_of_dump(files_), seen);
+}
+
+TEST(ExportOptions, ADataDirectoryThatIsNotThereIsAFailure) {
+  MemFileSystem files;
+  testing::ToolRun said = run_firelog(files, {"export", "--data", "/nowhere", "--format", "json"});
+  EXPECT_EQ(said.status, 1);
+  EXPECT_EQ(said.err, "firelog: export: there is no data directory /nowhere\n");
+  EXPECT_EQ(said.out, "");
+}
+
 TEST(ExportOptions, BadValuesAreUsageErrors) {
   static const struct {
     std::vector<std::string> args;

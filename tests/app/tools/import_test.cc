@@ -295,6 +295,17 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
   }
 }
 
+// A directory in use by a session of the suite is left alone.
+TEST_F(ImportTest, ADirectoryInUseIsLeftAlone) {
+  std::unique_ptr<DirectoryLease> session;
+  ASSERT_TRUE(files_.lock("/data", session).is_ok());
+  const auto before = snapshot(dir_);
+  Said said = import("report_number,call_date\n9001-00,880501\n");
+  EXPECT_EQ(said.status, 1);
+  EXPECT_TRUE(said.err.starts_with("firelog: import: ")) << said.err;
+  EXPECT_EQ(snapshot(dir_), before);
+}
+
 // An import stopped after any one of its writes: nothing is changed before
 // its journal is whole, and from then on the next start of the suite (or
 // check --repair) finishes it, so the files are as an import that ran
@@ -361,11 +372,24 @@ TEST(ImportCrash, AJournalThatNoLongerFitsIsLeftAlone) {
             "firelog: FIRELOG.JNL no longer fits KZR25003.DAT (1145 bytes where it writes 3 at "
             "9999); it is left for a person\n");
   EXPECT_EQ(snapshot(dir), before);
-  ASSERT_TRUE(dir.write_all("FIRELOG.JNL", journal.substr(0, 30)).is_ok());
-  started = run(files, {"--data", "/data", "--type", "{F1}"});
-  EXPECT_EQ(started.status, 1);
-  EXPECT_EQ(started.err,
-            "firelog: FIRELOG.JNL cannot be read: it is cut short; it is left for a person\n");
+  static const struct {
+    std::string journal;
+    const char* why;
+  } kDamaged[] = {
+      {journal.substr(0, 30), "it is cut short"},
+      {"FIRELOG JOURNAL 1\nAPPEND ../../etc/passwd 0 3\nabc\nEND\n",
+       "a change names no file of the suite"},
+      {"FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT x 3\nabc\nEND\n", "a change is garbled"},
+      {"FIRELOG JOURNAL 1\nEND\nmore", "it goes on after its end"},
+  };
+  for (const auto& c : kDamaged) {
+    ASSERT_TRUE(dir.write_all("FIRELOG.JNL", c.journal).is_ok());
+    started = run(files, {"--data", "/data", "--type", "{F1}"});
+    EXPECT_EQ(started.status, 1);
+    EXPECT_EQ(started.err, std::string("firelog: FIRELOG.JNL cannot be read: ") + c.why +
+                               "; it is left for a person\n");
+  }
+  EXPECT_FALSE(files.exists("/etc/passwd"));
 }
 
 // The example of the README goes into the demo data set.
