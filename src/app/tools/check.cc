@@ -116,6 +116,7 @@ std::vector<Finding> DataCheck::check() const {
   check_stray_work_files(findings);
   check_purge_list(purge_list, findings);
   check_journal(findings);
+  check_purge_archive(findings);
   return findings;
 }
 
@@ -526,11 +527,21 @@ Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out
     return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);
-  if (status.is_ok()) status = repair_indexes(findings, out);
-  for (const Finding* f : with_mend(findings, Mend::kSetCounter)) {
+  if (status.is_ok()) status = finish_purges(findings, out);
+  // A file whose cut-off purge was finished has lost its marked records and
+  // has fresh indexes: what was found of them is mended already.
+  std::vector<Finding> rest;
+  for (const Finding& f : findings) {
+    const bool rebuilt = std::any_of(findings.begin(), findings.end(), [&](const Finding& p) {
+      return p.mend == Mend::kFinishPurge && p.kind == f.kind;
+    });
+    if (!rebuilt || f.mend == Mend::kSetCounter) rest.push_back(f);
+  }
+  if (status.is_ok()) status = repair_indexes(rest, out);
+  for (const Finding* f : with_mend(rest, Mend::kSetCounter)) {
     if (status.is_ok()) status = set_counter(*f->kind, out);
   }
-  if (status.is_ok()) status = repair_purge_list(findings, out);
+  if (status.is_ok()) status = repair_purge_list(rest, out);
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {
@@ -63,13 +64,45 @@ Status appendable(const RecordFile& file) {
                             " firelog check has been run");
 }
 
-Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
+namespace {
+
+Status write_accounted(RecordFile& file, std::int64_t r, std::string_view record,
+                       const AuditKind* what) {
   if (r < 1 || r > file.record_count() + 1) {
     return Status::invalid("record " + std::to_string(r) + " lies beyond the end of " +
                            file.path().string() + " (" + std::to_string(file.record_count()) +
                            " records)");
   }
-  return file.write(r, record);
+  AuditLog* log = audit_log_of(file);
+  const FileDef* kind = log ? find_file(file.path().filename().string()) : nullptr;
+  if (!kind || !audited(*kind)) return file.write(r, record);
+
+  std::string before;
+  const bool added = !file.read(r, before);
+  if (Status s = file.write(r, record); !s.is_ok()) return s;
+  std::string after;
+  if (!file.read(r, after)) return Status::io_error("cannot read back " + file.path().string());
+  AuditKind kind_of_write = AuditKind::kChange;
+  if (what) {
+    kind_of_write = *what;
+  } else if (added) {
+    kind_of_write = AuditKind::kAdd;
+  } else if (kind->is_marked(after) && !kind->is_marked(before)) {
+    kind_of_write = AuditKind::kDelete;
+  } else if (kind->is_marked(before) && !kind->is_marked(after)) {
+    kind_of_write = AuditKind::kUndelete;
+  }
+  return log->record_written(*kind, kind_of_write, r, added ? "" : before, after);
+}
+
+}  // namespace
+
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
+  return write_accounted(file, r, record, nullptr);
+}
+
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record, AuditKind what) {
+  return write_accounted(file, r, record, &what);
 }
 
 std::int64_t searchable_count(double counter, const RecordFile& index) {
@@ -136,11 +169,12 @@ Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, Contr
   std::string record;
   if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
   record[static_cast<size_t>(kind.mark_position - 1)] = kind.mark_value;
+  // A mark written but not logged is still a mark: it is counted.
   Status status = write_record(data, r, record);
-  if (!status.is_ok()) return status;
+  if (!status.is_ok() && !is_audit_failure(status)) return status;
   if (kind.counter > 0) counters.e(kind.counter) -= 1;
   *newly_marked = true;
-  return Status::ok();
+  return status;
 }
 
 Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& file) {
@@ -197,6 +231,16 @@ std::string IndexedFile::part_record_file() const {
 }
 
 Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::int64_t* number) {
+  return append(blank_fill(record, kind_->written_length), counters, number, nullptr);
+}
+
+Status IndexedFile::add_whole(std::string_view record, ControlRecord& counters,
+                              std::int64_t* number, AuditKind what) {
+  return append(blank_fill(record, kind_->record_length), counters, number, &what);
+}
+
+Status IndexedFile::append(std::string bytes, ControlRecord& counters, std::int64_t* number,
+                           const AuditKind* what) {
   const std::int64_t r = data_.record_count() + 1;
   if (r > kRecordNumberLimit) {
     return Status::invalid(std::string(kind_->data_name) + " is full: it holds " +
@@ -212,7 +256,6 @@ Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::i
                                 " has records; the index must be rebuilt before adding");
     }
   }
-  std::string bytes = blank_fill(record, kind_->written_length);
   if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
   for (size_t k = 0; k < indexes_.size(); ++k) {
     const IndexDef& index = kind_->indexes[k];
@@ -220,11 +263,11 @@ Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::i
         indexes_[k], r, encode_index_entry(build_key(index, bytes), r, index.entry_length));
     if (!status.is_ok()) return status;
   }
-  Status status = write_record(data_, r, bytes);
-  if (!status.is_ok()) return status;
+  Status status = write_accounted(data_, r, bytes, what);
+  if (!status.is_ok() && !is_audit_failure(status)) return status;
   if (kind_->counter > 0) counters.e(kind_->counter) += 1;
   *number = r;
-  return Status::ok();
+  return status;
 }
 
 }  // namespace firelog
