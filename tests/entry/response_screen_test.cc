@@ -321,10 +321,11 @@ TEST_F(ResponseScreenTest, ASaveThatCannotBeWrittenSaysSoAndNotesTheReasonForSta
   files.fail_writes_of("/data/KZR25003.DAT");
 
   RunResult r = run_keys(data, "LOGPOST", select_keys("12", "3") + "105453" + kSave);
-  // The file is named beside "DATA CORRECT" and entry starts again at the
-  // first field with the changes kept for another try; the reason waits
-  // for standard error.
-  EXPECT_EQ(r.at(24, 1, 30), "CANNOT WRITE KZR25003.DAT     ");
+  // The file is named beside "DATA CORRECT", whose "Y" has not been taken,
+  // and entry starts again at the first field with the changes kept for
+  // another try; the reason waits for standard error.
+  EXPECT_EQ(r.row(24),
+            screen_row({{1, "CANNOT WRITE KZR25003.DAT"}, {31, "DATA CORRECT (Y/N) _"}}));
   EXPECT_EQ(r.at(4, 76, 5), "05:45");
   EXPECT_EQ(r.screen->cursor_row(), 4);
   EXPECT_EQ(r.screen->cursor_column(), 76);
