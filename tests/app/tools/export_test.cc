@@ -338,6 +338,40 @@ TEST_F(ExportTest, TheDatabaseIsKeyedByReportAndIndexedForAnalysts) {
   EXPECT_TRUE(db.query("SELECT * FROM reports WHERE report_number = '1005-00'").empty());
 }
 
+// A report whose incident record is marked deleted has the incident's
+// columns empty: numbers null, not zero, and still numbers in the others.
+TEST_F(ExportTest, AReportWithoutItsIncidentHasNoIncidentValues) {
+  std::unique_ptr<OpenFile> file;
+  ASSERT_TRUE(files_.open("/data/KZR04001.DAT", file).is_ok());
+  std::string number;
+  ASSERT_TRUE(file->read_at(1 * 450, 8, number).is_ok());
+  ASSERT_EQ(number, "1002  00");
+  ASSERT_TRUE(file->write_at(1 * 450 + 438, "X").is_ok());
+
+  testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json reports = nlohmann::json::parse(json.out).at("reports");
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_EQ(reports[1].at("report_number"), "1002-00");
+  EXPECT_TRUE(reports[1].at("personnel_responding").is_null());
+  EXPECT_EQ(reports[1].at("situation_found"), "");
+  EXPECT_EQ(reports[1].at("situation_found_description"), "");
+  EXPECT_TRUE(reports[2].at("personnel_responding").is_number());
+
+  ASSERT_EQ(run_firelog(files_,
+                        {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"})
+                .status,
+            0);
+  std::string image;
+  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
+  const Rows types = Database(image).query(
+      "SELECT report_number, typeof(personnel_responding) AS t FROM reports "
+      "WHERE report_number IN ('1002-00', '1003-00') ORDER BY report_number");
+  ASSERT_EQ(types.size(), 2u);
+  EXPECT_EQ(types[0].at("t"), "null");
+  EXPECT_EQ(types[1].at("t"), "integer");
+}
+
 // --from and --to choose by call date, both days included.
 TEST_F(ExportTest, TheDateRangeChoosesByCallDate) {
   const Reports october = reports_of_dump(files_, "871001", "871031");
