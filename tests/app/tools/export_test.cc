@@ -243,12 +243,19 @@ class ExportTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(run_firelog(files_, {"seed", "/data", "--reports", "40"}).status, 0);
     // Report 1005-00 deleted, its purge still pending: not exported.
-    std::unique_ptr<OpenFile> file;
-    ASSERT_TRUE(files_.open("/data/KZR25003.DAT", file).is_ok());
-    std::string number;
-    ASSERT_TRUE(file->read_at(4 * 1145, 8, number).is_ok());
-    ASSERT_EQ(number, "1005  00");
-    ASSERT_TRUE(file->write_at(4 * 1145 + 929, "D").is_ok());
+    mark("KZR25003.DAT", 1145, 5, "1005  00", 930, "D");
+  }
+  // Puts `mark` at `position` of record `r` of `file`, which holds report
+  // `number`.
+  void mark(const std::string& file, int length, int r, const std::string& number, int position,
+            std::string_view mark) {
+    std::unique_ptr<OpenFile> open;
+    ASSERT_TRUE(files_.open("/data/" + file, open).is_ok());
+    std::string stored;
+    const auto start = static_cast<std::uint64_t>((r - 1) * length);
+    ASSERT_TRUE(open->read_at(start, 8, stored).is_ok());
+    ASSERT_EQ(stored, number);
+    ASSERT_TRUE(open->write_at(start + static_cast<std::uint64_t>(position - 1), mark).is_ok());
   }
   std::map<std::string, std::string> snapshot() {
     std::vector<std::string> names;
@@ -341,12 +348,7 @@ TEST_F(ExportTest, TheDatabaseIsKeyedByReportAndIndexedForAnalysts) {
 // A report whose incident record is marked deleted has the incident's
 // columns empty: numbers null, not zero, and still numbers in the others.
 TEST_F(ExportTest, AReportWithoutItsIncidentHasNoIncidentValues) {
-  std::unique_ptr<OpenFile> file;
-  ASSERT_TRUE(files_.open("/data/KZR04001.DAT", file).is_ok());
-  std::string number;
-  ASSERT_TRUE(file->read_at(1 * 450, 8, number).is_ok());
-  ASSERT_EQ(number, "1002  00");
-  ASSERT_TRUE(file->write_at(1 * 450 + 438, "X").is_ok());
+  mark("KZR04001.DAT", 450, 2, "1002  00", 439, "X");
 
   testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
   ASSERT_EQ(json.status, 0) << json.err;
