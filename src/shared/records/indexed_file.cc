@@ -115,11 +115,17 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
   const std::int64_t n = std::min(count, index.record_count());
   if (n <= 0) return {-1, 1};
 
+  // An entry read is a whole entry, so its key is its first key-width bytes.
+  const size_t key_width = static_cast<size_t>(std::max(index_key_width(entry_length), 0));
   std::string bytes;
-  IndexEntry entry;
+  struct {
+    std::string_view key;
+    std::int64_t record_number = 0;
+  } entry;
   auto read_entry = [&](std::int64_t k) {
     if (!index.read(k, bytes)) return false;
-    entry = decode_index_entry(bytes, entry_length);
+    entry.key = std::string_view(bytes).substr(0, key_width);
+    entry.record_number = index_entry_number(bytes, entry_length);
     return true;
   };
 
