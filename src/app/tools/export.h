@@ -52,7 +52,9 @@ struct ExportTable {
   std::string name;
   std::vector<std::string> columns;
   std::vector<ValueType> types;
-  // Each value as text: integers and reals in decimal.
+  // Each value as text: integers and reals in decimal; empty for a value
+  // the report has no record for (a number missing in CSV, null in JSON
+  // and SQLite).
   std::vector<std::vector<std::string>> rows;
 };
 

@@ -59,9 +59,19 @@ Status make_change(const Directory& dir, const JournalChange& change) {
   return file->sync();
 }
 
+// A change that cannot be made (a full disk, say) keeps the journal for
+// the next start; one that no longer fits is already worded for a person.
 Status make_changes(const Directory& dir, const Journal& journal) {
   for (const JournalChange& change : journal.changes) {
-    if (Status s = make_change(dir, change); !s.is_ok()) return s;
+    Status s = make_change(dir, change);
+    if (s.code() == Status::Code::kCorruption) return s;
+    if (!s.is_ok()) {
+      std::string why = "the changes of " + std::string(kJournalFile) + " cannot all be made (" +
+                        change.name + ": " + reason_of(s) +
+                        "); it is kept, and the next start makes them";
+      return s.is_volume_full() ? Status::volume_full(std::move(why))
+                                : Status::io_error(std::move(why));
+    }
   }
   return dir.remove(kJournalFile);
 }
