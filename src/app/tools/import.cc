@@ -11,6 +11,7 @@
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
@@ -581,6 +582,17 @@ Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome&
   if (Status s = raise_counter(dir, kResponseFile, count, journal); !s.is_ok()) return s;
   if (Status s = commit_journal(dir, journal); !s.is_ok()) return s;
   for (const BuiltRow& row : rows) outcome.reports.push_back(row.report_number);
+  if (AuditLog* log = audit_log_of(dir)) {
+    log->hold();
+    for (std::int64_t k = 0; k < count; ++k) {
+      const BuiltRow& row = rows[static_cast<size_t>(k)];
+      log->record_written(kIncidentFile, AuditKind::kImport, incidents.records() + k + 1, "",
+                          row.incident);
+      log->record_written(kResponseFile, AuditKind::kImport, responses.records() + k + 1, "",
+                          row.response);
+    }
+    log->release();
+  }
   return Status::ok();
 }
 
