@@ -127,7 +127,9 @@ Status parse_journal(std::string_view text, Journal& journal) {
     if (change.name.empty() || change.name.find('/') != std::string::npos) {
       return damaged("a change names no file of the directory");
     }
-    if (text.size() - at < size + 1 || text[at + size] != '\n') return damaged("it is cut short");
+    // The bytes and their line end must lie within the text (counted so
+    // that no size, however large, wraps round).
+    if (size >= text.size() - at || text[at + size] != '\n') return damaged("it is cut short");
     change.bytes = std::string(text.substr(at, size));
     at += size + 1;
     journal.changes.push_back(std::move(change));
