@@ -8,6 +8,7 @@
 #include "app/programs.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
+#include "app/tools/export.h"
 #include "app/tools/import.h"
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
@@ -190,6 +191,8 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
+    case Command::kExport:
+      return run_export(Directory(files, resolve_data_directory(o)), o.exporting, out, err);
     case Command::kImport:
       return run_import(Directory(files, resolve_data_directory(o)), *o.target, out, err);
     case Command::kSuite:

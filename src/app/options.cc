@@ -19,6 +19,8 @@ const char kUsage[] =
     "       firelog pdf IN OUT\n"
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "       firelog import FILE.csv [--data DIR]\n"
+    "       firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]\n"
+    "                      [--format csv|json|sqlite] [--output PATH]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -63,7 +65,13 @@ const char kUsage[] =
     "  import FILE.csv   add the calls of FILE.csv (one row per call, a header row\n"
     "                    naming the columns; see README) to the data directory as\n"
     "                    incident and response records; with any problem in the\n"
-    "                    file every problem is listed and nothing is written\n";
+    "                    file every problem is listed and nothing is written\n"
+    "  export            write every live report of the data directory with its\n"
+    "                    lines and the code descriptions, called from --from to\n"
+    "                    --to (YYMMDD), as CSV files in the folder --output\n"
+    "                    (default firelog-export), one JSON document (--format\n"
+    "                    json; default standard output) or an SQLite database\n"
+    "                    (--format sqlite; default firelog-export.db)\n";
 
 namespace {
 
@@ -72,7 +80,8 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"check", Command::kCheck},
                                                            {"pdf", Command::kPdf},
                                                            {"print-spool", Command::kPrintSpool},
-                                                           {"import", Command::kImport}};
+                                                           {"import", Command::kImport},
+                                                           {"export", Command::kExport}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -95,7 +104,8 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 
 // Whether `command` takes names of files or directories after it.
 bool takes_names(Command command) {
-  return command != Command::kSuite && command != Command::kPrintSpool;
+  return command != Command::kSuite && command != Command::kPrintSpool &&
+         command != Command::kExport;
 }
 
 }  // namespace
@@ -206,6 +216,30 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--raw") {
       if (!belongs(a, o.command == Command::kDump)) return out;
       o.raw = true;
+    } else if (a == "--from" || a == "--to") {
+      if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
+      auto n = whole_number(*v, 999999);
+      const Date date = Date::from_yymmdd(n ? static_cast<double>(*n) : 0);
+      if (!n || v->size() != 6 || !date.is_valid()) {
+        out.error = a + " takes a date YYMMDD, not \"" + *v + "\"";
+        return out;
+      }
+      (a == "--from" ? o.exporting.from : o.exporting.to) = date;
+    } else if (a == "--format") {
+      if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
+      if (*v == "csv") {
+        o.exporting.format = ExportFormat::kCsv;
+      } else if (*v == "json") {
+        o.exporting.format = ExportFormat::kJson;
+      } else if (*v == "sqlite") {
+        o.exporting.format = ExportFormat::kSqlite;
+      } else {
+        out.error = "--format takes csv, json or sqlite, not \"" + *v + "\"";
+        return out;
+      }
+    } else if (a == "--output") {
+      if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
+      o.exporting.output = *v;
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;
@@ -231,6 +265,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     out.error = "pdf needs a printed text file and the PDF file to make";
   }
   if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
+  if (o.command == Command::kExport && o.exporting.from && o.exporting.to &&
+      *o.exporting.to < *o.exporting.from) {
+    out.error = "--to comes before --from";
+  }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";
   }

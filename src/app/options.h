@@ -9,6 +9,8 @@
 //   firelog pdf IN OUT
 //   firelog print-spool [--data DIR] [--printer DEST]
 //   firelog import FILE.csv [--data DIR]
+//   firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]
+//                  [--format csv|json|sqlite] [--output PATH]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -19,12 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/tools/export.h"
 #include "app/tools/seed.h"
 #include "shared/program_names.h"
 
 namespace firelog {
 
-enum class Command { kSuite, kSeed, kDump, kCheck, kPdf, kPrintSpool, kImport };
+enum class Command { kSuite, kSeed, kDump, kCheck, kPdf, kPrintSpool, kImport, kExport };
 
 // --drive X=DIR[:removable]
 struct DriveOption {
@@ -55,6 +58,7 @@ struct Options {
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
   bool repair = false;                          // check --repair
+  ExportSettings exporting;                     // export --from, --to, --format, --output
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

@@ -82,6 +82,9 @@ class VolumeKeys : public Console {
   void move(int row, int column) override { inner_.move(row, column); }
   void show_cursor(bool visible) override { inner_.show_cursor(visible); }
   void write(std::string_view text, Attr attr) override { inner_.write(text, attr); }
+  std::string text_at(int row, int column, int length) const override {
+    return inner_.text_at(row, column, length);
+  }
   void flush() override { inner_.flush(); }
   bool headless() const override { return inner_.headless(); }
 

@@ -89,6 +89,10 @@ class Console {
   // Writes at the cursor without a line feed; the cursor ends after the
   // text. Text past column 80 is dropped; nothing ever scrolls.
   virtual void write(std::string_view text, Attr attr = Attr::kNormal) = 0;
+  // What the screen shows of `length` columns of `row` from `column`, as a
+  // person sees it (hidden characters as blanks); the programs read back a
+  // field to put it back as it stood.
+  virtual std::string text_at(int row, int column, int length) const = 0;
   // Waits for the next key. Function keys arrive as the characters that
   // program_function_keys gave them; letters as capitals unless lower case
   // is let through.

@@ -26,4 +26,14 @@ int ScreenCells::write(std::string_view text, Attr attr) {
   return written;
 }
 
+std::string ScreenCells::text(int row, int column, int length) const {
+  std::string out;
+  for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+    const Cell& cell = at(row, c);
+    const bool shown = cell.attr != Attr::kHidden && static_cast<unsigned char>(cell.ch) >= 0x20;
+    out += shown ? cell.ch : ' ';
+  }
+  return out;
+}
+
 }  // namespace firelog

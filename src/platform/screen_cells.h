@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -29,6 +30,9 @@ class ScreenCells {
   int write(std::string_view text, Attr attr);
 
   const Cell& at(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // What a person sees of `length` cells of `row` from `column` (cut at
+  // column 80): hidden characters and control characters as blanks.
+  std::string text(int row, int column, int length) const;
   int row() const { return row_; }
   int column() const { return column_; }
   bool cursor_visible() const { return cursor_visible_; }

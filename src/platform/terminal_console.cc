@@ -170,6 +170,9 @@ class TerminalConsole : public Console {
   void move(int row, int column) override { cells_.move(row, column); }
   void show_cursor(bool visible) override { cells_.show_cursor(visible); }
   void write(std::string_view text, Attr attr = Attr::kNormal) override;
+  std::string text_at(int row, int column, int length) const override {
+    return cells_.text(row, column, length);
+  }
   Key read_key() override;
   void flush() override;
 

@@ -32,19 +32,7 @@ void VirtualConsole::push_script(const std::vector<ScriptStep>& steps) {
   script_.insert(script_.end(), steps.begin(), steps.end());
 }
 
-std::string VirtualConsole::row_text(int row) const {
-  std::string out(kScreenColumns, ' ');
-  for (int c = 0; c < kScreenColumns; ++c) {
-    const ScreenCells::Cell& cell = cells_.at(row, c + 1);
-    out[c] = cell.attr == Attr::kHidden ? ' ' : cell.ch;
-    if (static_cast<unsigned char>(out[c]) < 0x20) out[c] = ' ';
-  }
-  return out;
-}
-
-std::string VirtualConsole::text_at(int row, int column, int length) const {
-  return row_text(row).substr(column - 1, length);
-}
+std::string VirtualConsole::row_text(int row) const { return cells_.text(row, 1, kScreenColumns); }
 
 std::string VirtualConsole::dump(const std::string& program) const {
   std::string out;

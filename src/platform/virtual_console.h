@@ -37,8 +37,9 @@ class VirtualConsole : public Console {
 
   // What a person sees: hidden characters show as blanks.
   std::string row_text(int row) const;  // exactly 80 characters
-  // A piece of a row: `length` characters from `column`.
-  std::string text_at(int row, int column, int length) const;
+  std::string text_at(int row, int column, int length) const override {
+    return cells_.text(row, column, length);
+  }
   Attr attr_at(int row, int column) const { return cells_.at(row, column).attr; }
   int cursor_row() const { return cells_.row(); }
   int cursor_column() const { return cells_.column(); }

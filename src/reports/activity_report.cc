@@ -12,25 +12,24 @@
 namespace firelog {
 namespace {
 
-// The label of an alarm type code: call titles 1-5, 6 the ambulance, any
-// other code nothing.
+// The label of a code of the master information's names: codes 1-5 give
+// names 1-5, code 6 gives `sixth`, any other code nothing.
+std::string label_of(const std::array<std::string, 5>& names, float code, std::string_view sixth) {
+  if (code >= 1 && code <= 5) return names[static_cast<size_t>(code) - 1];
+  if (code == 6) return std::string(sixth);
+  return {};
+}
+
+// The alarm type (call titles, 6 the ambulance), the police department
+// present and the hospital a patient was taken to (6 another).
 std::string alarm_label(const MasterInfoRecord& master, float code) {
-  if (code >= 1 && code <= 5) return master.call_titles[static_cast<size_t>(code) - 1];
-  if (code == 6) return "AMBULANCE";
-  return {};
+  return label_of(master.call_titles, code, "AMBULANCE");
 }
-
-// The label of a police department present: names 1-5, 6 another.
 std::string police_label(const MasterInfoRecord& master, float code) {
-  if (code >= 1 && code <= 5) return master.pd_names[static_cast<size_t>(code) - 1];
-  if (code == 6) return "OTHER";
-  return {};
+  return label_of(master.pd_names, code, "OTHER");
 }
-
 std::string hospital_label(const MasterInfoRecord& master, float code) {
-  if (code >= 1 && code <= 5) return master.hospital_names[static_cast<size_t>(code) - 1];
-  if (code == 6) return "OTHER";
-  return {};
+  return label_of(master.hospital_names, code, "OTHER");
 }
 
 std::string condition_label(float code) {

@@ -26,8 +26,10 @@ Leave leave_of(int exit_code) {
 }  // namespace
 
 Leave take_number(FieldEditors& editors, const EntryField& field, float& value) {
+  // A refused "-" puts the field back as it stood before the clerk typed.
+  const std::string stood = editors.console().text_at(field.row, field.column, field.width);
   value = edit_unsigned_number(editors, field.row, field.column, field.width, field.minimum,
-                               field.maximum, value);
+                               field.maximum, value, stood);
   return leave_of(editors.exit_code);
 }
 

@@ -66,8 +66,8 @@ enum class Leave {
 
 // Runs edit_number on `field` with `value` as its current value and gives
 // the value as the clerk left it. A number ended with "-" would be negative,
-// which no detail field accepts: the field is taken again with the value it
-// had.
+// which no detail field accepts: the field is shown again as it stood and
+// taken again with the value it had.
 Leave take_number(FieldEditors& editors, const EntryField& field, float& value);
 
 // Runs edit_text (edit_code for a field in capitals) on `field` with

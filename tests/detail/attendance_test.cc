@@ -362,6 +362,19 @@ TEST_F(AttendanceTest, FieldsTakenAgainAndF2) {
   }
 }
 
+TEST_F(AttendanceTest, ARefusedMinusPutsTheFieldBackAsItStood) {
+  static const RefusedMinus cases[] = {
+      // An empty prompt stays empty.
+      {"A12-", 9, 41, "______-__", "9,41"},
+      {"A123{ENTER}4{ENTER}7-", 9, 57, "_____", "9,57"},
+      // A stored month, typed over and then refused.
+      {"C123{ENTER}4{ENTER}12{ENTER}8-", 14, 11, "03-15-24", "14,11"},
+      // The minutes of the T/D time after its hours were changed.
+      {"C123{ENTER}4{ENTER}12{ENTER}{ENTER*7}08-", 14, 64, " 8:15", "14,67"},
+  };
+  for (const RefusedMinus& c : cases) expect_refused_minus(c);
+}
+
 TEST_F(AttendanceTest, ReportWithoutIncidentRecordHasTheDateAndTimeEntered) {
   RunResult r =
       run("A5{ENTER}0{ENTER}7{ENTER}{SNAP}{ENTER}{F2}0315240905{SNAP}ODE1{ENTER}0830F/FY{F1}");

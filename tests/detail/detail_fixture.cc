@@ -57,6 +57,16 @@ void DetailProgramTest::expect_run(std::string_view keys, bool sorted, const std
   expect_files(data, index, records);
 }
 
+void DetailProgramTest::expect_refused_minus(const RefusedMinus& c) {
+  SCOPED_TRACE(c.keys);
+  RunResult r = run(std::string(c.keys) + "{SNAP}");
+  ASSERT_EQ(r.snaps.size(), 2u);
+  const std::string_view shown = c.shown;
+  EXPECT_EQ(snap_row(r.snaps[0], c.row).substr(static_cast<size_t>(c.column - 1), shown.size()),
+            shown);
+  EXPECT_EQ(snap_cursor(r.snaps[0]), c.cursor);
+}
+
 void DetailProgramTest::expect_cursor_only(std::string_view keys, std::string_view cursor,
                                            OnF1 on_f1) {
   RunResult r = run(std::string(keys) + "{SNAP}{F1}");

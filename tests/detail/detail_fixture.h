@@ -94,6 +94,18 @@ class DetailProgramTest : public ::testing::Test {
   void expect_cursor_only(std::string_view keys, std::string_view cursor,
                           OnF1 on_f1 = OnF1::kLeaves);
 
+  // Keys that end with a "-" in a number field, which refuses it: the field
+  // is back as it stood, `shown` at (row, column), with the cursor in it at
+  // `cursor` ("ROW,COL").
+  struct RefusedMinus {
+    const char* keys;
+    int row;
+    int column;
+    const char* shown;  // the field, and what follows it on the row
+    const char* cursor;
+  };
+  void expect_refused_minus(const RefusedMinus& c);
+
   // `add_keys` add a detail, up to "Y" at "DATA CORRECT", while the detail
   // file, then its index, ends in part of a record: each time the addition
   // is refused with the damaged file and `firelog check` named on the

@@ -210,6 +210,17 @@ TEST_F(EmsPatientsTest, ChangeShowsThePatientAsStored) {
   EXPECT_EQ(snap_cursor(s), "9,40");
 }
 
+TEST_F(EmsPatientsTest, ARefusedMinusPutsTheFieldBackAsItStood) {
+  static const RefusedMinus cases[] = {
+      {"A123{ENTER}0-", 7, 48, "__", "7,48"},
+      {"A123{ENTER}4{ENTER}2-", 7, 57, "___", "7,57"},
+      // The stored age, typed over and then refused.
+      {"C123{ENTER}4{ENTER}5{ENTER}{ENTER*6}4-", 12, 63, "45", "12,63"},
+      {"C123{ENTER}4{ENTER}5{ENTER}{ENTER*3}21-", 12, 40, "217-555-1234", "12,40"},
+  };
+  for (const RefusedMinus& c : cases) expect_refused_minus(c);
+}
+
 TEST_F(EmsPatientsTest, LeavingRebuildsSortsOrGoesStraightBack) {
   // Patient 5 changed: age 46; the bytes after position 118 stay.
   const std::string changed = record_of(120, {{1, "123   04005DOE, JOHN"},

@@ -363,5 +363,40 @@ TEST_F(ReportPage, EmsPatientDetails) {
   EXPECT_EQ(patients.report_number(), "1002  00");
 }
 
+// Fourteen patients pass the page's 57 lines (4 for the heading, 4 for each
+// patient): the section goes on on a new sheet under line 2 of the report
+// and its own heading again.
+TEST_F(ReportPage, EmsPatientsContinueOnANewSheet) {
+  std::vector<std::string> records;
+  std::vector<std::string> keys;
+  std::vector<std::string> names;
+  for (int k = 1; k <= 15; ++k) {
+    std::string number = std::to_string(100 + k);
+    names.push_back("PATIENT " + std::to_string(k));
+    records.push_back(patient_record({.number = number, .name = names.back()}));
+    keys.push_back("1001  00" + number);
+  }
+  testing::WalkFiles files(dir_, "KZR25004.DAT", "KZR25004.IDX", records, keys, 19,
+                           kEmsPatientFile);
+  IndexWalk patients = files.walk();
+  ASSERT_TRUE(patients.advance_to("1001  00"));
+  writer_.start_document();  // the report's first sheet, printed before
+  print_ems_details(writer_, labels_, "1001  00", patients);
+
+  const std::string heading = printed({{6, "EMS PATIENT DETAIL INFORMATION:"}});
+  auto name_line = [](const std::string& name) {
+    return printed({{6, "PATIENT NAME:"}, {20, name}, {52, "REFUSED SERVICE:"}, {69, "NO"}});
+  };
+  const std::vector<std::string> lines = printout();
+  ASSERT_EQ(lines.size(), 2u + 14 * 5 + 5 + 5);
+  EXPECT_EQ(lines[1], heading);
+  EXPECT_EQ(lines[3], name_line(names[0]));
+  EXPECT_EQ(lines[2 + 13 * 5 + 1], name_line(names[13]));
+  const std::vector<std::string> continued(lines.begin() + 2 + 14 * 5,
+                                           lines.begin() + 2 + 14 * 5 + 5);
+  EXPECT_EQ(continued, (std::vector<std::string>{"<FF>", "", kTitle, "", heading}));
+  EXPECT_EQ(lines[2 + 14 * 5 + 5 + 1], name_line(names[14]));
+}
+
 }  // namespace
 }  // namespace firelog

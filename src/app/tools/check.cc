@@ -486,12 +486,12 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
 
 Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {
   // The import's changes first: the other findings may be no more than
-  // changes it had not made yet, and the files are checked again after.
+  // changes it had not made yet, so the rest is mended from a fresh check.
   if (!with_mend(findings, Mend::kFinishJournal).empty()) {
     bool finished = false;
-    Status status = finish_journal(dir_, &finished);
-    if (status.is_ok()) out << kJournalFile << ": the changes of the cut-off import are made\n";
-    return status;
+    if (Status s = finish_journal(dir_, &finished); !s.is_ok()) return s;
+    out << kJournalFile << ": the changes of the cut-off import are made\n";
+    return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);
   if (status.is_ok()) status = repair_indexes(findings, out);

@@ -28,23 +28,11 @@ namespace {
 // The columns every row must have.
 constexpr std::string_view kRequiredColumns[] = {"report_number", "call_date"};
 
-std::string trimmed(std::string_view s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const size_t last = s.find_last_not_of(" \t");
-  return std::string(s.substr(first, last - first + 1));
-}
-
 bool all_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// A stored report number as it is written in the CSV file: "1042-00".
-std::string shown(std::string_view number) {
-  return trimmed(number.substr(0, 6)) + "-" + std::string(number.substr(6));
-}
 
 // Why `value` cannot be stored as text; empty when it can. The records hold
 // one byte a character.
@@ -319,7 +307,7 @@ std::string RowBuilder::write_list(const ReportColumn& c,
         fitted = right_justify(v, f.width);
         const auto& stations = context_.info.station_numbers;
         if (std::find(stations.begin(), stations.end(), fitted) == stations.end() ||
-            trimmed(fitted).empty()) {
+            trim_blanks(fitted).empty()) {
           return in_quotes(v) + " is no station number of the master information";
         }
         break;
@@ -357,7 +345,7 @@ std::string RowBuilder::write_lines(const std::vector<const FieldDef*>& fields,
     lines.push_back(line);
     at = end + 1;
   }
-  while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
+  while (!lines.empty() && trim_blanks(lines.back()).empty()) lines.pop_back();
   if (lines.size() > fields.size()) {
     return "holds " + std::to_string(lines.size()) + " lines where the record has room for " +
            std::to_string(fields.size());
@@ -375,7 +363,7 @@ std::string RowBuilder::write_lines(const std::vector<const FieldDef*>& fields,
 
 void RowBuilder::check_row() {
   const ResponseRecord r = decode_response(response_.record());
-  if (r.alerted_other != 'Y' && !trimmed(r.alerted_other_name).empty()) {
+  if (r.alerted_other != 'Y' && !trim_blanks(r.alerted_other_name).empty()) {
     problem("alerted_other_name", "is given only with alerted_other Y");
   }
   if (r.police_code_2 != 0 && r.police_code_2 == r.police_code_1) {
@@ -389,7 +377,7 @@ void RowBuilder::check_row() {
     }
   }
   const auto given = std::count_if(r.department_ids.begin(), r.department_ids.end(),
-                                   [](const std::string& id) { return !trimmed(id).empty(); });
+                                   [](const std::string& id) { return !trim_blanks(id).empty(); });
   if (given > 0 && r.mutual_aid != 'R' && r.mutual_aid != 'G') {
     problem("department_ids", "are given only with mutual_aid R or G");
   } else if (given > 1 && r.mutual_aid == 'G') {
@@ -475,7 +463,7 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
   std::vector<const ReportColumn*> columns;
   std::map<std::string, int> named;
   for (const std::string& raw : header.fields) {
-    std::string name = trimmed(raw);
+    std::string name = trim_blanks(raw);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     const ReportColumn* column = find_report_column(name);
@@ -510,19 +498,20 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
     }
     RowBuilder builder(context, row.line, problems);
     for (size_t k = 0; k < columns.size(); ++k) {
-      if (columns[k]) builder.fill(*columns[k], trimmed(row.fields[k]));
+      if (columns[k]) builder.fill(*columns[k], trim_blanks(row.fields[k]));
     }
     const std::string number = builder.report_number();
     if (!builder.gave("report_number")) {
       problems.push_back({row.line, "report_number", "missing; every report needs one"});
-    } else if (trimmed(number).empty()) {
+    } else if (trim_blanks(number).empty()) {
       // The value was refused: said above.
     } else if (auto [at, added] = first_line.emplace(number, row.line); !added) {
-      problems.push_back(
-          {row.line, "report_number",
-           shown(number) + " is given again (first on line " + std::to_string(at->second) + ")"});
+      problems.push_back({row.line, "report_number",
+                          report_number_text(number) + " is given again (first on line " +
+                              std::to_string(at->second) + ")"});
     } else if (context.on_file.contains(number)) {
-      problems.push_back({row.line, "report_number", shown(number) + " is already on file"});
+      problems.push_back(
+          {row.line, "report_number", report_number_text(number) + " is already on file"});
     }
     if (!builder.gave("call_date") && named.contains("call_date")) {
       problems.push_back({row.line, "call_date", "missing; every report needs one"});
@@ -637,8 +626,8 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
       << (outcome.reports.size() == 1 ? " report" : " reports") << " from " << csv_path.string()
       << " into " << dir.root().string();
   if (!outcome.reports.empty()) {
-    out << " (" << shown(outcome.reports.front());
-    if (outcome.reports.size() > 1) out << " to " << shown(outcome.reports.back());
+    out << " (" << report_number_text(outcome.reports.front());
+    if (outcome.reports.size() > 1) out << " to " << report_number_text(outcome.reports.back());
     out << ")";
   }
   out << "\n";

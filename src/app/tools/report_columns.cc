@@ -172,4 +172,16 @@ std::vector<const FieldDef*> column_fields(std::span<const FieldDef> layout, con
   return fields;
 }
 
+std::string trim_blanks(std::string_view s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  const size_t last = s.find_last_not_of(" \t");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+std::string report_number_text(std::string_view stored) {
+  if (stored.size() < 8) return trim_blanks(stored);
+  return trim_blanks(stored.substr(0, 6)) + "-" + std::string(stored.substr(6, 2));
+}
+
 }  // namespace firelog

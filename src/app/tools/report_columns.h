@@ -74,4 +74,9 @@ const ReportColumn* find_report_column(std::string_view name);
 std::vector<const FieldDef*> column_fields(std::span<const FieldDef> layout, const ReportColumn& c,
                                            std::string_view stem);
 
+// `s` without blanks (and tabs) at either end.
+std::string trim_blanks(std::string_view s);
+// A stored report number as the columns write it: "1042  00" is "1042-00".
+std::string report_number_text(std::string_view stored);
+
 }  // namespace firelog

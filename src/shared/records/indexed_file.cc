@@ -32,8 +32,19 @@ IndexEntry decode_index_entry(std::string_view entry, int entry_length) {
 }
 
 std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length) {
-  return blank_fill(key, index_key_width(entry_length)) +
-         zero_fill(static_cast<double>(record_number), kRecordNumberWidth);
+  std::string entry = blank_fill(key, index_key_width(entry_length));
+  append_record_number(record_number, entry);
+  return entry;
+}
+
+void append_record_number(std::int64_t record_number, std::string& out) {
+  char digits[kRecordNumberWidth];
+  std::uint64_t n = static_cast<std::uint64_t>(std::max<std::int64_t>(record_number, 0));
+  for (int k = kRecordNumberWidth - 1; k >= 0; --k) {
+    digits[k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  out.append(digits, kRecordNumberWidth);
 }
 
 int read_record(const RecordFile& file, std::int64_t r, std::string& record) {

@@ -44,6 +44,9 @@ IndexEntry decode_index_entry(std::string_view entry, int entry_length);
 // The entry_length - 2 bytes of an entry: the key fitted to the key width,
 // the record number as six zero-filled digits.
 std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length);
+// The record number of an entry, its last six digits zero-filled, added at
+// the end of `out`.
+void append_record_number(std::int64_t record_number, std::string& out);
 
 // Status 0 and record r in `record` when r is a whole record of the file;
 // -1, reading nothing, when r lies beyond the last whole record (bytes of

@@ -143,15 +143,41 @@ Status commit_journal(const Directory& dir, const Journal& journal) {
   return make_changes(dir, journal);
 }
 
-Status finish_journal(const Directory& dir, bool* finished) {
-  *finished = false;
+Status read_journal(const Directory& dir, std::optional<Journal>& journal) {
+  journal.reset();
   std::string text;
   Status read = dir.read_whole(kJournalFile, text);
   if (read.is_not_found()) return Status::ok();
   if (!read.is_ok()) return read;
-  Journal journal;
-  if (Status s = parse_journal(text, journal); !s.is_ok()) return s;
-  if (Status s = make_changes(dir, journal); !s.is_ok()) return s;
+  Journal parsed;
+  if (Status s = parse_journal(text, parsed); !s.is_ok()) return s;
+  journal = std::move(parsed);
+  return Status::ok();
+}
+
+void apply_journal(const Journal& journal, std::string_view name, std::string& bytes) {
+  for (const JournalChange& change : journal.changes) {
+    if (change.name != name) continue;
+    if (change.kind == JournalChange::Kind::kReplace) {
+      bytes = change.bytes;
+      continue;
+    }
+    const std::uint64_t end = change.offset + change.bytes.size();
+    if (bytes.size() < change.offset ||
+        (change.kind == JournalChange::Kind::kAppend && bytes.size() > end)) {
+      continue;
+    }
+    if (bytes.size() < end) bytes.resize(static_cast<size_t>(end));
+    bytes.replace(static_cast<size_t>(change.offset), change.bytes.size(), change.bytes);
+  }
+}
+
+Status finish_journal(const Directory& dir, bool* finished) {
+  *finished = false;
+  std::optional<Journal> journal;
+  if (Status s = read_journal(dir, journal); !s.is_ok()) return s;
+  if (!journal) return Status::ok();
+  if (Status s = make_changes(dir, *journal); !s.is_ok()) return s;
   *finished = true;
   return Status::ok();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,16 @@ Status parse_journal(std::string_view text, Journal& journal);
 // Writes the journal, makes its changes and removes it. A failure after the
 // journal is written leaves it in place for finish_journal.
 Status commit_journal(const Directory& dir, const Journal& journal);
+
+// The journal left by a run that was cut off, when there is one: nullopt
+// without one; a Corruption for one that cannot be read.
+Status read_journal(const Directory& dir, std::optional<Journal>& journal);
+
+// `bytes`, the whole file `name` as read, as the changes of `journal` to
+// that file leave it: how a reader that writes nothing sees the files of an
+// import that was cut off as the next start will finish them. An append
+// that no longer fits (see finish_journal) leaves the bytes as they are.
+void apply_journal(const Journal& journal, std::string_view name, std::string& bytes);
 
 // Makes the changes of a journal left by a run that was cut off, then
 // removes it; nothing to do without one (`finished` false). A journal that

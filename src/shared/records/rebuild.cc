@@ -94,7 +94,8 @@ class Rewrite {
 // Entry `number` of `index` for `record`, as build_indexes writes it.
 void append_entry(const IndexDef& index, std::string_view record, std::int64_t number,
                   std::string& out) {
-  out += encode_index_entry(build_key(index, record), number, index.entry_length);
+  append_key(index, record, out);
+  append_record_number(number, out);
   out.append(kUnwrittenEntryBytes, ' ');
 }
 
@@ -167,7 +168,9 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   if (!status.is_ok()) return status;
 
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
-    sort_records(entries[k], kind.indexes[k].entry_length);
+    if (!records_in_order(entries[k], kind.indexes[k].entry_length)) {
+      sort_records(entries[k], kind.indexes[k].entry_length);
+    }
     status = dir.write_all(kind.indexes[k].name, entries[k]);
     if (!status.is_ok()) return status;
   }

@@ -114,13 +114,47 @@ std::optional<NamedFile> find_named_file(std::string_view name) {
   return std::nullopt;
 }
 
-std::string build_key(const IndexDef& index, std::string_view record) {
-  FieldReader reader(record);
-  std::string key;
-  for (const FieldDef& f : index.key) {
-    key += f.kind == FieldKind::kDigits ? zero_fill(reader.number(f), f.width) : reader.text(f);
+namespace {
+
+// A digits field whose bytes are digits and that a double holds exactly
+// reads and is zero-filled again as the same bytes.
+constexpr int kWidestExactDigits = 15;
+
+bool all_digits(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c < '0' || c > '9') return false;
   }
-  return blank_fill(key, index.key_width());
+  return true;
+}
+
+}  // namespace
+
+void append_key(const IndexDef& index, std::string_view record, std::string& out) {
+  const size_t start = out.size();
+  const size_t width = static_cast<size_t>(index.key_width());
+  for (const FieldDef& f : index.key) {
+    const size_t at = static_cast<size_t>(f.position - 1);
+    const size_t size = static_cast<size_t>(f.width);
+    const std::string_view bytes =
+        at < record.size() ? record.substr(at, size) : std::string_view();
+    if (f.kind != FieldKind::kDigits) {
+      out.append(bytes);
+      out.append(size - bytes.size(), ' ');
+    } else if (bytes.size() == size && f.width <= kWidestExactDigits && all_digits(bytes)) {
+      out.append(bytes);
+    } else {
+      out += zero_fill(FieldReader(record).number(f), f.width);
+    }
+  }
+  const size_t written = out.size() - start;
+  if (written > width) out.resize(start + width);
+  if (written < width) out.append(width - written, ' ');
+}
+
+std::string build_key(const IndexDef& index, std::string_view record) {
+  std::string key;
+  append_key(index, record, key);
+  return key;
 }
 
 }  // namespace firelog

@@ -543,5 +543,7 @@ std::optional<NamedFile> find_named_file(std::string_view name);
 // The key of `record` for `index`: its key fields in order, text as stored
 // (blank-filled to the width), digits zero-filled. Exactly key_width() long.
 std::string build_key(const IndexDef& index, std::string_view record);
+// The same key added at the end of `out`.
+void append_key(const IndexDef& index, std::string_view record, std::string& out);
 
 }  // namespace firelog

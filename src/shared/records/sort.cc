@@ -299,6 +299,12 @@ bool in_order(const char* bytes, std::size_t length, std::size_t count) {
 
 }  // namespace
 
+bool records_in_order(std::string_view bytes, int record_length) {
+  if (record_length <= 0) return true;
+  const std::size_t length = static_cast<std::size_t>(record_length);
+  return in_order(bytes.data(), length, bytes.size() / length);
+}
+
 void sort_records(std::string& bytes, int record_length) {
   if (record_length <= 0) return;
   sort_records(bytes, record_length,
@@ -344,8 +350,7 @@ Status sort_file(const Directory& data, std::string_view name, int record_length
     if (read.code() == Status::Code::kNotFound) return Status::ok();
     return Status::io_error("cannot read " + data.path(name).string() + ": " + reason_of(read));
   }
-  const std::size_t length = static_cast<std::size_t>(record_length);
-  if (in_order(bytes.data(), length, bytes.size() / length)) return Status::ok();
+  if (records_in_order(bytes, record_length)) return Status::ok();
   sort_records(bytes, record_length);
   return data.write_all(name, bytes);
 }

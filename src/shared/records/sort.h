@@ -22,6 +22,9 @@ void sort_records(std::string& bytes, int record_length);
 // The same on `threads` threads (at least one).
 void sort_records(std::string& bytes, int record_length, unsigned threads);
 
+// Whether the whole records of `bytes` are in ascending order already.
+bool records_in_order(std::string_view bytes, int record_length);
+
 // Sorts the file `name` of `data` in place. The sorted file is written beside
 // it, made durable and renamed over it, so the file holds either its old or
 // its sorted content, never a mixture. A file that is absent stays absent

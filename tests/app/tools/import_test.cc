@@ -295,6 +295,17 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
   }
 }
 
+// A directory in use by a session of the suite is left alone.
+TEST_F(ImportTest, ADirectoryInUseIsLeftAlone) {
+  std::unique_ptr<DirectoryLease> session;
+  ASSERT_TRUE(files_.lock("/data", session).is_ok());
+  const auto before = snapshot(dir_);
+  Said said = import("report_number,call_date\n9001-00,880501\n");
+  EXPECT_EQ(said.status, 1);
+  EXPECT_TRUE(said.err.starts_with("firelog: import: ")) << said.err;
+  EXPECT_EQ(snapshot(dir_), before);
+}
+
 // An import stopped after any one of its writes: nothing is changed before
 // its journal is whole, and from then on the next start of the suite (or
 // check --repair) finishes it, so the files are as an import that ran

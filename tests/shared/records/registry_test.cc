@@ -27,6 +27,24 @@ TEST(Registry, KeysAndWorkFileNames) {
   }
 }
 
+// The ID number of an attendance key (positions 9-13) comes out as five
+// digits whatever it holds: digits as they stand, anything else read as a
+// number and zero-filled.
+TEST(Registry, KeyDigitsFieldsAreZeroFilledAsTheyRead) {
+  const struct {
+    std::string_view record;
+    std::string_view key;
+  } cases[] = {
+      {"12    0012345JONES", "12    0012345"}, {"12    0000000", "12    0000000"},
+      {"12    00 1 2 ", "12    0000012"},      {"12    00-0042", "12    00-0042"},
+      {"12    00  -42", "12    00-0042"},      {"12    0012A45", "12    0000012"},
+      {"12    00123", "12    0000123"},        {"12    0", "12    0 00000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(build_key(kAttendanceIndexes[0], c.record), c.key) << c.record;
+  }
+}
+
 TEST(Registry, EveryRowIsOneObjectFoundByItsName) {
   std::set<std::string> names;
   for (const FileDef* row : kSuiteFiles) {

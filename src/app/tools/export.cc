@@ -1,0 +1,425 @@
+#include "app/tools/export.h"
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+
+#include "app/tools/report_columns.h"
+#include "shared/common.h"
+#include "shared/records/attendance_record.h"
+#include "shared/records/ems_record.h"
+#include "shared/records/incident_masters.h"
+#include "shared/records/incident_records.h"
+#include "shared/records/journal.h"
+#include "shared/records/master_info.h"
+#include "shared/records/master_records.h"
+#include "shared/records/registry.h"
+#include "shared/records/report_number.h"
+#include "shared/records/response_record.h"
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kAmbulanceCall = "AMBULANCE CALL";
+constexpr std::string_view kOther = "OTHER";
+constexpr std::string_view kConditions[] = {"GOOD", "FAIR", "CRITICAL", "OTHER"};
+
+// The whole records of a data file, read whole, once.
+struct Records {
+  std::string bytes;
+  int length = 0;
+
+  size_t count() const { return length ? bytes.size() / static_cast<size_t>(length) : 0; }
+  std::string_view at(size_t k) const {
+    return std::string_view(bytes).substr(k * static_cast<size_t>(length),
+                                          static_cast<size_t>(length));
+  }
+};
+
+Status read_records(const Directory& dir, const FileDef& kind, Records& records,
+                    const std::optional<Journal>& journal) {
+  records.length = kind.record_length;
+  Status s = dir.read_whole(kind.data_name, records.bytes);
+  if (!s.is_ok() && !s.is_not_found()) return s;
+  if (journal) apply_journal(*journal, kind.data_name, records.bytes);
+  return Status::ok();
+}
+
+std::string integer_text(long long n) { return std::to_string(n); }
+
+std::string two_digits(long long n) { return zero_fill(static_cast<double>(n), 2); }
+
+std::string time_text(long long hhmm) {
+  return ClockTime::from_hhmm(static_cast<double>(hhmm)).text();
+}
+
+std::string telephone_text(long long area, long long exchange, long long number) {
+  if (area == 0 && exchange == 0 && number == 0) return "";
+  return zero_fill(static_cast<double>(area), 3) + "-" +
+         zero_fill(static_cast<double>(exchange), 3) + "-" +
+         zero_fill(static_cast<double>(number), 4);
+}
+
+std::string date_text(long long yymmdd) {
+  return yymmdd == 0 ? "" : zero_fill(static_cast<double>(yymmdd), 6);
+}
+
+// What the directory says about the codes: the master information, the
+// mutual aid masters and the code descriptions of the incident reporting.
+class Vocabulary {
+ public:
+  Status load(const Directory& dir) {
+    std::string bytes;
+    if (Status s = dir.read_whole(kMasterInfoFile, bytes); s.is_ok()) {
+      info_ = decode_master_info(bytes);
+    } else if (!s.is_not_found()) {
+      return s;
+    }
+    Records masters;
+    if (Status s = read_records(dir, kMutualAidFile, masters, std::nullopt); !s.is_ok()) return s;
+    for (size_t k = 0; k < masters.count(); ++k) {
+      const MasterRecord m = decode_master(masters.at(k));
+      if (!m.deleted()) departments_.emplace(m.id_number, trim_blanks(m.name));
+    }
+    Records codes;
+    if (Status s = read_records(dir, kCodeDescriptionFile, codes, std::nullopt); !s.is_ok()) {
+      return s;
+    }
+    for (size_t k = 0; k < codes.count(); ++k) {
+      CodeDescriptionRecord group = decode_code_description(codes.at(k));
+      groups_.emplace(group.group_key, std::move(group));
+    }
+    return Status::ok();
+  }
+
+  const MasterInfoRecord& info() const { return info_; }
+
+  // The description of a classification code (its digits) of the group
+  // with base key `base`, as the incident report finds it.
+  std::string code(std::string_view base, std::string_view digits) const {
+    auto group = groups_.find(code_group_key(base, digits));
+    return group == groups_.end() ? "" : trim_blanks(group->second.description_of(digits));
+  }
+  std::string department(const std::string& id) const {
+    auto found = departments_.find(id);
+    return found == departments_.end() ? "" : found->second;
+  }
+  std::string activity(long long type) const {
+    if (type >= 1 && type <= 5) return trim_blanks(info_.call_titles[type - 1]);
+    return type == 6 ? std::string(kAmbulanceCall) : "";
+  }
+  std::string police(long long code) const {
+    if (code >= 1 && code <= 5) return trim_blanks(info_.pd_names[code - 1]);
+    return code == 6 ? std::string(kOther) : "";
+  }
+  std::string hospital(long long code) const {
+    if (code >= 1 && code <= 5) return trim_blanks(info_.hospital_names[code - 1]);
+    return code == 6 ? std::string(kOther) : "";
+  }
+  std::string equipment(size_t item) const {
+    return trim_blanks(info_.equipment_descriptions.at(item));
+  }
+
+ private:
+  MasterInfoRecord info_;
+  std::map<std::string, std::string> departments_;
+  std::map<std::string, CodeDescriptionRecord> groups_;
+};
+
+// The value of a column read from the record that holds it, in the form
+// the import takes.
+std::string column_value(const ReportColumn& c, std::string_view incident,
+                         std::string_view response, ValueType* type) {
+  const bool from_response = !c.response.empty();
+  const std::span<const FieldDef> layout = from_response ? response_layout() : incident_layout();
+  const std::string_view record = from_response ? response : incident;
+  const std::vector<const FieldDef*> fields =
+      column_fields(layout, c, from_response ? c.response : c.incident);
+  FieldReader reader(record);
+  *type = ValueType::kText;
+  if (fields.empty() || record.empty()) return "";
+  const FieldDef& f = *fields.front();
+  switch (c.form) {
+    case ColumnForm::kReportNumber:
+      return report_number_text(reader.text(f));
+    case ColumnForm::kText:
+      return trim_blanks(reader.text(f));
+    case ColumnForm::kNumber:
+    case ColumnForm::kAmountText:
+      *type = ValueType::kInteger;
+      return integer_text(reader.integer(f));
+    case ColumnForm::kHundredths: {
+      *type = ValueType::kReal;
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reader.integer(f)) / 100);
+      return text;
+    }
+    case ColumnForm::kChoice:
+      if (f.kind == FieldKind::kDigits) {
+        *type = ValueType::kInteger;
+        return integer_text(reader.integer(f));
+      }
+      return trim_blanks(reader.text(f));
+    case ColumnForm::kCode: {
+      std::string digits;
+      for (const FieldDef* d : fields) digits += std::to_string(reader.integer(*d) % 10);
+      return digits;
+    }
+    case ColumnForm::kDate:
+      if (fields.size() == 3) {
+        const std::string text =
+            reader.text(*fields[2]) + reader.text(*fields[0]) + reader.text(*fields[1]);
+        return trim_blanks(text);
+      }
+      return date_text(reader.integer(f));
+    case ColumnForm::kTime:
+      return time_text(reader.integer(f));
+    case ColumnForm::kTelephone:
+      if (fields.size() != 3) return "";
+      return telephone_text(reader.integer(*fields[0]), reader.integer(*fields[1]),
+                            reader.integer(*fields[2]));
+    case ColumnForm::kLines: {
+      std::vector<std::string> lines;
+      for (const FieldDef* line : fields) lines.push_back(trim_blanks(reader.text(*line)));
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      std::string text;
+      for (size_t k = 0; k < lines.size(); ++k) text += (k ? "\n" : "") + lines[k];
+      return text;
+    }
+    case ColumnForm::kList:
+      return "";
+  }
+  return "";
+}
+
+// The columns with a description beside them: the classification codes,
+// the activity type, the police departments and the mutual aid.
+bool has_description(const ReportColumn& c) {
+  return !c.description_base.empty() || c.name == "activity_type" || c.name == "police_code_1" ||
+         c.name == "police_code_2" || c.name == "mutual_aid";
+}
+
+std::string description_of(const ReportColumn& c, const std::string& value,
+                           const Vocabulary& words) {
+  if (!c.description_base.empty()) return words.code(c.description_base, value);
+  if (c.name == "mutual_aid") return value == "R" ? "RECEIVED" : value == "G" ? "GIVEN" : "";
+  const long long code = value.empty() ? 0 : std::stoll(value);
+  return c.name == "activity_type" ? words.activity(code) : words.police(code);
+}
+
+bool is_equipment(const ReportColumn& c) { return c.name.starts_with("equipment_quantity_"); }
+
+class Gathering {
+ public:
+  Gathering(const Vocabulary& words, std::vector<ExportTable>& tables)
+      : words_(words), tables_(tables) {
+    ExportTable& reports = table("reports");
+    for (const ReportColumn& c : report_columns()) {
+      if (c.form == ColumnForm::kList || is_equipment(c)) continue;
+      reports.columns.emplace_back(c.name);
+      reports.types.push_back(ValueType::kText);  // set from the first row
+      if (has_description(c)) {
+        reports.columns.push_back(std::string(c.name) + "_description");
+        reports.types.push_back(ValueType::kText);
+      }
+    }
+    for (const ReportColumn& c : report_columns()) {
+      if (c.form != ColumnForm::kList) continue;
+      ExportTable& list = table(list_table(c));
+      list.columns = {"report_number", list_column(c)};
+      list.types = {ValueType::kText, ValueType::kText};
+      if (c.list == ListOf::kDepartments) {
+        list.columns.push_back("name");
+        list.types.push_back(ValueType::kText);
+      }
+    }
+    ExportTable& equipment = table("equipment");
+    equipment.columns = {"report_number", "item", "description", "quantity"};
+    equipment.types = {ValueType::kText, ValueType::kInteger, ValueType::kText,
+                       ValueType::kInteger};
+    ExportTable& attendance = table("attendance");
+    attendance.columns = {"report_number",  "id_number", "name",     "status",
+                          "unit",           "td_time",   "position", "attendance_date",
+                          "attendance_time"};
+    attendance.types = {ValueType::kText, ValueType::kInteger, ValueType::kText,
+                        ValueType::kText, ValueType::kText,    ValueType::kText,
+                        ValueType::kText, ValueType::kText,    ValueType::kText};
+    ExportTable& patients = table("ems_patients");
+    patients.columns = {"report_number",
+                        "patient_number",
+                        "patient_name",
+                        "patient_address",
+                        "city_state_zip",
+                        "telephone",
+                        "age",
+                        "refused_service",
+                        "signed_refusal",
+                        "transported_to",
+                        "transported_to_description",
+                        "patient_condition",
+                        "patient_condition_description"};
+    patients.types = {ValueType::kText,    ValueType::kInteger, ValueType::kText,
+                      ValueType::kText,    ValueType::kText,    ValueType::kText,
+                      ValueType::kInteger, ValueType::kText,    ValueType::kText,
+                      ValueType::kInteger, ValueType::kText,    ValueType::kInteger,
+                      ValueType::kText};
+  }
+
+  void add_report(std::string_view response, std::string_view incident) {
+    ExportTable& reports = table("reports");
+    std::vector<std::string> row;
+    size_t at = 0;
+    for (const ReportColumn& c : report_columns()) {
+      if (c.form == ColumnForm::kList) {
+        add_list(c, response);
+        continue;
+      }
+      if (is_equipment(c)) continue;
+      ValueType type = ValueType::kText;
+      std::string value = column_value(c, incident, response, &type);
+      reports.types[at++] = type;
+      const bool described = has_description(c);
+      std::string description = described ? description_of(c, value, words_) : "";
+      row.push_back(std::move(value));
+      if (described) {
+        row.push_back(std::move(description));
+        ++at;
+      }
+    }
+    reports.rows.push_back(std::move(row));
+    const ResponseRecord r = decode_response(response);
+    const std::string number = report_number_text(r.report_number);
+    for (size_t k = 0; k < r.equipment_quantities.size(); ++k) {
+      if (r.equipment_quantities[k] == 0) continue;
+      table("equipment")
+          .rows.push_back({number, integer_text(static_cast<long long>(k + 1)), words_.equipment(k),
+                           integer_text(static_cast<long long>(r.equipment_quantities[k]))});
+    }
+  }
+
+  void add_attendance(std::string_view record) {
+    const AttendanceRecord a = decode_attendance(record);
+    table("attendance")
+        .rows.push_back({report_number_text(a.report_number),
+                         integer_text(static_cast<long long>(a.id_number)), trim_blanks(a.name),
+                         trim_blanks(a.status), trim_blanks(a.unit),
+                         time_text(static_cast<long long>(a.td_time)), trim_blanks(a.position),
+                         date_text(static_cast<long long>(a.attendance_date)),
+                         time_text(static_cast<long long>(a.attendance_time))});
+  }
+
+  void add_patient(std::string_view record) {
+    const EmsRecord p = decode_ems(record);
+    const auto transported = static_cast<long long>(p.transported_to);
+    const auto condition = static_cast<long long>(p.patient_condition);
+    table("ems_patients")
+        .rows.push_back(
+            {report_number_text(p.report_number),
+             integer_text(static_cast<long long>(p.patient_number)), trim_blanks(p.patient_name),
+             trim_blanks(p.patient_address), trim_blanks(p.city_state_zip),
+             telephone_text(static_cast<long long>(p.telephone_area),
+                            static_cast<long long>(p.telephone_exchange),
+                            static_cast<long long>(p.telephone_line)),
+             integer_text(static_cast<long long>(p.age)),
+             trim_blanks(std::string(1, p.refused_service)),
+             trim_blanks(std::string(1, p.signed_refusal)), integer_text(transported),
+             words_.hospital(transported), integer_text(condition),
+             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""});
+  }
+
+ private:
+  static std::string list_table(const ReportColumn& c) {
+    return c.list == ListOf::kDepartments ? "departments" : std::string(c.name);
+  }
+  static std::string list_column(const ReportColumn& c) {
+    return c.list == ListOf::kDepartments ? "department_id" : std::string(c.response);
+  }
+
+  void add_list(const ReportColumn& c, std::string_view response) {
+    FieldReader reader(response);
+    const std::string number = report_number_text(reader.text(kReportNumberKey[0]));
+    ExportTable& list = table(list_table(c));
+    for (const FieldDef* f : column_fields(response_layout(), c, c.response)) {
+      const std::string stored = reader.text(*f);
+      const std::string value = trim_blanks(stored);
+      if (value.empty()) continue;
+      std::vector<std::string> row = {number, value};
+      if (c.list == ListOf::kDepartments) row.push_back(words_.department(stored));
+      list.rows.push_back(std::move(row));
+    }
+  }
+
+  ExportTable& table(const std::string& name) {
+    for (ExportTable& t : tables_) {
+      if (t.name == name) return t;
+    }
+    tables_.push_back({name, {}, {}, {}});
+    return tables_.back();
+  }
+
+  const Vocabulary& words_;
+  std::vector<ExportTable>& tables_;
+};
+
+bool in_range(const ExportSettings& settings, double call_date) {
+  const Date date = Date::from_yymmdd(call_date);
+  if (settings.from && date < *settings.from) return false;
+  if (settings.to && date > *settings.to) return false;
+  return true;
+}
+
+}  // namespace
+
+Status gather_export(const Directory& dir, const ExportSettings& settings,
+                     std::vector<ExportTable>& tables) {
+  tables.clear();
+  Vocabulary words;
+  if (Status s = words.load(dir); !s.is_ok()) return s;
+  // An import cut off in the middle is read as the next start of the suite
+  // finishes it, so that its reports come whole or not at all.
+  std::optional<Journal> journal;
+  if (Status s = read_journal(dir, journal); !s.is_ok()) return s;
+  Records responses, incidents, attendance, patients;
+  if (Status s = read_records(dir, kResponseFile, responses, journal); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kIncidentFile, incidents, journal); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kAttendanceFile, attendance, journal); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kEmsPatientFile, patients, journal); !s.is_ok()) return s;
+
+  std::map<std::string, std::string_view> incident_of;
+  for (size_t k = 0; k < incidents.count(); ++k) {
+    const std::string_view record = incidents.at(k);
+    if (kIncidentFile.is_marked(record)) continue;
+    incident_of.emplace(std::string(record.substr(0, kReportNumberWidth)), record);
+  }
+  // The reports in order of their report numbers, as the printed reports
+  // list them.
+  std::map<std::string, std::string_view> reports;
+  for (size_t k = 0; k < responses.count(); ++k) {
+    const std::string_view record = responses.at(k);
+    if (kResponseFile.is_marked(record)) continue;
+    const ResponseRecord r = decode_response(record);
+    if (!in_range(settings, r.call_date)) continue;
+    reports.emplace(std::string(record.substr(0, kReportNumberWidth)), record);
+  }
+
+  Gathering gathering(words, tables);
+  for (const auto& [number, record] : reports) {
+    auto incident = incident_of.find(number);
+    gathering.add_report(record, incident == incident_of.end() ? "" : incident->second);
+  }
+  auto lines_of = [&](const Records& records, const FileDef& kind, auto add) {
+    std::multimap<std::string, std::string_view> sorted;
+    for (size_t k = 0; k < records.count(); ++k) {
+      const std::string_view record = records.at(k);
+      if (kind.is_marked(record)) continue;
+      const std::string number(record.substr(0, kReportNumberWidth));
+      if (reports.contains(number)) sorted.emplace(build_key(kind.primary(), record), record);
+    }
+    for (const auto& [key, record] : sorted) add(record);
+  };
+  lines_of(attendance, kAttendanceFile, [&](std::string_view r) { gathering.add_attendance(r); });
+  lines_of(patients, kEmsPatientFile, [&](std::string_view r) { gathering.add_patient(r); });
+  return Status::ok();
+}
+
+}  // namespace firelog

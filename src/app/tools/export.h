@@ -1,0 +1,73 @@
+// `firelog export [--from YYMMDD --to YYMMDD] [--format csv|json|sqlite]
+// [--output PATH]`: every live report, with its response record, the
+// fields of its incident record, its attendance lines and EMS patients,
+// decoded, the code descriptions beside the codes, for a spreadsheet or a
+// database.
+//
+// The reports are the response records not marked deleted whose call date
+// lies in the range (both ends included; without --from or --to the range
+// is open at that end). Export only reads: each data file is read whole,
+// once, so it may run beside a session of the suite on the same directory.
+//
+// The data come as tables: "reports" (one row per report, the columns of
+// report_columns.h but for the lists and the special equipment, each coded
+// column followed by its description), and for the rows that belong to a
+// report, keyed by its report number: "departments", "stations", "units",
+// "battalions", "equipment" (the items used, with their descriptions and
+// quantities), "attendance" and "ems_patients".
+//   csv:    a folder with one file per table, NAME.csv, a header row first;
+//   json:   one document {"reports": [...]}, each report an object with the
+//           rows of the other tables nested under their names;
+//   sqlite: one database file with a table per table, keyed by report
+//           number, indexed by call date, station, unit, department and
+//           person (ID number and name).
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/date_time.h"
+
+namespace firelog {
+
+enum class ExportFormat { kCsv, kJson, kSqlite };
+
+struct ExportSettings {
+  std::optional<Date> from;  // the first call date exported
+  std::optional<Date> to;    // the last
+  ExportFormat format = ExportFormat::kCsv;
+  // The folder (csv) or file (json, sqlite) to write; none: the folder
+  // "firelog-export", standard output, "firelog-export.db".
+  std::optional<std::filesystem::path> output;
+};
+
+enum class ValueType { kText, kInteger, kReal };
+
+struct ExportTable {
+  std::string name;
+  std::vector<std::string> columns;
+  std::vector<ValueType> types;
+  // Each value as text: integers and reals in decimal.
+  std::vector<std::vector<std::string>> rows;
+};
+
+// The tables of the live reports of `dir` in the range, reports first.
+Status gather_export(const Directory& dir, const ExportSettings& settings,
+                     std::vector<ExportTable>& tables);
+
+// The three forms.
+std::string csv_table(const ExportTable& table);
+std::string json_document(const std::vector<ExportTable>& tables);
+Status sqlite_database(const std::vector<ExportTable>& tables, std::string& bytes);
+
+// The tool: gathers the tables and writes them to the output, saying what
+// it wrote. Exit status 0, or 1 with the reason on `err`.
+int run_export(const Directory& dir, const ExportSettings& settings, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace firelog

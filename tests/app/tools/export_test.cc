@@ -1,0 +1,399 @@
+// firelog export: a seeded directory written as CSV, JSON and SQLite and
+// read back gives the reports, lines and totals that firelog dump shows of
+// the files.
+#include "app/tools/export.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/tools/csv.h"
+#include "app/tools/tool_run.h"
+#include "platform/mem_file_system.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using testing::lines_of;
+using testing::run_firelog;
+
+// What a report is, as a reader of an export and a reader of the dump both
+// see it.
+struct Report {
+  std::string call_date;     // YYMMDD
+  std::string time_of_call;  // hh:mm
+  std::string situation_found;
+  long long value_structure = 0;
+  std::vector<std::string> stations;
+  std::vector<std::string> attendance;  // "ID STATUS UNIT" of each line
+  int patients = 0;
+
+  friend bool operator==(const Report&, const Report&) = default;
+};
+using Reports = std::map<std::string, Report>;  // by report number, "1042-00"
+
+std::ostream& operator<<(std::ostream& os, const Report& r) {
+  os << r.call_date << " " << r.time_of_call << " " << r.situation_found << " " << r.value_structure
+     << " stations";
+  for (const auto& s : r.stations) os << " " << s;
+  os << " lines";
+  for (const auto& a : r.attendance) os << " [" << a << "]";
+  return os << " patients " << r.patients;
+}
+
+// ---------------------------------------------------------------------------
+// The files as firelog dump shows them.
+
+using Fields = std::map<std::string, std::string>;
+
+// Each record of the dump of `file`: its fields, the quotes taken off.
+std::vector<Fields> dumped(FileSystem& files, const std::string& file) {
+  testing::ToolRun said = run_firelog(files, {"dump", file, "--data", "/data"});
+  EXPECT_EQ(said.status, 0) << said.err;
+  std::vector<Fields> records;
+  for (const std::string& line : lines_of(said.out)) {
+    if (line.starts_with("record: ")) {
+      records.emplace_back();
+    } else if (!records.empty() && line.find(": ") != std::string::npos) {
+      const size_t colon = line.find(": ");
+      std::string value = line.substr(colon + 2);
+      if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+      records.back()[line.substr(0, colon)] = value;
+    }
+  }
+  return records;
+}
+
+std::string trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string shown(const std::string& stored) {
+  return trimmed(stored.substr(0, 6)) + "-" + stored.substr(6, 2);
+}
+
+std::string line_of(const std::string& id, const std::string& status, const std::string& unit) {
+  return std::to_string(std::stoll(id)) + " " + trimmed(status) + " " + trimmed(unit);
+}
+
+// The live reports called from `from` to `to` (YYMMDD), from the dump.
+Reports reports_of_dump(FileSystem& files, const std::string& from = "000000",
+                        const std::string& to = "999999") {
+  Reports reports;
+  for (const Fields& r : dumped(files, "KZR25003.DAT")) {
+    if (r.at("deletion_mark") == "D" || r.at("call_date") < from || r.at("call_date") > to) {
+      continue;
+    }
+    Report& report = reports[shown(r.at("report_number"))];
+    report.call_date = r.at("call_date");
+    report.time_of_call = r.at("time_of_call").substr(0, 2) + ":" + r.at("time_of_call").substr(2);
+    report.value_structure = std::stoll(r.at("value_structure"));
+    for (int k = 1; k <= 10; ++k) {
+      const std::string station = trimmed(r.at("station_" + std::to_string(k)));
+      if (!station.empty()) report.stations.push_back(station);
+    }
+  }
+  for (const Fields& i : dumped(files, "KZR04001.DAT")) {
+    auto found = reports.find(shown(i.at("report_number")));
+    if (found == reports.end() || i.at("deletion_mark") == "X") continue;
+    found->second.situation_found = i.at("situation_found_1") + i.at("situation_found_2");
+  }
+  // Lines in the order of their index key: report number, then ID number.
+  std::map<std::string, std::vector<std::string>> lines;
+  for (const Fields& a : dumped(files, "KZR25002.DAT")) {
+    auto found = reports.find(shown(a.at("report_number")));
+    if (found == reports.end() || a.at("deletion_mark") == "D") continue;
+    lines[a.at("report_number") + a.at("id_number")].push_back(
+        line_of(a.at("id_number"), a.at("status"), a.at("unit")));
+    (void)found;
+  }
+  for (const auto& [key, each] : lines) {
+    for (const std::string& line : each) {
+      reports[shown(key.substr(0, 8))].attendance.push_back(line);
+    }
+  }
+  for (const Fields& p : dumped(files, "KZR25004.DAT")) {
+    auto found = reports.find(shown(p.at("report_number")));
+    if (found != reports.end() && p.at("deletion_mark") != "D") ++found->second.patients;
+  }
+  return reports;
+}
+
+// ---------------------------------------------------------------------------
+// The three forms read back.
+
+using Rows = std::vector<std::map<std::string, std::string>>;
+
+Rows csv_rows(FileSystem& files, const std::string& path) {
+  std::string text;
+  EXPECT_TRUE(files.read_whole(path, text).is_ok()) << path;
+  std::vector<CsvProblem> problems;
+  const std::vector<CsvRow> rows = parse_csv(text, problems);
+  EXPECT_TRUE(problems.empty()) << path;
+  Rows out;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    std::map<std::string, std::string>& row = out.emplace_back();
+    for (size_t k = 0; k < rows[0].fields.size(); ++k) {
+      row[rows[0].fields[k]] = rows[r].fields.at(k);
+    }
+  }
+  return out;
+}
+
+// Rows of the reports and of their lines (each with its report number) to
+// the reports they describe.
+Reports reports_of_rows(const Rows& reports, const Rows& stations, const Rows& attendance,
+                        const Rows& patients) {
+  Reports out;
+  for (const auto& r : reports) {
+    Report& report = out[r.at("report_number")];
+    report.call_date = r.at("call_date");
+    report.time_of_call = r.at("time_of_call");
+    report.situation_found = r.at("situation_found");
+    report.value_structure = std::stoll(r.at("value_structure"));
+  }
+  for (const auto& s : stations) out.at(s.at("report_number")).stations.push_back(s.at("station"));
+  for (const auto& a : attendance) {
+    out.at(a.at("report_number"))
+        .attendance.push_back(line_of(a.at("id_number"), a.at("status"), a.at("unit")));
+  }
+  for (const auto& p : patients) ++out.at(p.at("report_number")).patients;
+  return out;
+}
+
+Reports reports_of_csv(FileSystem& files, const std::string& folder) {
+  return reports_of_rows(
+      csv_rows(files, folder + "/reports.csv"), csv_rows(files, folder + "/stations.csv"),
+      csv_rows(files, folder + "/attendance.csv"), csv_rows(files, folder + "/ems_patients.csv"));
+}
+
+Reports reports_of_json(const std::string& text) {
+  Reports out;
+  const nlohmann::json document = nlohmann::json::parse(text);
+  for (const nlohmann::json& r : document.at("reports")) {
+    Report& report = out[r.at("report_number").get<std::string>()];
+    report.call_date = r.at("call_date").get<std::string>();
+    report.time_of_call = r.at("time_of_call").get<std::string>();
+    report.situation_found = r.at("situation_found").get<std::string>();
+    report.value_structure = r.at("value_structure").get<long long>();
+    for (const auto& s : r.at("stations")) report.stations.push_back(s.get<std::string>());
+    for (const auto& a : r.at("attendance")) {
+      report.attendance.push_back(line_of(std::to_string(a.at("id_number").get<long long>()),
+                                          a.at("status").get<std::string>(),
+                                          a.at("unit").get<std::string>()));
+    }
+    report.patients = static_cast<int>(r.at("ems_patients").size());
+  }
+  return out;
+}
+
+// A database image opened in memory.
+class Database {
+ public:
+  explicit Database(const std::string& image) {
+    EXPECT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    std::copy(image.begin(), image.end(), copy);
+    EXPECT_EQ(sqlite3_deserialize(db_, "main", copy, static_cast<sqlite3_int64>(image.size()),
+                                  static_cast<sqlite3_int64>(image.size()),
+                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE),
+              SQLITE_OK);
+  }
+  ~Database() { sqlite3_close(db_); }
+
+  // Every row the query answers, each value as text.
+  Rows query(const std::string& sql) const {
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(db_);
+    Rows rows;
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+      auto& row = rows.emplace_back();
+      for (int k = 0; k < sqlite3_column_count(s); ++k) {
+        const auto* text = sqlite3_column_text(s, k);
+        row[sqlite3_column_name(s, k)] = text ? reinterpret_cast<const char*>(text) : "";
+      }
+    }
+    sqlite3_finalize(s);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+Reports reports_of_database(const Database& db) {
+  return reports_of_rows(
+      db.query("SELECT * FROM reports"), db.query("SELECT * FROM stations ORDER BY rowid"),
+      db.query("SELECT * FROM attendance ORDER BY rowid"), db.query("SELECT * FROM ems_patients"));
+}
+
+// ---------------------------------------------------------------------------
+
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(run_firelog(files_, {"seed", "/data", "--reports", "40"}).status, 0);
+    // Report 1005-00 deleted, its purge still pending: not exported.
+    std::unique_ptr<OpenFile> file;
+    ASSERT_TRUE(files_.open("/data/KZR25003.DAT", file).is_ok());
+    std::string number;
+    ASSERT_TRUE(file->read_at(4 * 1145, 8, number).is_ok());
+    ASSERT_EQ(number, "1005  00");
+    ASSERT_TRUE(file->write_at(4 * 1145 + 929, "D").is_ok());
+  }
+  std::map<std::string, std::string> snapshot() {
+    std::vector<std::string> names;
+    EXPECT_TRUE(files_.list("/data", names).is_ok());
+    std::map<std::string, std::string> all;
+    for (const std::string& name : names) {
+      EXPECT_TRUE(files_.read_whole("/data/" + name, all[name]).is_ok());
+    }
+    return all;
+  }
+
+  MemFileSystem files_;
+};
+
+TEST_F(ExportTest, EachFormatReadBackGivesTheReportsLinesAndTotalsOfTheDump) {
+  const Reports expected = reports_of_dump(files_);
+  ASSERT_EQ(expected.size(), 39u);
+  ASSERT_FALSE(expected.contains("1005-00"));
+  size_t lines = 0, patients = 0;
+  long long values = 0;
+  for (const auto& [number, r] : expected) {
+    lines += r.attendance.size();
+    patients += static_cast<size_t>(r.patients);
+    values += r.value_structure;
+  }
+  const auto before = snapshot();
+  const std::string summary = "exported 39 reports (" + std::to_string(lines) +
+                              " attendance lines, " + std::to_string(patients) + " EMS patients)";
+
+  testing::ToolRun csv = run_firelog(files_, {"export", "--data", "/data", "--output", "/csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, summary + " to /csv\n");
+  EXPECT_EQ(reports_of_csv(files_, "/csv"), expected);
+
+  testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, summary + " to standard output\n");
+  EXPECT_EQ(reports_of_json(json.out), expected);
+
+  testing::ToolRun sqlite = run_firelog(
+      files_, {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"});
+  ASSERT_EQ(sqlite.status, 0) << sqlite.err;
+  std::string image;
+  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
+  const Database db(image);
+  EXPECT_EQ(reports_of_database(db), expected);
+  const Rows totals = db.query(
+      "SELECT (SELECT count(*) FROM reports) AS reports, (SELECT count(*) FROM attendance) AS "
+      "lines, (SELECT count(*) FROM ems_patients) AS patients, (SELECT sum(value_structure) FROM "
+      "reports) AS value");
+  ASSERT_EQ(totals.size(), 1u);
+  EXPECT_EQ(totals[0].at("reports"), "39");
+  EXPECT_EQ(totals[0].at("lines"), std::to_string(lines));
+  EXPECT_EQ(totals[0].at("patients"), std::to_string(patients));
+  EXPECT_EQ(totals[0].at("value"), std::to_string(values));
+
+  // Export only reads.
+  EXPECT_EQ(snapshot(), before);
+}
+
+// The database answers what no printed report asks, through its indexes.
+TEST_F(ExportTest, TheDatabaseIsKeyedByReportAndIndexedForAnalysts) {
+  ASSERT_EQ(run_firelog(files_,
+                        {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"})
+                .status,
+            0);
+  std::string image;
+  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
+  const Database db(image);
+  std::set<std::string> indexes;
+  for (const auto& row : db.query("SELECT name FROM sqlite_master WHERE type = 'index'")) {
+    indexes.insert(row.at("name"));
+  }
+  for (const char* name : {"reports_by_call_date", "stations_by_station", "attendance_by_id_number",
+                           "attendance_by_name", "attendance_by_report", "units_by_unit"}) {
+    EXPECT_TRUE(indexes.contains(name)) << name;
+  }
+  // Who attended most calls of station 1, with the description of the code.
+  const Rows busiest = db.query(
+      "SELECT a.name, count(*) AS calls FROM attendance a JOIN stations s USING (report_number) "
+      "WHERE s.station = '1' GROUP BY a.id_number ORDER BY calls DESC, a.name LIMIT 1");
+  ASSERT_EQ(busiest.size(), 1u);
+  EXPECT_FALSE(busiest[0].at("name").empty());
+  const Rows fires = db.query(
+      "SELECT DISTINCT situation_found_description AS d FROM reports WHERE situation_found = '11'");
+  for (const auto& row : fires) EXPECT_EQ(row.at("d"), "STRUCTURE FIRE");
+  EXPECT_TRUE(db.query("SELECT * FROM reports WHERE report_number = '1005-00'").empty());
+}
+
+// --from and --to choose by call date, both days included.
+TEST_F(ExportTest, TheDateRangeChoosesByCallDate) {
+  const Reports october = reports_of_dump(files_, "871001", "871031");
+  ASSERT_FALSE(october.empty());
+  testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json",
+                                               "--from", "871001", "--to", "871031"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(reports_of_json(json.out), october);
+}
+
+// Export reads beside a session of the suite, which holds the directory's
+// lock, and reads an import that was cut off as the next start finishes it.
+TEST_F(ExportTest, ExportReadsBesideTheSuiteAndSeesACutOffImportFinished) {
+  ASSERT_TRUE(files_
+                  .write_whole("/in.csv",
+                               "report_number,call_date,situation_found,stations\n"
+                               "9001-00,880502,11,1\n9002-00,880502,32,\n")
+                  .is_ok());
+  files_.stop_after_write(3);  // the journal and the added incident and response records
+  EXPECT_THROW((void)run_firelog(files_, {"import", "/in.csv", "--data", "/data"}), ProcessStopped);
+  files_.restart();
+  ASSERT_TRUE(files_.exists("/data/FIRELOG.JNL"));
+
+  std::unique_ptr<DirectoryLease> session;
+  ASSERT_TRUE(files_.lock("/data", session).is_ok());
+  testing::ToolRun cut_off = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
+  ASSERT_EQ(cut_off.status, 0) << cut_off.err;
+  const Reports seen = reports_of_json(cut_off.out);
+  ASSERT_TRUE(seen.contains("9001-00"));
+  EXPECT_EQ(seen.at("9001-00").situation_found, "11");
+  EXPECT_EQ(seen.at("9001-00").stations, std::vector<std::string>{"1"});
+  EXPECT_TRUE(seen.contains("9002-00"));
+  session.reset();
+
+  ASSERT_EQ(run_firelog(files_, {"check", "/data", "--repair"}).status, 0);
+  EXPECT_EQ(reports_of_dump(files_), seen);
+}
+
+TEST(ExportOptions, BadValuesAreUsageErrors) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } kCases[] = {
+      {{"export", "--format", "xml"}, "--format takes csv, json or sqlite, not \"xml\""},
+      {{"export", "--from", "870229"}, "--from takes a date YYMMDD, not \"870229\""},
+      {{"export", "--to", "8710"}, "--to takes a date YYMMDD, not \"8710\""},
+      {{"export", "--from", "871002", "--to", "871001"}, "--to comes before --from"},
+      {{"export", "somewhere"}, "unknown option \"somewhere\""},
+      {{"import", "a.csv", "--format", "csv"}, "--format is not an option of import"},
+  };
+  for (const auto& c : kCases) {
+    testing::ToolRun said = run_firelog(c.args);
+    EXPECT_EQ(said.status, 2) << c.error;
+    EXPECT_EQ(said.err, std::string("firelog: ") + c.error + " (try --help)\n");
+  }
+}
+
+}  // namespace
+}  // namespace firelog
