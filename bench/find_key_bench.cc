@@ -1,26 +1,23 @@
-// find_key over an index of 100,000 entries: about 19 entry reads each.
-// The main routine comes from benchmark_main.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
+// find_key over an index of 100,000 entries (about 19 entry reads each)
+// against one read of one entry of the same file.
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "platform/files.h"
+#include "ratio_table.h"
 #include "shared/records/indexed_file.h"
 
 namespace firelog {
 namespace {
 
 constexpr int kEntries = 100000;
+constexpr int kSearches = 20000;
 
 class IndexOnDisk {
  public:
   IndexOnDisk() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "firelog-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) root_ = pattern;
-    Directory dir(root_);
+    Directory dir(dir_.path());
     std::string index;
     index.reserve(static_cast<size_t>(kEntries) * 16);
     char entry[32];
@@ -28,39 +25,54 @@ class IndexOnDisk {
       std::snprintf(entry, sizeof entry, "%-6d00%06d  ", 100000 + 2 * k, k + 1);
       index += entry;
     }
-    status_ = dir.write_all("KZR25003.IDX", index);
-    if (status_.is_ok()) status_ = dir.open("KZR25003.IDX", 16, file_);
+    if (!dir.write_all("KZR25003.IDX", index).is_ok() ||
+        !dir.open("KZR25003.IDX", 16, file_).is_ok()) {
+      throw std::runtime_error("cannot write the index");
+    }
   }
-  ~IndexOnDisk() {
-    file_.close();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+
+  // The time of one search, from kSearches of keys on file and not.
+  double find_keys() const {
+    char key[16];
+    std::int64_t found = 0;
+    const double s = bench::seconds_of([&] {
+      for (int n = 0, k = 0; n < kSearches; ++n, k = (k + 7919) % kEntries) {
+        std::snprintf(key, sizeof key, "%-6d00", 100000 + 2 * k + (n % 2));
+        found += find_key(file_, kEntries, key).found();
+      }
+    });
+    if (found != kSearches / 2) throw std::runtime_error("find_key missed keys");
+    return s / kSearches;
   }
-  const RecordFile& file() const { return file_; }
-  const Status& status() const { return status_; }
+
+  // The time of one read of one entry.
+  double read_entries() const {
+    std::string entry;
+    std::int64_t read = 0;
+    const double s = bench::seconds_of([&] {
+      for (int n = 0, k = 0; n < kSearches; ++n, k = (k + 7919) % kEntries) {
+        read += file_.read(k + 1, entry);
+      }
+    });
+    if (read != kSearches) throw std::runtime_error("cannot read the index");
+    return s / kSearches;
+  }
 
  private:
-  std::filesystem::path root_;
+  bench::ScratchDir dir_;
   RecordFile file_;
-  Status status_;
 };
 
-void BM_FindKey(benchmark::State& state) {
-  IndexOnDisk index;
-  if (!index.status().is_ok()) {
-    state.SkipWithError(index.status().message().c_str());
-    return;
-  }
-  const bool present = state.range(0) != 0;
-  char key[16];
-  int k = 0;
-  for (auto _ : state) {
-    std::snprintf(key, sizeof key, "%-6d00", 100000 + 2 * k + (present ? 0 : 1));
-    benchmark::DoNotOptimize(find_key(index.file(), kEntries, key));
-    k = (k + 7919) % kEntries;
-  }
+const IndexOnDisk& index_on_disk() {
+  static std::unique_ptr<IndexOnDisk> made;
+  if (!made) made = std::make_unique<IndexOnDisk>();
+  return *made;
 }
-BENCHMARK(BM_FindKey)->Arg(1)->Arg(0)->ArgName("present");
+
+const bool registered =
+    bench::add_pair({"find-key-100000", "one `find_key` in a 100,000-entry index",
+                     "one read of one entry of it", "", [] { return index_on_disk().find_keys(); },
+                     [] { return index_on_disk().read_entries(); }});
 
 }  // namespace
 }  // namespace firelog

@@ -10,13 +10,16 @@
 #include "app/tools/dump.h"
 #include "app/tools/export.h"
 #include "app/tools/import.h"
+#include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
 #include "platform/key_script.h"
 #include "platform/pdf_document.h"
 #include "platform/printers.h"
+#include "platform/session_user.h"
 #include "platform/terminal_console.h"
 #include "platform/virtual_console.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/journal.h"
 
 namespace firelog {
@@ -94,7 +97,10 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   console->let_lower_case_through(o.lower_case);
-  Machine machine(*console, *printer, Directory(files, data));
+  // Every record the run writes in the data directory is logged.
+  const Directory data_dir(files, data);
+  AuditLog audit(data_dir, system_clock(), session_user_name());
+  Machine machine(*console, *printer, data_dir.accounted_by(&audit));
   for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;
@@ -184,9 +190,13 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
       return Dump(files, {file, o.record, o.raw}).run(out, err);
     }
-    case Command::kCheck:
-      return run_check(Directory(files, o.target ? *o.target : resolve_data_directory(o)), o.repair,
-                       out, err);
+    case Command::kCheck: {
+      // What the repairs write is logged as the tool's.
+      const Directory dir(files, o.target ? *o.target : resolve_data_directory(o));
+      AuditLog audit(dir, system_clock(), session_user_name());
+      audit.set_program("check");
+      return run_check(o.repair ? dir.accounted_by(&audit) : dir, o.repair, out, err);
+    }
     case Command::kPdf:
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
@@ -195,6 +205,15 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_export(Directory(files, resolve_data_directory(o)), o.exporting, out, err);
     case Command::kImport:
       return run_import(Directory(files, resolve_data_directory(o)), *o.target, out, err);
+    case Command::kUndelete:
+      return run_undelete(Directory(files, resolve_data_directory(o)), o.target->string(), out,
+                          err);
+    case Command::kPurged:
+      return run_purged(Directory(files, resolve_data_directory(o)), out, err);
+    case Command::kLog:
+      return run_log(Directory(files, resolve_data_directory(o)),
+                     o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
+                     o.exporting.from, o.exporting.to, out, err);
     case Command::kSuite:
       break;
   }

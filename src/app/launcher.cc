@@ -5,6 +5,7 @@
 
 #include "app/programs.h"
 #include "shared/notices.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {
@@ -63,6 +64,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       }
       if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
       Chain chain;
+      if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);
       machine.printer().begin_run(current);
       {
         std::unique_ptr<Program> program = entry->make(machine);
@@ -93,6 +95,10 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   end_print_run(machine);
   snap();
   for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
+  if (AuditLog* log = audit_log_of(machine.data()); log && log->unwritten() > 0) {
+    err << "firelog: " << kAuditLogFile << " could not be written: changes of this run are"
+        << " missing from it\n";
+  }
   return status;
 }
 

@@ -21,6 +21,9 @@ const char kUsage[] =
     "       firelog import FILE.csv [--data DIR]\n"
     "       firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]\n"
     "                      [--format csv|json|sqlite] [--output PATH]\n"
+    "       firelog undelete REPORT [--data DIR]\n"
+    "       firelog purged [--data DIR]\n"
+    "       firelog log [REPORT] [--from YYMMDD --to YYMMDD] [--data DIR]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -66,6 +69,14 @@ const char kUsage[] =
     "                    naming the columns; see README) to the data directory as\n"
     "                    incident and response records; with any problem in the\n"
     "                    file every problem is listed and nothing is written\n"
+    "  undelete REPORT   bring the deleted report REPORT (for example 123-00) back\n"
+    "                    with all its records, before the purge or from the purge\n"
+    "                    archive after it\n"
+    "  purged            list the reports the purge archive holds and when they\n"
+    "                    were purged\n"
+    "  log [REPORT]      show the changes of AUDIT.LOG, of REPORT only, or from\n"
+    "                    --from YYMMDD to --to YYMMDD\n"
+
     "  export            write every live report of the data directory with its\n"
     "                    lines and the code descriptions, called from --from to\n"
     "                    --to (YYMMDD), as CSV files in the folder --output\n"
@@ -81,7 +92,10 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"pdf", Command::kPdf},
                                                            {"print-spool", Command::kPrintSpool},
                                                            {"import", Command::kImport},
-                                                           {"export", Command::kExport}};
+                                                           {"export", Command::kExport},
+                                                           {"undelete", Command::kUndelete},
+                                                           {"purged", Command::kPurged},
+                                                           {"log", Command::kLog}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -217,7 +231,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!belongs(a, o.command == Command::kDump)) return out;
       o.raw = true;
     } else if (a == "--from" || a == "--to") {
-      if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
+      if (!belongs(a, o.command == Command::kExport || o.command == Command::kLog) ||
+          !(v = value(a))) {
+        return out;
+      }
       auto n = whole_number(*v, 999999);
       const Date date = Date::from_yymmdd(n ? static_cast<double>(*n) : 0);
       if (!n || v->size() != 6 || !date.is_valid()) {
@@ -265,7 +282,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     out.error = "pdf needs a printed text file and the PDF file to make";
   }
   if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
-  if (o.command == Command::kExport && o.exporting.from && o.exporting.to &&
+  if (o.command == Command::kUndelete && !o.target) out.error = "undelete needs a report number";
+  if (o.command == Command::kPurged && o.target) out.error = "purged takes no name";
+  if ((o.command == Command::kExport || o.command == Command::kLog) && o.exporting.from &&
+      o.exporting.to &&
       *o.exporting.to < *o.exporting.from) {
     out.error = "--to comes before --from";
   }

@@ -27,7 +27,19 @@
 
 namespace firelog {
 
-enum class Command { kSuite, kSeed, kDump, kCheck, kPdf, kPrintSpool, kImport, kExport };
+enum class Command {
+  kSuite,
+  kSeed,
+  kDump,
+  kCheck,
+  kPdf,
+  kPrintSpool,
+  kImport,
+  kExport,
+  kUndelete,
+  kPurged,
+  kLog
+};
 
 // --drive X=DIR[:removable]
 struct DriveOption {
@@ -58,7 +70,8 @@ struct Options {
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
   bool repair = false;                          // check --repair
-  ExportSettings exporting;                     // export --from, --to, --format, --output
+  ExportSettings exporting;                     // export --from, --to, --format, --output;
+                                                // log --from, --to
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

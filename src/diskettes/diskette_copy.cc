@@ -237,6 +237,12 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
 }
 
 bool DisketteReader::copy_records(const CopiedFile& file, DriveFile& from, RecordFile& to) {
+  // A diskette file cut short (a copy stopped, a damaged diskette) would
+  // lose its last record without a word; it is refused instead.
+  if (from.length() % static_cast<std::uint64_t>(file.record_length) != 0) {
+    status_ = Status::corruption(file.diskette_name + " on the diskette ends in part of a record");
+    return false;
+  }
   const std::int64_t last = from.record_count();
   std::vector<std::string> batch;
   for (std::int64_t next = 2; next <= last;) {

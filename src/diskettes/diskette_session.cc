@@ -210,9 +210,12 @@ void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
   usable_ = static_cast<double>(thousands) * 990;
   const double total = static_cast<double>(screen.bytes_to_write ? screen.bytes_to_write() : 0);
   const long needed = static_cast<long>(std::floor(total / usable_ + 1));
-  write_at(
-      console(), 11, 21,
-      "YOU WILL NEED" + printed_number(needed) + "FORMATTED DISKETTE" + (needed > 1 ? "S" : ""));
+  // Blank to the end of the row: a capacity entered again may need fewer
+  // diskettes, and a shorter line must not leave the end of the longer.
+  write_at(console(), 11, 21,
+           blank_fill("YOU WILL NEED" + printed_number(needed) + "FORMATTED DISKETTE" +
+                          (needed > 1 ? "S" : ""),
+                      kScreenColumns - 20));
   write_at(console(), 12, 21, screen.needed_for);
 }
 

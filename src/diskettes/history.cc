@@ -43,6 +43,12 @@ Chain CreateHistory::run() {
     machine_.set_notice("CANNOT READ " + std::string(kActivityControlFile));
     return leave();
   }
+  // Files that would lose a record in the split are mended first; the
+  // utilities menu says which.
+  if (Status whole = diskettes::live_files_whole(machine_.data()); !whole.is_ok()) {
+    machine_.set_notice(whole.message());
+    return leave();
+  }
   if (!notice.empty() && machine_.notice().empty()) machine_.set_notice(std::move(notice));
   console.clear();
   const Directory& data = machine_.data();

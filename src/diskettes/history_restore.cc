@@ -62,7 +62,8 @@ std::optional<Chain> HistoryRestore::restore() {
         break;
       }
       session_.show({{9, 14, diskettes::kNotOnThisDiskette}, {13, 12, diskettes::kInsertCorrect}});
-      session_.wait_for_enter(23, 1, true);
+      // F1 gives the restore up, as at the other diskette prompts.
+      if (!session_.wait_for_enter(23, 1, true, true)) return std::nullopt;
     }
     if (Status s = machine_.data().write_all(f.history, record); !s.is_ok()) {
       return stopped(f.history, s);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "diskettes/history_files.h"
 #include "shared/records/indexed_file.h"
@@ -75,6 +76,38 @@ Status walk(const Directory& data, const HistoryFile& file, const HistoryFile& i
 std::string report_of(std::string_view record) { return std::string(record.substr(0, 8)); }
 
 }  // namespace
+
+Status live_files_whole(const Directory& data) {
+  for (const FileDef* live : {&kAttendanceFile, &kResponseFile, &kEmsPatientFile}) {
+    const std::string data_name(live->data_name);
+    const IndexDef& index = live->primary();
+    const auto length = static_cast<std::uint64_t>(live->record_length);
+    const auto entry_length = static_cast<std::uint64_t>(index.entry_length);
+    const std::uint64_t bytes = data.length(data_name);
+    if (bytes % length != 0) {
+      return Status::corruption(data_name + " ENDS IN PART OF A RECORD - RUN firelog check");
+    }
+    const Status mismatch = Status::corruption(std::string(index.name) + " DOES NOT MATCH " +
+                                               data_name + " - RUN firelog check --repair");
+    const std::uint64_t records = bytes / length;
+    std::string entries;
+    if (data.exists(index.name)) {
+      if (Status s = data.read_whole(index.name, entries); !s.is_ok()) return s;
+    } else if (records > 0) {
+      return Status::corruption(std::string(index.name) +
+                                " IS MISSING - RUN firelog check --repair");
+    }
+    if (entries.size() != records * entry_length) return mismatch;
+    std::vector<bool> named(records + 1, false);
+    for (std::uint64_t at = 0; at < entries.size(); at += entry_length) {
+      const std::int64_t r = index_entry_number(std::string_view(entries).substr(at, entry_length),
+                                                index.entry_length);
+      if (r < 1 || static_cast<std::uint64_t>(r) > records || named[r]) return mismatch;
+      named[r] = true;
+    }
+  }
+  return Status::ok();
+}
 
 Status split_month(const Directory& data, int comparison, const ControlRecord& counters,
                    SplitCounts* counts) {

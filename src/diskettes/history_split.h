@@ -20,6 +20,14 @@ struct SplitCounts {
   std::int64_t remaining[3] = {0, 0, 0};  // and those that stay
 };
 
+// Whether the live attendance, response and EMS files can be split without
+// losing a record: each data file holds whole records and its index one
+// entry for each of them. A walk of an index that names a record twice, or
+// misses one, would leave that record out of both sides, and the reset
+// would drop it from the live file. A Corruption says, in the words of the
+// message line, which file is wrong and that `firelog check` mends it.
+Status live_files_whole(const Directory& data);
+
 // Deletes the twelve work files, then splits the live files of `data` by
 // report date (yymmdd) against `comparison`. Writes records 2 (history
 // counts) and 3 (remaining counts) of EOD25.DAT from `counters` (record 1

@@ -216,6 +216,9 @@ class LogPost : public Program {
   // with F1 stay here until the next save of the same report.
   ResponseRecord response_;
   IncidentRecord incident_;
+  // Where "DATA CORRECT (Y/N)" of the editing screen took its "Y": a save
+  // that fails shows the underscore there again.
+  logpost::FieldPosition answer_at_{};
 
   // The parts of the call date and time dismissed while KZS25003 is up.
   bool call_date_shown_ = false;

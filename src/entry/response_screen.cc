@@ -69,6 +69,7 @@ bool LogPost::save_response() {
   // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
   // reason goes to standard error when the run ends.
   show_message(machine_.console(), kCannotSave);
+  write_at(answer_at_, "_");
   machine_.note("LOGPOST: " + written.message());
   return false;
 }
@@ -179,6 +180,7 @@ bool LogPost::common_key(FieldStep& step, int group_end) {
 
 FieldStep LogPost::answer_field(FieldPosition at, int again) {
   std::string answer = editors_.edit_code(at.row, at.column, 1, "");
+  answer_at_ = at;
   if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
   if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
   if (editors_.exit_code == kExitAccepted && answer == "N") {

@@ -4,6 +4,7 @@ namespace firelog {
 
 Status RecordFile::open(FileSystem& files, const std::filesystem::path& path, int record_length) {
   close();
+  account_ = nullptr;
   std::unique_ptr<OpenFile> file;
   if (Status s = files.open(path, file); !s.is_ok()) return s;
   file_ = std::move(file);
@@ -67,7 +68,9 @@ Status Directory::rename(std::string_view from, std::string_view to) const {
 }
 
 Status Directory::open(std::string_view name, int record_length, RecordFile& file) const {
-  return file.open(*files_, path(name), record_length);
+  Status status = file.open(*files_, path(name), record_length);
+  file.set_account(status.is_ok() ? account_ : nullptr);
+  return status;
 }
 
 std::optional<std::string> Directory::read_all(std::string_view name) const {

@@ -12,10 +12,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace firelog {
+
+// What accounts for the changes to the records of a directory's files (the
+// audit log of the records layer): a Directory given one hands it to every
+// piece of the suite that writes records there.
+class RecordAccount {
+ public:
+  virtual ~RecordAccount() = default;
+  // The time of the session's clock.
+  virtual ClockReading now() const = 0;
+};
 
 // A file opened for random access with a fixed record length. Records count
 // from 1; record r occupies bytes (r - 1) x L + 1 .. r x L. Bytes after the
@@ -51,8 +62,14 @@ class RecordFile {
   // Makes what was written durable.
   Status sync();
 
+  // What accounts for changes to its records: the account of the Directory
+  // it was opened from.
+  RecordAccount* account() const { return account_; }
+  void set_account(RecordAccount* account) { account_ = account; }
+
  private:
   std::unique_ptr<OpenFile> file_;
+  RecordAccount* account_ = nullptr;
   int record_length_ = 0;
   std::filesystem::path path_;
 };
@@ -72,6 +89,15 @@ class Directory {
   // Another directory of the same file system.
   Directory at(std::filesystem::path root) const { return Directory(*files_, std::move(root)); }
   const std::filesystem::path& root() const { return root_; }
+  // The same directory, its record changes accounted for by `account`
+  // (which outlives every copy); nullptr for none. Another directory made
+  // with at() has none.
+  Directory accounted_by(RecordAccount* account) const {
+    Directory copy = *this;
+    copy.account_ = account;
+    return copy;
+  }
+  RecordAccount* account() const { return account_; }
   std::filesystem::path path(std::string_view name) const { return root_ / std::string(name); }
 
   bool exists(std::string_view name) const;
@@ -104,6 +130,7 @@ class Directory {
  private:
   FileSystem* files_ = &real_file_system();
   std::filesystem::path root_;
+  RecordAccount* account_ = nullptr;
 };
 
 }  // namespace firelog

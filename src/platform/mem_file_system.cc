@@ -78,12 +78,15 @@ MemFileSystem::~MemFileSystem() = default;
 
 void MemFileSystem::fail_write(std::uint64_t n) { fail_at_ = writes_ + n; }
 
+void MemFileSystem::fail_writes_of(const Path& path) { failing_file_ = key_of(path); }
+
 void MemFileSystem::fill_up_at(std::uint64_t bytes) { capacity_ = bytes; }
 
 void MemFileSystem::stop_after_write(std::uint64_t n) { stop_at_ = writes_ + n; }
 
 void MemFileSystem::restart() {
   fail_at_.reset();
+  failing_file_.reset();
   stop_at_.reset();
   capacity_.reset();
   stopped_ = false;
@@ -100,7 +103,7 @@ Status MemFileSystem::begin_write(const std::string& path, std::int64_t growth) 
   if (stopped_) return Status::io_error("cannot write " + path + ": the process has stopped");
   ++writes_;
   writing_ = path;
-  if (fail_at_ && writes_ == *fail_at_) {
+  if ((fail_at_ && writes_ == *fail_at_) || (failing_file_ && path == *failing_file_)) {
     return Status::io_error("cannot write " + path + ": Input/output error");
   }
   if (capacity_ && growth > 0 && used() + static_cast<std::uint64_t>(growth) > *capacity_) {

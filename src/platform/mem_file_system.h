@@ -38,6 +38,9 @@ class MemFileSystem : public FileSystem {
 
   // The n-th write from now fails with an io_error and changes nothing.
   void fail_write(std::uint64_t n);
+  // From now every write of the file `path` fails with an io_error and
+  // changes nothing, as on a file that can be read but not written.
+  void fail_writes_of(const std::filesystem::path& path);
   // From now the files together hold at most `bytes`: a write that would
   // take them beyond fails with volume_full and changes nothing.
   void fill_up_at(std::uint64_t bytes);
@@ -92,6 +95,7 @@ class MemFileSystem : public FileSystem {
   std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
   std::uint64_t writes_ = 0;
   std::optional<std::uint64_t> fail_at_;
+  std::optional<std::string> failing_file_;
   std::optional<std::uint64_t> stop_at_;
   std::optional<std::uint64_t> capacity_;
   std::string writing_;  // the file of the write under way

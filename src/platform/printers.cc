@@ -1,7 +1,9 @@
 #include "platform/printers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/pdf_document.h"
@@ -31,6 +33,19 @@ std::filesystem::path unused_name(const FileSystem& files, const std::filesystem
     path = dir / (stem + "-" + std::to_string(n) + extension);
   }
   return path;
+}
+
+// Where a printout's name stands in the order the printouts were made: its
+// name without the number unused_name added, then that number (1 for none),
+// so that "...-LOGPRINT.txt" comes before "...-LOGPRINT-2.txt".
+std::pair<std::string, long> made_order(const std::string& name) {
+  std::string stem = std::filesystem::path(name).stem().string();
+  size_t dash = stem.rfind('-');
+  if (dash != std::string::npos && dash + 1 < stem.size() && dash + 7 > stem.size() &&
+      stem.find_first_not_of("0123456789", dash + 1) == std::string::npos) {
+    return {stem.substr(0, dash), std::stol(stem.substr(dash + 1))};
+  }
+  return {stem, 1};
 }
 
 Status make_folder(FileSystem& files, const std::filesystem::path& dir, std::string_view what) {
@@ -263,6 +278,9 @@ Status send_spooled_printouts(const PrinterPlaces& places, PrintoutOutlet& outle
   if (places.files.is_directory(dir)) {
     if (Status s = places.files.list(dir, names); !s.is_ok()) return s;
   }
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return made_order(a) < made_order(b);
+  });
   for (const std::string& name : names) {
     std::filesystem::path path = dir / name;
     Printout printout{path.stem().string(), {}};

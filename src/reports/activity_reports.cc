@@ -1,5 +1,8 @@
 #include "reports/activity_reports.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "reports/report_screens.h"
 #include "shared/common.h"
 #include "shared/handover.h"
@@ -17,7 +20,7 @@ using reports::kDateColumns;
 using reports::kDateRow;
 
 constexpr std::string_view kNotOnFile = "REPORT NOT ON FILE";
-constexpr int kMessageBlanks = 18;
+constexpr size_t kMessageBlanks = 18;
 
 // Opens `file` counted by its control counter.
 Status open_counted(const Directory& dir, const FileDef& kind, IndexedFile& file) {
@@ -219,10 +222,7 @@ std::optional<int> ActivityReports::choose_function() {
     write_at(console, reports::kHistoryMenuRow, reports::kMenuColumn, "_ - SELECT FUNCTION");
     row = reports::kHistoryMenuRow;
   }
-  if (!message_.empty()) {
-    show_message(console, message_);
-    message_.clear();
-  }
+  show_pending_message();
   for (;;) {
     float n =
         edit_unsigned_number(editors_, row, reports::kMenuColumn, 1, 1,
@@ -278,6 +278,7 @@ void ActivityReports::choose_statuses() {
     screens_.paint_screen(reports::kStatusScreen);
     write_at(console, 5, 34, Date::from_yymmdd(range_.from).text());
     write_at(console, 5, 46, Date::from_yymmdd(range_.to).text());
+    show_pending_message();
     float n = edit_unsigned_number(editors_, reports::kStatusRow, reports::kStatusColumn, 1, 1, 6,
                                    static_cast<float>(status_choice_));
     if (editors_.exit_code == kExitF1) {
@@ -306,6 +307,9 @@ void ActivityReports::selected_reports() {
 std::optional<std::string> ActivityReports::enter_report_number() {
   Console& console = machine_.console();
   screens_.paint_screen(reports::kReportScreen);
+  // A message longer than the blanks that clear the line goes whole at the
+  // first look-up.
+  size_t blanks = std::max<size_t>(kMessageBlanks, show_pending_message());
   float call = 0;
   float suffix = 0;
   for (;;) {
@@ -329,7 +333,7 @@ std::optional<std::string> ActivityReports::enter_report_number() {
     });
     if (menu) return std::nullopt;
     std::string report_number = make_report_number(call, suffix);
-    show_message(console, kBlanks80.substr(0, kMessageBlanks));
+    show_message(console, kBlanks80.substr(0, std::exchange(blanks, kMessageBlanks)));
     std::string record;
     const IndexedFile& reports = history() ? responses_ : incidents_;
     if (reports.find(report_number, record).found()) return report_number;
@@ -421,6 +425,12 @@ IndexWalk ActivityReports::patient_walk() const {
 }
 
 void ActivityReports::please_wait() { show_please_wait(machine_.console()); }
+
+size_t ActivityReports::show_pending_message() {
+  if (message_.empty()) return 0;
+  show_message(machine_.console(), message_);
+  return std::exchange(message_, std::string()).size();
+}
 
 void ActivityReports::check_printer() {
   if (Status s = writer_.take_status(); !s.is_ok()) {

@@ -11,6 +11,7 @@
 // anything was printed, and leaves.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -73,15 +74,19 @@ class ActivityReports : public Program {
   IndexWalk response_walk() const;
   IndexWalk patient_walk() const;
   void please_wait();
-  // After a printing function: a printer that failed is named on the menu.
+  // After a printing function: a printer that failed is named on the
+  // screen that follows (the menu, the report number entry or the status
+  // choice), so the clerk knows at once that nothing more came out.
   void check_printer();
+  // Shows the message kept for the screen just painted; its length.
+  size_t show_pending_message();
 
   Machine& machine_;
   const ReportSources& files_;
   ScreenSet screens_;
   FieldEditors editors_;
   ReportWriter writer_;
-  std::string message_;  // for the menu's message line
+  std::string message_;  // for the message line of the next screen
 
   IndexedFile incidents_;
   IndexedFile responses_;

@@ -23,9 +23,24 @@ std::string integer_text(double x) {
   return std::string(buffer, written.ptr);
 }
 
+// Whole numbers below this are written as plain digits by number_text.
+constexpr double plain_digits_limit(float) { return 1e7; }
+constexpr double plain_digits_limit(double) { return 1e16; }
+
 template <typename T>
 std::string zero_fill_impl(T x, int n) {
   if (n <= 0) return std::string();
+  const T magnitude = std::fabs(x);
+  if (std::nearbyint(magnitude) == magnitude && magnitude < plain_digits_limit(x)) {
+    // The digits of a whole number, written from the right.
+    std::string out(static_cast<size_t>(n), '0');
+    auto value = static_cast<unsigned long long>(magnitude);
+    for (int k = n - 1; k >= 0 && value > 0; --k, value /= 10) {
+      out[static_cast<size_t>(k)] = static_cast<char>('0' + value % 10);
+    }
+    if (x < 0) out[0] = '-';
+    return out;
+  }
   std::string digits = number_text(std::fabs(x));
   if (static_cast<int>(digits.size()) < n) digits.insert(0, n - digits.size(), '0');
   std::string out = digits.substr(digits.size() - n);

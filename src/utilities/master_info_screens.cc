@@ -1,5 +1,6 @@
 #include "utilities/master_info_screens.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,16 @@ Status MasterInfoScreens::run() {
   show_message(console, first_screen_notice(machine_, {{}, kRecord}));
   info_ = MasterInfoRecord();
   // A file without its record gives all blanks, to be filled in and written.
-  (void)read_master_info(file_, info_);
+  // A record cut short (a damaged file) gives what it holds, blanks after
+  // it, so that leaving the screens writes back every value it kept rather
+  // than blanks over them.
+  if (read_master_info(file_, info_) != 0) {
+    std::optional<std::string> bytes = machine_.data().read_all(kMasterInfoFile);
+    if (bytes && !bytes->empty() && bytes->size() < static_cast<size_t>(kMasterInfoLength)) {
+      bytes->resize(static_cast<size_t>(kMasterInfoLength), ' ');
+      info_ = decode_master_info(*bytes);
+    }
+  }
   for (int k = 0; k < kCallTitles.count; ++k) {
     write_at(console, kTitleShownRow, kTitleColumns[k], info_.call_titles[k]);
   }

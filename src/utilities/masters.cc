@@ -1,5 +1,6 @@
 #include "utilities/masters.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "shared/common.h"
@@ -46,7 +47,7 @@ std::optional<Chain> MastersVisit::run() {
       first_screen_notice(machine_, {every_index(*kind_.file), {}}, kActionClearWidth);
   for (;;) {
     screens_.paint_screen(kind_.screen);
-    if (!notice.empty()) show_message(machine_.console(), std::exchange(notice, std::string()));
+    if (!notice.empty()) show(std::exchange(notice, std::string()));
     action_.clear();
     master_.name.clear();
     master_.deletion_mark = ' ';
@@ -83,7 +84,7 @@ FieldStep MastersVisit::action_field() {
   if (action_ == "P") {
     print_master_list(writer_, file_, kind_.list_index, kind_.list_title);
     if (!writer_.status().is_ok()) {
-      show_message(machine_.console(), notice_text(machine_, "CANNOT PRINT:", writer_.status()));
+      show(notice_text(machine_, "CANNOT PRINT:", writer_.status()));
     }
     return go_to(editors_, kAction);
   }
@@ -118,7 +119,7 @@ bool MastersVisit::look_up() {
   std::string record;
   KeyLookup lookup = file_.find(file_.key_of(encode_master(master_)), record);
   if (lookup.found() == adding()) {
-    show_message(machine_.console(), adding() ? kAlreadyOnFile : kNotOnFile);
+    show(adding() ? kAlreadyOnFile : kNotOnFile);
     return false;
   }
   record_number_ = lookup.number;
@@ -155,7 +156,7 @@ FieldStep MastersVisit::answer_field() {
   }
   if (Status status = carry_out(); !status.is_ok()) {
     clear_message(kActionClearWidth);
-    show_message(machine_.console(), file_.store_failure(adding()));
+    show(file_.store_failure(adding()));
     machine_.note(std::string(kUtilitiesProgram) + ": " + status.message());
     return go_to(editors_, kAnswer);
   }
@@ -199,8 +200,17 @@ std::optional<Chain> MastersVisit::leave() {
   return std::nullopt;
 }
 
+void MastersVisit::show(std::string_view text) {
+  show_message(machine_.console(), text);
+  shown_ = std::max(shown_, static_cast<int>(text.size()));
+}
+
 void MastersVisit::clear_message(int width) {
-  show_message(machine_.console(), kBlanks80.substr(0, static_cast<size_t>(width)));
+  // A message longer than the blanks (a printer or a file that failed) is
+  // cleared whole, so no tail of it is left beside the next one.
+  const size_t blanks = static_cast<size_t>(std::min(std::max(width, shown_), 80));
+  show_message(machine_.console(), kBlanks80.substr(0, blanks));
+  shown_ = 0;
 }
 
 }  // namespace firelog

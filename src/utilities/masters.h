@@ -74,6 +74,8 @@ class MastersVisit {
   bool look_up();
   Status carry_out();
   std::optional<Chain> leave();
+  // The message line: `text` shown, or `width` blanks written over it.
+  void show(std::string_view text);
   void clear_message(int width);
   bool adding() const { return action_ == "A"; }
 
@@ -92,6 +94,7 @@ class MastersVisit {
   bool deletion_done_ = false;
   bool addition_done_ = false;
   bool name_changed_ = false;
+  int shown_ = 0;  // the longest message shown since the line was last cleared
 };
 
 }  // namespace firelog

@@ -279,6 +279,29 @@ TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
   EXPECT_EQ(data_.read("KZR25002.DAT"), concat(kAttendance));
 }
 
+// A back-up file cut short on its diskette (a copy stopped, a damaged
+// diskette) is refused with the file named, rather than restored without
+// its last record; the file on disk stays as it was.
+TEST(BackupRestore, ADisketteFileEndingInPartOfARecordIsRefused) {
+  TempDir data;
+  std::filesystem::create_directories(data / "diskettes/A/1");
+  data.write(on_volume(1, "KZR25000.BUP"),
+             backup_header(kDec3185, kPart1, kLastPart, 1110) + kMasterInfo);
+  data.write(on_volume(1, "KZR25001.BUP"), backup_header(kDec3185, kPart1, kLastPart, 30) +
+                                               kMutualAid[0] + kMutualAid[1].substr(0, 12));
+  data.write("KZR25001.DAT", kMutualAid[1]);
+  RunResult r = run_keys(data, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{SNAP}{ENTER}");
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT KZR25001.DAT"}}));
+  EXPECT_NE(snap_row(r.snaps[0], 12).find("KZR25001.BUP ON THE DISKETTE ENDS IN PART OF A RECORD"),
+            std::string::npos)
+      << snap_row(r.snaps[0], 12);
+  EXPECT_EQ(data.read("KZR25001.DAT"), kMutualAid[1]);
+  EXPECT_FALSE(data.exists("RST25001.DAT"));
+  EXPECT_EQ(data.read("KZR25000.DAT"), kMasterInfo);
+}
+
 // The first part of a file missing, or another part in its place, sends the
 // restore back to the first file and its date question.
 TEST_F(BackupTest, AWrongFirstPartStartsTheRestoreAgain) {

@@ -77,11 +77,15 @@ TEST(DriveScreen, DiskettesNeeded) {
   const struct {
     size_t bytes;
     const char* needed;
+    const char* capacity = "362{ENTER}";
   } cases[] = {
       {0, "YOU WILL NEED 1 FORMATTED DISKETTE"},
       {358379, "YOU WILL NEED 1 FORMATTED DISKETTE"},
       {358380, "YOU WILL NEED 2 FORMATTED DISKETTES"},
       {3 * 358380 + 5, "YOU WILL NEED 4 FORMATTED DISKETTES"},
+      // A capacity entered again: the shorter line leaves nothing of the
+      // longer one.
+      {358379, "YOU WILL NEED 1 FORMATTED DISKETTE", "1{ENTER}{BS}362{ENTER}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -89,7 +93,7 @@ TEST(DriveScreen, DiskettesNeeded) {
     // The back-up counts the bytes of its files, whatever they hold.
     data.write("KZR25010.DAT", std::string(c.bytes / 2, 'x'));
     data.write("KZR25002.DAT", std::string(c.bytes - c.bytes / 2, 'y'));
-    RunResult r = run_keys(data, "KZA27003", "1A362{ENTER}{SNAP}");
+    RunResult r = run_keys(data, "KZA27003", std::string("1A") + c.capacity + "{SNAP}");
     ASSERT_GE(r.snaps.size(), 1u);
     EXPECT_EQ(snap_row(r.snaps[0], 11), screen_row({{21, c.needed}}));
     EXPECT_EQ(snap_row(r.snaps[0], 12), screen_row({{21, "TO DO THIS BACKUP"}}));

@@ -142,22 +142,56 @@ TEST(HistoryRestore, TwoVolumeSet) {
 }
 
 // A single-record file missing from the last volume is asked for like any
-// other file; the volume that holds it is then taken.
+// other file: the volume that holds it is then taken, or F1 gives the
+// restore up for the drive screen.
 TEST(HistoryRestore, AMissingSingleRecordFileIsAskedFor) {
+  const struct {
+    const char* name;
+    const char* keys;  // at the refusal
+    bool restored;
+  } cases[] = {
+      {"the volume that holds it", "{PGDN}{ENTER}{SNAP}{ENTER}", true},
+      {"F1", "{F1}{SNAP}{F1}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    write_set(data, 1, kFeb2885);
+    std::filesystem::create_directories(data / "diskettes/A/2");
+    for (const char* name : {"FDMASTH.DAT", "HST25000.DAT"}) {
+      std::filesystem::rename(data / on_volume(1, name), data / on_volume(2, name));
+    }
+    RunResult r = run_keys(data, "KZA27006", std::string("A{ENTER}{ENTER}Y{SNAP}") + c.keys);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(snap_row(r.snaps[0], 9),
+              screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+    if (c.restored) {
+      EXPECT_EQ(snap_row(r.snaps[1], 12),
+                screen_row({{18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."}}));
+      expect_restored(data);
+    } else {
+      EXPECT_EQ(snap_row(r.snaps[1], 1).substr(0, 8), "KZS27007");
+      ASSERT_GE(r.chain.size(), 2u);
+      EXPECT_EQ(r.chain[1], "LOGTOOLS");
+      EXPECT_FALSE(data.exists("HST25000.DAT"));
+    }
+  }
+}
+
+// A history file cut short on its diskette is refused with its name; the
+// history file on disk stays as it was.
+TEST(HistoryRestore, ADisketteFileEndingInPartOfARecordIsRefused) {
   TempDir data;
   write_set(data, 1, kFeb2885);
-  std::filesystem::create_directories(data / "diskettes/A/2");
-  for (const char* name : {"FDMASTH.DAT", "HST25000.DAT"}) {
-    std::filesystem::rename(data / on_volume(1, name), data / on_volume(2, name));
-  }
-  RunResult r = run_keys(data, "KZA27006", "A{ENTER}{ENTER}Y{SNAP}{PGDN}{ENTER}{SNAP}{ENTER}");
-  ASSERT_EQ(r.snaps.size(), 3u);
-  EXPECT_EQ(snap_row(r.snaps[0], 9),
-            screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
-  EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
-  EXPECT_EQ(snap_row(r.snaps[1], 12),
-            screen_row({{18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."}}));
-  expect_restored(data);
+  data.write(on_volume(1, "HST25002.DAT"),
+             backup_header(kFeb2885, kPart1, kLastPart, 60) + kA1 + kA3.substr(0, 30));
+  data.write("HST25002.DAT", "earlier");
+  RunResult r = run_keys(data, "KZA27006", "A{ENTER}{ENTER}Y{SNAP}{ENTER}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT HST25002.DAT"}}));
+  EXPECT_EQ(data.read("HST25002.DAT"), "earlier");
+  EXPECT_FALSE(data.exists("RST25002.DAT"));
 }
 
 // What KZA27005 writes, KZA27006 brings back: the history files on disk are

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,56 @@ TEST_F(HistoryTest, MoreOldReportsThanTheCounterSaysAllMove) {
   EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
   EXPECT_EQ(data_.read("KZR25402.DAT"), concat({kA1, kA3}));
   EXPECT_EQ(data_.read("KZR25404.DAT"), kE2);
+}
+
+// Live files that the split would walk past a record of are refused before
+// anything is asked or written: an index missing an entry, naming a record
+// twice or beyond its file, an index missing, a data file ending in part of
+// a record. The utilities menu names the file and the mend; the live files,
+// the work files and the diskettes stay as they were.
+TEST_F(HistoryTest, FilesThatWouldLoseARecordAreRefused) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    const char* notice;
+  } cases[] = {
+      {"an entry missing", "KZR25003.IDX",
+       index_entries({{"1     00", 1}, {"2     00", 2}, {"3     00", 3}, {"4     00", 4}}),
+       "KZR25003.IDX DOES NOT MATCH KZR25003.DAT - RUN firelog check --repair"},
+      {"a record named twice", "KZR25002.IDX",
+       index_entries({{"1     0000042", 1},
+                      {"2     0000007", 3},
+                      {"3     0000042", 2},
+                      {"3     0000100", 3}}),
+       "KZR25002.IDX DOES NOT MATCH KZR25002.DAT - RUN firelog check --repair"},
+      {"an entry beyond the file", "KZR25004.IDX",
+       index_entries({{"2     00001", 2}, {"3     00001", 3}}),
+       "KZR25004.IDX DOES NOT MATCH KZR25004.DAT - RUN firelog check --repair"},
+      {"an index missing", "KZR25004.IDX", "",
+       "KZR25004.IDX IS MISSING - RUN firelog check --repair"},
+      {"part of a record", "KZR25003.DAT", concat({kR1, kR2, kR3, kR4, kR5}) + "1     00",
+       "KZR25003.DAT ENDS IN PART OF A RECORD - RUN firelog check"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    write_live_files(data);
+    if (c.bytes.empty()) {
+      std::filesystem::remove(data / c.file);
+    } else {
+      data.write(c.file, c.bytes);
+    }
+    RunResult r = run_keys(data, "KZA27005", "{SNAP}" + history_keys("021085", "Y"));
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_EQ(snap_row(r.snaps[0], 1).substr(0, 8), "KZS27000");
+    EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, c.notice}}));
+    EXPECT_EQ(data.get(c.file), c.bytes.empty() ? std::nullopt : std::optional(c.bytes));
+    EXPECT_EQ(data.read("KZR25003.DAT").substr(0, 5 * 1145), concat({kR1, kR2, kR3, kR4, kR5}));
+    EXPECT_EQ(data.read("EOD25.DAT"), counters(4, 5, 2));
+    EXPECT_FALSE(data.exists("KZR25403.DAT"));
+    EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
+  }
 }
 
 // The diskettes needed count the history work files a run left, and the

@@ -2,10 +2,12 @@
 // clerk's keys, and what the save writes to KZR25003.DAT.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "entry/entry_fixture.h"
+#include "platform/mem_file_system.h"
 
 namespace firelog::testing {
 namespace {
@@ -303,6 +305,33 @@ TEST_F(ResponseScreenTest, F1KeepsTheChangesForTheNextSave) {
   r = edit("12", "3", "05453{F1}{F2}12{ENTER}3{ENTER}1");
   EXPECT_EQ(r.at(4, 76, 5), "17:30");
   EXPECT_EQ(r.at(4, 28, 1), "2");
+}
+
+TEST_F(ResponseScreenTest, ASaveThatCannotBeWrittenSaysSoAndNotesTheReasonForStandardError) {
+  // The fixture on a file system in memory on which KZR25003.DAT can be
+  // read but not written.
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    const std::string name = entry.path().filename().string();
+    ASSERT_TRUE(files.write_whole("/data/" + name, dir_.read(name)).is_ok());
+  }
+  const Directory data(files, "/data");
+  const std::string before = *data.read_all("KZR25003.DAT");
+  files.fail_writes_of("/data/KZR25003.DAT");
+
+  RunResult r = run_keys(data, "LOGPOST", select_keys("12", "3") + "105453" + kSave);
+  // The file is named beside "DATA CORRECT", whose "Y" has not been taken,
+  // and entry starts again at the first field with the changes kept for
+  // another try; the reason waits for standard error.
+  EXPECT_EQ(r.row(24),
+            screen_row({{1, "CANNOT WRITE KZR25003.DAT"}, {31, "DATA CORRECT (Y/N) _"}}));
+  EXPECT_EQ(r.at(4, 76, 5), "05:45");
+  EXPECT_EQ(r.screen->cursor_row(), 4);
+  EXPECT_EQ(r.screen->cursor_column(), 76);
+  EXPECT_NE(r.error.find("firelog: LOGPOST: cannot write /data/KZR25003.DAT: "), std::string::npos)
+      << r.error;
+  EXPECT_EQ(data.read_all("KZR25003.DAT"), before);
 }
 
 TEST_F(ResponseScreenTest, OtherAlertedNoShowsTheNameEmpty) {

@@ -316,6 +316,20 @@ TEST_F(MemFaults, EveryKindOfChangeCanBeTheWriteThatFails) {
   }
 }
 
+TEST_F(MemFaults, AFileMadeUnwritableIsReadAsItIsWhileTheOthersAreWritten) {
+  put(dir(), "KZR25003.DAT", "AAAA");
+  RecordFile file;
+  ASSERT_TRUE(dir().open("KZR25003.DAT", 4, file).is_ok());
+  files_.fail_writes_of("/data/KZR25003.DAT");
+  EXPECT_EQ(file.write(1, "BBBB").code(), Status::Code::kIOError);
+  EXPECT_EQ(file.write(1, "CCCC").code(), Status::Code::kIOError);
+  EXPECT_FALSE(dir().rename("KZR25003.DAT", "KZR25003.TMP").is_ok());
+  EXPECT_EQ(read(dir(), "KZR25003.DAT"), "AAAA");
+  EXPECT_TRUE(dir().write_all("EOD25.DAT", "1234").is_ok());
+  files_.restart();
+  EXPECT_TRUE(file.write(1, "DDDD").is_ok());
+}
+
 TEST_F(MemFaults, AFullDiskRefusesTheWriteThatWouldGoBeyondAndKeepsTheRest) {
   put(dir(), "KZR25001.DAT", "AAAA");
   files_.fill_up_at(10);

@@ -148,9 +148,11 @@ TEST_F(PrintersTest, APrintoutThatCannotGoOutIsKeptAndPrintSpoolSendsItLater) {
   EXPECT_FALSE(kept.is_ok());
   EXPECT_EQ(kept.message(), "cannot start lp: not found on PATH");
   EXPECT_EQ(p->kept(), std::filesystem::path("/fd/spool/20261224-063012-LOGPRINT.txt"));
+  EXPECT_FALSE(print_run(*p, "LOGPRINT", {"REPORT 2"}).is_ok());  // in the same second
   clock_.set({2026, 12, 24, 6, 40, 0});
   EXPECT_FALSE(print_run(*p, "LOGTOOLS", {"MASTER LIST"}).is_ok());
-  EXPECT_EQ(names("/fd/spool"), (std::vector<std::string>{"20261224-063012-LOGPRINT.txt",
+  EXPECT_EQ(names("/fd/spool"), (std::vector<std::string>{"20261224-063012-LOGPRINT-2.txt",
+                                                          "20261224-063012-LOGPRINT.txt",
                                                           "20261224-064000-LOGTOOLS.txt"}));
 
   // Still failing: nothing leaves the spool.
@@ -158,15 +160,20 @@ TEST_F(PrintersTest, APrintoutThatCannotGoOutIsKeptAndPrintSpoolSendsItLater) {
   ASSERT_TRUE(make_outlet("lp", places_, outlet).is_ok());
   std::ostringstream said;
   EXPECT_FALSE(send_spooled_printouts(places_, *outlet, said).is_ok());
-  EXPECT_EQ(names("/fd/spool").size(), 2u);
+  EXPECT_EQ(names("/fd/spool").size(), 3u);
 
+  // Sent in the order they were printed.
   lp_.fail_with(std::nullopt);
   ASSERT_TRUE(send_spooled_printouts(places_, *outlet, said).is_ok());
-  EXPECT_EQ(said.str(), "sent 20261224-063012-LOGPRINT.txt\nsent 20261224-064000-LOGTOOLS.txt\n");
-  ASSERT_EQ(lp_.jobs.size(), 2u);
+  EXPECT_EQ(said.str(),
+            "sent 20261224-063012-LOGPRINT.txt\nsent 20261224-063012-LOGPRINT-2.txt\n"
+            "sent 20261224-064000-LOGTOOLS.txt\n");
+  ASSERT_EQ(lp_.jobs.size(), 3u);
   EXPECT_EQ(lp_.jobs[0].input, "REPORT 1\n\x0C");
   EXPECT_EQ(lp_.jobs[0].argv.back(), "20261224-063012-LOGPRINT");
-  EXPECT_EQ(lp_.jobs[1].input, "MASTER LIST\n\x0C");
+  EXPECT_EQ(lp_.jobs[1].input, "REPORT 2\n\x0C");
+  EXPECT_EQ(lp_.jobs[1].argv.back(), "20261224-063012-LOGPRINT-2");
+  EXPECT_EQ(lp_.jobs[2].input, "MASTER LIST\n\x0C");
   EXPECT_TRUE(names("/fd/spool").empty());
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "reports/report_fixture.h"
 
@@ -287,6 +290,32 @@ TEST(HistoryReportsRun, EmptyHistoryPrintsOnlyTheSummaryTotals) {
       printed_lines(result.printer),
       (std::vector<std::string>{printed({{53, "UNIT TOTAL"}, {66, "   0:00"}}), "",
                                 printed({{51, "REPORT TOTAL"}, {66, "   0:00"}}), "", "", "<FF>"}));
+}
+
+// A printer that fails is named on the screen that follows the printing
+// (the report number entry, the status choice), not only on the menu; the
+// look-up that follows clears the whole of that message.
+TEST(LogPrintRun, AFailedPrinterIsToldOnTheNextScreen) {
+  TempDir dir;
+  march_reports().write(dir);
+  MemoryPrinter printer;
+  printer.fail_with("PRINTER NOT READY");
+  auto screen_after = [&](std::string_view keys) {
+    dir.write("KZSORTK.DAT", sort_request("LOGPRINT", '3', "KZR25002.NDX", 23));
+    VirtualConsole console(key_steps(keys));
+    Machine machine(console, printer, dir.dir());
+    EXPECT_THROW(LogPrint(machine).run(), ScriptExhausted);
+    return std::vector<std::string>{console.row_text(12), console.row_text(20),
+                                    console.row_text(24)};
+  };
+  const std::string failed = screen_row({{1, "CANNOT PRINT: PRINTER NOT READY"}});
+  std::vector<std::string> selected = screen_after("21001{ENTER}00");
+  EXPECT_EQ(selected[0], screen_row({{30, "ENTER REPORT NO ______-__"}}));
+  EXPECT_EQ(selected[2], failed);
+  EXPECT_EQ(screen_after("21001{ENTER}0099{ENTER}00")[2], screen_row({{1, "REPORT NOT ON FILE"}}));
+  std::vector<std::string> statuses = screen_after("4030191033191Y6");
+  EXPECT_EQ(statuses[1], screen_row({{31, "6 - ALL REPORTS"}}));
+  EXPECT_EQ(statuses[2], failed);
 }
 
 }  // namespace

@@ -57,6 +57,18 @@ TEST_F(MasterInfoScreensTest, WhatIsTypedIsStoredFittedToItsField) {
   }
 }
 
+// A record cut short (a damaged file) shows what it holds, and leaving at
+// once writes those bytes back, blanks after them, instead of blanks over
+// the values it kept.
+TEST_F(MasterInfoScreensTest, ARecordCutShortKeepsWhatItHolds) {
+  const std::string kept = tools_master_info().substr(0, 600);
+  dir_.write("KZR25000.DAT", kept);
+  testing::RunResult r = run("1{SNAP}{F1}" + std::string(kSignOff));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(snap_row(r.snaps.at(0), 4).substr(15, 12), "FIRE        ");
+  EXPECT_EQ(record(), kept + std::string(510, ' '));
+}
+
 // "N" to "DATA CORRECT" on KZS27002 goes back to description 1 with every
 // description as last entered; nothing is written until "Y" or F1.
 TEST_F(MasterInfoScreensTest, NoOnTheEquipmentScreenStartsItAgainWithoutWriting) {

@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+#include "platform/virtual_console.h"
+#include "shared/common.h"
+#include "utilities/logtools.h"
 #include "utilities/logtools_fixture.h"
 
 namespace firelog {
@@ -235,6 +241,29 @@ TEST_F(MastersTest, APurgeEmptiesALeftoverWorkFileFirst) {
   EXPECT_EQ(r.chain, kOneSort);
   expect_mutual_aid(master("B2   ", "OAK HILL FD"), index_entry("B2   ", 1), 1);
   expect_no_work_files(dir_);
+}
+
+// A printer that fails says so on the message line at length; the next
+// action clears the whole of it, so nothing of it is left beside the
+// message of the lookup.
+TEST(MastersMessages, ALongMessageIsClearedWhole) {
+  testing::TempDir dir;
+  dir.write("KZR25000.DAT", testing::tools_master_info());
+  dir.write("KZR25001.DAT", mutual_aid_data());
+  dir.write("KZR25001.IDX", mutual_aid_index());
+  dir.write("EOD25.DAT", tools_control(2, 3));
+  MemoryPrinter printer;
+  printer.fail_with("PRINTER NOT READY");
+  auto row_24_after = [&](std::string_view keys) {
+    VirtualConsole console(testing::key_steps(keys));
+    Machine machine(console, printer, dir.dir());
+    EXPECT_THROW(LogTools(machine).run(), ScriptExhausted);
+    return console.row_text(24);
+  };
+  const std::string failed = row_24_after("2P");
+  EXPECT_EQ(failed.substr(0, 13), "CANNOT PRINT:");
+  EXPECT_GT(last_nonblank(failed), 30);
+  EXPECT_EQ(row_24_after("2PCZ9{ENTER}"), screen_row({{1, "MASTER NOT ON FILE"}}));
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ std::vector<Finding> DataCheck::check() const {
   check_stray_work_files(findings);
   check_purge_list(purge_list, findings);
   check_journal(findings);
+  check_purge_archive(findings);
   return findings;
 }
 
@@ -319,18 +320,48 @@ void DataCheck::check_marks(const FileState& state, const PurgeFlags& pending,
 }
 
 void DataCheck::check_keys(const FileState& state, std::vector<Finding>& findings) const {
-  std::unordered_map<std::string, std::int64_t> first_with;
-  std::int64_t repeated = 0;
-  std::string first;
+  // Every record's key followed by its number (8 bytes, most significant
+  // first), sorted: records of one key then stand together, in record order.
+  const IndexDef& index = state.kind->primary();
+  const size_t width = static_cast<size_t>(index.key_width());
+  const size_t length = width + 8;
+  std::string keys;
+  keys.reserve(static_cast<size_t>(state.records) * length);
   for (std::int64_t r = 1; r <= state.records; ++r) {
-    auto [at, added] = first_with.emplace(build_key(state.kind->primary(), state.record(r)), r);
-    if (added) continue;
-    if (repeated++ == 0) {
-      first = in_quotes(at->first) + " on records " + std::to_string(at->second) + " and " +
-              std::to_string(r);
+    append_key(index, state.record(r), keys);
+    for (int shift = 56; shift >= 0; shift -= 8) {
+      keys += static_cast<char>(static_cast<std::uint64_t>(r) >> shift & 0xFF);
+    }
+  }
+  if (!records_in_order(keys, static_cast<int>(length)))
+    sort_records(keys, static_cast<int>(length));
+  auto number_at = [&](size_t at) {
+    std::uint64_t r = 0;
+    for (size_t i = 0; i < 8; ++i) r = r << 8 | static_cast<unsigned char>(keys[at + width + i]);
+    return static_cast<std::int64_t>(r);
+  };
+  // Counted as a reading in record order meets them: every record after the
+  // first of its key repeats it, and the first met is the one whose second
+  // record comes first.
+  std::int64_t repeated = 0;
+  std::int64_t first_repeat = 0;
+  size_t first_at = 0;
+  for (size_t at = length; at < keys.size(); at += length) {
+    if (keys.compare(at, width, keys, at - length, width) != 0) continue;
+    ++repeated;
+    const bool third_or_later =
+        at >= 2 * length && keys.compare(at, width, keys, at - 2 * length, width) == 0;
+    if (third_or_later) continue;
+    const std::int64_t r = number_at(at);
+    if (first_repeat == 0 || r < first_repeat) {
+      first_repeat = r;
+      first_at = at;
     }
   }
   if (repeated > 0) {
+    const std::string first = in_quotes(keys.substr(first_at, width)) + " on records " +
+                              std::to_string(number_at(first_at - length)) + " and " +
+                              std::to_string(first_repeat);
     findings.push_back({state.data_name,
                         plural(repeated, "record repeats", "records repeat") +
                             " the key of an earlier record (the first: " + first +
@@ -385,6 +416,7 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
   std::string_view previous;
   std::int64_t out_of_order = 0;
   const size_t compared = length - 2;
+  std::string key;
   for (std::int64_t k = 1; k <= entries; ++k) {
     std::string_view entry =
         std::string_view(bytes).substr(static_cast<size_t>(k - 1) * length, length);
@@ -392,8 +424,7 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
       out_of_order = k;
     }
     previous = entry;
-    IndexEntry e = decode_index_entry(entry, index.entry_length);
-    const std::int64_t r = e.record_number;
+    const std::int64_t r = index_entry_number(entry, index.entry_length);
     if (r < 1 || r > state.records) {
       if (beyond.count++ == 0) {
         beyond.first = "entry " + std::to_string(k) +
@@ -410,11 +441,13 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
       continue;
     }
     named_by[static_cast<size_t>(r)] = k;
-    std::string key = build_key(index, state.record(r));
-    if (key != e.key) {
+    key.clear();
+    append_key(index, state.record(r), key);
+    if (entry.substr(0, key.size()) != key) {
       if (wrong_key.count++ == 0) {
-        wrong_key.first = "entry " + std::to_string(k) + " has " + in_quotes(e.key) + ", record " +
-                          std::to_string(r) + " " + in_quotes(key);
+        wrong_key.first = "entry " + std::to_string(k) + " has " +
+                          in_quotes(decode_index_entry(entry, index.entry_length).key) +
+                          ", record " + std::to_string(r) + " " + in_quotes(key);
       }
     }
   }
@@ -494,11 +527,21 @@ Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out
     return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);
-  if (status.is_ok()) status = repair_indexes(findings, out);
-  for (const Finding* f : with_mend(findings, Mend::kSetCounter)) {
+  if (status.is_ok()) status = finish_purges(findings, out);
+  // A file whose cut-off purge was finished has lost its marked records and
+  // has fresh indexes: what was found of them is mended already.
+  std::vector<Finding> rest;
+  for (const Finding& f : findings) {
+    const bool rebuilt = std::any_of(findings.begin(), findings.end(), [&](const Finding& p) {
+      return p.mend == Mend::kFinishPurge && p.kind == f.kind;
+    });
+    if (!rebuilt || f.mend == Mend::kSetCounter) rest.push_back(f);
+  }
+  if (status.is_ok()) status = repair_indexes(rest, out);
+  for (const Finding* f : with_mend(rest, Mend::kSetCounter)) {
     if (status.is_ok()) status = set_counter(*f->kind, out);
   }
-  if (status.is_ok()) status = repair_purge_list(findings, out);
+  if (status.is_ok()) status = repair_purge_list(rest, out);
   return status;
 }
 

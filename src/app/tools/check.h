@@ -60,6 +60,7 @@ enum class Mend {
   kArmPurge,         // DELREC.DAT armed for the file
   kPurgeMasters,     // the master file rebuilt without its marked masters
   kRemovePurgeList,  // a DELREC.DAT that asks for nothing removed
+  kFinishPurge,      // a purge cut off done again: the file rebuilt, its archive settled
   kFinishJournal,    // the changes of an import that was cut off made
 };
 
@@ -105,6 +106,11 @@ class DataCheck {
   void check_purge_list(const std::optional<PurgeFlags>& purge_list,
                         std::vector<Finding>& findings) const;
   void check_stray_work_files(std::vector<Finding>& findings) const;
+  // The purge archive in purged/ and its journal: archives of files of the
+  // suite in whole records, each marked deleted, as many as the journal
+  // names; and purges cut off (check_archive.cc).
+  void check_purge_archive(std::vector<Finding>& findings) const;
+  Status finish_purges(const std::vector<Finding>& findings, std::ostream& out) const;
   // The monthly work files and report summaries: whole records, and the
   // work files in the order the sort leaves them.
   void check_monthly_files(std::vector<Finding>& findings) const;

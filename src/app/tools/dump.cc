@@ -1,6 +1,5 @@
 #include "app/tools/dump.h"
 
-#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -13,6 +12,14 @@ namespace {
 
 constexpr size_t kBytesPerLine = 16;
 
+bool is_printable(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// The two hexadecimal digits of `byte` added to `out`.
+void append_hex(unsigned char byte, const char* digits, std::string& out) {
+  out += digits[byte >> 4];
+  out += digits[byte & 0x0F];
+}
+
 // A value as shown: printable characters as they are, every other byte as
 // \xNN, so that a damaged record cannot upset the terminal.
 std::string printable(std::string_view value) {
@@ -20,12 +27,11 @@ std::string printable(std::string_view value) {
   out.reserve(value.size());
   for (char c : value) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if (is_printable(byte)) {
       out += c;
     } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
+      out += "\\x";
+      append_hex(byte, "0123456789ABCDEF", out);
     }
   }
   return out;
@@ -131,39 +137,50 @@ void Dump::show_record(std::ostream& out, std::int64_t r) const {
   const auto length = static_cast<size_t>(kind_.record_length);
   std::string_view record =
       std::string_view(bytes_).substr(static_cast<size_t>(r - 1) * length, length);
-  out << "\nrecord: " << r << "\n";
+  // A record's lines are put together and written in one go.
+  std::string text = "\nrecord: " + std::to_string(r) + "\n";
   if (request_.raw || !kind_.describe) {
-    show_bytes(out, record);
-    return;
+    append_bytes(record, text);
+  } else {
+    for (const auto& [name, value] : kind_.describe(record)) {
+      text += name;
+      text += ": ";
+      text += printable(value);
+      text += '\n';
+    }
+    if (static_cast<size_t>(kind_.described_length) < length) {
+      text += "positions " + std::to_string(kind_.described_length + 1) + "-" +
+              std::to_string(length) + ": " +
+              quoted(record.substr(static_cast<size_t>(kind_.described_length))) + "\n";
+    }
   }
-  for (const auto& [name, value] : kind_.describe(record)) {
-    out << name << ": " << printable(value) << "\n";
-  }
-  if (static_cast<size_t>(kind_.described_length) < length) {
-    out << "positions " << kind_.described_length + 1 << "-" << length << ": "
-        << quoted(record.substr(static_cast<size_t>(kind_.described_length))) << "\n";
-  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void Dump::show_bytes(std::ostream& out, std::string_view bytes) const {
+  std::string text;
+  append_bytes(bytes, text);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void Dump::append_bytes(std::string_view bytes, std::string& out) const {
   for (size_t at = 0; at < bytes.size(); at += kBytesPerLine) {
     std::string_view line = bytes.substr(at, kBytesPerLine);
-    char lead[32];
-    std::snprintf(lead, sizeof lead, "%6zu ", at + 1);
-    std::string hex;
-    std::string text;
+    const std::string position = std::to_string(at + 1);
+    if (position.size() < 6) out.append(6 - position.size(), ' ');
+    out += position;
+    out += ' ';
     for (size_t k = 0; k < kBytesPerLine; ++k) {
       if (k < line.size()) {
-        auto byte = static_cast<unsigned char>(line[k]);
-        char pair[4];
-        std::snprintf(pair, sizeof pair, " %02x", byte);
-        hex += pair;
-        text += byte >= 0x20 && byte < 0x7F ? line[k] : '.';
+        out += ' ';
+        append_hex(static_cast<unsigned char>(line[k]), "0123456789abcdef", out);
       } else {
-        hex += "   ";
+        out += "   ";
       }
     }
-    out << lead << hex << "  |" << text << "|\n";
+    out += "  |";
+    for (char c : line) out += is_printable(static_cast<unsigned char>(c)) ? c : '.';
+    out += "|\n";
   }
 }
 

@@ -41,6 +41,8 @@ class Dump {
   void show_records(std::ostream& out) const;
   void show_record(std::ostream& out, std::int64_t r) const;
   void show_bytes(std::ostream& out, std::string_view bytes) const;
+  // The lines of show_bytes added to `out`.
+  void append_bytes(std::string_view bytes, std::string& out) const;
   void show_text(std::ostream& out) const;
 
   FileSystem& files_;

@@ -131,10 +131,9 @@ class Vocabulary {
 std::string column_value(const ReportColumn& c, std::string_view incident,
                          std::string_view response, ValueType* type) {
   const bool from_response = !c.response.empty();
-  const std::span<const FieldDef> layout = from_response ? response_layout() : incident_layout();
   const std::string_view record = from_response ? response : incident;
-  const std::vector<const FieldDef*> fields =
-      column_fields(layout, c, from_response ? c.response : c.incident);
+  const std::vector<const FieldDef*>& fields =
+      from_response ? fields_of(c).response : fields_of(c).incident;
   FieldReader reader(record);
   *type = ValueType::kText;
   if (fields.empty() || record.empty()) return "";
@@ -339,7 +338,7 @@ class Gathering {
     FieldReader reader(response);
     const std::string number = report_number_text(reader.text(kReportNumberKey[0]));
     ExportTable& list = table(list_table(c));
-    for (const FieldDef* f : column_fields(response_layout(), c, c.response)) {
+    for (const FieldDef* f : fields_of(c).response) {
       const std::string stored = reader.text(*f);
       const std::string value = trim_blanks(stored);
       if (value.empty()) continue;

@@ -14,9 +14,10 @@ namespace {
 
 constexpr std::string_view kReports = "reports";
 
-std::string json_string(std::string_view text) {
+// Appends `text` as a JSON string to `out`.
+void add_json_string(std::string& out, std::string_view text) {
   static const char* const kHex = "0123456789abcdef";
-  std::string out = "\"";
+  out += '"';
   for (unsigned char c : text) {
     switch (c) {
       case '"':
@@ -46,11 +47,23 @@ std::string json_string(std::string_view text) {
         }
     }
   }
-  return out + "\"";
+  out += '"';
 }
 
-std::string json_value(const std::string& value, ValueType type) {
-  return type == ValueType::kText || value.empty() ? json_string(value) : value;
+void add_json_value(std::string& out, const std::string& value, ValueType type) {
+  if (type == ValueType::kText || value.empty()) {
+    add_json_string(out, value);
+  } else {
+    out += value;
+  }
+}
+
+// `"name": value`.
+void add_json_member(std::string& out, std::string_view name, const std::string& value,
+                     ValueType type) {
+  add_json_string(out, name);
+  out += ": ";
+  add_json_value(out, value, type);
 }
 
 // Closes an SQLite database or statement when it goes.
@@ -190,8 +203,8 @@ std::string json_document(const std::vector<ExportTable>& tables) {
   std::vector<std::string> members(reports->rows.size());
   for (size_t r = 0; r < reports->rows.size(); ++r) {
     for (size_t k = 0; k < reports->columns.size(); ++k) {
-      members[r] += std::string(k ? ",\n    " : "\n    ") + json_string(reports->columns[k]) +
-                    ": " + json_value(reports->rows[r][k], reports->types[k]);
+      members[r] += k ? ",\n    " : "\n    ";
+      add_json_member(members[r], reports->columns[k], reports->rows[r][k], reports->types[k]);
     }
   }
   for (const ExportTable& table : tables) {
@@ -203,24 +216,29 @@ std::string json_document(const std::vector<ExportTable>& tables) {
       std::string& list = items[at->second];
       list += list.empty() ? "\n      " : ",\n      ";
       if (table.columns.size() == 2) {
-        list += json_value(row[1], table.types[1]);
+        add_json_value(list, row[1], table.types[1]);
         continue;
       }
       list += "{";
       for (size_t k = 1; k < row.size(); ++k) {
-        list += std::string(k > 1 ? ", " : "") + json_string(table.columns[k]) + ": " +
-                json_value(row[k], table.types[k]);
+        if (k > 1) list += ", ";
+        add_json_member(list, table.columns[k], row[k], table.types[k]);
       }
       list += "}";
     }
     for (size_t r = 0; r < items.size(); ++r) {
-      members[r] += ",\n    " + json_string(table.name) + ": [" + items[r] +
-                    (items[r].empty() ? "]" : "\n    ]");
+      members[r] += ",\n    ";
+      add_json_string(members[r], table.name);
+      members[r] += ": [";
+      members[r] += items[r];
+      members[r] += items[r].empty() ? "]" : "\n    ]";
     }
   }
   std::string text = "{\"reports\": [";
   for (size_t r = 0; r < members.size(); ++r) {
-    text += std::string(r ? ",\n  {" : "\n  {") + members[r] + "\n  }";
+    text += r ? ",\n  {" : "\n  {";
+    text += members[r];
+    text += "\n  }";
   }
   return text + (members.empty() ? "]}\n" : "\n]}\n");
 }
@@ -249,6 +267,10 @@ Status sqlite_database(const std::vector<ExportTable>& tables, std::string& byte
 
 int run_export(const Directory& dir, const ExportSettings& settings, std::ostream& out,
                std::ostream& err) {
+  if (!dir.files().is_directory(dir.root())) {
+    err << "firelog: export: there is no data directory " << dir.root().string() << "\n";
+    return 1;
+  }
   std::vector<ExportTable> tables;
   if (Status s = gather_export(dir, settings, tables); !s.is_ok()) {
     err << "firelog: export: " << s.message() << "\n";

@@ -115,12 +115,8 @@ class RowBuilder {
 
 template <typename Each>
 void RowBuilder::each_field(const ReportColumn& column, Each each) {
-  for (const FieldDef* f : column_fields(incident_layout(), column, column.incident)) {
-    each(incident_, *f);
-  }
-  for (const FieldDef* f : column_fields(response_layout(), column, column.response)) {
-    each(response_, *f);
-  }
+  for (const FieldDef* f : fields_of(column).incident) each(incident_, *f);
+  for (const FieldDef* f : fields_of(column).response) each(response_, *f);
 }
 
 void RowBuilder::fill(const ReportColumn& column, const std::string& value) {
@@ -208,7 +204,7 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
       return "";
     }
     case ColumnForm::kCode: {
-      const auto fields = column_fields(incident_layout(), c, c.incident);
+      const auto fields = fields_of(c).incident;
       if (!all_digits(value) || value.size() != fields.size()) {
         return in_quotes(value) + " is no code of " + std::to_string(fields.size()) +
                (fields.size() == 1 ? " digit" : " digits");
@@ -227,13 +223,13 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
                zero_fill(static_cast<double>(date.year), 2) + " has " +
                std::to_string(last_day_of_month(date.month, date.year)) + " days)";
       }
-      const auto parts = column_fields(incident_layout(), c, c.incident);
+      const auto parts = fields_of(c).incident;
       if (parts.size() == 3) {
         incident_.text(*parts[0], zero_fill(static_cast<double>(date.month), 2));
         incident_.text(*parts[1], zero_fill(static_cast<double>(date.day), 2));
         incident_.text(*parts[2], zero_fill(static_cast<double>(date.year), 2));
       }
-      for (const FieldDef* f : column_fields(response_layout(), c, c.response)) {
+      for (const FieldDef* f : fields_of(c).response) {
         response_.number(*f, date.yymmdd());
       }
       return "";
@@ -271,14 +267,14 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
         w.number(*parts[1], std::stod(digits.substr(3, 3)));
         w.number(*parts[2], std::stod(digits.substr(6)));
       };
-      put(incident_, column_fields(incident_layout(), c, c.incident));
-      put(response_, column_fields(response_layout(), c, c.response));
+      put(incident_, fields_of(c).incident);
+      put(response_, fields_of(c).response);
       return "";
     }
     case ColumnForm::kList:
-      return write_list(c, column_fields(response_layout(), c, c.response), code);
+      return write_list(c, fields_of(c).response, code);
     case ColumnForm::kLines:
-      return write_lines(column_fields(response_layout(), c, c.response), value);
+      return write_lines(fields_of(c).response, value);
   }
   return "";
 }

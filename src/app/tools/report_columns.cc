@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/records/registry.h"
+
 namespace firelog {
 namespace {
 
@@ -133,20 +135,7 @@ const FieldDef* field_named(std::span<const FieldDef> layout, std::string_view n
   return nullptr;
 }
 
-}  // namespace
-
-std::span<const ReportColumn> report_columns() {
-  static const std::vector<ReportColumn> columns = make_columns();
-  return columns;
-}
-
-const ReportColumn* find_report_column(std::string_view name) {
-  for (const ReportColumn& c : report_columns()) {
-    if (c.name == name) return &c;
-  }
-  return nullptr;
-}
-
+// The fields of `layout` a column fills; empty when `stem` is empty.
 std::vector<const FieldDef*> column_fields(std::span<const FieldDef> layout, const ReportColumn& c,
                                            std::string_view stem) {
   std::vector<const FieldDef*> fields;
@@ -170,6 +159,32 @@ std::vector<const FieldDef*> column_fields(std::span<const FieldDef> layout, con
     }
   }
   return fields;
+}
+
+}  // namespace
+
+std::span<const ReportColumn> report_columns() {
+  static const std::vector<ReportColumn> columns = make_columns();
+  return columns;
+}
+
+const ReportColumn* find_report_column(std::string_view name) {
+  for (const ReportColumn& c : report_columns()) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+const ColumnFields& fields_of(const ReportColumn& c) {
+  static const std::vector<ColumnFields> all = [] {
+    std::vector<ColumnFields> fields;
+    for (const ReportColumn& column : report_columns()) {
+      fields.push_back({column_fields(incident_layout(), column, column.incident),
+                        column_fields(response_layout(), column, column.response)});
+    }
+    return fields;
+  }();
+  return all.at(static_cast<size_t>(&c - report_columns().data()));
 }
 
 std::string trim_blanks(std::string_view s) {

@@ -69,10 +69,14 @@ struct ReportColumn {
 std::span<const ReportColumn> report_columns();
 const ReportColumn* find_report_column(std::string_view name);
 
-// The fields of `layout` a column fills (see ReportColumn); empty when
-// `stem` is empty.
-std::vector<const FieldDef*> column_fields(std::span<const FieldDef> layout, const ReportColumn& c,
-                                           std::string_view stem);
+// The fields a column fills in each record (see ReportColumn; none where
+// its stem is empty), found in the layouts once.
+struct ColumnFields {
+  std::vector<const FieldDef*> incident;
+  std::vector<const FieldDef*> response;
+};
+// The fields of `c`, a column of report_columns().
+const ColumnFields& fields_of(const ReportColumn& c);
 
 // `s` without blanks (and tabs) at either end.
 std::string trim_blanks(std::string_view s);

@@ -1,5 +1,6 @@
 #include "shared/records/fields.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shared/common.h"
@@ -54,10 +55,12 @@ char FieldReader::character(const FieldDef& f) const {
 }
 
 FieldWriter& FieldWriter::bytes(const FieldDef& f, std::string_view value) {
-  size_t start = static_cast<size_t>(f.position - 1);
-  size_t end = start + static_cast<size_t>(f.width);
-  if (record_.size() < end) record_.resize(end, ' ');
-  record_.replace(start, static_cast<size_t>(f.width), blank_fill(value, f.width));
+  const size_t start = static_cast<size_t>(f.position - 1);
+  const size_t width = static_cast<size_t>(f.width);
+  if (record_.size() < start + width) record_.resize(start + width, ' ');
+  const size_t n = std::min(value.size(), width);
+  std::char_traits<char>::move(record_.data() + start, value.data(), n);
+  std::char_traits<char>::assign(record_.data() + start + n, width - n, ' ');
   return *this;
 }
 

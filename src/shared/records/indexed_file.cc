@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {
@@ -25,10 +26,14 @@ IndexEntry decode_index_entry(std::string_view entry, int entry_length) {
   IndexEntry out;
   out.key =
       blank_fill(entry.substr(0, std::min(key_width, entry.size())), static_cast<int>(key_width));
-  if (entry.size() > key_width) {
-    out.record_number = parse_record_number(entry.substr(key_width, kRecordNumberWidth));
-  }
+  out.record_number = index_entry_number(entry, entry_length);
   return out;
+}
+
+std::int64_t index_entry_number(std::string_view entry, int entry_length) {
+  const size_t key_width = static_cast<size_t>(std::max(index_key_width(entry_length), 0));
+  if (entry.size() <= key_width) return 0;
+  return parse_record_number(entry.substr(key_width, kRecordNumberWidth));
 }
 
 std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length) {
@@ -59,13 +64,45 @@ Status appendable(const RecordFile& file) {
                             " firelog check has been run");
 }
 
-Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
+namespace {
+
+Status write_accounted(RecordFile& file, std::int64_t r, std::string_view record,
+                       const AuditKind* what) {
   if (r < 1 || r > file.record_count() + 1) {
     return Status::invalid("record " + std::to_string(r) + " lies beyond the end of " +
                            file.path().string() + " (" + std::to_string(file.record_count()) +
                            " records)");
   }
-  return file.write(r, record);
+  AuditLog* log = audit_log_of(file);
+  const FileDef* kind = log ? find_file(file.path().filename().string()) : nullptr;
+  if (!kind || !audited(*kind)) return file.write(r, record);
+
+  std::string before;
+  const bool added = !file.read(r, before);
+  if (Status s = file.write(r, record); !s.is_ok()) return s;
+  std::string after;
+  if (!file.read(r, after)) return Status::io_error("cannot read back " + file.path().string());
+  AuditKind kind_of_write = AuditKind::kChange;
+  if (what) {
+    kind_of_write = *what;
+  } else if (added) {
+    kind_of_write = AuditKind::kAdd;
+  } else if (kind->is_marked(after) && !kind->is_marked(before)) {
+    kind_of_write = AuditKind::kDelete;
+  } else if (kind->is_marked(before) && !kind->is_marked(after)) {
+    kind_of_write = AuditKind::kUndelete;
+  }
+  return log->record_written(*kind, kind_of_write, r, added ? "" : before, after);
+}
+
+}  // namespace
+
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record) {
+  return write_accounted(file, r, record, nullptr);
+}
+
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record, AuditKind what) {
+  return write_accounted(file, r, record, &what);
 }
 
 std::int64_t searchable_count(double counter, const RecordFile& index) {
@@ -77,11 +114,17 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
   const std::int64_t n = std::min(count, index.record_count());
   if (n <= 0) return {-1, 1};
 
+  // An entry read is a whole entry, so its key is its first key-width bytes.
+  const size_t key_width = static_cast<size_t>(std::max(index_key_width(entry_length), 0));
   std::string bytes;
-  IndexEntry entry;
+  struct {
+    std::string_view key;
+    std::int64_t record_number = 0;
+  } entry;
   auto read_entry = [&](std::int64_t k) {
     if (!index.read(k, bytes)) return false;
-    entry = decode_index_entry(bytes, entry_length);
+    entry.key = std::string_view(bytes).substr(0, key_width);
+    entry.record_number = index_entry_number(bytes, entry_length);
     return true;
   };
 
@@ -132,11 +175,12 @@ Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, Contr
   std::string record;
   if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
   record[static_cast<size_t>(kind.mark_position - 1)] = kind.mark_value;
+  // A mark written but not logged is still a mark: it is counted.
   Status status = write_record(data, r, record);
-  if (!status.is_ok()) return status;
+  if (!status.is_ok() && !is_audit_failure(status)) return status;
   if (kind.counter > 0) counters.e(kind.counter) -= 1;
   *newly_marked = true;
-  return Status::ok();
+  return status;
 }
 
 Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& file) {
@@ -193,6 +237,16 @@ std::string IndexedFile::part_record_file() const {
 }
 
 Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::int64_t* number) {
+  return append(blank_fill(record, kind_->written_length), counters, number, nullptr);
+}
+
+Status IndexedFile::add_whole(std::string_view record, ControlRecord& counters,
+                              std::int64_t* number, AuditKind what) {
+  return append(blank_fill(record, kind_->record_length), counters, number, &what);
+}
+
+Status IndexedFile::append(std::string bytes, ControlRecord& counters, std::int64_t* number,
+                           const AuditKind* what) {
   const std::int64_t r = data_.record_count() + 1;
   if (r > kRecordNumberLimit) {
     return Status::invalid(std::string(kind_->data_name) + " is full: it holds " +
@@ -208,7 +262,6 @@ Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::i
                                 " has records; the index must be rebuilt before adding");
     }
   }
-  std::string bytes = blank_fill(record, kind_->written_length);
   if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
   for (size_t k = 0; k < indexes_.size(); ++k) {
     const IndexDef& index = kind_->indexes[k];
@@ -216,11 +269,11 @@ Status IndexedFile::add(std::string_view record, ControlRecord& counters, std::i
         indexes_[k], r, encode_index_entry(build_key(index, bytes), r, index.entry_length));
     if (!status.is_ok()) return status;
   }
-  Status status = write_record(data_, r, bytes);
-  if (!status.is_ok()) return status;
+  Status status = write_accounted(data_, r, bytes, what);
+  if (!status.is_ok() && !is_audit_failure(status)) return status;
   if (kind_->counter > 0) counters.e(kind_->counter) += 1;
   *number = r;
-  return Status::ok();
+  return status;
 }
 
 }  // namespace firelog

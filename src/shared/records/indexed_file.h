@@ -17,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/registry.h"
 
@@ -41,6 +42,8 @@ struct IndexEntry {
 // six digits. A record number that is not six digits reads as 0, which
 // names no record.
 IndexEntry decode_index_entry(std::string_view entry, int entry_length);
+// The record number of decode_index_entry alone.
+std::int64_t index_entry_number(std::string_view entry, int entry_length);
 // The entry_length - 2 bytes of an entry: the key fitted to the key width,
 // the record number as six zero-filled digits.
 std::string encode_index_entry(std::string_view key, std::int64_t record_number, int entry_length);
@@ -69,7 +72,16 @@ Status appendable(const RecordFile& file);
 // the file then grows by one record (overwriting an incomplete last record;
 // IndexedFile::add refuses that). A number further out, which would leave a
 // gap, is refused.
+//
+// A data file of the registry opened from a Directory with an audit log
+// (audit_log.h) has every write logged: an addition, a change, a deletion
+// mark set or cleared, each with the fields it changed. A log that cannot
+// be written makes the write answer with an IOError naming AUDIT.LOG,
+// although the record is written.
 Status write_record(RecordFile& file, std::int64_t r, std::string_view record);
+// The same, logged as a write of kind `what` (an import, a restore, a
+// report brought back from the purge archive).
+Status write_record(RecordFile& file, std::int64_t r, std::string_view record, AuditKind what);
 
 // The searchable count of an index, loaded at start-up from its control
 // counter: the counter as a count (counter_count), but never more than the
@@ -134,6 +146,10 @@ class IndexedFile {
   // record limit, and when the data file or an index ends in part of a
   // record (appendable); nothing is written then.
   Status add(std::string_view record, ControlRecord& counters, std::int64_t* number);
+  // The same for a record that comes back whole as it was stored (all of
+  // its record length, the mark cleared), logged as a write of kind `what`.
+  Status add_whole(std::string_view record, ControlRecord& counters, std::int64_t* number,
+                   AuditKind what);
 
   // The name of the first of the data file and its indexes that ends in
   // part of a record, so that nothing can be added (appendable); empty when
@@ -145,6 +161,9 @@ class IndexedFile {
   }
 
  private:
+  Status append(std::string bytes, ControlRecord& counters, std::int64_t* number,
+                const AuditKind* what);
+
   const FileDef* kind_ = nullptr;
   RecordFile data_;
   std::vector<RecordFile> indexes_;

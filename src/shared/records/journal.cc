@@ -4,6 +4,8 @@
 #include <charconv>
 #include <memory>
 
+#include "shared/records/registry.h"
+
 namespace firelog {
 namespace {
 
@@ -57,9 +59,19 @@ Status make_change(const Directory& dir, const JournalChange& change) {
   return file->sync();
 }
 
+// A change that cannot be made (a full disk, say) keeps the journal for
+// the next start; one that no longer fits is already worded for a person.
 Status make_changes(const Directory& dir, const Journal& journal) {
   for (const JournalChange& change : journal.changes) {
-    if (Status s = make_change(dir, change); !s.is_ok()) return s;
+    Status s = make_change(dir, change);
+    if (s.code() == Status::Code::kCorruption) return s;
+    if (!s.is_ok()) {
+      std::string why = "the changes of " + std::string(kJournalFile) + " cannot all be made (" +
+                        change.name + ": " + reason_of(s) +
+                        "); it is kept, and the next start makes them";
+      return s.is_volume_full() ? Status::volume_full(std::move(why))
+                                : Status::io_error(std::move(why));
+    }
   }
   return dir.remove(kJournalFile);
 }
@@ -124,9 +136,8 @@ Status parse_journal(std::string_view text, Journal& journal) {
       return damaged("a change is garbled");
     }
     change.name = std::string(words[1]);
-    if (change.name.empty() || change.name.find('/') != std::string::npos) {
-      return damaged("a change names no file of the directory");
-    }
+    // Only the suite's own files of the directory are ever changed.
+    if (!find_named_file(change.name)) return damaged("a change names no file of the suite");
     // The bytes and their line end must lie within the text (counted so
     // that no size, however large, wraps round).
     if (size >= text.size() - at || text[at + size] != '\n') return damaged("it is cut short");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "shared/records/audit_log.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/purge_archive.h"
 #include "shared/records/sort.h"
 
 namespace firelog {
@@ -133,10 +135,18 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
     entries[k].reserve(count * static_cast<size_t>(kind.indexes[k].entry_length));
   }
+  // The dropped records, whole as they stand, go to the purge archive in
+  // one append before the data file without them takes its place.
+  std::string dropped;
+  std::vector<std::int64_t> dropped_numbers;
   std::int64_t kept = 0;
   for (size_t r = 0; r < count; ++r) {
     const std::string_view record = std::string_view(old_data).substr(r * length, length);
-    if (kind.is_marked(record)) continue;
+    if (kind.is_marked(record)) {
+      dropped.append(record);
+      dropped_numbers.push_back(static_cast<std::int64_t>(r) + 1);
+      continue;
+    }
     if (++kept > kRecordNumberLimit) return too_many_records(kind, kept);
     const size_t at = work.size();
     rewrite.append(record, length, work);
@@ -156,16 +166,27 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     if (status.is_ok()) status = file.sync();
     if (!status.is_ok()) return status;
   }
+  const ClockReading when = dir.account() ? dir.account()->now() : system_clock().now();
+  PurgeArchiver archiver(dir, kind, when);
+  if (Status s = archiver.keep(dropped); !s.is_ok()) return s;
 
-  // The work file is complete and durable. Empty the indexes before the
-  // data file changes, so that none of them ever names records of the
-  // other version of the data file.
+  // The work file is complete and durable, and so is the archive of what it
+  // leaves out. Empty the indexes before the data file changes, so that none
+  // of them ever names records of the other version of the data file.
   for (const IndexDef& index : kind.indexes) {
     Status status = dir.write_all(index.name, "");
     if (!status.is_ok()) return status;
   }
   Status status = dir.rename(work_name, kind.data_name);
   if (!status.is_ok()) return status;
+  // The new data file is in place: its indexes are written whether or not
+  // the journal and the audit log take the purge (the next rebuild settles
+  // the journal).
+  Status accounted = archiver.done();
+  AuditLog* log = audit_log_of(dir);
+  if (log && accounted.is_ok() && !dropped_numbers.empty()) {
+    accounted = log->records_purged(kind, dropped_numbers, dropped);
+  }
 
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
     if (!records_in_order(entries[k], kind.indexes[k].entry_length)) {
@@ -175,7 +196,7 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     if (!status.is_ok()) return status;
   }
   *live_records = kept;
-  return Status::ok();
+  return accounted;
 }
 
 }  // namespace

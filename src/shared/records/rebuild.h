@@ -26,19 +26,18 @@ using RecordNormaliser = std::function<std::string(std::string_view record)>;
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records);
 
 // Drops the marked records of the data file of `kind` and writes its indexes
-// afresh. The kept records, normalised by the row's rewrite (kind.normalise;
-// none: as they stand) and cut to their written positions, the rest of each
-// record blank, are written in their old order to the work file (".TMP"),
-// which is made durable and then renamed over the data file in one step;
-// the indexes are emptied just before the rename and written after it,
-// their entries (key and new record number) taken in the same pass and
-// already in order, so the sort that follows finds nothing to do. At no
-// moment are the live records only in the work file, and an index never
-// names records of the other version of the data file: an interruption
-// leaves either the old data file with its old index (or an empty one), or
-// the new data file with an empty index or its new one.
-// Bytes of an incomplete last record are carried to the end of the new
-// file unchanged. A record that the rewrite would give back unchanged (its
+// afresh. The dropped records are appended whole to the purge archive
+// (purge_archive.h) once the work file is durable and before the data file
+// changes, so none is gone before it is archived. The kept records, normalised by the row's rewrite
+// (kind.normalise; none: as they stand) and cut to their written positions, the rest of each record
+// blank, are written in their old order to the work file (".TMP"), which is made durable and then
+// renamed over the data file in one step; the indexes are emptied just before the rename and
+// written after it, their entries (key and new record number) taken in the same pass and already in
+// order, so the sort that follows finds nothing to do. At no moment are the live records only in
+// the work file, and an index never names records of the other version of the data file: an
+// interruption leaves either the old data file with its old index (or an empty one), or the new
+// data file with an empty index or its new one. Bytes of an incomplete last record are carried to
+// the end of the new file unchanged. A record that the rewrite would give back unchanged (its
 // digits fields hold digits, the positions no field covers are blank) is
 // copied without being taken apart: the result is the rewrite's.
 //

@@ -157,4 +157,12 @@ std::string build_key(const IndexDef& index, std::string_view record) {
   return key;
 }
 
+std::string report_number_of(const FileDef& kind, std::string_view record) {
+  if (!kind.layout) return "";
+  for (const FieldDef& f : kind.layout()) {
+    if (f.name == "report_number") return FieldReader(record).text(f);
+  }
+  return "";
+}
+
 }  // namespace firelog

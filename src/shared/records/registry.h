@@ -540,6 +540,10 @@ struct NamedFile {
 // that is no file of the suite.
 std::optional<NamedFile> find_named_file(std::string_view name);
 
+// The report number of `record` of `kind` (the "report_number" field of its
+// layout, as stored); empty for a file whose records carry none.
+std::string report_number_of(const FileDef& kind, std::string_view record);
+
 // The key of `record` for `index`: its key fields in order, text as stored
 // (blank-filled to the width), digits zero-filled. Exactly key_width() long.
 std::string build_key(const IndexDef& index, std::string_view record);

@@ -315,6 +315,19 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
        "KZR25001.DAT: 1 record repeats the key of an earlier record (the first: \"06017\" on "
        "records 2 and 4), and a search finds only one of them; left for a person to look at\n",
        nullptr},
+      {"keys repeated by several records, the later key repeated first",
+       [](const TempDir& d) {
+         d.write("KZR25001.DAT", kMasters + record_of(30, {{1, "06022NORTH RIVER FD"}}) +
+                                     record_of(30, {{1, "06013ELMWOOD FPD"}}) +
+                                     record_of(30, {{1, "06022NORTH RIVER FD"}}));
+         d.write("KZR25001.IDX", index_entry("06013", 1) + index_entry("06013", 5) +
+                                     index_entry("06017", 2) + index_entry("06022", 3) +
+                                     index_entry("06022", 4) + index_entry("06022", 6));
+         d.write("EOD25.DAT", control_record({6, 3, 2}));
+       },
+       "KZR25001.DAT: 3 records repeat the key of an earlier record (the first: \"06022\" on "
+       "records 3 and 4), and a search finds only one of them; left for a person to look at\n",
+       nullptr},
       {"monthly summary lines cut short",
        [](const TempDir& d) {
          d.write("KZR25007.DAT", record_of(75, {{1, "01101"}}) + "0110200000");

@@ -376,6 +376,14 @@ TEST_F(ExportTest, ExportReadsBesideTheSuiteAndSeesACutOffImportFinished) {
   EXPECT_EQ(reports_of_dump(files_), seen);
 }
 
+TEST(ExportOptions, ADataDirectoryThatIsNotThereIsAFailure) {
+  MemFileSystem files;
+  testing::ToolRun said = run_firelog(files, {"export", "--data", "/nowhere", "--format", "json"});
+  EXPECT_EQ(said.status, 1);
+  EXPECT_EQ(said.err, "firelog: export: there is no data directory /nowhere\n");
+  EXPECT_EQ(said.out, "");
+}
+
 TEST(ExportOptions, BadValuesAreUsageErrors) {
   static const struct {
     std::vector<std::string> args;

@@ -356,6 +356,30 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
   EXPECT_EQ(stops, 8u);
 }
 
+// A write that fails while the changes are made (a full disk) keeps the
+// journal; the next start makes the changes.
+TEST(ImportCrash, AFailedWriteKeepsTheJournalForTheNextStart) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  write_department(dir);
+  ASSERT_TRUE(files.write_whole("/in.csv", std::string(kGoodFile)).is_ok());
+  files.fail_write(2);  // the first change after the journal
+  Said said = run(files, {"import", "/in.csv", "--data", "/data"});
+  EXPECT_EQ(said.status, 1);
+  EXPECT_TRUE(
+      said.err.starts_with("firelog: import: the changes of FIRELOG.JNL cannot all be "
+                           "made (KZR04001.DAT: "))
+      << said.err;
+  EXPECT_TRUE(said.err.ends_with("); it is kept, and the next start makes them\n")) << said.err;
+  EXPECT_TRUE(dir.exists("FIRELOG.JNL"));
+  Said started = run(files, {"--data", "/data", "--type", "{F1}"});
+  EXPECT_EQ(started.status, 0) << started.err;
+  EXPECT_FALSE(dir.exists("FIRELOG.JNL"));
+  EXPECT_EQ(dir.read_all("EOD25.DAT").value_or(""), control_record({1, 0, 3}));
+  EXPECT_EQ(run(files, {"check", "/data"}).status, 0);
+}
+
 // A journal that does not fit the files any longer is left for a person,
 // and the suite does not start on them.
 TEST(ImportCrash, AJournalThatNoLongerFitsIsLeftAlone) {
@@ -372,11 +396,24 @@ TEST(ImportCrash, AJournalThatNoLongerFitsIsLeftAlone) {
             "firelog: FIRELOG.JNL no longer fits KZR25003.DAT (1145 bytes where it writes 3 at "
             "9999); it is left for a person\n");
   EXPECT_EQ(snapshot(dir), before);
-  ASSERT_TRUE(dir.write_all("FIRELOG.JNL", journal.substr(0, 30)).is_ok());
-  started = run(files, {"--data", "/data", "--type", "{F1}"});
-  EXPECT_EQ(started.status, 1);
-  EXPECT_EQ(started.err,
-            "firelog: FIRELOG.JNL cannot be read: it is cut short; it is left for a person\n");
+  static const struct {
+    std::string journal;
+    const char* why;
+  } kDamaged[] = {
+      {journal.substr(0, 30), "it is cut short"},
+      {"FIRELOG JOURNAL 1\nAPPEND ../../etc/passwd 0 3\nabc\nEND\n",
+       "a change names no file of the suite"},
+      {"FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT x 3\nabc\nEND\n", "a change is garbled"},
+      {"FIRELOG JOURNAL 1\nEND\nmore", "it goes on after its end"},
+  };
+  for (const auto& c : kDamaged) {
+    ASSERT_TRUE(dir.write_all("FIRELOG.JNL", c.journal).is_ok());
+    started = run(files, {"--data", "/data", "--type", "{F1}"});
+    EXPECT_EQ(started.status, 1);
+    EXPECT_EQ(started.err, std::string("firelog: FIRELOG.JNL cannot be read: ") + c.why +
+                               "; it is left for a person\n");
+  }
+  EXPECT_FALSE(files.exists("/etc/passwd"));
 }
 
 // The example of the README goes into the demo data set.

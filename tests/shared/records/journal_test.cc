@@ -22,6 +22,7 @@ TEST(Journal, ADamagedJournalIsRefused) {
       {"FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT 0 18446744073709551615\nEND\n", "size that wraps"},
       {"FIRELOG JOURNAL 1\nREPLACE KZR25003.IDX 18446744073709551615\nEND\n", "replace that wraps"},
       {"FIRELOG JOURNAL 1\nAPPEND ../KZR25003.DAT 0 3\nabc\nEND\n", "a path"},
+      {"FIRELOG JOURNAL 1\nAPPEND NOTES.TXT 0 3\nabc\nEND\n", "no file of the suite"},
       {"FIRELOG JOURNAL 1\nEND\nX", "bytes after the end"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,195 @@
+#include "app/tools/safety_net.h"
+
+#include <cstdio>
+#include <ostream>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/directory_lock.h"
+#include "platform/session_user.h"
+#include "shared/common.h"
+#include "shared/date_time.h"
+#include "shared/records/audit_log.h"
+#include "shared/records/purge_archive.h"
+#include "shared/records/report_number.h"
+#include "shared/records/response_record.h"
+#include "shared/records/undelete.h"
+
+namespace firelog {
+namespace {
+
+std::optional<int> digits(std::string_view text, size_t most) {
+  if (text.empty() || text.size() > most) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Takes the lock of the data directory for a tool named `tool`.
+bool lock_for(const Directory& dir, std::string_view tool, DirectoryLock& lock, std::ostream& err) {
+  if (!dir.files().is_directory(dir.root())) {
+    err << "firelog: " << tool << ": there is no directory " << dir.root().string() << "\n";
+    return false;
+  }
+  if (Status s = lock.acquire(dir.files(), dir.root()); !s.is_ok()) {
+    err << "firelog: " << tool << ": " << s.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// "YYYY-MM-DD" of a date of two-digit year.
+std::string log_date(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d",
+                date.year < 70 ? 2000 + date.year : 1900 + date.year, date.month, date.day);
+  return text;
+}
+
+std::string quoted(const std::string& value) { return "\"" + value + "\""; }
+
+}  // namespace
+
+std::optional<std::string> parse_report_argument(std::string_view text) {
+  const size_t dash = text.find('-');
+  std::optional<int> call = digits(text.substr(0, dash), 6);
+  std::optional<int> suffix = dash == std::string_view::npos ? 0 : digits(text.substr(dash + 1), 2);
+  if (!call || !suffix || *call == 0) return std::nullopt;
+  return make_report_number(static_cast<float>(*call), static_cast<float>(*suffix));
+}
+
+int run_undelete(const Directory& dir, std::string_view report, std::ostream& out,
+                 std::ostream& err) {
+  std::optional<std::string> stored = parse_report_argument(report);
+  if (!stored) {
+    err << "firelog: undelete: \"" << report << "\" is no report number (for example 123-00)\n";
+    return 1;
+  }
+  DirectoryLock lock;
+  if (!lock_for(dir, "undelete", lock, err)) return 1;
+  AuditLog audit(dir, system_clock(), session_user_name());
+  audit.set_program("undelete");
+  Undeleted done;
+  Status status = undelete_report(dir.accounted_by(&audit), *stored, done);
+  if (!status.is_ok() && !is_audit_failure(status)) {
+    err << "firelog: undelete: " << status.message() << "\n";
+    return 1;
+  }
+  out << "report " << compact_report_number(*stored) << " brought back "
+      << (done.from_archive ? "from the purge archive" : "before the purge") << ":";
+  const char* comma = " ";
+  for (size_t k = 0; k < kReportFiles.size(); ++k) {
+    if (done.records[k] == 0) continue;
+    out << comma << done.records[k] << " of " << kReportFiles[k]->description << " ("
+        << kReportFiles[k]->data_name << ")";
+    comma = ", ";
+  }
+  out << "\n";
+  if (!status.is_ok()) {
+    err << "firelog: undelete: " << status.message() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
+  DirectoryLock lock;
+  if (!lock_for(dir, "purged", lock, err)) return 1;
+  std::vector<JournalLine> journal;
+  if (Status s = read_journal(dir, journal); !s.is_ok()) {
+    err << "firelog: purged: " << s.message() << "\n";
+    return 1;
+  }
+  std::string archive;
+  Status status = dir.read_whole(archive_name(kResponseFile), archive);
+  if (status.is_not_found() || archive.size() < static_cast<size_t>(kResponseFile.record_length)) {
+    out << "the purge archive holds no report\n";
+    return 0;
+  }
+  if (!status.is_ok()) {
+    err << "firelog: purged: " << status.message() << "\n";
+    return 1;
+  }
+  out << "REPORT     CALL DATE  ADDRESS                                   PURGED\n";
+  const auto length = static_cast<size_t>(kResponseFile.record_length);
+  for (size_t at = 0; at + length <= archive.size(); at += length) {
+    const std::int64_t r = static_cast<std::int64_t>(at / length) + 1;
+    const ResponseRecord response = decode_response(std::string_view(archive).substr(at, length));
+    const std::string shown = compact_report_number(response.report_number);
+    const std::string when = purged_when(journal, kResponseFile.data_name, r);
+    std::string back;
+    for (const JournalLine& line : journal) {
+      if (line.kind == JournalLine::Kind::kUndelete && line.report == shown && line.when >= when) {
+        back = "  brought back " + line.when;
+      }
+    }
+    out << blank_fill(shown, 10) << " " << Date::from_yymmdd(response.call_date).text() << "   "
+        << blank_fill(response.address, 40) << "  "
+        << (when.empty() ? "(not in the journal)" : when) << back << "\n";
+  }
+  return 0;
+}
+
+int run_log(const Directory& dir, const std::optional<std::string>& report,
+            const std::optional<Date>& from, const std::optional<Date>& to,
+            std::ostream& out, std::ostream& err) {
+  std::string wanted;
+  if (report) {
+    std::optional<std::string> stored = parse_report_argument(*report);
+    if (!stored) {
+      err << "firelog: log: \"" << *report << "\" is no report number (for example 123-00)\n";
+      return 1;
+    }
+    wanted = compact_report_number(*stored);
+  }
+  const std::string first = from ? log_date(*from) : "";
+  const std::string last = to ? log_date(*to) : "";
+  std::string text;
+  Status status = dir.read_whole(kAuditLogFile, text);
+  if (status.is_not_found()) {
+    out << kAuditLogFile << " holds no changes yet\n";
+    return 0;
+  }
+  if (!status.is_ok()) {
+    err << "firelog: log: " << status.message() << "\n";
+    return 1;
+  }
+  int unreadable = 0;
+  size_t shown = 0;
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line = std::string_view(text).substr(start, end - start);
+    start = end + 1;
+    if (line.empty()) continue;
+    AuditEntry entry;
+    if (!parse_audit_line(line, entry)) {
+      err << "firelog: log: line " << number << " of " << kAuditLogFile << " cannot be read\n";
+      ++unreadable;
+      continue;
+    }
+    const std::string day = entry.time.substr(0, 10);
+    if ((!wanted.empty() && entry.report != wanted) || (!first.empty() && day < first) ||
+        (!last.empty() && day > last)) {
+      continue;
+    }
+    ++shown;
+    out << entry.time << "  " << entry.user << "  " << entry.program << "  " << entry.kind << "  "
+        << entry.file;
+    if (entry.record > 0) out << " record " << entry.record;
+    if (!entry.report.empty()) out << "  report " << entry.report;
+    out << "\n";
+    for (const AuditEntry::Change& change : entry.fields) {
+      out << "    " << change.field << ": " << quoted(change.old_value) << " -> "
+          << quoted(change.new_value) << "\n";
+    }
+  }
+  if (shown == 0) out << "no changes" << (wanted.empty() ? "" : " of report " + wanted) << "\n";
+  return unreadable == 0 ? 0 : 1;
+}
+
+}  // namespace firelog

@@ -1,0 +1,37 @@
+// The tools of the safety net under the suite:
+//   firelog undelete REPORT [--data DIR]   brings a deleted report back
+//   firelog purged [--data DIR]            lists what the purge archive holds
+//   firelog log [REPORT] [--from YYMMDD --to YYMMDD] [--data DIR]
+//                                          the changes of AUDIT.LOG, readable
+// REPORT is the report number as the clerks write it: the call number, and
+// after a "-" the suffix ("123-00", "123-1"); without one the suffix is 00.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "shared/date_time.h"
+
+namespace firelog {
+
+// The stored form ("123   00") of a report number as typed; nullopt when
+// it is none (not digits, a call number of more than six digits or 0, a
+// suffix of more than two).
+std::optional<std::string> parse_report_argument(std::string_view text);
+
+// Each holds the lock of `dir` while it works; exit status 0, or 1 with the
+// reason on `err`.
+int run_undelete(const Directory& dir, std::string_view report, std::ostream& out,
+                 std::ostream& err);
+int run_purged(const Directory& dir, std::ostream& out, std::ostream& err);
+// Reads AUDIT.LOG without the lock, so that it can be read while the suite
+// runs. `from` and `to` are YYMMDD (years 70-99 are 19YY, the others 20YY),
+// both days included.
+int run_log(const Directory& dir, const std::optional<std::string>& report,
+            const std::optional<Date>& from, const std::optional<Date>& to,
+            std::ostream& out, std::ostream& err);
+
+}  // namespace firelog

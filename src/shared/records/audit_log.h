@@ -1,0 +1,115 @@
+// The audit log AUDIT.LOG of the data directory: one JSON line for every
+// record of the department's files that a program of the suite or a tool
+// writes, appended as the record is written, before the program goes on:
+//
+//   {"time":"2026-12-24 06:39:12","user":"clerk","program":"LOGPOST",
+//    "kind":"change","file":"KZR25003.DAT","record":5,"report":"123-00",
+//    "fields":{"address":{"old":"1 MAIN ST","new":"2 MAIN ST"}}}
+//
+// (one line in the file). "fields" names each field that changed as the
+// file's layout names it, with its old and new value (text without its
+// trailing blanks). The kinds: add, change, delete, undelete, purge,
+// restore, import. A purge line stands for a record dropped from the data
+// file (its bytes are in the purge archive); a restore or import line of a
+// whole file has no record number.
+//
+// The records layer finds the log through the Directory a file was opened
+// from (Directory::accounted_by): every write_record of a data file of the
+// registry, every mark, every addition and every purge is logged without
+// the programs doing anything. A line that cannot be appended is kept and
+// tried again with the next one; meanwhile every write answers with an
+// IOError that names AUDIT.LOG, which the programs show on the message line.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/records/registry.h"
+
+namespace firelog {
+
+inline constexpr std::string_view kAuditLogFile = "AUDIT.LOG";
+
+enum class AuditKind { kAdd, kChange, kDelete, kUndelete, kPurge, kRestore, kImport };
+
+std::string_view audit_kind_name(AuditKind kind);
+
+// Whether writes of records of `kind` are logged: the data files of the
+// records machinery and the master information.
+bool audited(const FileDef& kind);
+
+class AuditLog : public RecordAccount {
+ public:
+  // Appends to AUDIT.LOG of `data`; `user` is the user name of the session.
+  AuditLog(const Directory& data, const Clock& clock, std::string user);
+
+  ClockReading now() const override { return clock_.now(); }
+  // The program (or tool) whose writes follow.
+  void set_program(std::string program) { program_ = std::move(program); }
+
+  // Record r of data file `kind` was written: `before` is what it held
+  // (empty for a new record), `after` what it holds now. A write that
+  // changed nothing is not logged.
+  Status record_written(const FileDef& kind, AuditKind what, std::int64_t r,
+                        std::string_view before, std::string_view after);
+  // Records `numbers` of `kind`, whose bytes stand one after another in
+  // `records`, were dropped by a purge: one line each, appended together.
+  Status records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
+                        std::string_view records);
+  // A whole file was written at once (a restore or an import) with
+  // `records` records.
+  Status file_written(std::string_view file, AuditKind what, std::int64_t records);
+
+  // Lines not appended yet because the log could not be written.
+  size_t unwritten() const { return unwritten_.size(); }
+
+ private:
+  std::string head(AuditKind what, std::string_view file) const;
+  // Appends `lines` (each ending in a line feed) after those not written
+  // yet, in one write.
+  Status append(std::string lines);
+
+  Directory data_;
+  const Clock& clock_;
+  std::string user_;
+  std::string program_;
+  std::vector<std::string> unwritten_;
+};
+
+// Whether `status` is the failure of the audit log: the record was written,
+// the line saying so was not.
+bool is_audit_failure(const Status& status);
+
+// The audit log accounting for `dir`, or nullptr.
+AuditLog* audit_log_of(const Directory& dir);
+AuditLog* audit_log_of(const RecordFile& file);
+
+// One line of AUDIT.LOG read back.
+struct AuditEntry {
+  std::string time;  // "YYYY-MM-DD hh:mm:ss"
+  std::string user;
+  std::string program;
+  std::string kind;
+  std::string file;
+  std::int64_t record = 0;  // 0: a whole file
+  std::string report;       // as shown, "123-00"; empty when the record has none
+  struct Change {
+    std::string field, old_value, new_value;
+  };
+  std::vector<Change> fields;
+};
+
+// Reads one line; false when it is no line of the log.
+bool parse_audit_line(std::string_view line, AuditEntry& entry);
+
+// A report number as the log and the tools show it: the call number without
+// its blanks, "-", the suffix ("123   04" gives "123-04").
+std::string compact_report_number(std::string_view report_number);
+
+}  // namespace firelog

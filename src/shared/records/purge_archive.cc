@@ -1,0 +1,209 @@
+#include "shared/records/purge_archive.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace firelog {
+namespace {
+
+constexpr std::string_view kKindWords[] = {"PURGE", "DONE", "UNDELETE"};
+
+std::string with_folder(std::string_view name) {
+  return std::string(kArchiveFolder) + "/" + std::string(name);
+}
+
+bool parse_count(const std::string& word, std::int64_t& out) {
+  if (word.empty() || word.size() > 9) return false;
+  out = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+bool parse_line(const std::string& text, JournalLine& line) {
+  std::istringstream in(text);
+  std::string date, time, word;
+  if (!(in >> date >> time >> word) || date.size() != 10 || time.size() != 8) return false;
+  line.when = date + " " + time;
+  size_t k = 0;
+  while (k < std::size(kKindWords) && kKindWords[k] != word) ++k;
+  if (k == std::size(kKindWords)) return false;
+  line.kind = static_cast<JournalLine::Kind>(k);
+  if (line.kind == JournalLine::Kind::kUndelete) {
+    return static_cast<bool>(in >> line.report) && !(in >> word);
+  }
+  std::string first, count;
+  if (!(in >> line.file >> first >> count) || (in >> word)) return false;
+  return parse_count(first, line.first) && parse_count(count, line.count) && line.first > 0;
+}
+
+bool same_purge(const JournalLine& a, const JournalLine& b) {
+  return a.file == b.file && a.first == b.first && a.count == b.count;
+}
+
+// Makes the append of `bytes` to `name` durable in one write.
+Status append_durably(const Directory& data, std::string_view name, std::string_view bytes) {
+  std::unique_ptr<OpenFile> file;
+  Status status = data.files().open(data.path(name), file);
+  if (status.is_ok()) status = file->append(bytes);
+  if (status.is_ok()) status = file->sync();
+  return status;
+}
+
+}  // namespace
+
+std::string archive_name(const FileDef& kind) { return with_folder(kind.data_name); }
+
+std::string journal_time(const ClockReading& when) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", when.year, when.month, when.day,
+                when.hour, when.minute, when.second);
+  return text;
+}
+
+std::string format_journal_line(const JournalLine& line) {
+  std::string out = line.when + " " + std::string(kKindWords[static_cast<size_t>(line.kind)]);
+  if (line.kind == JournalLine::Kind::kUndelete) return out + " " + line.report + "\n";
+  return out + " " + line.file + " " + std::to_string(line.first) + " " +
+         std::to_string(line.count) + "\n";
+}
+
+Status read_journal(const Directory& data, std::vector<JournalLine>& lines) {
+  lines.clear();
+  std::string text;
+  Status status = data.read_whole(kArchiveJournal, text);
+  if (status.is_not_found()) return Status::ok();
+  if (!status.is_ok()) return status;
+  std::istringstream in(text);
+  std::string row;
+  for (int number = 1; std::getline(in, row); ++number) {
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    if (row.empty()) continue;
+    JournalLine line;
+    if (!parse_line(row, line)) {
+      return Status::corruption(std::string(kArchiveJournal) + " line " + std::to_string(number) +
+                                " is no line of the journal: \"" + row + "\"");
+    }
+    lines.push_back(std::move(line));
+  }
+  return Status::ok();
+}
+
+std::vector<JournalLine> cut_off_purges(const std::vector<JournalLine>& lines) {
+  std::vector<JournalLine> open;
+  for (const JournalLine& line : lines) {
+    if (line.kind == JournalLine::Kind::kPurge) open.push_back(line);
+    if (line.kind != JournalLine::Kind::kDone) continue;
+    std::erase_if(open, [&](const JournalLine& p) { return same_purge(p, line); });
+  }
+  return open;
+}
+
+std::string purged_when(const std::vector<JournalLine>& lines, std::string_view file,
+                        std::int64_t r) {
+  std::string when;
+  for (const JournalLine& line : lines) {
+    if (line.kind == JournalLine::Kind::kPurge && line.file == file && line.first <= r &&
+        r < line.first + line.count) {
+      when = line.when;
+    }
+  }
+  return when;
+}
+
+Status PurgeArchiver::cut_back(const std::string& name, std::uint64_t size) const {
+  std::string bytes;
+  if (Status s = data_.read_whole(name, bytes); !s.is_ok()) return s;
+  bytes.resize(std::min<std::uint64_t>(bytes.size(), size));
+  return data_.write_all(name, bytes);
+}
+
+Status append_journal_line(const Directory& data, const JournalLine& line) {
+  return append_durably(data, kArchiveJournal, format_journal_line(line));
+}
+
+Status PurgeArchiver::append_line(const JournalLine& line) const {
+  return append_journal_line(data_, line);
+}
+
+Status PurgeArchiver::keep(std::string_view dropped) {
+  const auto length = static_cast<size_t>(kind_.record_length);
+  const std::string name = archive_name(kind_);
+  std::vector<JournalLine> lines;
+  if (Status s = read_journal(data_, lines); !s.is_ok()) return s;
+  JournalLine cut_off;
+  bool pending = false;
+  for (const JournalLine& line : cut_off_purges(lines)) {
+    if (line.file == kind_.data_name) {
+      cut_off = line;
+      pending = true;
+    }
+  }
+  if (dropped.empty() && !pending) return Status::ok();
+  if (Status s = data_.files().create_directories(data_.path(kArchiveFolder)); !s.is_ok()) {
+    return s;
+  }
+
+  // Only the length of the archive is needed, and the records of a purge
+  // cut off.
+  std::uint64_t size = data_.length(name);
+  std::string fresh(dropped);
+  if (pending) {
+    const std::uint64_t start = static_cast<std::uint64_t>(cut_off.first - 1) * length;
+    const std::uint64_t end = start + static_cast<std::uint64_t>(cut_off.count) * length;
+    if (size >= end) {
+      // The cut-off purge archived all its records. Those of them that are
+      // still in the data file are dropped now again: they are there
+      // already. Each archived record stands for one dropped record.
+      RecordFile archive;
+      if (Status s = data_.open(name, kind_.record_length, archive); !s.is_ok()) return s;
+      std::vector<std::string> kept(static_cast<size_t>(cut_off.count));
+      for (size_t k = 0; k < kept.size(); ++k) {
+        if (!archive.read(cut_off.first + static_cast<std::int64_t>(k), kept[k])) {
+          return Status::io_error("cannot read " + archive.path().string());
+        }
+      }
+      std::vector<bool> matched(kept.size(), false);
+      std::string rest;
+      for (size_t at = 0; at + length <= fresh.size(); at += length) {
+        std::string_view record(fresh.data() + at, length);
+        bool found = false;
+        for (size_t k = 0; k < kept.size() && !found; ++k) {
+          if (!matched[k] && kept[k] == record) matched[k] = found = true;
+        }
+        if (!found) rest.append(record);
+      }
+      fresh = std::move(rest);
+      cut_off.kind = JournalLine::Kind::kDone;
+      cut_off.when = when_;
+      if (Status s = append_line(cut_off); !s.is_ok()) return s;
+    } else if (size > start) {
+      // The append was cut off part way; nothing of the data file went
+      // then. The archive is taken back to what it held before.
+      if (Status s = cut_back(name, start); !s.is_ok()) return s;
+      size = start;
+    }
+  }
+  if (fresh.empty()) return Status::ok();
+
+  // Bytes after the last whole record are no record of a purge.
+  first_ = static_cast<std::int64_t>(size / length) + 1;
+  if (size % length != 0) {
+    if (Status s = cut_back(name, size - size % length); !s.is_ok()) return s;
+  }
+  count_ = static_cast<std::int64_t>(fresh.size() / length);
+  JournalLine line{
+      JournalLine::Kind::kPurge, when_, std::string(kind_.data_name), first_, count_, ""};
+  if (Status s = append_line(line); !s.is_ok()) return s;
+  return append_durably(data_, name, fresh);
+}
+
+Status PurgeArchiver::done() {
+  if (count_ == 0) return Status::ok();
+  return append_line(
+      {JournalLine::Kind::kDone, when_, std::string(kind_.data_name), first_, count_, ""});
+}
+
+}  // namespace firelog

@@ -1,0 +1,98 @@
+// The purge archive: every record a rebuild drops from a data file is first
+// appended, byte for byte, to the file of the same name in the folder
+// "purged" of the data directory, so that a deleted report can be brought
+// back after the purge. The data files themselves stay as the suite writes
+// them.
+//
+// Beside the archives, the journal "purged/JOURNAL.TXT" says what each
+// archive holds, one text line per event:
+//   2026-12-24 06:39:12 PURGE KZR25003.DAT 5 2   records 5-6 appended
+//   2026-12-24 06:39:12 DONE KZR25003.DAT 5 2    that purge is complete
+//   2026-12-24 07:02:40 UNDELETE 123-00          a report brought back
+// A PURGE line is written before its records are appended and a DONE line
+// once the data file without them is in place. A PURGE without its DONE is
+// a purge cut off: the next rebuild of that file tells from the archive
+// which of the records it drops are there already (the records of the cut
+// off purge, byte for byte), so no record is archived twice, and a part of
+// the append that never finished is taken back first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/records/registry.h"
+
+namespace firelog {
+
+inline constexpr std::string_view kArchiveFolder = "purged";
+inline constexpr std::string_view kArchiveJournal = "purged/JOURNAL.TXT";
+
+// The archive of data file `kind` within the data directory.
+std::string archive_name(const FileDef& kind);
+
+struct JournalLine {
+  enum class Kind { kPurge, kDone, kUndelete };
+  Kind kind = Kind::kPurge;
+  std::string when;        // "YYYY-MM-DD hh:mm:ss"
+  std::string file;        // PURGE, DONE: the data file
+  std::int64_t first = 0;  // PURGE, DONE: the first archive record of the purge
+  std::int64_t count = 0;  // PURGE, DONE: how many records it archived
+  std::string report;      // UNDELETE: the report as shown, "123-00"
+};
+
+// The lines of the journal in order; none when there is no journal. A line
+// that cannot be read is a Corruption naming its number (the lines before
+// it are given).
+Status read_journal(const Directory& data, std::vector<JournalLine>& lines);
+std::string format_journal_line(const JournalLine& line);
+// Appends `line` to the journal and makes it durable.
+Status append_journal_line(const Directory& data, const JournalLine& line);
+// "YYYY-MM-DD hh:mm:ss"
+std::string journal_time(const ClockReading& when);
+
+// The PURGE lines of `lines` that no DONE line follows: purges cut off.
+std::vector<JournalLine> cut_off_purges(const std::vector<JournalLine>& lines);
+
+// The time of the PURGE line whose records include archive record `r` of
+// `file` (the last such line); empty when none does.
+std::string purged_when(const std::vector<JournalLine>& lines, std::string_view file,
+                        std::int64_t r);
+
+// The part of a rebuild that keeps what it drops. `dropped` are the whole
+// records, one after another, as they stood in the data file.
+class PurgeArchiver {
+ public:
+  PurgeArchiver(const Directory& data, const FileDef& kind, const ClockReading& when)
+      : data_(data), kind_(kind), when_(journal_time(when)) {}
+
+  // Before the data file is replaced: settles a purge of the file that was
+  // cut off, then appends the records not archived yet in one append after
+  // a PURGE line, and makes both durable. Nothing is written for a file
+  // that drops nothing and has no purge cut off.
+  Status keep(std::string_view dropped);
+  // After the data file without the dropped records is in place: the DONE
+  // line.
+  Status done();
+
+  // The records of `dropped` that keep appended (not those that a purge
+  // cut off had archived already).
+  std::int64_t archived() const { return count_; }
+
+ private:
+  Status append_line(const JournalLine& line) const;
+  // Rewrites the archive `name` as its first `size` bytes.
+  Status cut_back(const std::string& name, std::uint64_t size) const;
+
+  const Directory& data_;
+  const FileDef& kind_;
+  std::string when_;
+  std::int64_t first_ = 0;
+  std::int64_t count_ = 0;
+};
+
+}  // namespace firelog

@@ -1,0 +1,191 @@
+#include "shared/records/purge_archive.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/mem_file_system.h"
+#include "shared/records/rebuild.h"
+#include "support/crash.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using std::literals::operator""sv;
+using testing::records;
+
+// KZR25002.DAT records (60 bytes), copied as they stand by the rebuild:
+// report number 1-8, ID number 9-13, the
+// deletion mark at 56, 57-60 never written. Line 2 and line 4 are marked;
+// their unwritten bytes are not blanks, and the archive keeps them so.
+constexpr std::string_view kLine1 =
+    "12    0000042AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA     "sv;
+constexpr std::string_view kLine2 =
+    "205   0000007BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBD\0\0XX"sv;
+constexpr std::string_view kLine3 =
+    "3     0100005CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC     "sv;
+constexpr std::string_view kLine4 =
+    "3     0100009DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDYYYY"sv;
+
+// Accounts for nothing but the time of the purge.
+class ClockOnly : public RecordAccount {
+ public:
+  explicit ClockOnly(ClockReading when) : when_(when) {}
+  ClockReading now() const override { return when_; }
+  void set(ClockReading when) { when_ = when; }
+
+ private:
+  ClockReading when_;
+};
+
+class PurgeArchive : public ::testing::Test {
+ protected:
+  PurgeArchive() { EXPECT_TRUE(files_.create_directories("/data").is_ok()); }
+
+  void put(std::string_view name, std::string_view bytes) {
+    ASSERT_TRUE(dir_.write_all(name, bytes).is_ok());
+  }
+  std::string get(std::string_view name) const { return dir_.read_all(name).value_or("<none>"); }
+  Status rebuild() {
+    std::int64_t live = 0;
+    return rebuild_file(dir_, kAttendanceFile, RecordNormaliser(), &live);
+  }
+
+  MemFileSystem files_;
+  ClockOnly clock_{{2026, 12, 24, 6, 39, 12}};
+  Directory dir_ = Directory(files_, "/data").accounted_by(&clock_);
+};
+
+TEST_F(PurgeArchive, DroppedRecordsAreAppendedWholeWithTheDateInTheJournal) {
+  put("KZR25002.DAT", records({kLine1, kLine2, kLine3}, 60));
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(get("KZR25002.DAT"), records({kLine1, kLine3}, 60));
+  EXPECT_EQ(get("purged/KZR25002.DAT"), kLine2);
+  EXPECT_EQ(get("purged/JOURNAL.TXT"),
+            "2026-12-24 06:39:12 PURGE KZR25002.DAT 1 1\n"
+            "2026-12-24 06:39:12 DONE KZR25002.DAT 1 1\n");
+
+  // A second purge appends after the first, and each record keeps the date
+  // of its own purge.
+  std::string line4(kLine4);
+  put("KZR25002.DAT", records({kLine1, line4, kLine3}, 60));
+  clock_.set({2027, 1, 2, 17, 5, 0});
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(get("purged/KZR25002.DAT"), records({kLine2, kLine4}, 60));
+  std::vector<JournalLine> lines;
+  ASSERT_TRUE(read_journal(dir_, lines).is_ok());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(purged_when(lines, "KZR25002.DAT", 1), "2026-12-24 06:39:12");
+  EXPECT_EQ(purged_when(lines, "KZR25002.DAT", 2), "2027-01-02 17:05:00");
+  EXPECT_EQ(purged_when(lines, "KZR25002.DAT", 3), "");
+  EXPECT_TRUE(cut_off_purges(lines).empty());
+}
+
+TEST_F(PurgeArchive, ARebuildThatDropsNothingLeavesNoArchive) {
+  put("KZR25002.DAT", records({kLine1, kLine3}, 60));
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_FALSE(files_.is_directory("/data/purged"));
+  EXPECT_FALSE(dir_.exists("purged/JOURNAL.TXT"));
+}
+
+// A purge cut off after its records were archived, before the data file
+// changed: the next rebuild drops them again and must not archive them
+// twice; a record marked since is archived once.
+TEST_F(PurgeArchive, ACutOffPurgeIsSettledWithoutArchivingItsRecordsTwice) {
+  put("KZR25002.DAT", records({kLine1, kLine2, kLine3, kLine4}, 60));
+  ASSERT_TRUE(files_.create_directories("/data/purged").is_ok());
+  put("purged/KZR25002.DAT", kLine2);
+  put("purged/JOURNAL.TXT", "2026-12-23 18:00:00 PURGE KZR25002.DAT 1 1\n");
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(get("purged/KZR25002.DAT"), records({kLine2, kLine4}, 60));
+  EXPECT_EQ(get("purged/JOURNAL.TXT"),
+            "2026-12-23 18:00:00 PURGE KZR25002.DAT 1 1\n"
+            "2026-12-24 06:39:12 DONE KZR25002.DAT 1 1\n"
+            "2026-12-24 06:39:12 PURGE KZR25002.DAT 2 1\n"
+            "2026-12-24 06:39:12 DONE KZR25002.DAT 2 1\n");
+}
+
+// Cut off after the data file changed: nothing of the purge is dropped
+// again, and the journal closes it.
+TEST_F(PurgeArchive, ACutOffPurgeWhoseDataFileChangedIsClosed) {
+  put("KZR25002.DAT", records({kLine1, kLine3}, 60));
+  ASSERT_TRUE(files_.create_directories("/data/purged").is_ok());
+  put("purged/KZR25002.DAT", kLine2);
+  put("purged/JOURNAL.TXT", "2026-12-23 18:00:00 PURGE KZR25002.DAT 1 1\n");
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(get("purged/KZR25002.DAT"), kLine2);
+  std::vector<JournalLine> lines;
+  ASSERT_TRUE(read_journal(dir_, lines).is_ok());
+  EXPECT_TRUE(cut_off_purges(lines).empty());
+}
+
+// An append cut off part way leaves part of the records; they are still in
+// the data file, so the part is taken back and the records archived whole.
+TEST_F(PurgeArchive, PartOfAnAppendIsTakenBackFirst) {
+  put("KZR25002.DAT", records({kLine1, kLine2, kLine3}, 60));
+  ASSERT_TRUE(files_.create_directories("/data/purged").is_ok());
+  put("purged/KZR25002.DAT", std::string(kLine4) + std::string(kLine2.substr(0, 25)));
+  put("purged/JOURNAL.TXT",
+      "2026-12-20 10:00:00 PURGE KZR25002.DAT 1 1\n"
+      "2026-12-20 10:00:00 DONE KZR25002.DAT 1 1\n"
+      "2026-12-23 18:00:00 PURGE KZR25002.DAT 2 1\n");
+  ASSERT_TRUE(rebuild().is_ok());
+  EXPECT_EQ(get("purged/KZR25002.DAT"), records({kLine4, kLine2}, 60));
+  std::vector<JournalLine> lines;
+  ASSERT_TRUE(read_journal(dir_, lines).is_ok());
+  EXPECT_TRUE(cut_off_purges(lines).empty());
+  EXPECT_EQ(purged_when(lines, "KZR25002.DAT", 2), "2026-12-24 06:39:12");
+}
+
+TEST(PurgeJournal, ALineThatIsNoJournalLineIsNamed) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data/purged").is_ok());
+  Directory dir(files, "/data");
+  const char* bad[] = {
+      "2026-12-24 06:39:12 PURGE KZR25002.DAT 1\n",  "2026-12-24 06:39:12 ERASE KZR25002.DAT 1 1\n",
+      "2026-12-24 PURGE KZR25002.DAT 1 1\n",         "2026-12-24 06:39:12 PURGE KZR25002.DAT 0 1\n",
+      "2026-12-24 06:39:12 DONE KZR25002.DAT 1 x\n", "2026-12-24 06:39:12 UNDELETE\n",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(dir.write_all("purged/JOURNAL.TXT",
+                              std::string("2026-12-24 06:39:12 UNDELETE 12-00\n") + text)
+                    .is_ok());
+    std::vector<JournalLine> lines;
+    Status read = read_journal(dir, lines);
+    EXPECT_EQ(read.code(), Status::Code::kCorruption);
+    EXPECT_NE(read.message().find("line 2"), std::string::npos) << read.message();
+    EXPECT_EQ(lines.size(), 1u);
+  }
+}
+
+// Stopped after any write of the purge, a purge run again leaves every
+// dropped record in the archive exactly once and every live record in the
+// data file.
+TEST(PurgeArchiveStopped, EveryDroppedRecordIsArchivedExactlyOnce) {
+  ClockOnly clock({2026, 12, 24, 6, 39, 12});
+  const std::string old_data = records({kLine1, kLine2, kLine3, kLine4}, 60);
+  std::int64_t live = 0;
+  const std::uint64_t stops = testing::for_each_stop(
+      [&](const Directory& dir) { ASSERT_TRUE(dir.write_all("KZR25002.DAT", old_data).is_ok()); },
+      [&](const Directory& dir) {
+        (void)rebuild_file(dir.accounted_by(&clock), kAttendanceFile, RecordNormaliser(), &live);
+      },
+      [&](const Directory& plain) {
+        const Directory dir = plain.accounted_by(&clock);
+        const std::string archive = dir.read_all("purged/KZR25002.DAT").value_or("");
+        const std::string data = dir.read_all("KZR25002.DAT").value_or("");
+        // The marked records are always in the data file or the archive.
+        EXPECT_TRUE(data == old_data || archive == records({kLine2, kLine4}, 60)) << archive;
+
+        ASSERT_TRUE(rebuild_file(dir, kAttendanceFile, RecordNormaliser(), &live).is_ok());
+        EXPECT_EQ(dir.read_all("KZR25002.DAT"), records({kLine1, kLine3}, 60));
+        EXPECT_EQ(dir.read_all("purged/KZR25002.DAT"), records({kLine2, kLine4}, 60));
+        std::vector<JournalLine> lines;
+        ASSERT_TRUE(read_journal(dir, lines).is_ok());
+        EXPECT_TRUE(cut_off_purges(lines).empty());
+      });
+  EXPECT_GE(stops, 6u);
+}
+
+}  // namespace
+}  // namespace firelog
