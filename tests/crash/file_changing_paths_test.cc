@@ -26,14 +26,20 @@ void firelog_on(const Directory& dir, const Args& args) {
 
 // A seeded directory of four reports, with three diskettes in drive A.
 void seeded(const Directory& dir) {
-  firelog_on(dir, {"seed", "/data", "--reports", "4"});
+  firelog_on(dir, {"seed", dir.root().string(), "--reports", "4"});
   for (const char* volume : {"1", "2", "3", "4", "5", "6"}) {
     ASSERT_TRUE(dir.files().create_directories(dir.path("diskettes/A") / volume).is_ok());
   }
 }
 
+// The clerk's command line: `program` started on the data directory with
+// `keys` typed; "/data" stands for the directory of each run.
 Args run(const std::string& program, const std::string& keys) {
   return {"run", program, "--data", "/data", "--type", keys};
+}
+// The same on `dir` itself, to get a directory ready.
+Args run(const std::string& program, const std::string& keys, const Directory& dir) {
+  return {"run", program, "--data", dir.root().string(), "--type", keys};
 }
 
 const Args kHome = run("LOGHOME", "{F1}");
@@ -54,13 +60,13 @@ struct PathCase {
 std::vector<PathCase> paths() {
   auto backed_up_then_changed = [](const Directory& dir) {
     seeded(dir);
-    firelog_on(dir, run("KZA27003", kBackUp));
-    firelog_on(dir, run("LOGPOST", kDeleteAttendance));
-    firelog_on(dir, run("LOGPOST", kDeleteReport));
+    firelog_on(dir, run("KZA27003", kBackUp, dir));
+    firelog_on(dir, run("LOGPOST", kDeleteAttendance, dir));
+    firelog_on(dir, run("LOGPOST", kDeleteReport, dir));
   };
   auto history_moved = [](const Directory& dir) {
     seeded(dir);
-    firelog_on(dir, run("KZA27005", "A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}N"));
+    firelog_on(dir, run("KZA27005", "A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}N", dir));
   };
   auto damaged = [](const Directory& dir) {
     seeded(dir);
@@ -114,6 +120,13 @@ class FileChangingPathStopped : public ::testing::TestWithParam<PathCase> {};
 TEST_P(FileChangingPathStopped, StartedAgainEveryLiveRecordIsThereOnceAndCheckEndsClean) {
   const std::uint64_t writes = testing::expect_crash_safe(GetParam().path);
   RecordProperty("writes", std::to_string(writes));
+}
+
+// The real process killed at random moments of the same paths, on real
+// files.
+TEST_P(FileChangingPathStopped, KilledAtRandomMomentsEveryLiveRecordIsThereOnceAndCheckEndsClean) {
+  const int killed = testing::expect_safe_after_kills(GetParam().path, 4, 20261224);
+  RecordProperty("killed", std::to_string(killed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FileChangingPathStopped, ::testing::ValuesIn(paths()),

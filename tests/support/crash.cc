@@ -1,18 +1,30 @@
 #include "support/crash.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/cli.h"
 #include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 #include "shared/records/registry.h"
+#include "support/scenario.h"
+
+extern char** environ;
 
 namespace firelog::testing {
 
@@ -107,9 +119,39 @@ void prepared(MemFileSystem& files, const FileChangingPath& path) {
 
 // Runs the file reorganisation when a purge is pending, as LOGPOST's next
 // sign-off would.
-void finish_pending_purge(MemFileSystem& files) {
-  if (!files.exists("/data/" + std::string(kPurgeListFile))) return;
-  (void)firelog(files, {"run", "KZA25000", "--data", "/data", "--type", "{F1}"});
+void finish_pending_purge(FileSystem& files, const std::string& root = "/data") {
+  if (!files.exists(root + "/" + std::string(kPurgeListFile))) return;
+  (void)firelog(files, {"run", "KZA25000", "--data", root, "--type", "{F1}"});
+}
+
+// Runs the firelog executable with `args`, its output thrown away; with
+// `kill_after`, kills it with SIGKILL that long after its start unless it
+// has ended. The exit status, or -1 when it was killed.
+int run_process(const std::vector<std::string>& args,
+                std::optional<std::chrono::microseconds> kill_after) {
+  std::vector<std::string> argv_strings = {FIRELOG_BIN};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, FIRELOG_BIN, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0);
+  if (spawned != 0) return -2;
+  if (kill_after) {
+    std::this_thread::sleep_for(*kill_after);
+    ::kill(child, SIGKILL);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
 }
 
 std::string names_of(const std::vector<Finding>& findings) {
@@ -120,26 +162,86 @@ std::string names_of(const std::vector<Finding>& findings) {
 
 }  // namespace
 
+namespace {
+
+// The command line `args` with the data directory "/data" at `root`.
+std::vector<std::string> rooted(const std::vector<std::string>& args, const std::string& root) {
+  std::vector<std::string> out;
+  for (const std::string& a : args) {
+    out.push_back(a == "/data" || a.starts_with("/data/") ? root + a.substr(5) : a);
+  }
+  return out;
+}
+
+using Live = std::map<std::string, std::vector<std::string>>;
+
+// The clerk starts again on the files a stop left in `root`, and what must
+// hold then holds.
+void expect_started_again_clean(FileSystem& files, const std::string& root,
+                                const FileChangingPath& path, const Live& before,
+                                const Live& after) {
+  const Directory dir(files, root);
+  (void)firelog(files, rooted(path.restart, root));
+
+  std::vector<Finding> forgotten;
+  for (const Finding& f : DataCheck(dir).check()) {
+    if (f.mend == Mend::kArmPurge) forgotten.push_back(f);
+  }
+  EXPECT_TRUE(forgotten.empty()) << "a purge forgotten:\n" << names_of(forgotten);
+
+  finish_pending_purge(files, root);
+  const Live live = live_records(dir);
+  if (path.all_or_nothing) {
+    EXPECT_TRUE(live == before || live == after) << "the work is there in part";
+  }
+  for (const auto& [name, records] : live) {
+    EXPECT_EQ(lost_or_doubled(records, before.at(name), after.at(name)), "") << name;
+  }
+  Said repaired = firelog(files, {"check", root, "--repair"});
+  EXPECT_EQ(repaired.status, 0) << repaired.out;
+  finish_pending_purge(files, root);
+  Said checked = firelog(files, {"check", root});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  if (path.also) path.also(dir);
+}
+
+// The whole run on `dir`: the live records before and after it (with any
+// purge it leaves pending done), and the writes it made when `files` is
+// in memory.
+struct WholeRun {
+  Live before;
+  Live after;
+  std::uint64_t writes = 0;  // of the work alone, on files in memory
+};
+
+WholeRun run_whole(FileSystem& files, const std::string& root, const FileChangingPath& path) {
+  const Directory dir(files, root);
+  WholeRun run;
+  run.before = live_records(dir);
+  Said ran = firelog(files, rooted(path.work, root));
+  if (auto* memory = dynamic_cast<MemFileSystem*>(&files)) run.writes = memory->writes();
+  finish_pending_purge(files, root);
+  run.after = live_records(dir);
+  EXPECT_EQ(firelog(files, {"check", root}).status, 0) << "the whole run leaves a damage";
+  if (path.changes_records) {
+    EXPECT_TRUE(run.after != run.before) << "the whole run changed no record: " << ran.out;
+  }
+  return run;
+}
+
+}  // namespace
+
 std::uint64_t expect_crash_safe(const FileChangingPath& path) {
   MemFileSystem whole;
   prepared(whole, path);
-  const Directory whole_dir(whole, "/data");
-  const auto before = live_records(whole_dir);
-  Said ran = firelog(whole, path.work);
-  const std::uint64_t writes = whole.writes();
-  finish_pending_purge(whole);
-  const auto after = live_records(whole_dir);
-  EXPECT_EQ(firelog(whole, {"check", "/data"}).status, 0) << "the whole run leaves a damage";
-  EXPECT_GT(writes, 0u) << ran.out;
-  if (path.changes_records) {
-    EXPECT_TRUE(after != before) << "the whole run changed no record: " << ran.out;
-  }
+  const WholeRun run = run_whole(whole, "/data", path);
+  const std::uint64_t writes = run.writes;
+  EXPECT_GT(writes, 0u);
 
   for (std::uint64_t n : stops_to_try(writes)) {
     SCOPED_TRACE("stopped after write " + std::to_string(n) + " of " + std::to_string(writes));
     MemFileSystem files;
     prepared(files, path);
-    const Directory dir(files, "/data");
     files.stop_after_write(n);
     bool stopped = false;
     try {
@@ -149,30 +251,43 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
     }
     EXPECT_TRUE(stopped);
     files.restart();
-    (void)firelog(files, path.restart);
-
-    std::vector<Finding> forgotten;
-    for (const Finding& f : DataCheck(dir).check()) {
-      if (f.mend == Mend::kArmPurge) forgotten.push_back(f);
-    }
-    EXPECT_TRUE(forgotten.empty()) << "a purge forgotten:\n" << names_of(forgotten);
-
-    finish_pending_purge(files);
-    const auto live = live_records(dir);
-    if (path.all_or_nothing) {
-      EXPECT_TRUE(live == before || live == after) << "the work is there in part";
-    }
-    for (const auto& [name, records] : live) {
-      EXPECT_EQ(lost_or_doubled(records, before.at(name), after.at(name)), "") << name;
-    }
-    Said repaired = firelog(files, {"check", "/data", "--repair"});
-    EXPECT_EQ(repaired.status, 0) << repaired.out;
-    finish_pending_purge(files);
-    Said checked = firelog(files, {"check", "/data"});
-    EXPECT_EQ(checked.status, 0) << checked.out;
-    if (path.also) path.also(dir);
+    expect_started_again_clean(files, "/data", path, run.before, run.after);
   }
   return writes;
+}
+
+int expect_safe_after_kills(const FileChangingPath& path, int kills, std::uint32_t seed) {
+  const char* all = std::getenv("FIRELOG_CRASH");
+  if (all != nullptr && std::string_view(all) == "all") kills *= 40;
+  FileSystem& disk = real_file_system();
+  // How long the whole run takes as a process, to kill within it.
+  TempDir whole;
+  const std::string whole_root = whole.path().string();
+  path.prepare(whole.dir());
+  const auto started = std::chrono::steady_clock::now();
+  const int status = run_process(rooted(path.work, whole_root), std::nullopt);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_NE(status, 2);
+  // The live records the whole run leaves, from a second copy run
+  // in-process (the first has been checked as the process left it).
+  TempDir reference;
+  path.prepare(reference.dir());
+  const WholeRun run = run_whole(disk, reference.path().string(), path);
+
+  std::mt19937 random(seed);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+  std::uniform_int_distribution<long> moment(0, std::max<long>(1, span * 11 / 10));
+  int killed = 0;
+  for (int k = 0; k < kills; ++k) {
+    const long after_us = moment(random);
+    SCOPED_TRACE("killed after " + std::to_string(after_us) + " us of " + std::to_string(span));
+    TempDir dir;
+    const std::string root = dir.path().string();
+    path.prepare(dir.dir());
+    if (run_process(rooted(path.work, root), std::chrono::microseconds(after_us)) == -1) ++killed;
+    expect_started_again_clean(disk, root, path, run.before, run.after);
+  }
+  return killed;
 }
 
 }  // namespace firelog::testing

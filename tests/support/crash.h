@@ -42,9 +42,10 @@ std::string lost_or_doubled(const std::vector<std::string>& live,
                             const std::vector<std::string>& after);
 
 // A path of the suite that changes files, as the clerk starts it: a command
-// line of firelog on the data directory "/data" of in-memory files.
+// line of firelog on the data directory "/data" (in-memory files; for the
+// real process a directory of its own stands in its place).
 struct FileChangingPath {
-  // Writes the data directory (and its diskettes, in "/data/diskettes").
+  // Writes the data directory `dir` (and its diskettes, under it).
   std::function<void(const Directory&)> prepare;
   std::vector<std::string> work;
   // How the clerk starts the suite again after the work was cut off: the
@@ -72,5 +73,12 @@ struct FileChangingPath {
 //   - `firelog check --repair` leaves a directory that checks clean.
 // Returns the number of writes of the whole run.
 std::uint64_t expect_crash_safe(const FileChangingPath& path);
+
+// The same with the real process on real files: the firelog executable
+// runs the path in a fresh directory and is killed with SIGKILL at a random
+// moment of it (seeded by `seed`), `kills` times (forty times as many
+// under FIRELOG_CRASH=all); each time the clerk starts again there and the
+// same holds. Returns how many runs were killed before they ended.
+int expect_safe_after_kills(const FileChangingPath& path, int kills, std::uint32_t seed);
 
 }  // namespace firelog::testing
