@@ -41,6 +41,11 @@ Status read_records(const Directory& dir, const FileDef& kind, Records& records,
   records.length = kind.record_length;
   Status s = dir.read_whole(kind.data_name, records.bytes);
   if (!s.is_ok() && !s.is_not_found()) return s;
+  // A rebuild cut off after giving up the data file left the live records
+  // in its work file, which the next start gives the data file's name.
+  if (records.bytes.empty() && dir.exists(kind.work_name())) {
+    if (Status w = dir.read_whole(kind.work_name(), records.bytes); !w.is_ok()) return w;
+  }
   if (journal) apply_journal(*journal, kind.data_name, records.bytes);
   return Status::ok();
 }
@@ -126,16 +131,36 @@ class Vocabulary {
   std::map<std::string, CodeDescriptionRecord> groups_;
 };
 
+// The fields of a column in the record the export reads it from: the
+// response record's copy where there is one.
+const std::vector<const FieldDef*>& source_fields(const ReportColumn& c) {
+  return c.response.empty() ? fields_of(c).incident : fields_of(c).response;
+}
+
+// What a column's values are: numbers for digits, text for the rest.
+ValueType type_of(const ReportColumn& c) {
+  switch (c.form) {
+    case ColumnForm::kNumber:
+    case ColumnForm::kAmountText:
+      return ValueType::kInteger;
+    case ColumnForm::kHundredths:
+      return ValueType::kReal;
+    case ColumnForm::kChoice:
+      return !source_fields(c).empty() && source_fields(c).front()->kind == FieldKind::kDigits
+                 ? ValueType::kInteger
+                 : ValueType::kText;
+    default:
+      return ValueType::kText;
+  }
+}
+
 // The value of a column read from the record that holds it, in the form
-// the import takes.
+// the import takes; empty when the report has no such record.
 std::string column_value(const ReportColumn& c, std::string_view incident,
-                         std::string_view response, ValueType* type) {
-  const bool from_response = !c.response.empty();
-  const std::string_view record = from_response ? response : incident;
-  const std::vector<const FieldDef*>& fields =
-      from_response ? fields_of(c).response : fields_of(c).incident;
+                         std::string_view response) {
+  const std::string_view record = c.response.empty() ? incident : response;
+  const std::vector<const FieldDef*>& fields = source_fields(c);
   FieldReader reader(record);
-  *type = ValueType::kText;
   if (fields.empty() || record.empty()) return "";
   const FieldDef& f = *fields.front();
   switch (c.form) {
@@ -145,19 +170,14 @@ std::string column_value(const ReportColumn& c, std::string_view incident,
       return trim_blanks(reader.text(f));
     case ColumnForm::kNumber:
     case ColumnForm::kAmountText:
-      *type = ValueType::kInteger;
       return integer_text(reader.integer(f));
     case ColumnForm::kHundredths: {
-      *type = ValueType::kReal;
       char text[32];
       std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reader.integer(f)) / 100);
       return text;
     }
     case ColumnForm::kChoice:
-      if (f.kind == FieldKind::kDigits) {
-        *type = ValueType::kInteger;
-        return integer_text(reader.integer(f));
-      }
+      if (f.kind == FieldKind::kDigits) return integer_text(reader.integer(f));
       return trim_blanks(reader.text(f));
     case ColumnForm::kCode: {
       std::string digits;
@@ -216,7 +236,7 @@ class Gathering {
     for (const ReportColumn& c : report_columns()) {
       if (c.form == ColumnForm::kList || is_equipment(c)) continue;
       reports.columns.emplace_back(c.name);
-      reports.types.push_back(ValueType::kText);  // set from the first row
+      reports.types.push_back(type_of(c));
       if (has_description(c)) {
         reports.columns.push_back(std::string(c.name) + "_description");
         reports.types.push_back(ValueType::kText);
@@ -267,23 +287,17 @@ class Gathering {
   void add_report(std::string_view response, std::string_view incident) {
     ExportTable& reports = table("reports");
     std::vector<std::string> row;
-    size_t at = 0;
     for (const ReportColumn& c : report_columns()) {
       if (c.form == ColumnForm::kList) {
         add_list(c, response);
         continue;
       }
       if (is_equipment(c)) continue;
-      ValueType type = ValueType::kText;
-      std::string value = column_value(c, incident, response, &type);
-      reports.types[at++] = type;
+      std::string value = column_value(c, incident, response);
       const bool described = has_description(c);
       std::string description = described ? description_of(c, value, words_) : "";
       row.push_back(std::move(value));
-      if (described) {
-        row.push_back(std::move(description));
-        ++at;
-      }
+      if (described) row.push_back(std::move(description));
     }
     reports.rows.push_back(std::move(row));
     const ResponseRecord r = decode_response(response);

@@ -51,10 +51,10 @@ void add_json_string(std::string& out, std::string_view text) {
 }
 
 void add_json_value(std::string& out, const std::string& value, ValueType type) {
-  if (type == ValueType::kText || value.empty()) {
+  if (type == ValueType::kText) {
     add_json_string(out, value);
   } else {
-    out += value;
+    out += value.empty() ? "null" : value;
   }
 }
 
@@ -133,9 +133,11 @@ Status insert_rows(sqlite3* db, const ExportTable& table) {
       const int at = static_cast<int>(k + 1);
       const std::string& v = row[k];
       int bound = SQLITE_OK;
-      if (table.types[k] == ValueType::kInteger && !v.empty()) {
+      if (table.types[k] != ValueType::kText && v.empty()) {
+        bound = sqlite3_bind_null(insert.get(), at);
+      } else if (table.types[k] == ValueType::kInteger) {
         bound = sqlite3_bind_int64(insert.get(), at, std::stoll(v));
-      } else if (table.types[k] == ValueType::kReal && !v.empty()) {
+      } else if (table.types[k] == ValueType::kReal) {
         bound = sqlite3_bind_double(insert.get(), at, std::stod(v));
       } else {
         bound = sqlite3_bind_text(insert.get(), at, v.data(), static_cast<int>(v.size()),

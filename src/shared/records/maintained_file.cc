@@ -26,7 +26,7 @@ KeyLookup MaintainedFile::find(std::string_view key, std::string& record) const 
 Status MaintainedFile::add(std::string_view record, std::int64_t* number) {
   std::int64_t r = 0;
   Status status = file_.add(record, changes_, &r);
-  if (!status.is_ok() && !is_audit_failure(status)) return status;
+  if (!status.is_ok()) return status;
   added_ = true;
   if (number) *number = r;
   return status;
@@ -58,13 +58,12 @@ Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
       bytes.size() >= mark) {
     bytes[mark - 1] = kind_.mark_value;
   }
-  // A change written but not logged is still made: the mark follows it.
   Status status = change(r, bytes);
-  if (!status.is_ok() && !is_audit_failure(status)) return status;
+  if (!status.is_ok()) return status;
   bool newly_marked = false;
-  Status marked = file_.mark_deleted(r, changes_, &newly_marked);
+  status = file_.mark_deleted(r, changes_, &newly_marked);
   if (newly_marked) deleted_ = true;
-  return status.is_ok() ? marked : status;
+  return status;
 }
 
 Status MaintainedFile::write_counter(const Directory& dir) {

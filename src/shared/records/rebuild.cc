@@ -180,12 +180,10 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   Status status = dir.rename(work_name, kind.data_name);
   if (!status.is_ok()) return status;
   // The new data file is in place: its indexes are written whether or not
-  // the journal and the audit log take the purge (the next rebuild settles
-  // the journal).
+  // the journal takes the purge's end (the next rebuild settles that).
   Status accounted = archiver.done();
-  AuditLog* log = audit_log_of(dir);
-  if (log && accounted.is_ok() && !dropped_numbers.empty()) {
-    accounted = log->records_purged(kind, dropped_numbers, dropped);
+  if (AuditLog* log = audit_log_of(dir); log && !dropped_numbers.empty()) {
+    log->records_purged(kind, dropped_numbers, dropped);
   }
 
   for (size_t k = 0; k < kind.indexes.size(); ++k) {

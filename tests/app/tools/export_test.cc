@@ -243,12 +243,19 @@ class ExportTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(run_firelog(files_, {"seed", "/data", "--reports", "40"}).status, 0);
     // Report 1005-00 deleted, its purge still pending: not exported.
-    std::unique_ptr<OpenFile> file;
-    ASSERT_TRUE(files_.open("/data/KZR25003.DAT", file).is_ok());
-    std::string number;
-    ASSERT_TRUE(file->read_at(4 * 1145, 8, number).is_ok());
-    ASSERT_EQ(number, "1005  00");
-    ASSERT_TRUE(file->write_at(4 * 1145 + 929, "D").is_ok());
+    mark("KZR25003.DAT", 1145, 5, "1005  00", 930, "D");
+  }
+  // Puts `mark` at `position` of record `r` of `file`, which holds report
+  // `number`.
+  void mark(const std::string& file, int length, int r, const std::string& number, int position,
+            std::string_view mark) {
+    std::unique_ptr<OpenFile> open;
+    ASSERT_TRUE(files_.open("/data/" + file, open).is_ok());
+    std::string stored;
+    const auto start = static_cast<std::uint64_t>((r - 1) * length);
+    ASSERT_TRUE(open->read_at(start, 8, stored).is_ok());
+    ASSERT_EQ(stored, number);
+    ASSERT_TRUE(open->write_at(start + static_cast<std::uint64_t>(position - 1), mark).is_ok());
   }
   std::map<std::string, std::string> snapshot() {
     std::vector<std::string> names;
@@ -336,6 +343,45 @@ TEST_F(ExportTest, TheDatabaseIsKeyedByReportAndIndexedForAnalysts) {
       "SELECT DISTINCT situation_found_description AS d FROM reports WHERE situation_found = '11'");
   for (const auto& row : fires) EXPECT_EQ(row.at("d"), "STRUCTURE FIRE");
   EXPECT_TRUE(db.query("SELECT * FROM reports WHERE report_number = '1005-00'").empty());
+}
+
+// A report whose incident record is marked deleted has the incident's
+// columns empty: numbers null, not zero, and still numbers in the others.
+TEST_F(ExportTest, AReportWithoutItsIncidentHasNoIncidentValues) {
+  mark("KZR04001.DAT", 450, 2, "1002  00", 439, "X");
+
+  testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json reports = nlohmann::json::parse(json.out).at("reports");
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_EQ(reports[1].at("report_number"), "1002-00");
+  EXPECT_TRUE(reports[1].at("personnel_responding").is_null());
+  EXPECT_EQ(reports[1].at("situation_found"), "");
+  EXPECT_EQ(reports[1].at("situation_found_description"), "");
+  EXPECT_TRUE(reports[2].at("personnel_responding").is_number());
+
+  ASSERT_EQ(run_firelog(files_,
+                        {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"})
+                .status,
+            0);
+  std::string image;
+  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
+  const Rows types = Database(image).query(
+      "SELECT report_number, typeof(personnel_responding) AS t FROM reports "
+      "WHERE report_number IN ('1002-00', '1003-00') ORDER BY report_number");
+  ASSERT_EQ(types.size(), 2u);
+  EXPECT_EQ(types[0].at("t"), "null");
+  EXPECT_EQ(types[1].at("t"), "integer");
+}
+
+// A rebuild cut off after giving up its data file leaves the live records in
+// the work file, where export finds them as the next start will.
+TEST_F(ExportTest, TheWorkFileOfACutOffRebuildStandsInForItsDataFile) {
+  const Reports expected = reports_of_dump(files_);
+  ASSERT_TRUE(files_.rename("/data/KZR25002.DAT", "/data/KZR25002.TMP").is_ok());
+  testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(reports_of_json(json.out), expected);
 }
 
 // --from and --to choose by call date, both days included.
