@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diskettes/diskette_fixture.h"
 #include "platform/mem_file_system.h"
 #include "platform/memory_drive.h"
+#include "shared/records/audit_log.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -274,6 +276,34 @@ TEST_F(BackupTest, AVolumeOfAnotherBackUpDateIsRefused) {
 
 // A restore given up between two parts of a file leaves the file on disk
 // as it was; only the work file holds the part copied.
+// Each file of the department's records that a restore brings back is one
+// restore line of the audit log, with the records it holds.
+TEST_F(BackupTest, ARestoreIsLoggedFileByFile) {
+  ASSERT_EQ(back_up().status, 3);
+  FixedClock clock({2026, 12, 24, 17, 0, 0});
+  AuditLog audit(data_.dir(), clock, "clerk");
+  RunResult r =
+      run_keys(data_.dir().accounted_by(&audit), "KZA27003", kRestoreKeys, clock, nullptr);
+  EXPECT_EQ(r.status, 3) << r.error;
+  std::vector<std::pair<std::string, std::string>> logged;
+  std::istringstream lines(data_.read("AUDIT.LOG"));
+  for (std::string line; std::getline(lines, line);) {
+    AuditEntry entry;
+    ASSERT_TRUE(parse_audit_line(line, entry)) << line;
+    EXPECT_EQ(entry.kind, "restore");
+    EXPECT_EQ(entry.program, "KZA27003");
+    EXPECT_EQ(entry.record, 0);
+    logged.emplace_back(entry.file, line.substr(line.find("\"records\":")));
+  }
+  EXPECT_EQ(logged, (std::vector<std::pair<std::string, std::string>>{
+                        {"KZR25000.DAT", "\"records\":1,\"fields\":{}}"},
+                        {"KZR25001.DAT", "\"records\":2,\"fields\":{}}"},
+                        {"KZR25002.DAT", "\"records\":5,\"fields\":{}}"},
+                        {"KZR25003.DAT", "\"records\":7,\"fields\":{}}"},
+                        {"KZR25004.DAT", "\"records\":3,\"fields\":{}}"},
+                    }));
+}
+
 TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
   ASSERT_EQ(back_up().status, 3);
   const std::string before = concat({kResponses[2], kResponses[1]});
