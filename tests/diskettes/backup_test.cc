@@ -286,12 +286,18 @@ TEST_F(BackupTest, ARestoreIsLoggedFileByFile) {
       run_keys(data_.dir().accounted_by(&audit), "KZA27003", kRestoreKeys, clock, nullptr);
   EXPECT_EQ(r.status, 3) << r.error;
   std::vector<std::pair<std::string, std::string>> logged;
+  std::vector<std::pair<std::string, std::int64_t>> purged;
   std::istringstream lines(data_.read("AUDIT.LOG"));
   for (std::string line; std::getline(lines, line);) {
     AuditEntry entry;
     ASSERT_TRUE(parse_audit_line(line, entry)) << line;
-    EXPECT_EQ(entry.kind, "restore");
     EXPECT_EQ(entry.program, "KZA27003");
+    // The master marked deleted before the back-up is purged on restore.
+    if (entry.kind == "purge") {
+      purged.emplace_back(entry.file, entry.record);
+      continue;
+    }
+    EXPECT_EQ(entry.kind, "restore");
     EXPECT_EQ(entry.record, 0);
     logged.emplace_back(entry.file, line.substr(line.find("\"records\":")));
   }
@@ -302,6 +308,7 @@ TEST_F(BackupTest, ARestoreIsLoggedFileByFile) {
                         {"KZR25003.DAT", "\"records\":7,\"fields\":{}}"},
                         {"KZR25004.DAT", "\"records\":3,\"fields\":{}}"},
                     }));
+  EXPECT_EQ(purged, (std::vector<std::pair<std::string, std::int64_t>>{{"KZR25001.DAT", 2}}));
 }
 
 TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
