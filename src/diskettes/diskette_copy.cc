@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog::diskettes {
 namespace {
@@ -229,11 +230,21 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
   status_ = to.sync();
   to.close();
   if (status_.is_ok()) status_ = data.rename(work, file.disk_name);
+  if (status_.is_ok()) log_restore(data, file);
   if (!status_.is_ok()) {
     (void)data.remove(work).is_ok();
     return ReadEnd::kFailed;
   }
   return ReadEnd::kDone;
+}
+
+void DisketteReader::log_restore(const Directory& data, const CopiedFile& file) const {
+  const FileDef* kind = find_file(file.disk_name);
+  AuditLog* log = audit_log_of(data);
+  if (!log || !kind || !audited(*kind)) return;
+  const auto records = static_cast<std::int64_t>(data.length(file.disk_name) /
+                                                 static_cast<std::uint64_t>(file.record_length));
+  log->file_written(file.disk_name, AuditKind::kRestore, records);
 }
 
 bool DisketteReader::copy_records(const CopiedFile& file, DriveFile& from, RecordFile& to) {

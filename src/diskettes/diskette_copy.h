@@ -101,6 +101,9 @@ class DisketteReader {
   // Reads the header of the file on the diskette in the drive; false when
   // the file is not there (or too short to hold one).
   bool header_of(const CopiedFile& file, BackupHeader* header, std::unique_ptr<DriveFile>* out);
+  // A restored file of the department's records is a restore line of the
+  // audit log, with the records it now holds.
+  void log_restore(const Directory& data, const CopiedFile& file) const;
   // Copies records 2, 3, ... of `from` after what `to` holds.
   bool copy_records(const CopiedFile& file, DriveFile& from, RecordFile& to);
   // The next part, once the clerk has put in a diskette that holds it;

@@ -123,11 +123,14 @@ TEST_F(AuditTrail, ADeletionLogsEveryRecordItMarks) {
 // standard error.
 TEST_F(AuditTrail, ALogThatCannotBeWrittenIsAMessageOnTheScreen) {
   std::filesystem::create_directories(dir_ / "AUDIT.LOG");
-  RunResult r = run_logged(select_keys("12", "3") + "25{F2}Y{F1}{F1}");
+  RunResult r = run_logged(select_keys("12", "3") + "25{F2}Y{F1}{SNAP}{F1}");
   EXPECT_EQ(response(1).substr(185, 1), "5");
-  EXPECT_NE(r.transcript->find("AUDIT.LOG CANNOT BE WRITTEN: CHANGES ARE NOT LOGGED"),
-            std::string::npos);
-  EXPECT_EQ(r.row(24).substr(0, 51), "AUDIT.LOG CANNOT BE WRITTEN: CHANGES ARE NOT LOGGED");
+  const std::string kSays = "AUDIT.LOG CANNOT BE WRITTEN: CHANGES ARE NOT LOGGED";
+  EXPECT_NE(r.transcript->find(kSays), std::string::npos);
+  // On LOGPOST's menu, and on the home menu after the sign-off.
+  ASSERT_EQ(r.snaps.size(), 2u);
+  EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, kSays.size()), kSays);
+  EXPECT_EQ(r.row(24).substr(0, kSays.size()), kSays);
   EXPECT_NE(r.error.find("AUDIT.LOG cannot be written"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("changes of this run are missing from it"), std::string::npos) << r.error;
 }

@@ -85,15 +85,15 @@ class RowBuilder {
   // The checks between columns, once every column is filled.
   void check_row();
 
-  std::string report_number() const { return FieldReader(response_.record()).text(kNumberField); }
+  std::string report_number() const {
+    return FieldReader(response_.record()).text(kReportNumberKey[0]);
+  }
   std::string incident() { return blank_fill(incident_.record(), kIncidentRecordLength); }
   std::string response() { return response_.record(); }
   // Whether the row gave a value for the column named.
   bool gave(std::string_view column) const { return given_.contains(column); }
 
  private:
-  static constexpr FieldDef kNumberField{"report_number", 1, 8};
-
   void problem(std::string_view column, std::string why) {
     problems_.push_back({line_, std::string(column), std::move(why)});
   }
@@ -398,8 +398,15 @@ Status read_records(const Directory& dir, std::string_view name, int record_leng
 }
 
 // The data file of `kind` and its primary index, which must hold one entry
-// per record.
+// per record. A work file left by an interrupted rebuild may hold the live
+// records that the data file lacks: the import waits until it is dealt
+// with.
 Status read_family(const Directory& dir, const FileDef& kind, FileBytes& data, FileBytes& index) {
+  if (dir.exists(kind.work_name())) {
+    return Status::corruption(kind.work_name() + " is left by an interrupted rebuild of " +
+                              std::string(kind.data_name) +
+                              "; nothing is added until firelog check --repair has dealt with it");
+  }
   if (Status s = read_records(dir, kind.data_name, kind.record_length, data); !s.is_ok()) return s;
   const IndexDef& primary = kind.primary();
   if (Status s = read_records(dir, primary.name, primary.entry_length, index); !s.is_ok()) {

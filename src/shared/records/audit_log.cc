@@ -184,8 +184,9 @@ void AuditLog::append(std::string lines) {
   for (const std::string& l : unwritten_) text += l;
   std::unique_ptr<OpenFile> file;
   Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  // Appended as the record was written, and made as durable as the record:
+  // neither is synced at each write.
   if (status.is_ok()) status = file->append(text);
-  if (status.is_ok()) status = file->sync();
   if (status.is_ok()) {
     unwritten_.clear();
     return;

@@ -287,6 +287,9 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
       {"KZR25003.DAT", record_of(1145, {{1, "1001  00"}}) + "1002  ",
        "firelog: import: KZR25003.DAT ends in 6 bytes that are no whole record; nothing is added "
        "to it until firelog check has been run\n"},
+      {"KZR25003.TMP", record_of(1145, {{1, "1001  00"}}),
+       "firelog: import: KZR25003.TMP is left by an interrupted rebuild of KZR25003.DAT; nothing "
+       "is added until firelog check --repair has dealt with it\n"},
       {"KZR04001.IDX", "",
        "firelog: import: KZR04001.IDX holds 0 entries for the 1 records of KZR04001.DAT; nothing "
        "is added until firelog check --repair has mended it\n"},
@@ -300,6 +303,7 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
     EXPECT_EQ(said.status, 1);
     EXPECT_EQ(said.err, c.message);
     EXPECT_EQ(snapshot(dir_), before);
+    ASSERT_TRUE(dir_.remove(c.file).is_ok());
   }
 }
 
