@@ -155,12 +155,14 @@ TEST_F(BackupTest, RestoreBringsTheSetBackInOrder) {
             (std::vector<std::string>{"KZA27003", "KZSORT", "KZA27003", "KZSORT", "KZA27003",
                                       "KZSORT", "KZA27003", "KZSORT", "KZA27003", "LOGTOOLS"}));
   EXPECT_EQ(data_.read("KZR25000.DAT"), kMasterInfo);
-  EXPECT_EQ(data_.read("KZR25001.DAT"), concat(kMutualAid));
+  // The master deleted before the back-up is purged as the utilities purge
+  // one: the other is kept as far as its fields go (1-26).
+  EXPECT_EQ(data_.read("KZR25001.DAT"), record_of(30, {{1, "   17"}, {6, "RIVER FD"}}));
   EXPECT_EQ(data_.read("KZR25002.DAT"), concat(kAttendance));
   EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
   EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
   EXPECT_EQ(data_.read("KZR25010.DAT"), "");
-  EXPECT_EQ(data_.read("KZR25001.IDX"), index_entries({{"    4", 2}, {"   17", 1}}));
+  EXPECT_EQ(data_.read("KZR25001.IDX"), index_entries({{"   17", 1}}));
   EXPECT_EQ(data_.read("KZR25002.IDX"), index_entries({{"1     0000042", 5},
                                                        {"12    0000300", 4},
                                                        {"3     0000101", 2},
@@ -175,9 +177,12 @@ TEST_F(BackupTest, RestoreBringsTheSetBackInOrder) {
                                                        {"9     00", 6}}));
   EXPECT_EQ(data_.read("KZR25004.IDX"),
             index_entries({{"3     00001", 2}, {"7     00001", 3}, {"7     00002", 1}}));
-  // E(1)-E(4) from the record counts, marked records included; the rest kept.
+  // E(1)-E(4) count the live records restored; the rest kept. The marked
+  // attendance line and response wait for the reorganisation, as after a
+  // deletion.
   EXPECT_EQ(data_.read("EOD25.DAT"),
-            control_record({2, 5, 7, 3, 1, 0, 0, 48, 0, 9}, "CONTROL-TAIL"));
+            control_record({1, 4, 6, 3, 1, 0, 0, 48, 0, 9}, "CONTROL-TAIL"));
+  EXPECT_EQ(data_.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,1,0\r\n");
   EXPECT_FALSE(data_.exists("DRVNAM.$$$"));
   testing::expect_no_work_files(data_);
 
@@ -281,12 +286,18 @@ TEST_F(BackupTest, ARestoreIsLoggedFileByFile) {
       run_keys(data_.dir().accounted_by(&audit), "KZA27003", kRestoreKeys, clock, nullptr);
   EXPECT_EQ(r.status, 3) << r.error;
   std::vector<std::pair<std::string, std::string>> logged;
+  std::vector<std::pair<std::string, std::int64_t>> purged;
   std::istringstream lines(data_.read("AUDIT.LOG"));
   for (std::string line; std::getline(lines, line);) {
     AuditEntry entry;
     ASSERT_TRUE(parse_audit_line(line, entry)) << line;
-    EXPECT_EQ(entry.kind, "restore");
     EXPECT_EQ(entry.program, "KZA27003");
+    // The master marked deleted before the back-up is purged on restore.
+    if (entry.kind == "purge") {
+      purged.emplace_back(entry.file, entry.record);
+      continue;
+    }
+    EXPECT_EQ(entry.kind, "restore");
     EXPECT_EQ(entry.record, 0);
     logged.emplace_back(entry.file, line.substr(line.find("\"records\":")));
   }
@@ -297,6 +308,7 @@ TEST_F(BackupTest, ARestoreIsLoggedFileByFile) {
                         {"KZR25003.DAT", "\"records\":7,\"fields\":{}}"},
                         {"KZR25004.DAT", "\"records\":3,\"fields\":{}}"},
                     }));
+  EXPECT_EQ(purged, (std::vector<std::pair<std::string, std::int64_t>>{{"KZR25001.DAT", 2}}));
 }
 
 TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
