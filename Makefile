@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`; and the
 # hardening runs: `make sanitize` (the tests and short fuzz runs under
 # AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz` (longer fuzz
-# runs).
+# runs), `make crash` (every crash injection and thousands of kills).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_CXX := $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
@@ -10,7 +10,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench install clean sanitize-build sanitize fuzz
+.PHONY: all setup build run test bench install clean sanitize-build sanitize fuzz crash
 
 all: build
 
@@ -44,6 +44,10 @@ sanitize: sanitize-build
 
 fuzz: sanitize-build
 	scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
+
+crash: build
+	FIRELOG_CRASH=all $(BUILD)/firelog_tests --gtest_filter='Paths/*:*Stopped*:PlantedFault.*'
+
 
 # The benchmarks run on a Release build of their own.
 BENCH_BUILD ?= build-release

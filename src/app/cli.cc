@@ -195,6 +195,9 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       const Directory dir(files, o.target ? *o.target : resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());
       audit.set_program("check");
+      audit.on_failure([&err](const Status& failure) {
+        err << "firelog: check: " << failure.message() << "\n";
+      });
       return run_check(o.repair ? dir.accounted_by(&audit) : dir, o.repair, out, err);
     }
     case Command::kPdf:
@@ -203,8 +206,15 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_print_spool(o, files, out, err);
     case Command::kExport:
       return run_export(Directory(files, resolve_data_directory(o)), o.exporting, out, err);
-    case Command::kImport:
-      return run_import(Directory(files, resolve_data_directory(o)), *o.target, out, err);
+    case Command::kImport: {
+      const Directory dir(files, resolve_data_directory(o));
+      AuditLog audit(dir, system_clock(), session_user_name());
+      audit.set_program("import");
+      audit.on_failure([&err](const Status& failure) {
+        err << "firelog: import: " << failure.message() << "\n";
+      });
+      return run_import(dir.accounted_by(&audit), *o.target, out, err);
+    }
     case Command::kUndelete:
       return run_undelete(Directory(files, resolve_data_directory(o)), o.target->string(), out,
                           err);

@@ -6,9 +6,12 @@
 #include "app/programs.h"
 #include "shared/notices.h"
 #include "shared/records/audit_log.h"
+#include "shared/screen.h"
 
 namespace firelog {
 namespace {
+
+constexpr std::string_view kAuditLogFailure = "AUDIT.LOG CANNOT BE WRITTEN: CHANGES ARE NOT LOGGED";
 
 // What the run keeps of itself beside the suite's files: a failure to keep
 // it does not stop the suite.
@@ -39,6 +42,16 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   };
   if (screen) screen->set_snap_handler(snap);
 
+  // A change that the audit log cannot take is said on the message line at
+  // once and again on the next menu; the program goes on, its record
+  // written.
+  if (AuditLog* log = audit_log_of(machine.data())) {
+    log->on_failure([&machine](const Status& failure) {
+      show_message(machine.console(), kAuditLogFailure);
+      machine.set_notice(std::string(kAuditLogFailure));
+      machine.note(failure.message());
+    });
+  }
   int status = kExitFailure;
   try {
     for (;;) {
@@ -95,7 +108,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   end_print_run(machine);
   snap();
   for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
-  if (AuditLog* log = audit_log_of(machine.data()); log && log->unwritten() > 0) {
+  if (AuditLog* log = audit_log_of(machine.data()); log && log->behind()) {
     err << "firelog: " << kAuditLogFile << " could not be written: changes of this run are"
         << " missing from it\n";
   }

@@ -285,8 +285,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.command == Command::kUndelete && !o.target) out.error = "undelete needs a report number";
   if (o.command == Command::kPurged && o.target) out.error = "purged takes no name";
   if ((o.command == Command::kExport || o.command == Command::kLog) && o.exporting.from &&
-      o.exporting.to &&
-      *o.exporting.to < *o.exporting.from) {
+      o.exporting.to && *o.exporting.to < *o.exporting.from) {
     out.error = "--to comes before --from";
   }
   if (o.command == Command::kCheck && o.target && o.data) {

@@ -5,6 +5,7 @@
 #include "shared/handover.h"
 #include "shared/missing_files.h"
 #include "shared/program_names.h"
+#include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
 
@@ -45,6 +46,33 @@ std::optional<char> drive_named(const Directory& data) {
   std::string line = text.substr(0, text.find_first_of("\r\n"));
   if (line.size() != 1 || !Drive::valid_letter(line[0])) return std::nullopt;
   return line[0];
+}
+
+// The marked records of a restored data file: the masters among them are
+// purged now, as the utilities purge a master deleted; for a file that the
+// reorganisation purges, its purge is put on the pending purge list. The
+// records left live go to `live`.
+Status settle_marked(const Directory& data, const FileDef& file, std::int64_t* live) {
+  std::int64_t marked = 0;
+  {
+    RecordFile restored;
+    if (Status s = data.open(file.data_name, file.record_length, restored); !s.is_ok()) return s;
+    std::string record;
+    for (std::int64_t r = 1; restored.read(r, record); ++r) {
+      if (file.is_marked(record)) ++marked;
+    }
+  }
+  if (marked == 0) return Status::ok();
+  if (file.purge_flag == 0) return rebuild_file(data, file, live);
+  PurgeFlags flags;
+  // A list that cannot be read arms the purge of every file, which is
+  // written back with this one's.
+  (void)read_purge_flags(data, flags).is_ok();
+  flags[kPurgePending] = 1;
+  flags[file.purge_flag] = 1;
+  if (Status s = write_purge_flags(data, flags); !s.is_ok()) return s;
+  *live -= marked;
+  return Status::ok();
 }
 
 std::uint64_t backed_up_bytes(const Directory& data) {
@@ -163,12 +191,20 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       ++k;
       continue;
     }
+    // Records the clerk had deleted before the back-up come back marked:
+    // the counter counts the live ones, and they are purged as the suite
+    // purges them, masters at once, activity records by the reorganisation
+    // at the next sign-off.
+    std::int64_t live = reader.count();
+    if (Status m = settle_marked(data, file, &live); !m.is_ok()) {
+      return stopped(file.data_name, m);
+    }
     ControlRecord counters;
     RecordFile control;
     Status s = data.open(file.control_name, kControlRecordLength, control);
     if (s.is_ok()) {
       read_control_record(control, 1, counters);
-      counters.e(file.counter) = static_cast<double>(reader.count());
+      counters.e(file.counter) = static_cast<double>(live);
       s = write_control_record(control, 1, counters);
     }
     control.close();

@@ -143,6 +143,9 @@ Chain LogPost::give_up(std::string notice) {
 
 LogPost::MenuFunction LogPost::menu() {
   screens_.paint_screen(logpost::kMenuScreen);
+  // A notice raised during the run (the audit log that cannot be written)
+  // stands on the menu each time it comes back, and on the home menu.
+  if (message_.empty()) message_ = machine_.notice();
   if (!message_.empty()) {
     show_message(machine_.console(), message_);
     message_.clear();

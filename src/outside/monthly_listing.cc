@@ -17,9 +17,12 @@ int field_width(const TableColumns& columns) { return static_cast<int>(columns.m
 
 int first_number_column(const TableColumns& columns) { return columns.label_width + 3; }
 
+// A line counted on the page; a page the last line filled is followed by
+// the next one first, so a listing never ends on a page of headings alone.
 void print_counted(ReportWriter& writer, PrintLine& line) {
+  writer.count(0);
   writer.print(line);
-  writer.count(1);
+  writer.set_line_count(writer.line_count() + 1);
 }
 
 }  // namespace

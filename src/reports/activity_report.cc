@@ -385,7 +385,8 @@ void print_activity_report(ReportWriter& writer, const ReportLabels& labels,
 }
 
 void print_attendance(ReportWriter& writer, const ReportLabels& labels,
-                      const std::string& report_number, IndexWalk& unit_index) {
+                      const std::string& report_number, IndexWalk& unit_index,
+                      bool patients_follow) {
   writer.set_heading([&labels, &report_number](ReportWriter& w) {
     report_sheet_top(w, labels, report_number);
     w.blank();
@@ -398,6 +399,7 @@ void print_attendance(ReportWriter& writer, const ReportLabels& labels,
   std::string unit;
   bool first = true;
   for (; !unit_index.done() && unit_index.report_number() == report_number; unit_index.next()) {
+    writer.count(0);  // the page the last line filled is followed by the next
     AttendanceRecord line = decode_attendance(unit_index.record());
     if (first || line.unit != unit) {
       writer.blank();
@@ -412,8 +414,9 @@ void print_attendance(ReportWriter& writer, const ReportLabels& labels,
     PrintLine person;
     person.at(22, line.name).at(45, line.position).at(51, line.status);
     writer.print(person);
-    writer.count(1);
+    writer.set_line_count(writer.line_count() + 1);
   }
+  if (patients_follow) writer.count(0);
   writer.set_heading(nullptr);
 }
 
@@ -425,8 +428,9 @@ void print_ems_details(ReportWriter& writer, const ReportLabels& labels,
   });
   ems_heading(writer);
   for (; !patients.done() && patients.report_number() == report_number; patients.next()) {
+    writer.count(0);  // a continuation page when the last patient filled this one
     print_patient(writer, labels, decode_ems(patients.record()));
-    writer.count(4);
+    writer.set_line_count(writer.line_count() + 4);
   }
   writer.set_heading(nullptr);
 }

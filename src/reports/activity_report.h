@@ -66,12 +66,18 @@ void print_activity_report(ReportWriter& writer, const ReportLabels& labels,
 
 // The responding units and personnel of `report_number`, on a new page: the
 // walk stands on the report's first attendance line (of the unit index) and
-// is left on the first entry of a later report.
+// is left on the first entry of a later report. A page that a line filled
+// is followed by the next page when more is printed: another line, or the
+// EMS patients when `patients_follow`; never by a page holding only its
+// heading.
 void print_attendance(ReportWriter& writer, const ReportLabels& labels,
-                      const std::string& report_number, IndexWalk& unit_index);
+                      const std::string& report_number, IndexWalk& unit_index,
+                      bool patients_follow = false);
 
 // The EMS patients of `report_number`, following on the current page: the
-// walk stands on the report's first patient and is left past its last.
+// walk stands on the report's first patient and is left past its last. A
+// continuation page is begun for a patient that no longer fits, none after
+// the last.
 void print_ems_details(ReportWriter& writer, const ReportLabels& labels,
                        const std::string& report_number, IndexWalk& patients);
 

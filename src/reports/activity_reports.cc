@@ -390,12 +390,11 @@ void ActivityReports::print_report(const ActivityReport& report, IndexWalk& atte
                                    IndexWalk& patients) {
   print_activity_report(writer_, labels_, report);
   const std::string report_number = blank_fill(report.report_number, kReportNumberWidth);
+  const bool has_patients = patients.advance_to(report_number);
   if (attendance.advance_to(report_number)) {
-    print_attendance(writer_, labels_, report_number, attendance);
+    print_attendance(writer_, labels_, report_number, attendance, has_patients);
   }
-  if (patients.advance_to(report_number)) {
-    print_ems_details(writer_, labels_, report_number, patients);
-  }
+  if (has_patients) print_ems_details(writer_, labels_, report_number, patients);
 }
 
 void ActivityReports::summary() { print_personnel_summary(writer_, unit_walk(), range_); }

@@ -56,18 +56,29 @@ bool next_in_range(IndexWalk& walk, DateRange range, AttendanceRecord& line) {
   return false;
 }
 
+// What follows a total line on its page.
+enum class Next {
+  kLines,    // more lines: a full page begins the next one at once
+  kNewPage,  // nothing: the listing ends, or what comes begins its own page
+};
+
 // A total line: `label` at `label_column`, the total's hours in "####" at
 // `hours_column`, then `blanks` blank lines; the line count rises by the
-// lines printed.
+// lines printed. A total after which nothing more goes on the page begins
+// no page, so that no page holds only a heading.
 void print_total(ReportWriter& writer, int label_column, std::string_view label, int hours_column,
-                 Duration& total, int blanks) {
+                 Duration& total, int blanks, Next next = Next::kLines) {
   PrintLine l;
   l.at(label_column, label);
   put_duration(l, hours_column, "####", total);
   writer.print(l);
   writer.blank(blanks);
   total = Duration{};
-  writer.count(1 + blanks);
+  if (next == Next::kLines) {
+    writer.count(1 + blanks);
+  } else {
+    writer.set_line_count(writer.line_count() + 1 + blanks);
+  }
 }
 
 class PersonnelSummary {
@@ -94,7 +105,7 @@ class PersonnelSummary {
       }
     }
     unit_total();
-    report_total();
+    report_total(Next::kNewPage);
     writer_.set_heading(nullptr);
   }
 
@@ -130,7 +141,9 @@ class PersonnelSummary {
   }
 
   void unit_total() { print_total(writer_, 53, "UNIT TOTAL", 66, unit_total_, 1); }
-  void report_total() { print_total(writer_, 51, "REPORT TOTAL", 66, report_total_, 2); }
+  void report_total(Next next = Next::kLines) {
+    print_total(writer_, 51, "REPORT TOTAL", 66, report_total_, 2, next);
+  }
 
   ReportWriter& writer_;
   std::string report_;
@@ -216,7 +229,10 @@ class HoursByStatus {
     writer_.count(2);
   }
 
-  void status_total() { print_total(writer_, 56, "STATUS TOTAL", 70, status_total_, 2); }
+  // The next status begins on a new page, numbered 1, or the listing ends.
+  void status_total() {
+    print_total(writer_, 56, "STATUS TOTAL", 70, status_total_, 2, Next::kNewPage);
+  }
 
   ReportWriter& writer_;
   std::string status_;
@@ -256,9 +272,12 @@ void print_additional_activity(ReportWriter& writer, IndexWalk responses, DateRa
       any = true;
     }
     if (!any) continue;
+    // A page that the last report filled begins the next one only when
+    // another report is to be listed on it.
+    writer.count(0);
     writer.print(l);
     writer.blank();
-    writer.count(2);
+    writer.set_line_count(writer.line_count() + 2);
   }
   writer.set_heading(nullptr);
 }

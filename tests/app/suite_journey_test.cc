@@ -167,5 +167,47 @@ TEST(SuiteJourney, AMonthFromCorrectionsToHistoryAndBack) {
   expect_checked_clean(dir, "the restore");
 }
 
+// A back-up taken while a deletion waited for its purge (the entry program
+// was left without signing off), and restored after the purge had run: the
+// deleted report comes back marked, as it was backed up, its purge pending
+// again and the counters counting the live records; the next sign-off
+// purges it and the data checks clean.
+TEST(SuiteJourney, ABackUpTakenWhileAPurgeWaitedRestoresWithThePurgePending) {
+  TempDir dir;
+  SeedSummary seeded;
+  ASSERT_TRUE(seed_directory(dir.dir(), {.reports = 40, .seed = 1}, &seeded).is_ok());
+  RunResult deletion = run_keys(dir, "LOGPOST", "11003{ENTER}004");
+  EXPECT_EQ(deletion.status, 3);  // the session ends before the sign-off
+  ASSERT_TRUE(dir.exists("DELREC.DAT"));
+  RunResult backup = run_keys(dir, "KZA27003", "1A100{ENTER}{ENTER}122387Y{ENTER}{ENTER*12}");
+  std::map<std::string, std::string> at_backup;
+  for (const char* name : {"KZR25002.DAT", "KZR25003.DAT", "KZR25004.DAT"}) {
+    at_backup[name] = dir.read(name);
+  }
+  // The record of 1003-00 carries its mark "D" at position 930.
+  ASSERT_EQ(records_of(at_backup["KZR25003.DAT"], kResponseLength, 1, "1003  00").at(0)[929], 'D');
+
+  const std::string sign_off = "1{F1}{F1}";  // from the menu program: the entry program, sign-off
+  EXPECT_EQ(run_keys(dir, "LOGHOME", sign_off).status, 0);
+  EXPECT_FALSE(dir.exists("DELREC.DAT"));
+  expect_checked_clean(dir, "the purge");
+
+  RunResult restore = run_keys(dir, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*12}");
+  for (const auto& [name, bytes] : at_backup) EXPECT_EQ(dir.read(name), bytes) << name;
+  {
+    // Only the purge that runs by itself at the next sign-off.
+    std::vector<std::string> said;
+    for (const Finding& f : DataCheck(Directory(dir.path())).check()) {
+      said.push_back(f.file + ": " + f.message);
+    }
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_TRUE(said[0].starts_with("DELREC.DAT: a purge is pending")) << said[0];
+  }
+
+  EXPECT_EQ(run_keys(dir, "LOGHOME", sign_off).status, 0);
+  EXPECT_TRUE(records_of(dir.read("KZR25003.DAT"), kResponseLength, 1, "1003  00").empty());
+  expect_checked_clean(dir, "the purge after the restore");
+}
+
 }  // namespace
 }  // namespace firelog::testing

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diskettes/diskette_fixture.h"
 #include "platform/mem_file_system.h"
 #include "platform/memory_drive.h"
+#include "shared/records/audit_log.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -82,6 +84,18 @@ constexpr std::string_view kRestoreKeys =
     "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}"  // two ends of diskette, responses complete
     "{ENTER}{ENTER}{SNAP}{ENTER}";       // EMS, summaries, all restored
 
+// The responses of the back-up of kBackUpKeys: the header alone on volume
+// 1, five records on volume 2, the last two on volume 3.
+void expect_responses_split(const TempDir& data) {
+  EXPECT_EQ(data.read(on_volume(1, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart1, kContinues, 1145));
+  EXPECT_EQ(data.read(on_volume(2, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart2, kContinues, 1145) +
+                concat({kResponses.begin(), kResponses.begin() + 5}));
+  EXPECT_EQ(data.read(on_volume(3, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart3, kLastPart, 1145) + kResponses[5] + kResponses[6]);
+}
+
 class BackupTest : public ::testing::Test {
  protected:
   void SetUp() override { write_data(data_); }
@@ -102,14 +116,8 @@ TEST_F(BackupTest, SplitsOverThreeVolumesWithPartsAndMarks) {
             backup_header(kDec3185, kPart1, kLastPart, 30) + concat(kMutualAid));
   EXPECT_EQ(data_.read(on_volume(1, "KZR25002.BUP")),
             backup_header(kDec3185, kPart1, kLastPart, 60) + concat(kAttendance));
-  EXPECT_EQ(data_.read(on_volume(1, "KZR25003.BUP")),
-            backup_header(kDec3185, kPart1, kContinues, 1145));
   // Volume 2: five responses; volume 3: the last two and the other files.
-  EXPECT_EQ(data_.read(on_volume(2, "KZR25003.BUP")),
-            backup_header(kDec3185, kPart2, kContinues, 1145) +
-                concat({kResponses.begin(), kResponses.begin() + 5}));
-  EXPECT_EQ(data_.read(on_volume(3, "KZR25003.BUP")),
-            backup_header(kDec3185, kPart3, kLastPart, 1145) + kResponses[5] + kResponses[6]);
+  expect_responses_split(data_);
   EXPECT_EQ(data_.read(on_volume(3, "KZR25004.BUP")),
             backup_header(kDec3185, kPart1, kLastPart, 120) + concat(kEms));
   // A data file that is not there: a header alone.
@@ -136,6 +144,24 @@ TEST_F(BackupTest, SplitsOverThreeVolumesWithPartsAndMarks) {
             screen_row({{18, "ALL FILES SUCCESSFULLY BACKED UP.  THANK YOU."}}));
 }
 
+// The diskette before put in again at "DISKETTE FULL" holds an earlier
+// part of the file: it is kept and another diskette is asked for, so the
+// set still restores.
+TEST_F(BackupTest, AnEarlierPartIsNeverWrittenOver) {
+  RunResult r = run_keys(data_, "KZA27003",
+                         "1A8{ENTER}{ENTER}123185Y{ENTER}{ENTER*3}"
+                         "{PGUP}{ENTER}{SNAP}"  // volume 1 again at the first full diskette
+                         "{PGDN}{ENTER}{ENTER}{ENTER*4}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 12),
+            screen_row({{9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 14),
+            screen_row({{9, "THIS DISKETTE HOLDS PART 1 OF KZR25003.BUP - IT IS KEPT"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+  expect_responses_split(data_);
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
+}
+
 // The files come back byte for byte, each index afresh from its file and
 // sorted, each counter set from its count; KZSORT runs after each indexed
 // file that holds records and KZA27003 goes on with the next.
@@ -153,12 +179,14 @@ TEST_F(BackupTest, RestoreBringsTheSetBackInOrder) {
             (std::vector<std::string>{"KZA27003", "KZSORT", "KZA27003", "KZSORT", "KZA27003",
                                       "KZSORT", "KZA27003", "KZSORT", "KZA27003", "LOGTOOLS"}));
   EXPECT_EQ(data_.read("KZR25000.DAT"), kMasterInfo);
-  EXPECT_EQ(data_.read("KZR25001.DAT"), concat(kMutualAid));
+  // The master deleted before the back-up is purged as the utilities purge
+  // one: the other is kept as far as its fields go (1-26).
+  EXPECT_EQ(data_.read("KZR25001.DAT"), record_of(30, {{1, "   17"}, {6, "RIVER FD"}}));
   EXPECT_EQ(data_.read("KZR25002.DAT"), concat(kAttendance));
   EXPECT_EQ(data_.read("KZR25003.DAT"), concat(kResponses));
   EXPECT_EQ(data_.read("KZR25004.DAT"), concat(kEms));
   EXPECT_EQ(data_.read("KZR25010.DAT"), "");
-  EXPECT_EQ(data_.read("KZR25001.IDX"), index_entries({{"    4", 2}, {"   17", 1}}));
+  EXPECT_EQ(data_.read("KZR25001.IDX"), index_entries({{"   17", 1}}));
   EXPECT_EQ(data_.read("KZR25002.IDX"), index_entries({{"1     0000042", 5},
                                                        {"12    0000300", 4},
                                                        {"3     0000101", 2},
@@ -173,9 +201,12 @@ TEST_F(BackupTest, RestoreBringsTheSetBackInOrder) {
                                                        {"9     00", 6}}));
   EXPECT_EQ(data_.read("KZR25004.IDX"),
             index_entries({{"3     00001", 2}, {"7     00001", 3}, {"7     00002", 1}}));
-  // E(1)-E(4) from the record counts, marked records included; the rest kept.
+  // E(1)-E(4) count the live records restored; the rest kept. The marked
+  // attendance line and response wait for the reorganisation, as after a
+  // deletion.
   EXPECT_EQ(data_.read("EOD25.DAT"),
-            control_record({2, 5, 7, 3, 1, 0, 0, 48, 0, 9}, "CONTROL-TAIL"));
+            control_record({1, 4, 6, 3, 1, 0, 0, 48, 0, 9}, "CONTROL-TAIL"));
+  EXPECT_EQ(data_.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,1,0\r\n");
   EXPECT_FALSE(data_.exists("DRVNAM.$$$"));
   testing::expect_no_work_files(data_);
 
@@ -269,6 +300,41 @@ TEST_F(BackupTest, AVolumeOfAnotherBackUpDateIsRefused) {
 
 // A restore given up between two parts of a file leaves the file on disk
 // as it was; only the work file holds the part copied.
+// Each file of the department's records that a restore brings back is one
+// restore line of the audit log, with the records it holds.
+TEST_F(BackupTest, ARestoreIsLoggedFileByFile) {
+  ASSERT_EQ(back_up().status, 3);
+  FixedClock clock({2026, 12, 24, 17, 0, 0});
+  AuditLog audit(data_.dir(), clock, "clerk");
+  RunResult r =
+      run_keys(data_.dir().accounted_by(&audit), "KZA27003", kRestoreKeys, clock, nullptr);
+  EXPECT_EQ(r.status, 3) << r.error;
+  std::vector<std::pair<std::string, std::string>> logged;
+  std::vector<std::pair<std::string, std::int64_t>> purged;
+  std::istringstream lines(data_.read("AUDIT.LOG"));
+  for (std::string line; std::getline(lines, line);) {
+    AuditEntry entry;
+    ASSERT_TRUE(parse_audit_line(line, entry)) << line;
+    EXPECT_EQ(entry.program, "KZA27003");
+    // The master marked deleted before the back-up is purged on restore.
+    if (entry.kind == "purge") {
+      purged.emplace_back(entry.file, entry.record);
+      continue;
+    }
+    EXPECT_EQ(entry.kind, "restore");
+    EXPECT_EQ(entry.record, 0);
+    logged.emplace_back(entry.file, line.substr(line.find("\"records\":")));
+  }
+  EXPECT_EQ(logged, (std::vector<std::pair<std::string, std::string>>{
+                        {"KZR25000.DAT", "\"records\":1,\"fields\":{}}"},
+                        {"KZR25001.DAT", "\"records\":2,\"fields\":{}}"},
+                        {"KZR25002.DAT", "\"records\":5,\"fields\":{}}"},
+                        {"KZR25003.DAT", "\"records\":7,\"fields\":{}}"},
+                        {"KZR25004.DAT", "\"records\":3,\"fields\":{}}"},
+                    }));
+  EXPECT_EQ(purged, (std::vector<std::pair<std::string, std::int64_t>>{{"KZR25001.DAT", 2}}));
+}
+
 TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
   ASSERT_EQ(back_up().status, 3);
   const std::string before = concat({kResponses[2], kResponses[1]});

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "outside/monthly_detail_printer.h"
+#include "outside/monthly_listing.h"
 #include "outside/monthly_summary_printer.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
@@ -175,6 +177,26 @@ TEST_F(MonthlyPrintersTest, AKindRunningOnToTheNextPageIsCarriedOn) {
   EXPECT_EQ(lines[61], "STRUCTURE (CONTINUED)");
   EXPECT_EQ(lines[62], "                                             EST. VALUE   EST. LOSS");
   EXPECT_EQ(lines[63], "153   -00  MAIN STREET                            1,000           0");
+}
+
+// A table whose last row fills the page: the next page, with the table's
+// title and headings again, comes only for a row printed on it.
+TEST(MonthlyListingPages, ARowFillingTheLastPageBeginsNoPageOfHeadingsAlone) {
+  static constexpr std::string_view kHeadings[] = {"CALLS"};
+  for (int rows : {52, 53}) {
+    SCOPED_TRACE(rows);
+    MemoryPrinter printer;
+    ReportWriter writer(printer);
+    {
+      MonthlyListing listing(writer, "KZA27009", "MONTHLY ACTIVITY SUMMARY", std::nullopt);
+      listing.start_table("UNITS RESPONDING", TableColumns{kHeadings, "###,###"});
+      for (int k = 0; k < rows; ++k) listing.row("E71", std::array{1.0});
+    }
+    writer.finish();
+    const std::string text = printer.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\x0C'), rows == 52 ? 1 : 2);
+    EXPECT_EQ(text.find("(CONTINUED)") != std::string::npos, rows == 53);
+  }
 }
 
 TEST_F(MonthlyPrintersTest, TheValueAndLossListing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,52 @@ TEST_F(ReportPage, AttendanceCrossingAPage) {
   expected.push_back("");
   expected.push_back(person(53));
   EXPECT_EQ(printout(), expected);
+}
+
+// The 51st person fills the page: the next page is begun only when
+// something is printed on it, the EMS patients included; and the 14th
+// patient fills the page the EMS section began on: no continuation page
+// follows the last patient.
+TEST_F(ReportPage, APageFilledByTheLastLineBeginsNoEmptyPage) {
+  auto sheets_of = [](const std::vector<std::string>& lines) {
+    return std::count(lines.begin(), lines.end(), kTitle);
+  };
+  for (bool patients_follow : {false, true}) {
+    SCOPED_TRACE(patients_follow);
+    std::vector<std::string> records;
+    std::vector<std::string> keys;
+    for (int k = 1; k <= 51; ++k) {
+      std::string id = std::to_string(10000 + k);
+      records.push_back(attendance_line({.id = id}));
+      keys.push_back("1001  00E71" + id);
+    }
+    TempDir dir;
+    MemoryPrinter printer;
+    ReportWriter writer(printer);
+    testing::WalkFiles files(dir, "KZR25002.DAT", "KZR25002.RDX", records, keys, 24,
+                             kAttendanceFile);
+    IndexWalk lines = files.walk();
+    ASSERT_TRUE(lines.advance_to("1001  00"));
+    writer.start_document();  // the report's first sheet, printed before
+    print_attendance(writer, labels_, "1001  00", lines, patients_follow);
+    EXPECT_EQ(sheets_of(printed_lines(printer.text())), patients_follow ? 2 : 1);
+  }
+
+  std::vector<std::string> records;
+  std::vector<std::string> keys;
+  for (int k = 1; k <= 14; ++k) {
+    std::string number = std::to_string(100 + k);
+    records.push_back(patient_record({.number = number}));
+    keys.push_back("1001  00" + number);
+  }
+  testing::WalkFiles files(dir_, "KZR25004.DAT", "KZR25004.IDX", records, keys, 19,
+                           kEmsPatientFile);
+  IndexWalk patients = files.walk();
+  ASSERT_TRUE(patients.advance_to("1001  00"));
+  writer_.start_document();
+  print_ems_details(writer_, labels_, "1001  00", patients);
+  EXPECT_EQ(sheets_of(printout()), 0);
+  EXPECT_EQ(printout().size(), 2u + 14 * 5);
 }
 
 TEST_F(ReportPage, EmsPatientDetails) {

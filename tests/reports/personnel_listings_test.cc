@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,88 @@ TEST_F(Listing, HoursByStatusForEveryStatusAndForOne) {
   WalkFiles files = status_index(other, lines);
   print_hours_by_status(writer, files.walk(), kMarch91, "OD");
   EXPECT_EQ(printed_lines(printer.text()), on_duty);
+}
+
+// 47 calls of one person fill the page to 55 lines; the status total takes
+// it past 57. What follows begins its own page anyway (the next status, on
+// a page 1 of its own) or nothing follows: no page holding only a heading
+// is printed between them or after them.
+TEST_F(Listing, AStatusTotalThatFillsThePageBeginsNoEmptyPage) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 47; ++k) {
+    lines.push_back(attendance_line(
+        {.report = std::to_string(1000 + k) + "  00", .id = "00101", .status = "CB"}));
+  }
+  lines.push_back(attendance_line({.id = "00102", .status = "OD"}));
+  auto headings = [](const std::vector<std::string>& printed_lines) {
+    std::vector<std::string> pages;
+    for (const std::string& l : printed_lines) {
+      if (l.find("PERSONNEL ACTIVITY DETAIL BY STATUS") != std::string::npos) {
+        pages.push_back(l.substr(72));
+      }
+    }
+    return pages;
+  };
+  {
+    WalkFiles files = status_index(lines);
+    print_hours_by_status(writer_, files.walk(), kMarch91, kAllStatuses);
+  }
+  EXPECT_EQ(headings(printout()), (std::vector<std::string>{"PAGE   1", "PAGE   1"}));
+
+  TempDir other;
+  MemoryPrinter printer;
+  ReportWriter writer(printer);
+  WalkFiles files = status_index(other, lines);
+  print_hours_by_status(writer, files.walk(), kMarch91, "CB");
+  const std::vector<std::string> call_back = printed_lines(printer.text());
+  EXPECT_EQ(headings(call_back), (std::vector<std::string>{"PAGE   1"}));
+  ASSERT_GE(call_back.size(), 3u);
+  EXPECT_NE(call_back[call_back.size() - 3].find("STATUS TOTAL"), std::string::npos);
+}
+
+// 46 people of one unit and report fill the summary's page to 56 lines;
+// the last report total passes 57 and nothing follows it: no page with
+// only its heading is printed after it.
+TEST_F(Listing, TheLastReportTotalOfTheSummaryBeginsNoEmptyPage) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 46; ++k) {
+    lines.push_back(attendance_line({.id = std::to_string(10000 + k)}));
+  }
+  WalkFiles files = unit_index(lines);
+  print_personnel_summary(writer_, files.walk(), kMarch91);
+  const std::vector<std::string> printed_lines = printout();
+  EXPECT_EQ(std::count_if(printed_lines.begin(), printed_lines.end(),
+                          [](const std::string& l) {
+                            return l.find("PERSONNEL ACTIVITY DETAIL") != std::string::npos;
+                          }),
+            1);
+  ASSERT_GE(printed_lines.size(), 3u);
+  EXPECT_NE(printed_lines[printed_lines.size() - 3].find("REPORT TOTAL"), std::string::npos);
+}
+
+// 26 reports fill the page of the additional activity list to 57 lines,
+// the 27th passes it: the 27th begins page 2 only when a 28th follows.
+TEST_F(Listing, TheLastReportOfTheAdditionalListBeginsNoEmptyPage) {
+  for (int count : {27, 28}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> records;
+    std::vector<std::string> keys;
+    for (int k = 1; k <= count; ++k) {
+      std::string report = std::to_string(1000 + k) + "  00";
+      records.push_back(response_record({.report = report, .send_to = "Y        "}));
+      keys.push_back(report);
+    }
+    TempDir dir;
+    MemoryPrinter printer;
+    ReportWriter writer(printer);
+    WalkFiles files(dir, "KZR25003.DAT", "KZR25003.IDX", records, keys, 16, kResponseFile);
+    print_additional_activity(writer, files.walk(), kMarch91);
+    const std::vector<std::string> lines = printed_lines(printer.text());
+    const auto pages = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("ADDITIONAL ACTIVITY REPORTS") != std::string::npos;
+    });
+    EXPECT_EQ(pages, count == 27 ? 1 : 2);
+  }
 }
 
 TEST_F(Listing, AdditionalActivityListsTheReportsWithCopiesToSend) {

@@ -41,6 +41,11 @@ Status read_records(const Directory& dir, const FileDef& kind, Records& records,
   records.length = kind.record_length;
   Status s = dir.read_whole(kind.data_name, records.bytes);
   if (!s.is_ok() && !s.is_not_found()) return s;
+  // A rebuild cut off after giving up the data file left the live records
+  // in its work file, which the next start gives the data file's name.
+  if (records.bytes.empty() && dir.exists(kind.work_name())) {
+    if (Status w = dir.read_whole(kind.work_name(), records.bytes); !w.is_ok()) return w;
+  }
   if (journal) apply_journal(*journal, kind.data_name, records.bytes);
   return Status::ok();
 }

@@ -8,6 +8,9 @@
 // lies in the range (both ends included; without --from or --to the range
 // is open at that end). Export only reads: each data file is read whole,
 // once, so it may run beside a session of the suite on the same directory.
+// An import cut off in the middle (its journal) and a rebuild cut off after
+// giving up its data file (its work file) are read as the next start of the
+// suite finishes them.
 //
 // The data come as tables: "reports" (one row per report, the columns of
 // report_columns.h but for the lists and the special equipment, each coded

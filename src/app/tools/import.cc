@@ -11,6 +11,7 @@
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
@@ -84,15 +85,15 @@ class RowBuilder {
   // The checks between columns, once every column is filled.
   void check_row();
 
-  std::string report_number() const { return FieldReader(response_.record()).text(kNumberField); }
+  std::string report_number() const {
+    return FieldReader(response_.record()).text(kReportNumberKey[0]);
+  }
   std::string incident() { return blank_fill(incident_.record(), kIncidentRecordLength); }
   std::string response() { return response_.record(); }
   // Whether the row gave a value for the column named.
   bool gave(std::string_view column) const { return given_.contains(column); }
 
  private:
-  static constexpr FieldDef kNumberField{"report_number", 1, 8};
-
   void problem(std::string_view column, std::string why) {
     problems_.push_back({line_, std::string(column), std::move(why)});
   }
@@ -397,8 +398,15 @@ Status read_records(const Directory& dir, std::string_view name, int record_leng
 }
 
 // The data file of `kind` and its primary index, which must hold one entry
-// per record.
+// per record. A work file left by an interrupted rebuild may hold the live
+// records that the data file lacks: the import waits until it is dealt
+// with.
 Status read_family(const Directory& dir, const FileDef& kind, FileBytes& data, FileBytes& index) {
+  if (dir.exists(kind.work_name())) {
+    return Status::corruption(kind.work_name() + " is left by an interrupted rebuild of " +
+                              std::string(kind.data_name) +
+                              "; nothing is added until firelog check --repair has dealt with it");
+  }
   if (Status s = read_records(dir, kind.data_name, kind.record_length, data); !s.is_ok()) return s;
   const IndexDef& primary = kind.primary();
   if (Status s = read_records(dir, primary.name, primary.entry_length, index); !s.is_ok()) {
@@ -581,6 +589,17 @@ Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome&
   if (Status s = raise_counter(dir, kResponseFile, count, journal); !s.is_ok()) return s;
   if (Status s = commit_journal(dir, journal); !s.is_ok()) return s;
   for (const BuiltRow& row : rows) outcome.reports.push_back(row.report_number);
+  if (AuditLog* log = audit_log_of(dir)) {
+    log->hold();
+    for (std::int64_t k = 0; k < count; ++k) {
+      const BuiltRow& row = rows[static_cast<size_t>(k)];
+      log->record_written(kIncidentFile, AuditKind::kImport, incidents.records() + k + 1, "",
+                          row.incident);
+      log->record_written(kResponseFile, AuditKind::kImport, responses.records() + k + 1, "",
+                          row.response);
+    }
+    log->release();
+  }
   return Status::ok();
 }
 

@@ -72,9 +72,11 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
   if (!lock_for(dir, "undelete", lock, err)) return 1;
   AuditLog audit(dir, system_clock(), session_user_name());
   audit.set_program("undelete");
+  audit.on_failure(
+      [&err](const Status& failure) { err << "firelog: undelete: " << failure.message() << "\n"; });
   Undeleted done;
   Status status = undelete_report(dir.accounted_by(&audit), *stored, done);
-  if (!status.is_ok() && !is_audit_failure(status)) {
+  if (!status.is_ok()) {
     err << "firelog: undelete: " << status.message() << "\n";
     return 1;
   }
@@ -88,11 +90,7 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
     comma = ", ";
   }
   out << "\n";
-  if (!status.is_ok()) {
-    err << "firelog: undelete: " << status.message() << "\n";
-    return 1;
-  }
-  return 0;
+  return audit.behind() ? 1 : 0;
 }
 
 int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
@@ -134,8 +132,8 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
 }
 
 int run_log(const Directory& dir, const std::optional<std::string>& report,
-            const std::optional<Date>& from, const std::optional<Date>& to,
-            std::ostream& out, std::ostream& err) {
+            const std::optional<Date>& from, const std::optional<Date>& to, std::ostream& out,
+            std::ostream& err) {
   std::string wanted;
   if (report) {
     std::optional<std::string> stored = parse_report_argument(*report);

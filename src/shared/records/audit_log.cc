@@ -140,8 +140,8 @@ std::string AuditLog::head(AuditKind what, std::string_view file) const {
          ",\"kind\":" + json_string(audit_kind_name(what)) + ",\"file\":" + json_string(file);
 }
 
-Status AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t r,
-                                std::string_view before, std::string_view after) {
+void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t r,
+                              std::string_view before, std::string_view after) {
   std::string line = head(what, kind.data_name) + ",\"record\":" + std::to_string(r) +
                      ",\"report\":" + json_string(report_of(kind, after)) + ",\"fields\":{";
   bool changed = false;
@@ -156,12 +156,12 @@ Status AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_
             ":{\"old\":" + json_string(old_value) + ",\"new\":" + json_string(new_value) + "}";
     changed = true;
   }
-  if (!changed && what == AuditKind::kChange) return append("");
-  return append(line + "}}\n");
+  // A write that changed nothing adds no line, but brings up any waiting.
+  append(!changed && what == AuditKind::kChange ? "" : line + "}}\n");
 }
 
-Status AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
-                                std::string_view records) {
+void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
+                              std::string_view records) {
   const auto length = static_cast<size_t>(kind.record_length);
   std::string lines;
   for (size_t k = 0; k < numbers.size(); ++k) {
@@ -169,33 +169,32 @@ Status AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_
     lines += head(AuditKind::kPurge, kind.data_name) + ",\"record\":" + std::to_string(numbers[k]) +
              ",\"report\":" + json_string(report_of(kind, record)) + ",\"fields\":{}}\n";
   }
-  return append(std::move(lines));
+  append(std::move(lines));
 }
 
-Status AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t records) {
-  return append(head(what, file) + ",\"record\":0,\"report\":\"\",\"records\":" +
-                std::to_string(records) + ",\"fields\":{}}\n");
+void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t records) {
+  append(head(what, file) + ",\"record\":0,\"report\":\"\",\"records\":" + std::to_string(records) +
+         ",\"fields\":{}}\n");
 }
 
-Status AuditLog::append(std::string lines) {
+void AuditLog::append(std::string lines) {
   if (!lines.empty()) unwritten_.push_back(std::move(lines));
-  if (unwritten_.empty()) return Status::ok();
+  if (unwritten_.empty() || held_) return;
   std::string text;
   for (const std::string& l : unwritten_) text += l;
   std::unique_ptr<OpenFile> file;
   Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  // Appended as the record was written, and made as durable as the record:
+  // neither is synced at each write.
   if (status.is_ok()) status = file->append(text);
-  if (status.is_ok()) status = file->sync();
   if (status.is_ok()) {
     unwritten_.clear();
-    return status;
+    return;
   }
-  return Status::io_error(std::string(kAuditLogFile) + " CANNOT BE WRITTEN: " +
-                          "changes made but not logged (" + reason_of(status) + ")");
-}
-
-bool is_audit_failure(const Status& status) {
-  return status.code() == Status::Code::kIOError && status.message().starts_with(kAuditLogFile);
+  if (tell_) {
+    tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
+                           "): changes are made but not logged"));
+  }
 }
 
 AuditLog* audit_log_of(const Directory& dir) { return dynamic_cast<AuditLog*>(dir.account()); }

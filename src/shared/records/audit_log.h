@@ -17,11 +17,13 @@
 // from (Directory::accounted_by): every write_record of a data file of the
 // registry, every mark, every addition and every purge is logged without
 // the programs doing anything. A line that cannot be appended is kept and
-// tried again with the next one; meanwhile every write answers with an
-// IOError that names AUDIT.LOG, which the programs show on the message line.
+// tried again with the next one, and the failure is told at once to what
+// the session set with on_failure (the launcher puts it on the screen);
+// the record itself is written all the same, so the program goes on.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,35 +58,43 @@ class AuditLog : public RecordAccount {
   // Record r of data file `kind` was written: `before` is what it held
   // (empty for a new record), `after` what it holds now. A write that
   // changed nothing is not logged.
-  Status record_written(const FileDef& kind, AuditKind what, std::int64_t r,
-                        std::string_view before, std::string_view after);
+  void record_written(const FileDef& kind, AuditKind what, std::int64_t r, std::string_view before,
+                      std::string_view after);
   // Records `numbers` of `kind`, whose bytes stand one after another in
   // `records`, were dropped by a purge: one line each, appended together.
-  Status records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
-                        std::string_view records);
+  void records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
+                      std::string_view records);
   // A whole file was written at once (a restore or an import) with
   // `records` records.
-  Status file_written(std::string_view file, AuditKind what, std::int64_t records);
+  void file_written(std::string_view file, AuditKind what, std::int64_t records);
 
-  // Lines not appended yet because the log could not be written.
-  size_t unwritten() const { return unwritten_.size(); }
+  // While held, lines are kept and appended together when released: many
+  // records written at once (an import) cost one write of the log.
+  void hold() { held_ = true; }
+  void release() {
+    held_ = false;
+    append("");
+  }
+
+  // Told each time lines cannot be appended, with why.
+  void on_failure(std::function<void(const Status& failure)> tell) { tell_ = std::move(tell); }
+  // Whether lines are waiting because the log could not be written.
+  bool behind() const { return !unwritten_.empty(); }
 
  private:
   std::string head(AuditKind what, std::string_view file) const;
   // Appends `lines` (each ending in a line feed) after those not written
   // yet, in one write.
-  Status append(std::string lines);
+  void append(std::string lines);
 
   Directory data_;
   const Clock& clock_;
   std::string user_;
   std::string program_;
   std::vector<std::string> unwritten_;
+  std::function<void(const Status& failure)> tell_;
+  bool held_ = false;
 };
-
-// Whether `status` is the failure of the audit log: the record was written,
-// the line saying so was not.
-bool is_audit_failure(const Status& status);
 
 // The audit log accounting for `dir`, or nullptr.
 AuditLog* audit_log_of(const Directory& dir);

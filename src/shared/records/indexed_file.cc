@@ -92,7 +92,8 @@ Status write_accounted(RecordFile& file, std::int64_t r, std::string_view record
   } else if (kind->is_marked(before) && !kind->is_marked(after)) {
     kind_of_write = AuditKind::kUndelete;
   }
-  return log->record_written(*kind, kind_of_write, r, added ? "" : before, after);
+  log->record_written(*kind, kind_of_write, r, added ? "" : before, after);
+  return Status::ok();
 }
 
 }  // namespace
@@ -175,12 +176,11 @@ Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, Contr
   std::string record;
   if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
   record[static_cast<size_t>(kind.mark_position - 1)] = kind.mark_value;
-  // A mark written but not logged is still a mark: it is counted.
   Status status = write_record(data, r, record);
-  if (!status.is_ok() && !is_audit_failure(status)) return status;
+  if (!status.is_ok()) return status;
   if (kind.counter > 0) counters.e(kind.counter) -= 1;
   *newly_marked = true;
-  return status;
+  return Status::ok();
 }
 
 Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& file) {
@@ -270,10 +270,10 @@ Status IndexedFile::append(std::string bytes, ControlRecord& counters, std::int6
     if (!status.is_ok()) return status;
   }
   Status status = write_accounted(data_, r, bytes, what);
-  if (!status.is_ok() && !is_audit_failure(status)) return status;
+  if (!status.is_ok()) return status;
   if (kind_->counter > 0) counters.e(kind_->counter) += 1;
   *number = r;
-  return status;
+  return Status::ok();
 }
 
 }  // namespace firelog

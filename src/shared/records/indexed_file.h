@@ -76,8 +76,7 @@ Status appendable(const RecordFile& file);
 // A data file of the registry opened from a Directory with an audit log
 // (audit_log.h) has every write logged: an addition, a change, a deletion
 // mark set or cleared, each with the fields it changed. A log that cannot
-// be written makes the write answer with an IOError naming AUDIT.LOG,
-// although the record is written.
+// be written is told through the log's on_failure; the write stands.
 Status write_record(RecordFile& file, std::int64_t r, std::string_view record);
 // The same, logged as a write of kind `what` (an import, a restore, a
 // report brought back from the purge archive).

@@ -138,7 +138,9 @@ Status parse_journal(std::string_view text, Journal& journal) {
     change.name = std::string(words[1]);
     // Only the suite's own files of the directory are ever changed.
     if (!find_named_file(change.name)) return damaged("a change names no file of the suite");
-    if (text.size() - at < size + 1 || text[at + size] != '\n') return damaged("it is cut short");
+    // The bytes and their line end must lie within the text (counted so
+    // that no size, however large, wraps round).
+    if (size >= text.size() - at || text[at + size] != '\n') return damaged("it is cut short");
     change.bytes = std::string(text.substr(at, size));
     at += size + 1;
     journal.changes.push_back(std::move(change));

@@ -1,8 +1,11 @@
 #include "shared/records/maintained_file.h"
 
+#include "shared/records/purge.h"
+
 namespace firelog {
 
 Status MaintainedFile::open(const Directory& dir, double counter) {
+  dir_ = dir;
   return file_.open(dir, kind_, counter);
 }
 
@@ -26,7 +29,7 @@ KeyLookup MaintainedFile::find(std::string_view key, std::string& record) const 
 Status MaintainedFile::add(std::string_view record, std::int64_t* number) {
   std::int64_t r = 0;
   Status status = file_.add(record, changes_, &r);
-  if (!status.is_ok() && !is_audit_failure(status)) return status;
+  if (!status.is_ok()) return status;
   added_ = true;
   if (number) *number = r;
   return status;
@@ -54,17 +57,21 @@ Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
   std::string stored;
   std::string bytes(record);
   const size_t mark = static_cast<size_t>(kind_.mark_position);
-  if (read_record(file_.data(), r, stored) == 0 && kind_.is_marked(stored) && mark > 0 &&
-      bytes.size() >= mark) {
-    bytes[mark - 1] = kind_.mark_value;
+  const bool marked_before = read_record(file_.data(), r, stored) == 0 && kind_.is_marked(stored);
+  if (marked_before && mark > 0 && bytes.size() >= mark) bytes[mark - 1] = kind_.mark_value;
+  // The purge is on disk before the mark, so that a run cut off in between
+  // leaves the marked record to the file reorganisation.
+  if (!marked_before && kind_.purge_flag > 0 && dir_) {
+    if (Status pending = keep_purge_pending(*dir_, kind_.purge_flag); !pending.is_ok()) {
+      return pending;
+    }
   }
-  // A change written but not logged is still made: the mark follows it.
   Status status = change(r, bytes);
-  if (!status.is_ok() && !is_audit_failure(status)) return status;
+  if (!status.is_ok()) return status;
   bool newly_marked = false;
-  Status marked = file_.mark_deleted(r, changes_, &newly_marked);
+  status = file_.mark_deleted(r, changes_, &newly_marked);
   if (newly_marked) deleted_ = true;
-  return status.is_ok() ? marked : status;
+  return status;
 }
 
 Status MaintainedFile::write_counter(const Directory& dir) {
@@ -101,13 +108,15 @@ Status MaintainedFile::rebuild(const Directory& dir) {
   file_.close();
   std::int64_t records = 0;
   Status status = rebuild_file(dir, kind_, &records);
-  if (!status.is_ok()) {
-    // The deleted records stay marked in the file as it stands, and its
-    // indexes are written again from it. When that fails too, the indexes
-    // are what the caller must name: they may no longer match the file.
-    std::int64_t indexed = 0;
-    if (Status again = build_indexes(dir, kind_, &indexed); !again.is_ok()) return again;
+  if (status.is_ok()) {
+    return kind_.purge_flag > 0 ? purge_done(dir, kind_.purge_flag) : Status::ok();
   }
+  // The deleted records stay marked in the file as it stands (their purge
+  // still pending), and its indexes are written again from it. When that
+  // fails too, the indexes are what the caller must name: they may no
+  // longer match the file.
+  std::int64_t indexed = 0;
+  if (Status again = build_indexes(dir, kind_, &indexed); !again.is_ok()) return again;
   return status;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,7 @@ class MaintainedFile {
 
  private:
   const FileDef& kind_;
+  std::optional<Directory> dir_;  // where the file was opened
   IndexedFile file_;
   ControlRecord changes_;  // counter changes not written yet
   bool added_ = false;

@@ -111,4 +111,25 @@ Status write_purge_flags(const Directory& dir, const PurgeFlags& flags) {
   return dir.write_all(kPurgeListFile, format_purge_flags(flags));
 }
 
+Status keep_purge_pending(const Directory& dir, int flag) {
+  PurgeFlags flags;
+  // A list that cannot be read stands for the purge of every file, which
+  // is written out whole again here.
+  (void)read_purge_flags(dir, flags);
+  if (flags[kPurgePending] == 1 && flags[flag] == 1) return Status::ok();
+  flags[kPurgePending] = 1;
+  flags[flag] = 1;
+  return write_purge_flags(dir, flags);
+}
+
+Status purge_done(const Directory& dir, int flag) {
+  PurgeFlags flags;
+  if (!read_purge_flags(dir, flags).is_ok() || flags[flag] == 0) return Status::ok();
+  flags[flag] = 0;
+  flags[kPurgePending] = 0;
+  if (!flags.any()) return dir.remove(kPurgeListFile);
+  flags[kPurgePending] = 1;
+  return write_purge_flags(dir, flags);
+}
+
 }  // namespace firelog

@@ -55,4 +55,15 @@ Status read_purge_flags(const Directory& dir, PurgeFlags& flags);
 // Writes DELREC.DAT whole with the ten flags (replacing it in one step).
 Status write_purge_flags(const Directory& dir, const PurgeFlags& flags);
 
+// Sets flag 1 and `flag` (a data file's purge_flag) in DELREC.DAT, keeping
+// every flag already pending. A program that purges its own file when it
+// ends (the detail programs) calls it before it marks the file's first
+// record, so that a run cut off after the mark still leaves the purge to
+// the file reorganisation.
+Status keep_purge_pending(const Directory& dir, int flag);
+// Clears `flag` in DELREC.DAT once its file has been purged by its own
+// program; the list goes when it then names no file. A list that cannot
+// be read is left as it is.
+Status purge_done(const Directory& dir, int flag);
+
 }  // namespace firelog

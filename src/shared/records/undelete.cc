@@ -71,24 +71,22 @@ Status raise_counter(const Directory& data, const FileDef& kind, std::int64_t by
   return status;
 }
 
-Status clear_marks(const Directory& data, const FileDef& kind, const std::vector<std::int64_t>& rs,
-                   Status& logged) {
+Status clear_marks(const Directory& data, const FileDef& kind,
+                   const std::vector<std::int64_t>& rs) {
   RecordFile file;
   if (Status s = open_data_file(data, kind, file); !s.is_ok()) return s;
   std::string record;
   for (std::int64_t r : rs) {
     if (read_record(file, r, record) != 0) continue;
     record[static_cast<size_t>(kind.mark_position - 1)] = ' ';
-    Status s = write_record(file, r, record);
-    if (!s.is_ok() && !is_audit_failure(s)) return s;
-    if (logged.is_ok()) logged = s;
+    if (Status s = write_record(file, r, record); !s.is_ok()) return s;
   }
   if (Status s = file.sync(); !s.is_ok()) return s;
   return raise_counter(data, kind, static_cast<std::int64_t>(rs.size()));
 }
 
 Status append_archived(const Directory& data, const FileDef& kind,
-                       const std::vector<std::string>& records, Status& logged) {
+                       const std::vector<std::string>& records) {
   IndexedFile file;
   if (Status s = file.open(data, kind, 0); !s.is_ok()) return s;
   if (std::string damaged = file.part_record_file(); !damaged.empty()) {
@@ -97,9 +95,7 @@ Status append_archived(const Directory& data, const FileDef& kind,
   ControlRecord added;
   for (const std::string& record : records) {
     std::int64_t r = 0;
-    Status s = file.add_whole(record, added, &r, AuditKind::kUndelete);
-    if (!s.is_ok() && !is_audit_failure(s)) return s;
-    if (logged.is_ok()) logged = s;
+    if (Status s = file.add_whole(record, added, &r, AuditKind::kUndelete); !s.is_ok()) return s;
   }
   Status status = file.data().sync();
   file.close();
@@ -152,15 +148,14 @@ Status undelete_report(const Directory& data, std::string_view report_number, Un
 
   done = Undeleted();
   done.from_archive = !any_marked;
-  Status logged = Status::ok();
   for (size_t k = 0; k < kReportFiles.size(); ++k) {
     const FileDef& kind = *kReportFiles[k];
     Status s = Status::ok();
     if (!found[k].marked.empty()) {
-      s = clear_marks(data, kind, found[k].marked, logged);
+      s = clear_marks(data, kind, found[k].marked);
       done.records[k] = static_cast<std::int64_t>(found[k].marked.size());
     } else if (!found[k].archived.empty()) {
-      s = append_archived(data, kind, found[k].archived, logged);
+      s = append_archived(data, kind, found[k].archived);
       done.records[k] = static_cast<std::int64_t>(found[k].archived.size());
     }
     if (!s.is_ok()) return s;
@@ -172,7 +167,7 @@ Status undelete_report(const Directory& data, std::string_view report_number, Un
     line.report = shown;
     if (Status s = append_journal_line(data, line); !s.is_ok()) return s;
   }
-  return logged;
+  return Status::ok();
 }
 
 }  // namespace firelog

@@ -374,6 +374,16 @@ TEST_F(ExportTest, AReportWithoutItsIncidentHasNoIncidentValues) {
   EXPECT_EQ(types[1].at("t"), "integer");
 }
 
+// A rebuild cut off after giving up its data file leaves the live records in
+// the work file, where export finds them as the next start will.
+TEST_F(ExportTest, TheWorkFileOfACutOffRebuildStandsInForItsDataFile) {
+  const Reports expected = reports_of_dump(files_);
+  ASSERT_TRUE(files_.rename("/data/KZR25002.DAT", "/data/KZR25002.TMP").is_ok());
+  testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(reports_of_json(json.out), expected);
+}
+
 // --from and --to choose by call date, both days included.
 TEST_F(ExportTest, TheDateRangeChoosesByCallDate) {
   const Reports october = reports_of_dump(files_, "871001", "871031");

@@ -70,6 +70,14 @@ std::map<std::string, std::string> snapshot(const Directory& dir) {
   return files;
 }
 
+// The files but the audit log, which says what each run did: an import cut
+// off and finished by the next start is not logged as the import.
+std::map<std::string, std::string> data_snapshot(const Directory& dir) {
+  std::map<std::string, std::string> files = snapshot(dir);
+  files.erase("AUDIT.LOG");
+  return files;
+}
+
 class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -279,6 +287,9 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
       {"KZR25003.DAT", record_of(1145, {{1, "1001  00"}}) + "1002  ",
        "firelog: import: KZR25003.DAT ends in 6 bytes that are no whole record; nothing is added "
        "to it until firelog check has been run\n"},
+      {"KZR25003.TMP", record_of(1145, {{1, "1001  00"}}),
+       "firelog: import: KZR25003.TMP is left by an interrupted rebuild of KZR25003.DAT; nothing "
+       "is added until firelog check --repair has dealt with it\n"},
       {"KZR04001.IDX", "",
        "firelog: import: KZR04001.IDX holds 0 entries for the 1 records of KZR04001.DAT; nothing "
        "is added until firelog check --repair has mended it\n"},
@@ -292,6 +303,7 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
     EXPECT_EQ(said.status, 1);
     EXPECT_EQ(said.err, c.message);
     EXPECT_EQ(snapshot(dir_), before);
+    ASSERT_TRUE(dir_.remove(c.file).is_ok());
   }
 }
 
@@ -320,7 +332,7 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
     write_department(dir);
     ASSERT_TRUE(files.write_whole("/in.csv", csv).is_ok());
     ASSERT_EQ(run(files, {"import", "/in.csv", "--data", "/data"}).status, 0);
-    imported = snapshot(dir);
+    imported = data_snapshot(dir);
   }
   int restarts = 0;
   const std::uint64_t stops = testing::for_each_stop(
@@ -342,18 +354,19 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
                     std::string::npos)
               << checked.out;
         } else {
-          EXPECT_EQ(snapshot(dir), imported);
+          EXPECT_EQ(data_snapshot(dir), imported);
         }
         // Every other stop is mended by check --repair, the rest by the suite.
         Said started = ++restarts % 2 ? run(dir.files(), {"check", "/data", "--repair"})
                                       : run(dir.files(), {"--data", "/data", "--type", "{F1}"});
         EXPECT_EQ(started.status, 0) << started.out << started.err;
-        EXPECT_EQ(snapshot(dir), imported);
+        EXPECT_EQ(data_snapshot(dir), imported);
         Said checked = run(dir.files(), {"check", "/data"});
         EXPECT_EQ(checked.status, 0) << checked.out;
       });
-  // The journal, two data files, two indexes, two counters, the journal's removal.
-  EXPECT_EQ(stops, 8u);
+  // The journal, two data files, two indexes, two counters, the journal's
+  // removal, the audit log made and its lines.
+  EXPECT_EQ(stops, 10u);
 }
 
 // A write that fails while the changes are made (a full disk) keeps the

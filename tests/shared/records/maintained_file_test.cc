@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/mem_file_system.h"
+#include "shared/records/purge.h"
+#include "support/crash.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -110,6 +113,61 @@ TEST_F(MaintainedFileTest, AFailedRebuildWhoseIndexCannotBeWrittenAgainNamesTheI
   EXPECT_FALSE(status.is_ok());
   EXPECT_NE(status.message().find("KZR25028.IDX"), std::string::npos) << status.message();
   EXPECT_EQ(dir_.read("KZR25028.DAT"), data);
+}
+
+// A file that its keeping program purges itself (the attendance lines) has
+// its purge on disk from before the first mark until its rebuild: a run
+// cut off after any write leaves no marked line without a pending purge,
+// and one that ends leaves no purge of its own behind. Other flags pending
+// stay.
+TEST(MaintainedFilePurge, AMarkedLineIsNeverLeftWithoutItsPurgePending) {
+  // KZR25002.DAT, 60 bytes: report 1-8, ID 9-13, name 14-33, mark 56.
+  const std::string line1 = testing::record_of(60, {{1, "12    00"}, {9, "00042"}, {14, "ADAMS"}});
+  const std::string line2 = testing::record_of(60, {{1, "12    00"}, {9, "00043"}, {14, "BAKER"}});
+  for (std::string pending : {"", "1,0,1,0,0,0,0,0,0,0\r\n"}) {
+    SCOPED_TRACE("pending before: " + pending);
+    auto prepare = [&](const Directory& dir) {
+      ASSERT_TRUE(dir.write_all("KZR25002.DAT", line1 + line2).is_ok());
+      ASSERT_TRUE(dir.write_all("KZR25002.IDX",
+                                index_entry("12    0000042", 1) + index_entry("12    0000043", 2))
+                      .is_ok());
+      ASSERT_TRUE(dir.write_all("EOD25.DAT", control_record({0, 2})).is_ok());
+      if (!pending.empty()) ASSERT_TRUE(dir.write_all("DELREC.DAT", pending).is_ok());
+    };
+    auto work = [&](const Directory& dir) {
+      MaintainedFile lines(kAttendanceFile);
+      ASSERT_TRUE(lines.open(dir, 2).is_ok());
+      std::string marked = line2;
+      marked[55] = 'D';
+      ASSERT_TRUE(lines.remove(2, marked).is_ok());
+      ASSERT_TRUE(lines.write_counter(dir).is_ok());
+      ASSERT_TRUE(lines.rebuild(dir).is_ok());
+    };
+    auto pending_flags = [](const Directory& dir) {
+      PurgeFlags flags;
+      EXPECT_TRUE(read_purge_flags(dir, flags).is_ok());
+      return flags;
+    };
+    std::uint64_t stops = testing::for_each_stop(prepare, work, [&](const Directory& dir) {
+      std::string data = dir.read_all("KZR25002.DAT").value_or("");
+      PurgeFlags flags = pending_flags(dir);
+      if (data.size() >= 120 && data[115] == 'D') {
+        EXPECT_TRUE(flags[1] == 1 && flags[8] == 1) << format_purge_flags(flags);
+      }
+      if (!pending.empty()) EXPECT_EQ(flags[3], 1) << "a flag pending before was lost";
+    });
+    EXPECT_GE(stops, 3u);
+
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    prepare(dir);
+    work(dir);
+    EXPECT_EQ(dir.read_all("KZR25002.DAT").value_or("").substr(0, 56),
+              kAttendanceFile.normalise(line1));
+    EXPECT_EQ(dir.exists("DELREC.DAT"), !pending.empty());
+    if (!pending.empty()) EXPECT_EQ(format_purge_flags(pending_flags(dir)), pending);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// firelog log: AUDIT.LOG read back as people read it, of a report or of a
+// period; and report numbers as the tools take them.
+#include "app/tools/safety_net.h"
+
+#include <gtest/gtest.h>
+
+#include "app/tools/tool_run.h"
+#include "support/scenario.h"
+
+namespace firelog {
+namespace {
+
+using testing::run_firelog;
+using testing::TempDir;
+using testing::ToolRun;
+
+// Three lines as the suite writes them: a correction of 123-00 on 20
+// December 2026, a deletion of an attendance line of 45-00 on the 24th and
+// its purge the same day.
+const std::string kLog =
+    "{\"time\":\"2026-12-20 08:01:02\",\"user\":\"clerk\",\"program\":\"LOGPOST\","
+    "\"kind\":\"change\",\"file\":\"KZR25003.DAT\",\"record\":5,\"report\":\"123-00\","
+    "\"fields\":{\"address\":{\"old\":\"1 MAIN ST\",\"new\":\"2 MAIN ST\"},"
+    "\"zip_code\":{\"old\":\"\",\"new\":\"60601\"}}}\n"
+    "{\"time\":\"2026-12-24 16:30:00\",\"user\":\"chief\",\"program\":\"LOGPOST\","
+    "\"kind\":\"delete\",\"file\":\"KZR25002.DAT\",\"record\":2,\"report\":\"45-00\","
+    "\"fields\":{\"deletion_mark\":{\"old\":\"\",\"new\":\"D\"}}}\n"
+    "{\"time\":\"2026-12-24 16:31:00\",\"user\":\"chief\",\"program\":\"KZA25000\","
+    "\"kind\":\"purge\",\"file\":\"KZR25002.DAT\",\"record\":2,\"report\":\"45-00\","
+    "\"fields\":{}}\n";
+
+const std::string kChange =
+    "2026-12-20 08:01:02  clerk  LOGPOST  change  KZR25003.DAT record 5  report 123-00\n"
+    "    address: \"1 MAIN ST\" -> \"2 MAIN ST\"\n"
+    "    zip_code: \"\" -> \"60601\"\n";
+const std::string kDeletion =
+    "2026-12-24 16:30:00  chief  LOGPOST  delete  KZR25002.DAT record 2  report 45-00\n"
+    "    deletion_mark: \"\" -> \"D\"\n";
+const std::string kPurge =
+    "2026-12-24 16:31:00  chief  KZA25000  purge  KZR25002.DAT record 2  report 45-00\n";
+
+TEST(LogTool, ShowsTheChangesOfAReportOrAPeriod) {
+  TempDir dir;
+  dir.write("AUDIT.LOG", kLog);
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{}, kChange + kDeletion + kPurge},
+      {{"123-00"}, kChange},
+      {{"45"}, kDeletion + kPurge},
+      {{"--from", "261221"}, kDeletion + kPurge},
+      {{"--from", "261220", "--to", "261220"}, kChange},
+      {{"123", "--from", "261221"}, "no changes of report 123-00\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"log", "--data", dir.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ToolRun run = run_firelog(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST(LogTool, ALineThatCannotBeReadIsNamedAndTheRestShown) {
+  TempDir dir;
+  dir.write("AUDIT.LOG", kLog.substr(0, kLog.find('\n') + 1) + "{\"time\":\n");
+  ToolRun run = run_firelog({"log", "--data", dir.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, kChange);
+  EXPECT_EQ(run.err, "firelog: log: line 2 of AUDIT.LOG cannot be read\n");
+
+  TempDir empty;
+  ToolRun none = run_firelog({"log", "--data", empty.path().string()});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "AUDIT.LOG holds no changes yet\n");
+}
+
+TEST(ReportArgument, TakesTheReportNumberAsTheClerksWriteIt) {
+  const struct {
+    const char* text;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"123-00", "123   00"},    {"123", "123   00"}, {"123-4", "123   04"},
+      {"999999-99", "99999999"}, {"0-00", nullptr},   {"1234567", nullptr},
+      {"12-123", nullptr},       {"12-", nullptr},    {"-12", nullptr},
+      {"A1", nullptr},           {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::optional<std::string> stored = parse_report_argument(c.text);
+    if (c.stored) {
+      EXPECT_EQ(stored, std::optional<std::string>(c.stored));
+    } else {
+      EXPECT_FALSE(stored);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace firelog

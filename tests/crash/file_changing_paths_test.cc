@@ -1,0 +1,138 @@
+// Every path of the suite that changes files, cut off after its writes in
+// turn and started again as a clerk would: no live record is lost or
+// doubled, no purge is forgotten, and check --repair leaves the directory
+// clean (support/crash.h says exactly what is held).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "support/crash.h"
+
+namespace firelog {
+namespace {
+
+using Args = std::vector<std::string>;
+
+// Runs firelog on the files of `dir`, as the clerk who got them there did:
+// any exit status but a refused command line (a run may end when its keys
+// do).
+void firelog_on(const Directory& dir, const Args& args) {
+  std::ostringstream out, err;
+  ASSERT_NE(firelog_main(args, out, err, dir.files()), 2) << out.str() << err.str();
+}
+
+// A seeded directory of four reports, with three diskettes in drive A.
+void seeded(const Directory& dir) {
+  firelog_on(dir, {"seed", dir.root().string(), "--reports", "4"});
+  for (const char* volume : {"1", "2", "3", "4", "5", "6"}) {
+    ASSERT_TRUE(dir.files().create_directories(dir.path("diskettes/A") / volume).is_ok());
+  }
+}
+
+// The clerk's command line: `program` started on the data directory with
+// `keys` typed; "/data" stands for the directory of each run.
+Args run(const std::string& program, const std::string& keys) {
+  return {"run", program, "--data", "/data", "--type", keys};
+}
+// The same on `dir` itself, to get a directory ready.
+Args run(const std::string& program, const std::string& keys, const Directory& dir) {
+  return {"run", program, "--data", dir.root().string(), "--type", keys};
+}
+
+const Args kHome = run("LOGHOME", "{F1}");
+
+// Report 1001-00 of the seed: attendance line of ID 106, EMS patient 1;
+// mutual aid master 06013, personnel master 106.
+constexpr char kDeleteAttendance[] = "2D1001{ENTER}00{ENTER}106{ENTER}Y{F1}{F1}";
+constexpr char kDeleteEmsPatient[] = "3D1001{ENTER}00{ENTER}1{ENTER}Y{F1}{F1}";
+constexpr char kDeleteReport[] = "11001{ENTER}00{ENTER}4{F1}{F1}";
+constexpr char kBackUp[] = "1A1440{ENTER}{ENTER}122487Y{ENTER*20}{F1}";
+constexpr char kRestore[] = "2A{ENTER}{ENTER}Y{ENTER*30}{F1}";
+
+struct PathCase {
+  const char* name;
+  testing::FileChangingPath path;
+};
+
+std::vector<PathCase> paths() {
+  auto backed_up_then_changed = [](const Directory& dir) {
+    seeded(dir);
+    firelog_on(dir, run("KZA27003", kBackUp, dir));
+    firelog_on(dir, run("LOGPOST", kDeleteAttendance, dir));
+    firelog_on(dir, run("LOGPOST", kDeleteReport, dir));
+  };
+  auto history_moved = [](const Directory& dir) {
+    seeded(dir);
+    firelog_on(dir, run("KZA27005", "A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}N", dir));
+  };
+  auto damaged = [](const Directory& dir) {
+    seeded(dir);
+    // Index entries out of order, a counter off, a line marked deleted with
+    // no purge pending, and a rebuild's work file left beside its file.
+    std::string index = dir.read_all("KZR25002.IDX").value_or("");
+    ASSERT_GE(index.size(), 42u);
+    ASSERT_TRUE(
+        dir.write_all("KZR25002.IDX", index.substr(21, 21) + index.substr(0, 21) + index.substr(42))
+            .is_ok());
+    std::string ems = dir.read_all("KZR25004.DAT").value_or("");
+    ASSERT_GE(ems.size(), 120u);
+    ems[117] = 'D';
+    ASSERT_TRUE(dir.write_all("KZR25004.DAT", ems).is_ok());
+    ASSERT_TRUE(dir.write_all("KZR25001.TMP", dir.read_all("KZR25001.DAT").value_or("")).is_ok());
+  };
+  auto with_import = [](const Directory& dir) {
+    seeded(dir);
+    ASSERT_TRUE(dir.write_all("NEW.CSV",
+                              "report_number,call_date,time_of_call,activity_type,mutual_aid\r\n"
+                              "9001-00,870930,1412,1,R\r\n"
+                              "9002-00,870930,1500,2,G\r\n")
+                    .is_ok());
+  };
+  return {
+      {"AttendanceExitRebuild",
+       {seeded, run("LOGPOST", kDeleteAttendance), run("LOGPOST", "{F1}")}},
+      {"EmsPatientExitRebuild",
+       {seeded, run("LOGPOST", kDeleteEmsPatient), run("LOGPOST", "{F1}")}},
+      {"ReportDeletionAndPurgeChain",
+       {seeded, run("LOGPOST", kDeleteReport), run("LOGPOST", "{F1}")}},
+      {"MutualAidPurgeAndSort", {seeded, run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"), kHome}},
+      {"PersonnelPurgeAndSorts", {seeded, run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"), kHome}},
+      {"BackUp", {seeded, run("KZA27003", kBackUp), kHome, false}},
+      {"Restore", {backed_up_then_changed, run("KZA27003", kRestore), run("KZA27003", "{F1}")}},
+      {"HistoryMove",
+       {seeded, run("LOGTOOLS", "5A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}N{F1}{F1}"), kHome,
+        false}},
+      {"HistoryMoveAndReset",
+       {seeded, run("LOGTOOLS", "5A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}Y{F1}{F1}"), kHome}},
+      {"HistoryRestore",
+       {history_moved, run("LOGTOOLS", "6A{ENTER}{ENTER}Y{ENTER*8}{F1}{F1}"), kHome}},
+      {"Import", {with_import, {"import", "/data/NEW.CSV", "--data", "/data"}, kHome, true, true}},
+      {"CheckRepair",
+       {damaged, {"check", "/data", "--repair"}, {"check", "/data", "--repair"}, false}},
+  };
+}
+
+class FileChangingPathStopped : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(FileChangingPathStopped, StartedAgainEveryLiveRecordIsThereOnceAndCheckEndsClean) {
+  const std::uint64_t writes = testing::expect_crash_safe(GetParam().path);
+  RecordProperty("writes", std::to_string(writes));
+}
+
+// The real process killed at random moments of the same paths, on real
+// files.
+TEST_P(FileChangingPathStopped, KilledAtRandomMomentsEveryLiveRecordIsThereOnceAndCheckEndsClean) {
+  const int killed = testing::expect_safe_after_kills(GetParam().path, 4, 20261224);
+  RecordProperty("killed", std::to_string(killed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FileChangingPathStopped, ::testing::ValuesIn(paths()),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace firelog
