@@ -132,8 +132,8 @@ void DataCheck::check_journal(std::vector<Finding>& findings) const {
     return;
   }
   findings.push_back({std::string(kJournalFile),
-                      "an import was cut off before all its changes were made; the next start "
-                      "of the suite or --repair makes them",
+                      "an import or undelete was cut off before all its changes were made; the "
+                      "next start of the suite or --repair makes them",
                       Mend::kFinishJournal});
 }
 
