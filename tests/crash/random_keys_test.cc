@@ -1,6 +1,6 @@
 // Every program of the suite driven by long random key scripts from a
 // seeded data directory with a diskette drive: the run ends when its keys
-// run out (no crash, no hang), and once any pending purge is done the
+// run out (no crash, no hang), and once what it left pending is done the
 // directory checks clean. The sanitizer build runs the same.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "app/cli.h"
 #include "app/launcher.h"
 #include "app/programs.h"
+#include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 
 namespace firelog {
@@ -77,11 +78,19 @@ TEST_P(RandomKeys, TheRunEndsWithItsKeysAndLeavesTheFilesClean) {
     Said ran = firelog_in(files, {"run", program, "--data", "/data", "--type", keys});
     EXPECT_TRUE(ran.status == kExitSignedOff || ran.status == kExitScriptUsedUp)
         << ran.status << ": " << ran.out << "\nkeys: " << keys;
+    // What the run left unfinished, the suite finishes when the clerk comes
+    // back: the file reorganisation a purge pending, and LOGTOOLS the sort
+    // of masters added in a visit cut off. Masters marked in such a visit
+    // wait for the next deletion there (or check --repair).
     if (files.exists("/data/DELREC.DAT")) {
       (void)firelog_in(files, {"run", "KZA25000", "--data", "/data", "--type", "{F1}"});
     }
-    Said checked = firelog_in(files, {"check", "/data"});
-    EXPECT_EQ(checked.status, 0) << checked.out << "\nkeys: " << keys;
+    (void)firelog_in(files, {"run", "LOGTOOLS", "--data", "/data", "--type", "{F1}"});
+    std::string wrong;
+    for (const Finding& f : DataCheck(Directory(files, "/data")).check()) {
+      if (f.mend != Mend::kPurgeMasters) wrong += f.file + ": " + f.message + "\n";
+    }
+    EXPECT_EQ(wrong, "") << "keys: " << keys;
   }
 }
 
