@@ -7,11 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/launcher.h"
 #include "app/tools/seed.h"
-#include "platform/key_script.h"
-#include "platform/printer.h"
-#include "platform/virtual_console.h"
 #include "ratio_table.h"
 #include "shared/records/purge.h"
 #include "shared/records/registry.h"
@@ -45,17 +41,10 @@ class PurgeData {
     flags[kAttendanceFile.purge_flag] = 1;
     if (!write_purge_flags(data, flags).is_ok())
       throw std::runtime_error("cannot write DELREC.DAT");
-    VirtualConsole console(parse_key_script("{F1}").steps);
-    MemoryPrinter printer;
-    Machine machine(console, printer, data);
-    LaunchSettings settings;
-    settings.first_program = "KZA25000";
-    std::ostringstream err;
-    int exit = 0;
-    const double s = bench::seconds_of([&] { exit = run_suite(machine, settings, &console, err); });
-    if (exit != kExitSignedOff || data.exists(kPurgeListFile)) {
-      throw std::runtime_error("the purge did not finish: " + err.str());
-    }
+    // The reorganisation ends at the home menu, where F1 signs off.
+    const double s =
+        bench::run_firelog({"run", "KZA25000", "--data", dir_.path().string(), "--type", "{F1}"});
+    if (data.exists(kPurgeListFile)) throw std::runtime_error("the purge did not finish");
     return s;
   }
 

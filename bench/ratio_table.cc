@@ -1,6 +1,7 @@
 #include "ratio_table.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/utsname.h>
@@ -187,18 +188,32 @@ double run_process(const std::vector<std::string>& args) {
   std::vector<char*> env;
   for (std::string& e : env_text) env.push_back(e.data());
   env.push_back(nullptr);
+  // What the program says goes nowhere, so that the table stays readable.
+  posix_spawn_file_actions_t quiet;
+  ::posix_spawn_file_actions_init(&quiet);
+  ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   int status = 0;
+  int started = 0;
   const double s = seconds_of([&] {
-    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) {
-      throw std::runtime_error("cannot start " + args[0]);
-    }
-    ::waitpid(child, &status, 0);
+    started = ::posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), env.data());
+    if (started == 0) ::waitpid(child, &status, 0);
   });
+  ::posix_spawn_file_actions_destroy(&quiet);
+  if (started != 0) throw std::runtime_error("cannot start " + args[0]);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(args[0] + " failed");
+    std::string command;
+    for (const std::string& a : args) command += " " + a;
+    throw std::runtime_error("failed:" + command);
   }
   return s;
+}
+
+double run_firelog(const std::vector<std::string>& args) {
+  std::vector<std::string> command{FIRELOG_BIN};
+  command.insert(command.end(), args.begin(), args.end());
+  return run_process(command);
 }
 
 ScratchDir::ScratchDir() {

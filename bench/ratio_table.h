@@ -39,6 +39,10 @@ double seconds_of(const std::function<void()>& work);
 // cannot be started or fails.
 double run_process(const std::vector<std::string>& args);
 
+// Runs the firelog executable built beside the benchmarks with `args`; the
+// seconds it took. Throws std::runtime_error when it fails.
+double run_firelog(const std::vector<std::string>& args);
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class ScratchDir {

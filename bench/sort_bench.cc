@@ -11,9 +11,6 @@
 #include <random>
 #include <string>
 
-#include "outside/kzsort.h"
-#include "platform/printer.h"
-#include "platform/virtual_console.h"
 #include "ratio_table.h"
 #include "shared/handover.h"
 #include "shared/records/sort.h"
@@ -88,13 +85,12 @@ class SortData {
     if (!write_request(data, {"LOGHOME", '0', "KZR25002.IDX", length_}).is_ok()) {
       throw std::runtime_error("cannot write the sort request");
     }
-    VirtualConsole console(std::vector<ScriptStep>{});
-    MemoryPrinter printer;
-    Machine machine(console, printer, data);
-    Chain chain;
-    const double s = bench::seconds_of([&] { chain = KzSort(machine).run(); });
-    if (chain.next != "LOGHOME" || !machine.notice().empty()) {
-      throw std::runtime_error("KZSORT failed: " + machine.notice());
+    // KZSORT hands over to the home menu, where F1 signs off.
+    const double s =
+        bench::run_firelog({"run", "KZSORT", "--data", dir_.path().string(), "--type", "{F1}"});
+    if (data.exists(kSortRequestFile) ||
+        !records_in_order(bench::read_file(dir_ / "KZR25002.IDX"), length_)) {
+      throw std::runtime_error("KZSORT did not sort");
     }
     return s;
   }

@@ -38,11 +38,7 @@ class SeededData {
   double seed_again() const {
     const std::filesystem::path target = dir_ / "again";
     std::filesystem::remove_all(target);
-    std::filesystem::create_directory(target);
-    bool ok = false;
-    const double s = bench::seconds_of([&] { ok = seed(target); });
-    if (!ok) throw std::runtime_error("seed failed");
-    return s;
+    return bench::run_firelog({"seed", target.string(), "--reports", std::to_string(kReports)});
   }
 
   double copy() const {
@@ -52,11 +48,8 @@ class SeededData {
   }
 
   double check() const {
-    const DataCheck check{Directory(dir_ / "seeded")};
-    std::vector<Finding> findings;
-    const double s = bench::seconds_of([&] { findings = check.check(); });
-    if (!findings.empty()) throw std::runtime_error("the seeded directory is not clean");
-    return s;
+    // Exit status 0: nothing wrong.
+    return bench::run_firelog({"check", (dir_ / "seeded").string()});
   }
 
   double export_as(ExportFormat format) const {

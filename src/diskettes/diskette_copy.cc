@@ -20,11 +20,41 @@ DisketteWriter::DisketteWriter(DisketteSession& session, std::string_view headin
       date_number_(date_number),
       left_(session.usable_capacity()) {}
 
-bool DisketteWriter::diskette_full() {
-  session_.show({{12, 9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}});
+bool DisketteWriter::diskette_full(const CopiedFile* file, int part) {
+  constexpr std::string_view kFull =
+      "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY";
+  session_.show({{12, 9, kFull}});
   session_.next_volume();
-  given_up_ = !session_.wait_for_enter(23, 2, true, true);
-  return !given_up_;
+  for (;;) {
+    given_up_ = !session_.wait_for_enter(23, 2, true, true);
+    if (given_up_) return false;
+    // The part would be written over an earlier part of the same file of
+    // this back-up (the diskette before put in again): that one is kept
+    // and another diskette asked for.
+    const int earlier = file ? earlier_part_on_diskette(*file, part) : 0;
+    if (earlier == 0) return true;
+    session_.show({{12, 9, kFull},
+                   {14, 9,
+                    "THIS DISKETTE HOLDS PART" + printed_number(earlier) + "OF " +
+                        file->diskette_name + " - IT IS KEPT"}});
+  }
+}
+
+int DisketteWriter::earlier_part_on_diskette(const CopiedFile& file, int part) {
+  Drive& drive = session_.drive();
+  if (!drive.exists(file.diskette_name) ||
+      drive.length(file.diskette_name) < static_cast<std::uint64_t>(file.record_length)) {
+    return 0;
+  }
+  std::unique_ptr<DriveFile> in;
+  std::string record;
+  if (!drive.open(file.diskette_name, file.record_length, &in).is_ok() || !in->read(1, record)) {
+    return 0;
+  }
+  const BackupHeader header = decode_backup_header(record);
+  const bool earlier =
+      header.date_number == date_number_ && header.part_number >= 1 && header.part_number < part;
+  return earlier ? header.part_number : 0;
 }
 
 Status DisketteWriter::start_part(const CopiedFile& file, int part,
@@ -38,7 +68,7 @@ Status DisketteWriter::start_part(const CopiedFile& file, int part,
     // Not even the header found room: the part starts on the next diskette.
     out->reset();
     if (Status gone = drive.remove(file.diskette_name); !gone.is_ok()) return gone;
-    if (!diskette_full()) return Status::ok();
+    if (!diskette_full(&file, part)) return Status::ok();
     session_.show_title(heading_, file.title);
     left_ = session_.usable_capacity();
   }
@@ -68,7 +98,7 @@ Status DisketteWriter::write(const CopiedFile& file) {
   while (next <= records) {
     if (!fresh && left_ - kBatch * length <= 0) {
       if (Status s = out->sync(); !s.is_ok()) return s;
-      if (!diskette_full()) return Status::ok();
+      if (!diskette_full(&file, part + 1)) return Status::ok();
       session_.show_title(heading_, file.title);
       if (Status s = start_part(file, ++part, &out); !s.is_ok() || given_up_) return s;
       target = 2;
@@ -93,7 +123,7 @@ Status DisketteWriter::write(const CopiedFile& file) {
         // The diskette is full before the count said so: the records not
         // written go on the next one.
         if (Status synced = out->sync(); !synced.is_ok()) return synced;
-        if (!diskette_full()) return Status::ok();
+        if (!diskette_full(&file, part + 1)) return Status::ok();
         session_.show_title(heading_, file.title);
         session_.show_count(count_);
         if (Status p = start_part(file, ++part, &out); !p.is_ok() || given_up_) return p;

@@ -64,8 +64,12 @@ class DisketteWriter {
 
  private:
   // "DISKETTE FULL": the next diskette goes in once the clerk presses Enter;
-  // false when F1 gives the copy up instead.
-  bool diskette_full();
+  // false when F1 gives the copy up instead. With `file`, a diskette that
+  // holds an earlier part of it from this back-up than `part` is refused.
+  bool diskette_full(const CopiedFile* file = nullptr, int part = 0);
+  // The part number of `file` on the diskette in the drive when it is an
+  // earlier part of this back-up (same date, a lower part); else 0.
+  int earlier_part_on_diskette(const CopiedFile& file, int part);
   Status start_part(const CopiedFile& file, int part, std::unique_ptr<DriveFile>* out);
 
   DisketteSession& session_;

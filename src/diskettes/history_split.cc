@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diskettes/history_files.h"
+#include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/response_record.h"
 
@@ -75,35 +76,67 @@ Status walk(const Directory& data, const HistoryFile& file, const HistoryFile& i
 
 std::string report_of(std::string_view record) { return std::string(record.substr(0, 8)); }
 
+std::string records_text(std::uint64_t bytes, int record_length) {
+  return std::to_string(bytes / static_cast<std::uint64_t>(record_length));
+}
+
+// Whether the work files hold every record of the live files, so that
+// renaming the remaining ones over the live files drops no record that the
+// history does not hold: each live file as long as its history and
+// remaining work files together, and each remaining index one entry for
+// each remaining record. Nothing is changed.
+Status split_whole(const Directory& data) {
+  const std::vector<HistoryFile> files = history_files();
+  for (size_t k = 0; k < files.size(); k += 2) {
+    const HistoryFile& f = files[k];
+    const HistoryFile& index = files[k + 1];
+    const std::string live_name(f.live->data_name);
+    const std::uint64_t in = data.length(live_name);
+    const std::uint64_t moved = data.length(f.history_work);
+    const std::uint64_t remaining = data.length(f.remaining_work);
+    const std::uint64_t remaining_entries = data.length(index.remaining_work);
+    for (const std::string* work : {&f.remaining_work, &index.remaining_work}) {
+      if (!data.exists(*work)) return Status::corruption(*work + " IS MISSING - NOT RESET");
+    }
+    if (in != moved + remaining) {
+      return Status::corruption(live_name + ": " + records_text(in, f.record_length) +
+                                " RECORDS, " + records_text(moved, f.record_length) +
+                                " TO HISTORY, " + records_text(remaining, f.record_length) +
+                                " REMAINING - NOT RESET");
+    }
+    if (remaining_entries / static_cast<std::uint64_t>(index.record_length) !=
+            remaining / static_cast<std::uint64_t>(f.record_length) ||
+        remaining_entries % static_cast<std::uint64_t>(index.record_length) != 0) {
+      return Status::corruption(index.remaining_work + " DOES NOT MATCH " + f.remaining_work +
+                                " - NOT RESET");
+    }
+  }
+  return Status::ok();
+}
+
 }  // namespace
 
 Status live_files_whole(const Directory& data) {
   for (const FileDef* live : {&kAttendanceFile, &kResponseFile, &kEmsPatientFile}) {
     const std::string data_name(live->data_name);
     const IndexDef& index = live->primary();
-    const auto length = static_cast<std::uint64_t>(live->record_length);
-    const auto entry_length = static_cast<std::uint64_t>(index.entry_length);
-    const std::uint64_t bytes = data.length(data_name);
-    if (bytes % length != 0) {
+    std::string records;
+    if (data.exists(data_name)) {
+      if (Status s = data.read_whole(data_name, records); !s.is_ok()) return s;
+    }
+    if (records.size() % static_cast<size_t>(live->record_length) != 0) {
       return Status::corruption(data_name + " ENDS IN PART OF A RECORD - RUN firelog check");
     }
-    const Status mismatch = Status::corruption(std::string(index.name) + " DOES NOT MATCH " +
-                                               data_name + " - RUN firelog check --repair");
-    const std::uint64_t records = bytes / length;
     std::string entries;
     if (data.exists(index.name)) {
       if (Status s = data.read_whole(index.name, entries); !s.is_ok()) return s;
-    } else if (records > 0) {
+    } else if (!records.empty()) {
       return Status::corruption(std::string(index.name) +
                                 " IS MISSING - RUN firelog check --repair");
     }
-    if (entries.size() != records * entry_length) return mismatch;
-    std::vector<bool> named(records + 1, false);
-    for (std::uint64_t at = 0; at < entries.size(); at += entry_length) {
-      const std::int64_t r = index_entry_number(std::string_view(entries).substr(at, entry_length),
-                                                index.entry_length);
-      if (r < 1 || static_cast<std::uint64_t>(r) > records || named[r]) return mismatch;
-      named[r] = true;
+    if (!compare_index(index, live->record_length, records, entries).agrees()) {
+      return Status::corruption(std::string(index.name) + " DOES NOT MATCH " + data_name +
+                                " - RUN firelog check --repair");
     }
   }
   return Status::ok();
@@ -164,6 +197,7 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
 }
 
 Status reset_live_files(const Directory& data) {
+  if (Status s = split_whole(data); !s.is_ok()) return s;
   RecordFile control;
   if (Status s = data.open(kActivityControlFile, kControlRecordLength, control); !s.is_ok()) {
     return s;

@@ -21,11 +21,12 @@ struct SplitCounts {
 };
 
 // Whether the live attendance, response and EMS files can be split without
-// losing a record: each data file holds whole records and its index one
-// entry for each of them. A walk of an index that names a record twice, or
-// misses one, would leave that record out of both sides, and the reset
-// would drop it from the live file. A Corruption says, in the words of the
-// message line, which file is wrong and that `firelog check` mends it.
+// losing a record: each data file holds whole records and its index agrees
+// with it as `firelog check` judges it (index_agreement.h). A walk of an
+// index that names a record twice, or misses one, would leave that record
+// out of both sides, and the reset would drop it from the live file. A
+// Corruption says, in the words of the message line, which file is wrong
+// and that `firelog check` mends it. Only reads.
 Status live_files_whole(const Directory& data);
 
 // Deletes the twelve work files, then splits the live files of `data` by
@@ -37,7 +38,11 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
                    SplitCounts* counts);
 
 // The reset: the remaining work files are renamed over the live files and
-// E(2), E(3), E(4) of record 1 of EOD25.DAT are set from record 3.
+// E(2), E(3), E(4) of record 1 of EOD25.DAT are set from record 3. Refused
+// with a Corruption, changing nothing, unless every record of each live
+// file is in its history or its remaining work file (the live file as long
+// as the two together) and each remaining index has one entry for each
+// remaining record.
 Status reset_live_files(const Directory& data);
 
 }  // namespace firelog::diskettes

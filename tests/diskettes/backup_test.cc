@@ -84,6 +84,18 @@ constexpr std::string_view kRestoreKeys =
     "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}"  // two ends of diskette, responses complete
     "{ENTER}{ENTER}{SNAP}{ENTER}";       // EMS, summaries, all restored
 
+// The responses of the back-up of kBackUpKeys: the header alone on volume
+// 1, five records on volume 2, the last two on volume 3.
+void expect_responses_split(const TempDir& data) {
+  EXPECT_EQ(data.read(on_volume(1, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart1, kContinues, 1145));
+  EXPECT_EQ(data.read(on_volume(2, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart2, kContinues, 1145) +
+                concat({kResponses.begin(), kResponses.begin() + 5}));
+  EXPECT_EQ(data.read(on_volume(3, "KZR25003.BUP")),
+            backup_header(kDec3185, kPart3, kLastPart, 1145) + kResponses[5] + kResponses[6]);
+}
+
 class BackupTest : public ::testing::Test {
  protected:
   void SetUp() override { write_data(data_); }
@@ -104,14 +116,8 @@ TEST_F(BackupTest, SplitsOverThreeVolumesWithPartsAndMarks) {
             backup_header(kDec3185, kPart1, kLastPart, 30) + concat(kMutualAid));
   EXPECT_EQ(data_.read(on_volume(1, "KZR25002.BUP")),
             backup_header(kDec3185, kPart1, kLastPart, 60) + concat(kAttendance));
-  EXPECT_EQ(data_.read(on_volume(1, "KZR25003.BUP")),
-            backup_header(kDec3185, kPart1, kContinues, 1145));
   // Volume 2: five responses; volume 3: the last two and the other files.
-  EXPECT_EQ(data_.read(on_volume(2, "KZR25003.BUP")),
-            backup_header(kDec3185, kPart2, kContinues, 1145) +
-                concat({kResponses.begin(), kResponses.begin() + 5}));
-  EXPECT_EQ(data_.read(on_volume(3, "KZR25003.BUP")),
-            backup_header(kDec3185, kPart3, kLastPart, 1145) + kResponses[5] + kResponses[6]);
+  expect_responses_split(data_);
   EXPECT_EQ(data_.read(on_volume(3, "KZR25004.BUP")),
             backup_header(kDec3185, kPart1, kLastPart, 120) + concat(kEms));
   // A data file that is not there: a header alone.
@@ -136,6 +142,24 @@ TEST_F(BackupTest, SplitsOverThreeVolumesWithPartsAndMarks) {
   EXPECT_EQ(snap_row(r.snaps[5], 14), screen_row({{31, " 0 "}}));
   EXPECT_EQ(snap_row(r.snaps[6], 12),
             screen_row({{18, "ALL FILES SUCCESSFULLY BACKED UP.  THANK YOU."}}));
+}
+
+// The diskette before put in again at "DISKETTE FULL" holds an earlier
+// part of the file: it is kept and another diskette is asked for, so the
+// set still restores.
+TEST_F(BackupTest, AnEarlierPartIsNeverWrittenOver) {
+  RunResult r = run_keys(data_, "KZA27003",
+                         "1A8{ENTER}{ENTER}123185Y{ENTER}{ENTER*3}"
+                         "{PGUP}{ENTER}{SNAP}"  // volume 1 again at the first full diskette
+                         "{PGDN}{ENTER}{ENTER}{ENTER*4}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 12),
+            screen_row({{9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 14),
+            screen_row({{9, "THIS DISKETTE HOLDS PART 1 OF KZR25003.BUP - IT IS KEPT"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+  expect_responses_split(data_);
+  EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
 }
 
 // The files come back byte for byte, each index afresh from its file and

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "diskettes/diskette_fixture.h"
+#include "diskettes/history_split.h"
+#include "shared/records/control_record.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -18,6 +21,7 @@ using testing::backup_header;
 using testing::concat;
 using testing::control_record;
 using testing::ems_record;
+using testing::files_in;
 using testing::index_entries;
 using testing::kFeb2885;
 using testing::kFeb2984;
@@ -225,6 +229,9 @@ TEST_F(HistoryTest, FilesThatWouldLoseARecordAreRefused) {
       {"an entry beyond the file", "KZR25004.IDX",
        index_entries({{"2     00001", 2}, {"3     00001", 3}}),
        "KZR25004.IDX DOES NOT MATCH KZR25004.DAT - RUN firelog check --repair"},
+      {"an entry under another key", "KZR25004.IDX",
+       index_entries({{"2     00001", 2}, {"3     00002", 1}}),
+       "KZR25004.IDX DOES NOT MATCH KZR25004.DAT - RUN firelog check --repair"},
       {"an index missing", "KZR25004.IDX", "",
        "KZR25004.IDX IS MISSING - RUN firelog check --repair"},
       {"part of a record", "KZR25003.DAT", concat({kR1, kR2, kR3, kR4, kR5}) + "1     00",
@@ -239,7 +246,14 @@ TEST_F(HistoryTest, FilesThatWouldLoseARecordAreRefused) {
     } else {
       data.write(c.file, c.bytes);
     }
+    // The utilities menu, to which the run returns, opens its masters.
+    for (const char* master :
+         {"KZR25001.DAT", "KZR25001.IDX", "KZR25028.DAT", "KZR25028.IDX", "KZR28001.ADX"}) {
+      data.write(master, "");
+    }
+    const std::map<std::string, std::string> before = files_in(data);
     RunResult r = run_keys(data, "KZA27005", "{SNAP}" + history_keys("021085", "Y"));
+    EXPECT_EQ(files_in(data), before);
     ASSERT_GE(r.snaps.size(), 1u);
     EXPECT_EQ(snap_row(r.snaps[0], 1).substr(0, 8), "KZS27000");
     EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, c.notice}}));
@@ -248,6 +262,47 @@ TEST_F(HistoryTest, FilesThatWouldLoseARecordAreRefused) {
     EXPECT_EQ(data.read("EOD25.DAT"), counters(4, 5, 2));
     EXPECT_FALSE(data.exists("KZR25403.DAT"));
     EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
+  }
+}
+
+// The reset renames the remaining work files over the live files only when
+// every live record is in the history or the remaining files: work files
+// short of a record, a remaining index out of step with its file, or one
+// missing refuse the reset, and nothing on disk changes.
+TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::optional<std::string> bytes;  // nullopt: the file removed
+    const char* message;
+  } cases[] = {
+      {"a remaining record lost", "KZR25504.DAT", "",
+       "KZR25004.DAT: 2 RECORDS, 1 TO HISTORY, 0 REMAINING - NOT RESET"},
+      {"a history record lost", "KZR25403.DAT", concat({kR1, kR2, kR4}),
+       "KZR25003.DAT: 5 RECORDS, 3 TO HISTORY, 1 REMAINING - NOT RESET"},
+      {"a remaining index short", "KZR25502.IDX", index_entries({{"3     0000042", 1}}),
+       "KZR25502.IDX DOES NOT MATCH KZR25502.DAT - NOT RESET"},
+      {"a remaining index missing", "KZR25503.IDX", std::nullopt,
+       "KZR25503.IDX IS MISSING - NOT RESET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    write_live_files(data);
+    ControlRecord counters;
+    ASSERT_TRUE(load_control_record(data.dir(), "EOD25.DAT", counters).is_ok());
+    diskettes::SplitCounts counts;
+    ASSERT_TRUE(diskettes::split_month(data.dir(), 850228, counters, &counts).is_ok());
+    if (c.bytes) {
+      data.write(c.file, *c.bytes);
+    } else {
+      std::filesystem::remove(data / c.file);
+    }
+    const std::map<std::string, std::string> before = files_in(data);
+    const Status reset = diskettes::reset_live_files(data.dir());
+    EXPECT_FALSE(reset.is_ok());
+    EXPECT_EQ(reset.message(), c.message);
+    EXPECT_EQ(files_in(data), before);
   }
 }
 

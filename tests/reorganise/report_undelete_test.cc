@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/tools/check.h"
 #include "app/tools/tool_run.h"
 #include "entry/entry_fixture.h"
+#include "platform/mem_file_system.h"
 #include "shared/records/undelete.h"
+#include "support/crash.h"
 
 namespace firelog::testing {
 namespace {
@@ -33,12 +36,12 @@ std::vector<std::string> report_records(const std::string& bytes, const FileDef&
 }
 
 // The entries of an index, sorted, and whether each names its own record.
-void expect_index_matches(const TempDir& dir, const FileDef& kind) {
-  const std::string data = dir.read(kind.data_name);
+void expect_index_matches(const Directory& dir, const FileDef& kind) {
+  const std::string data = dir.read_all(kind.data_name).value_or("");
   for (const IndexDef& index : kind.indexes) {
     SCOPED_TRACE(index.name);
     if (!dir.exists(index.name)) continue;  // the fixture has none before a purge
-    const std::string entries = dir.read(index.name);
+    const std::string entries = dir.read_all(index.name).value_or("");
     const auto e = static_cast<size_t>(index.entry_length);
     ASSERT_EQ(entries.size() / e, data.size() / static_cast<size_t>(kind.record_length));
     std::string previous;
@@ -88,7 +91,7 @@ class ReportUndelete : public EntryTest {
       const std::string now = dir_.read(kind.data_name);
       EXPECT_EQ(report_records(now, kind, kReportA), report_records(before_[k], kind, kReportA));
       EXPECT_FALSE(report_records(now, kind, kReportA).empty());
-      expect_index_matches(dir_, kind);
+      expect_index_matches(dir_.dir(), kind);
     }
     // Check finds nothing the fixture did not have (it has no indexes of
     // the incident module files before their first purge).
@@ -155,7 +158,7 @@ TEST_F(ReportUndelete, BeforeThePurgeTheMarksAreClearedAndTheCountersRaised) {
   expect_report_back();
   // The records marked by the deletion are as the fixture wrote them, in
   // their places; those it had marked before come back too.
-  EXPECT_EQ(dir_.read("KZR25003.DAT"), before_[0]);
+  EXPECT_EQ(dir_.read("KZR25003.DAT"), before_.back());
   EXPECT_FALSE(dir_.exists("purged/KZR25003.DAT"));
   // The counters count the records live again.
   EXPECT_EQ(dir_.read("EOD25.DAT").substr(8, 4), counters25.substr(8, 4));
@@ -189,6 +192,43 @@ TEST_F(ReportUndelete, WhatCannotBeBroughtBackIsRefusedWithItsReason) {
     EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
     EXPECT_EQ(dir_.read("KZR25003.DAT"), responses);
   }
+}
+
+// Stopped after any write of an undelete from the archive, the undelete run
+// again brings the report back whole: each of its records once, every index
+// in order.
+TEST_F(ReportUndelete, AnUndeleteStoppedAnywhereIsFinishedByTheNextOne) {
+  RunResult r = run(select_keys("12", "3") + "4" + "{F1}" + "{F1}");
+  ASSERT_EQ(r.status, 0) << r.error;
+  std::map<std::string, std::string> purged;
+  for (const std::string folder : {"", "purged/"}) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(Directory(dir_.path() / folder).list(names).is_ok());
+    for (const std::string& name : names) purged[folder + name] = dir_.read(folder + name);
+  }
+  const std::uint64_t stops = for_each_stop(
+      [&](const Directory& dir) {
+        ASSERT_TRUE(dir.files().create_directories(dir.path("purged")).is_ok());
+        for (const auto& [name, bytes] : purged) ASSERT_TRUE(dir.write_all(name, bytes).is_ok());
+      },
+      [&](const Directory& dir) {
+        Undeleted done;
+        (void)undelete_report(dir, kReportA, done);
+      },
+      [&](const Directory& dir) {
+        Undeleted done;
+        Status again = undelete_report(dir, kReportA, done);
+        EXPECT_TRUE(again.is_ok() || again.message().find("is on file") != std::string::npos)
+            << again.message();
+        for (size_t k = 0; k < kReportFiles.size(); ++k) {
+          const FileDef& kind = *kReportFiles[k];
+          SCOPED_TRACE(kind.data_name);
+          EXPECT_EQ(report_records(dir.read_all(kind.data_name).value_or(""), kind, kReportA),
+                    report_records(before_[k], kind, kReportA));
+          expect_index_matches(dir, kind);
+        }
+      });
+  EXPECT_GE(stops, 14u);
 }
 
 }  // namespace

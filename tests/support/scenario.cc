@@ -184,6 +184,16 @@ void expect_no_work_files(const TempDir& dir) {
   }
 }
 
+std::map<std::string, std::string> files_in(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::filesystem::path name = entry.path().lexically_relative(dir.path());
+    files[name.string()] = TempDir::read_file(entry.path()).value_or("");
+  }
+  return files;
+}
+
 std::vector<ScriptStep> key_steps(std::string_view keys) {
   KeyScriptResult parsed = parse_key_script(keys);
   if (!parsed.error.empty()) ADD_FAILURE() << "bad key script [" << keys << "]: " << parsed.error;

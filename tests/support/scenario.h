@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +125,10 @@ void expect_please_wait_screen(const VirtualConsole& screen);
 // After a run has ended: no rebuild work file and no sort request is left
 // in `dir`.
 void expect_no_work_files(const TempDir& dir);
+
+// Every file under `dir`, its folders' files included, by its name relative
+// to `dir`, with its bytes: what a test compares to show nothing changed.
+std::map<std::string, std::string> files_in(const TempDir& dir);
 
 // The steps of `keys` in key script notation; a script that does not parse
 // fails the test.

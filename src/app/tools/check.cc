@@ -9,6 +9,7 @@
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/control_record.h"
+#include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/journal.h"
 #include "shared/records/purge.h"
@@ -131,8 +132,8 @@ void DataCheck::check_journal(std::vector<Finding>& findings) const {
     return;
   }
   findings.push_back({std::string(kJournalFile),
-                      "an import was cut off before all its changes were made; the next start "
-                      "of the suite or --repair makes them",
+                      "an import or undelete was cut off before all its changes were made; the "
+                      "next start of the suite or --repair makes them",
                       Mend::kFinishJournal});
 }
 
@@ -392,83 +393,50 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
     return;
   }
   const std::string& bytes = *read;
-  const auto entries = static_cast<std::int64_t>(bytes.size() / length);
+  const IndexAgreement a =
+      compare_index(index, kind.record_length, std::string_view(state.data), bytes);
   std::vector<std::string> mismatches;
-  if (bytes.size() % length != 0) {
-    mismatches.push_back("ends in " +
-                         plural(static_cast<std::int64_t>(bytes.size() % length), "byte", "bytes") +
+  if (a.partial_bytes != 0) {
+    mismatches.push_back("ends in " + plural(a.partial_bytes, "byte", "bytes") +
                          " that are no whole entry");
   }
-  if (entries != state.records) {
-    mismatches.push_back("has " + plural(entries, "entry", "entries") + " for the " +
+  if (a.entries != state.records) {
+    mismatches.push_back("has " + plural(a.entries, "entry", "entries") + " for the " +
                          plural(state.records, "record", "records") + " of " + state.data_name);
   }
-
   // Entries naming no record of the data file, naming a record another entry
   // names too, or holding a key other than their record's: each counted, the
   // first of each shown.
-  struct Tally {
-    std::int64_t count = 0;
-    std::string first;
-  };
-  Tally beyond, twice, wrong_key;
-  std::vector<std::int64_t> named_by(static_cast<size_t>(state.records) + 1, 0);
-  std::string_view previous;
-  std::int64_t out_of_order = 0;
-  const size_t compared = length - 2;
-  std::string key;
-  for (std::int64_t k = 1; k <= entries; ++k) {
-    std::string_view entry =
-        std::string_view(bytes).substr(static_cast<size_t>(k - 1) * length, length);
-    if (k > 1 && out_of_order == 0 && previous.substr(0, compared) > entry.substr(0, compared)) {
-      out_of_order = k;
-    }
-    previous = entry;
-    const std::int64_t r = index_entry_number(entry, index.entry_length);
-    if (r < 1 || r > state.records) {
-      if (beyond.count++ == 0) {
-        beyond.first = "entry " + std::to_string(k) +
-                       (r < 1 ? " names no record" : ", record " + std::to_string(r));
-      }
-      continue;
-    }
-    if (named_by[static_cast<size_t>(r)] != 0) {
-      if (twice.count++ == 0) {
-        twice.first = "record " + std::to_string(r) + ", entries " +
-                      std::to_string(named_by[static_cast<size_t>(r)]) + " and " +
-                      std::to_string(k);
-      }
-      continue;
-    }
-    named_by[static_cast<size_t>(r)] = k;
-    key.clear();
-    append_key(index, state.record(r), key);
-    if (entry.substr(0, key.size()) != key) {
-      if (wrong_key.count++ == 0) {
-        wrong_key.first = "entry " + std::to_string(k) + " has " +
-                          in_quotes(decode_index_entry(entry, index.entry_length).key) +
-                          ", record " + std::to_string(r) + " " + in_quotes(key);
-      }
-    }
-  }
-  if (beyond.count > 0) {
-    mismatches.push_back(plural(beyond.count, "entry points", "entries point") + " beyond the " +
+  if (a.beyond.count > 0) {
+    const std::string first =
+        "entry " + std::to_string(a.beyond.entry) +
+        (a.beyond.record < 1 ? " names no record" : ", record " + std::to_string(a.beyond.record));
+    mismatches.push_back(plural(a.beyond.count, "entry points", "entries point") + " beyond the " +
                          plural(state.records, "record", "records") + " of " + state.data_name +
-                         " (the first: " + beyond.first + ")");
+                         " (the first: " + first + ")");
   }
-  if (twice.count > 0) {
-    mismatches.push_back(plural(twice.count, "entry names", "entries name") +
-                         " a record that another entry names too (the first: " + twice.first + ")");
+  if (a.twice.count > 0) {
+    const std::string first = "record " + std::to_string(a.twice.record) + ", entries " +
+                              std::to_string(a.twice.earlier_entry) + " and " +
+                              std::to_string(a.twice.entry);
+    mismatches.push_back(plural(a.twice.count, "entry names", "entries name") +
+                         " a record that another entry names too (the first: " + first + ")");
   }
-  if (wrong_key.count > 0) {
-    mismatches.push_back(
-        plural(wrong_key.count, "entry has", "entries have") +
-        " a key that does not match the record it points to (the first: " + wrong_key.first + ")");
+  if (a.wrong_key.count > 0) {
+    const std::string_view entry =
+        std::string_view(bytes).substr(static_cast<size_t>(a.wrong_key.entry - 1) * length, length);
+    const std::string first = "entry " + std::to_string(a.wrong_key.entry) + " has " +
+                              in_quotes(decode_index_entry(entry, index.entry_length).key) +
+                              ", record " + std::to_string(a.wrong_key.record) + " " +
+                              in_quotes(build_key(index, state.record(a.wrong_key.record)));
+    mismatches.push_back(plural(a.wrong_key.count, "entry has", "entries have") +
+                         " a key that does not match the record it points to (the first: " + first +
+                         ")");
   }
   for (std::string& m : mismatches) found(std::move(m), Mend::kRebuildIndexes);
-  if (out_of_order > 0) {
-    found("is out of order from entry " + std::to_string(out_of_order) + " of " +
-              std::to_string(entries),
+  if (a.out_of_order > 0) {
+    found("is out of order from entry " + std::to_string(a.out_of_order) + " of " +
+              std::to_string(a.entries),
           mismatches.empty() ? Mend::kSortIndex : Mend::kRebuildIndexes);
   }
 }

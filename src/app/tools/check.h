@@ -11,7 +11,7 @@
 // records; records marked deleted while no purge is pending for their
 // file. And a pending purge list DELREC.DAT (one that does not hold ten
 // numbers is the purge of every file, as the suite reads it), and the
-// journal FIRELOG.JNL of an import that was cut off.
+// journal FIRELOG.JNL of an import or undelete that was cut off.
 //
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:
@@ -61,7 +61,7 @@ enum class Mend {
   kPurgeMasters,     // the master file rebuilt without its marked masters
   kRemovePurgeList,  // a DELREC.DAT that asks for nothing removed
   kFinishPurge,      // a purge cut off done again: the file rebuilt, its archive settled
-  kFinishJournal,    // the changes of an import that was cut off made
+  kFinishJournal,    // the changes of an import or undelete that was cut off made
 };
 
 struct Finding {

@@ -13,7 +13,6 @@
 #include "shared/records/master_records.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
-#include "shared/records/sort.h"
 
 namespace firelog {
 namespace {
@@ -161,8 +160,7 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
     const std::int64_t records = static_cast<std::int64_t>(f.bytes.size()) / f.kind->record_length;
     status = dir.write_all(f.kind->data_name, f.bytes);
     std::int64_t indexed = 0;
-    if (status.is_ok()) status = build_indexes(dir, *f.kind, &indexed);
-    if (status.is_ok()) status = sort_indexes(dir, *f.kind);
+    if (status.is_ok()) status = write_indexes(dir, *f.kind, f.bytes, true, &indexed);
     ControlRecord& counters =
         f.kind->control_name == kIncidentControlFile ? incident_counters : activity_counters;
     counters.e(f.kind->counter) = static_cast<double>(records);

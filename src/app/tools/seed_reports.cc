@@ -491,6 +491,12 @@ class Maker {
 }  // namespace
 
 void ReportMaker::make(std::int64_t reports, ReportFiles& files) {
+  // Room for every report's incident and response record, and for the
+  // attendance lines of a busy call, taken once.
+  const auto count = static_cast<size_t>(std::max<std::int64_t>(reports, 0));
+  files.incidents.reserve(files.incidents.size() + count * kIncidentRecordLength);
+  files.responses.reserve(files.responses.size() + count * ResponseRecord::kLength);
+  files.attendance.reserve(files.attendance.size() + count * 6 * AttendanceRecord::kLength);
   Maker maker(random_, files);
   const int first_day = days_from_civil(kFirstYear, kFirstMonth, kFirstDay);
   const int days = days_from_civil(kLastYear, kLastMonth, kLastDay) - first_day + 1;

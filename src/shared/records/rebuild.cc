@@ -202,6 +202,11 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
   std::string data;
   if (Status s = read_data_file(dir, kind, data); !s.is_ok()) return s;
+  return write_indexes(dir, kind, data, false, records);
+}
+
+Status write_indexes(const Directory& dir, const FileDef& kind, std::string_view data,
+                     bool in_order, std::int64_t* records) {
   const size_t length = static_cast<size_t>(kind.record_length);
   const std::int64_t count = static_cast<std::int64_t>(data.size() / length);
   if (count > kRecordNumberLimit) return too_many_records(kind, count);
@@ -210,13 +215,16 @@ Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* re
     contents[k].reserve(static_cast<size_t>(count * kind.indexes[k].entry_length));
   }
   for (std::int64_t r = 1; r <= count; ++r) {
-    const std::string_view record =
-        std::string_view(data).substr(static_cast<size_t>(r - 1) * length, length);
+    const std::string_view record = data.substr(static_cast<size_t>(r - 1) * length, length);
     for (size_t k = 0; k < kind.indexes.size(); ++k) {
       append_entry(kind.indexes[k], record, r, contents[k]);
     }
   }
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    const int entry_length = kind.indexes[k].entry_length;
+    if (in_order && !records_in_order(contents[k], entry_length)) {
+      sort_records(contents[k], entry_length);
+    }
     if (Status s = dir.write_all(kind.indexes[k].name, contents[k]); !s.is_ok()) return s;
   }
   *records = count;

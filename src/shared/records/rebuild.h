@@ -24,6 +24,10 @@ using RecordNormaliser = std::function<std::string(std::string_view record)>;
 // new one. The entries are in record order; the caller has KZSORT sort the
 // primary index. The number of records indexed goes to `records`.
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records);
+// The same from `data`, the bytes of the data file as it stands; with
+// `in_order` each index is written already sorted, as KZSORT would leave it.
+Status write_indexes(const Directory& dir, const FileDef& kind, std::string_view data,
+                     bool in_order, std::int64_t* records);
 
 // Drops the marked records of the data file of `kind` and writes its indexes
 // afresh. The dropped records are appended whole to the purge archive

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/large_buffer.h"
+
 namespace firelog {
 namespace {
 
@@ -208,12 +210,14 @@ void sort_into(const Records& records, std::size_t count, std::size_t length, un
                unsigned char* out) {
   using Entry = typename Records::Entry;
   // Left unset, so that each thread brings in the pages it fills first.
-  std::unique_ptr<Entry[]> entries(new Entry[count]);
-  std::unique_ptr<Entry[]> scratch(new Entry[count]);
+  const LargeBuffer entry_memory(count * sizeof(Entry));
+  const LargeBuffer scratch_memory(count * sizeof(Entry));
+  Entry* const entries = entry_memory.as<Entry>();
+  Entry* const scratch = scratch_memory.as<Entry>();
 
   if (threads == 1) {
     for (std::size_t r = 0; r < count; ++r) entries[r] = records.make(r);
-    radix_sort(records, entries.get(), scratch.get(), count, 0);
+    radix_sort(records, entries, scratch, count, 0);
     for (std::size_t r = 0; r < count; ++r) records.put(entries[r], out + r * length);
     return;
   }
@@ -239,7 +243,8 @@ void sort_into(const Records& records, std::size_t count, std::size_t length, un
         std::upper_bound(bounds.begin(), bounds.end(), e, Records::key_less) - bounds.begin());
   };
 
-  std::unique_ptr<std::uint16_t[]> group(new std::uint16_t[count]);
+  const LargeBuffer group_memory(count * sizeof(std::uint16_t));
+  std::uint16_t* const group = group_memory.as<std::uint16_t>();
   std::vector<std::size_t> counts(static_cast<std::size_t>(threads) * groups, 0);
   on_threads(threads, [&](unsigned t) {
     std::size_t* mine = &counts[t * groups];
@@ -284,7 +289,7 @@ void sort_into(const Records& records, std::size_t count, std::size_t length, un
       const std::size_t g = order[k];
       const std::size_t first = group_start[g];
       const std::size_t n = group_start[g + 1] - first;
-      radix_sort(records, scratch.get() + first, entries.get() + first, n, 0);
+      radix_sort(records, scratch + first, entries + first, n, 0);
       for (std::size_t r = first; r < first + n; ++r) records.put(scratch[r], out + r * length);
     }
   });

@@ -1,11 +1,13 @@
 #include "shared/records/undelete.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/journal.h"
 #include "shared/records/purge_archive.h"
 #include "shared/records/sort.h"
 
@@ -58,56 +60,78 @@ Status find_in_archive(const Directory& data, const FileDef& kind,
   return Status::ok();
 }
 
-Status raise_counter(const Directory& data, const FileDef& kind, std::int64_t by) {
-  if (kind.counter < 1 || by == 0) return Status::ok();
-  RecordFile control;
-  Status status = data.open(kind.control_name, kControlRecordLength, control);
-  if (!status.is_ok()) return status;
-  ControlRecord counters;
-  read_control_record(control, 1, counters);
-  counters.e(kind.counter) += static_cast<double>(by);
-  status = write_control_record(control, 1, counters);
-  if (status.is_ok()) status = control.sync();
-  return status;
-}
-
-Status clear_marks(const Directory& data, const FileDef& kind,
-                   const std::vector<std::int64_t>& rs) {
-  RecordFile file;
-  if (Status s = open_data_file(data, kind, file); !s.is_ok()) return s;
-  std::string record;
-  for (std::int64_t r : rs) {
-    if (read_record(file, r, record) != 0) continue;
-    record[static_cast<size_t>(kind.mark_position - 1)] = ' ';
-    if (Status s = write_record(file, r, record); !s.is_ok()) return s;
+// The changes that bring back the records `found` of one file, and the
+// counter of its control file raised in `counters`; the records as they
+// will stand, with their numbers, go to `written`.
+Status plan_file(const Directory& data, const FileDef& kind, const Found& found,
+                 std::map<std::string, ControlRecord>& counters, Journal& journal,
+                 std::vector<std::pair<std::int64_t, std::string>>& written) {
+  const auto length = static_cast<std::uint64_t>(kind.record_length);
+  const auto mark = static_cast<size_t>(kind.mark_position - 1);
+  std::string bytes;
+  if (Status s = data.read_whole(kind.data_name, bytes); !s.is_ok() && !s.is_not_found()) return s;
+  std::int64_t brought = 0;
+  if (!found.marked.empty()) {
+    for (std::int64_t r : found.marked) {
+      const std::uint64_t at = static_cast<std::uint64_t>(r - 1) * length;
+      journal.write_at(kind.data_name, at + mark, " ");
+      std::string record = bytes.substr(at, length);
+      record[mark] = ' ';
+      written.emplace_back(r, std::move(record));
+    }
+    brought = static_cast<std::int64_t>(found.marked.size());
+  } else if (!found.archived.empty()) {
+    if (bytes.size() % length != 0) {
+      return Status::corruption(std::string(kind.data_name) +
+                                " ends in part of a record; run firelog check first");
+    }
+    const auto first = static_cast<std::int64_t>(bytes.size() / length) + 1;
+    std::string added;
+    for (const std::string& archived : found.archived) {
+      std::string record = archived;
+      record[mark] = ' ';
+      added += record;
+      written.emplace_back(first + static_cast<std::int64_t>(written.size()), std::move(record));
+    }
+    journal.append(kind.data_name, bytes.size(), added);
+    for (const IndexDef& index : kind.indexes) {
+      std::string entries;
+      Status read = data.read_whole(index.name, entries);
+      if (!read.is_ok() && !read.is_not_found()) return read;
+      if (entries.size() != bytes.size() / length * static_cast<size_t>(index.entry_length)) {
+        return Status::corruption(std::string(index.name) + " does not hold one entry for each" +
+                                  " record of " + std::string(kind.data_name) +
+                                  "; run firelog check --repair first");
+      }
+      for (const auto& [r, record] : written) {
+        entries += encode_index_entry(build_key(index, record), r, index.entry_length);
+        entries.append(kUnwrittenEntryBytes, ' ');
+      }
+      sort_records(entries, index.entry_length);
+      journal.replace(index.name, std::move(entries));
+    }
+    brought = static_cast<std::int64_t>(found.archived.size());
   }
-  if (Status s = file.sync(); !s.is_ok()) return s;
-  return raise_counter(data, kind, static_cast<std::int64_t>(rs.size()));
-}
-
-Status append_archived(const Directory& data, const FileDef& kind,
-                       const std::vector<std::string>& records) {
-  IndexedFile file;
-  if (Status s = file.open(data, kind, 0); !s.is_ok()) return s;
-  if (std::string damaged = file.part_record_file(); !damaged.empty()) {
-    return Status::corruption(damaged + " ends in part of a record; run firelog check first");
+  if (kind.counter > 0 && brought > 0) {
+    auto [at, fresh] = counters.try_emplace(std::string(kind.control_name));
+    if (fresh) {
+      std::string control;
+      Status read = data.read_whole(kind.control_name, control);
+      if (!read.is_ok() && !read.is_not_found()) return read;
+      control.resize(kControlRecordLength, ' ');
+      at->second = decode_control_record(control.substr(0, kControlRecordLength));
+    }
+    at->second.e(kind.counter) += static_cast<double>(brought);
   }
-  ControlRecord added;
-  for (const std::string& record : records) {
-    std::int64_t r = 0;
-    if (Status s = file.add_whole(record, added, &r, AuditKind::kUndelete); !s.is_ok()) return s;
-  }
-  Status status = file.data().sync();
-  file.close();
-  if (status.is_ok()) status = sort_indexes(data, kind);
-  if (status.is_ok()) status = raise_counter(data, kind, static_cast<std::int64_t>(records.size()));
-  return status;
+  return Status::ok();
 }
 
 }  // namespace
 
 Status undelete_report(const Directory& data, std::string_view report_number, Undeleted& done) {
   const std::string shown = compact_report_number(report_number);
+  bool finished = false;
+  if (Status s = finish_journal(data, &finished); !s.is_ok()) return s;
   std::vector<JournalLine> journal;
   if (Status s = read_journal(data, journal); !s.is_ok()) return s;
   if (std::vector<JournalLine> cut = cut_off_purges(journal); !cut.empty()) {
@@ -123,44 +147,63 @@ Status undelete_report(const Directory& data, std::string_view report_number, Un
     }
     any_marked = any_marked || !found[k].marked.empty();
   }
-  for (const FileDef* kind : {&kResponseFile, &kIncidentFile}) {
-    const size_t k = static_cast<size_t>(std::find(kReportFiles.begin(), kReportFiles.end(), kind) -
-                                         kReportFiles.begin());
-    if (found[k].live) {
-      return Status::invalid("report " + shown + " is on file in " + std::string(kind->data_name) +
-                             "; only a deleted report comes back");
-    }
+  constexpr size_t kResponse = kReportFiles.size() - 1;
+  static_assert(kReportFiles[kResponse] == &kResponseFile);
+  if (found[kResponse].live) {
+    return Status::invalid("report " + shown + " is on file in " +
+                           std::string(kResponseFile.data_name) +
+                           "; only a deleted report comes back");
   }
   // A file whose records of the report are still marked gives them back
-  // from there; any other gives back those of its last purge.
+  // from there; one that holds none gives back those of its last purge.
   for (size_t k = 0; k < kReportFiles.size(); ++k) {
-    if (!found[k].marked.empty()) continue;
+    if (!found[k].marked.empty() || found[k].live) continue;
     if (Status s = find_in_archive(data, *kReportFiles[k], journal, report_number, found[k]);
         !s.is_ok()) {
       return s;
     }
   }
-  const bool response_back = !found[0].marked.empty() || !found[0].archived.empty();
-  if (!response_back) {
+  if (found[kResponse].marked.empty() && found[kResponse].archived.empty()) {
     return Status::not_found("report " + shown +
                              " is neither deleted nor in the purge archive; nothing to bring back");
   }
 
+  // Every change of every file goes through one journal: the report comes
+  // back whole or not at all, and a run cut off is finished by the next
+  // start of the suite, check --repair or the next undelete.
   done = Undeleted();
   done.from_archive = !any_marked;
+  Journal changes;
+  std::map<std::string, ControlRecord> counters;
+  std::array<std::vector<std::pair<std::int64_t, std::string>>, kReportFiles.size()> written;
   for (size_t k = 0; k < kReportFiles.size(); ++k) {
-    const FileDef& kind = *kReportFiles[k];
-    Status s = Status::ok();
-    if (!found[k].marked.empty()) {
-      s = clear_marks(data, kind, found[k].marked);
-      done.records[k] = static_cast<std::int64_t>(found[k].marked.size());
-    } else if (!found[k].archived.empty()) {
-      s = append_archived(data, kind, found[k].archived);
-      done.records[k] = static_cast<std::int64_t>(found[k].archived.size());
+    if (Status s = plan_file(data, *kReportFiles[k], found[k], counters, changes, written[k]);
+        !s.is_ok()) {
+      return s;
     }
-    if (!s.is_ok()) return s;
+    done.records[k] = static_cast<std::int64_t>(written[k].size());
   }
-  if (!found[0].archived.empty()) {
+  for (const auto& [name, control] : counters) {
+    changes.write_at(name, 0, encode_control_record(control));
+  }
+  if (Status s = commit_journal(data, changes); !s.is_ok()) return s;
+  if (AuditLog* log = audit_log_of(data)) {
+    log->hold();
+    for (size_t k = 0; k < kReportFiles.size(); ++k) {
+      const bool archived = !found[k].archived.empty();
+      for (const auto& [r, record] : written[k]) {
+        std::string before;
+        if (!archived) {
+          before = record;
+          before[static_cast<size_t>(kReportFiles[k]->mark_position - 1)] =
+              kReportFiles[k]->mark_value;
+        }
+        log->record_written(*kReportFiles[k], AuditKind::kUndelete, r, before, record);
+      }
+    }
+    log->release();
+  }
+  if (!found[kResponse].archived.empty()) {
     JournalLine line;
     line.kind = JournalLine::Kind::kUndelete;
     line.when = journal_time(data.account() ? data.account()->now() : system_clock().now());

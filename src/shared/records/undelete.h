@@ -8,6 +8,12 @@
 // report's records of the last purge that archived any: appended whole to
 // the data file with the mark cleared, with their entries in every index,
 // the indexes sorted and the counters raised.
+//
+// Every change goes through the journal FIRELOG.JNL (journal.h), so the
+// report comes back whole or not at all; an undelete cut off is finished by
+// the next start of the suite, check --repair or the next undelete. A file
+// that holds live records of the report already is left as it is (the
+// department's incident reporting may have made the incident record again).
 #pragma once
 
 #include <array>
@@ -22,10 +28,10 @@
 namespace firelog {
 
 // The files holding the records of a report, in the order they are brought
-// back.
+// back: the response record, which makes the report live, last.
 inline constexpr std::array<const FileDef*, 7> kReportFiles = {
-    &kResponseFile,  &kAttendanceFile,        &kEmsPatientFile, &kIncidentFile,
-    &kIncident2File, &kIncidentNarrativeFile, &kIncident4File,
+    &kAttendanceFile, &kEmsPatientFile, &kIncident2File, &kIncidentNarrativeFile,
+    &kIncident4File,  &kIncidentFile,   &kResponseFile,
 };
 
 struct Undeleted {
@@ -34,9 +40,9 @@ struct Undeleted {
 };
 
 // Brings back report `report_number` (the stored form, "123   00"). Refused
-// (Invalid) while its response record or incident record is live, and while
-// a purge is cut off (the journal says which); NotFound when the report is
-// neither marked nor in the archive.
+// (Invalid) while its response record is live, and while a purge is cut off
+// (the journal says which); NotFound when the report is neither marked nor
+// in the archive.
 Status undelete_report(const Directory& data, std::string_view report_number, Undeleted& done);
 
 }  // namespace firelog
