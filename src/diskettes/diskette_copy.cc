@@ -1,5 +1,6 @@
 #include "diskettes/diskette_copy.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -42,6 +43,12 @@ bool DisketteWriter::diskette_full(const CopiedFile* file, int part) {
 
 int DisketteWriter::earlier_part_on_diskette(const CopiedFile& file, int part) {
   Drive& drive = session_.drive();
+  // A numbered volume is known by its number; a removable one by the
+  // header of the file on it.
+  if (drive.volume() >= 1) {
+    const auto at = std::find(part_volumes_.begin(), part_volumes_.end(), drive.volume());
+    return at == part_volumes_.end() ? 0 : static_cast<int>(at - part_volumes_.begin()) + 1;
+  }
   if (!drive.exists(file.diskette_name) ||
       drive.length(file.diskette_name) < static_cast<std::uint64_t>(file.record_length)) {
     return 0;
@@ -64,6 +71,8 @@ Status DisketteWriter::start_part(const CopiedFile& file, int part,
     if (Status s = drive.remove(file.diskette_name); !s.is_ok()) return s;
     if (Status s = drive.open(file.diskette_name, file.record_length, out); !s.is_ok()) return s;
     Status s = (*out)->write(1, encode_backup_header({date_number_, part, false}));
+    if (s.is_ok()) part_volumes_.resize(static_cast<size_t>(part - 1), 0);
+    if (s.is_ok()) part_volumes_.push_back(drive.volume());
     if (!s.is_volume_full()) return s;
     // Not even the header found room: the part starts on the next diskette.
     out->reset();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diskettes/diskette_session.h"
 #include "platform/files.h"
@@ -67,8 +68,9 @@ class DisketteWriter {
   // false when F1 gives the copy up instead. With `file`, a diskette that
   // holds an earlier part of it from this back-up than `part` is refused.
   bool diskette_full(const CopiedFile* file = nullptr, int part = 0);
-  // The part number of `file` on the diskette in the drive when it is an
-  // earlier part of this back-up (same date, a lower part); else 0.
+  // The part of `file` that the diskette in the drive took in this run,
+  // when it took one before `part`: a numbered volume by its number, a
+  // removable one by its file of the same date and a lower part; else 0.
   int earlier_part_on_diskette(const CopiedFile& file, int part);
   Status start_part(const CopiedFile& file, int part, std::unique_ptr<DriveFile>* out);
 
@@ -78,6 +80,8 @@ class DisketteWriter {
   double left_;
   long count_ = 0;
   bool given_up_ = false;
+  // The volumes the parts of the file being written went to, part 1 first.
+  std::vector<int> part_volumes_;
 };
 
 // How a file read back from the diskettes ended.
