@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diskettes/diskette_fixture.h"
 #include "diskettes/history_split.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "support/scenario.h"
 
@@ -196,6 +198,28 @@ TEST_F(HistoryTest, TheResetLeavesTheRemainingRecordsAndTheirCounts) {
   }
   // The history work files stay for the next run's diskettes-needed count.
   EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
+}
+
+// The reset is in the audit log: one history line for each live file, with
+// the records it keeps.
+TEST_F(HistoryTest, TheResetIsLoggedFileByFile) {
+  FixedClock clock({2026, 12, 24, 17, 0, 0});
+  AuditLog audit(data_.dir(), clock, "clerk");
+  RunResult r = run_keys(data_.dir().accounted_by(&audit), "KZA27005", history_keys("021085", "Y"),
+                         clock, nullptr);
+  std::vector<std::string> logged;
+  std::istringstream lines(data_.read("AUDIT.LOG"));
+  for (std::string line; std::getline(lines, line);) {
+    AuditEntry entry;
+    ASSERT_TRUE(parse_audit_line(line, entry)) << line;
+    EXPECT_EQ(entry.kind, "history");
+    EXPECT_EQ(entry.program, "KZA27005");
+    logged.push_back(entry.file + " " + line.substr(line.find("\"records\":")));
+  }
+  EXPECT_EQ(logged, (std::vector<std::string>{"KZR25002.DAT \"records\":2,\"fields\":{}}",
+                                              "KZR25003.DAT \"records\":1,\"fields\":{}}",
+                                              "KZR25004.DAT \"records\":1,\"fields\":{}}"}));
+  (void)r;
 }
 
 // The reports moved are not bounded by the response count of the control

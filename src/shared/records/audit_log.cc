@@ -9,7 +9,7 @@ namespace firelog {
 namespace {
 
 constexpr std::string_view kKindNames[] = {"add",   "change",  "delete", "undelete",
-                                           "purge", "restore", "import"};
+                                           "purge", "restore", "import", "history"};
 
 std::string json_string(std::string_view text) {
   std::string out = "\"";
