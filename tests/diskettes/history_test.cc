@@ -149,8 +149,11 @@ TEST_F(HistoryTest, TheLastDayOfTheMonthIsTheComparisonDate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entered);
-    RunResult r = run_keys(data_, "KZA27005", history_keys(c.entered, "N"));
-    EXPECT_EQ(data_.read(on_volume(1, "HST25003.DAT")),
+    // Each on diskettes of its own: a history set of another month is kept.
+    TempDir data;
+    write_live_files(data);
+    RunResult r = run_keys(data, "KZA27005", history_keys(c.entered, "N"));
+    EXPECT_EQ(data.read(on_volume(1, "HST25003.DAT")),
               backup_header(c.header_date, kPart1, kLastPart, 1145) + c.moved);
   }
 }
@@ -327,6 +330,44 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
     EXPECT_FALSE(reset.is_ok());
     EXPECT_EQ(reset.message(), c.message);
     EXPECT_EQ(files_in(data), before);
+  }
+}
+
+// A diskette that holds the history of another month is the only copy of
+// its reports once the live files were reset: it is kept and another asked
+// for. One of the same month (the move made again) is written over.
+TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
+  const struct {
+    const char* name;
+    std::string date;  // of the set on volume 1
+    bool kept;
+  } cases[] = {
+      {"another month", testing::kJan1586, true},
+      {"the same month", kFeb2885, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    write_live_files(data);
+    std::filesystem::create_directories(data / "diskettes/A/1");
+    const std::string earlier = backup_header(c.date, kPart1, kLastPart, 60) + kA4;
+    data.write(on_volume(1, "HST25002.DAT"), earlier);
+    RunResult r =
+        run_keys(data, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{PGDN}{ENTER}{ENTER}N");
+    ASSERT_GE(r.snaps.size(), 1u);
+    const int written = c.kept ? 2 : 1;
+    EXPECT_EQ(data.read(on_volume(written, "HST25002.DAT")),
+              backup_header(kFeb2885, kPart1, kLastPart, 60) + kA1 + kA3);
+    EXPECT_TRUE(data.exists(on_volume(written, "HST25000.DAT")));
+    if (c.kept) {
+      EXPECT_EQ(snap_row(r.snaps[0], 12),
+                screen_row({{9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 14),
+                screen_row({{9, "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+      EXPECT_EQ(data.read(on_volume(1, "HST25002.DAT")), earlier);
+      EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
+    }
   }
 }
 
