@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diskettes/history_files.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/response_record.h"
@@ -212,6 +213,11 @@ Status reset_live_files(const Directory& data) {
     const std::string live_name =
         f.index ? std::string(f.live->primary().name) : std::string(f.live->data_name);
     if (Status s = data.rename(f.remaining_work, live_name); !s.is_ok()) return s;
+    if (AuditLog* log = audit_log_of(data); log && !f.index) {
+      log->file_written(f.live->data_name, AuditKind::kHistory,
+                        static_cast<std::int64_t>(data.length(live_name) /
+                                                  static_cast<std::uint64_t>(f.record_length)));
+    }
   }
   for (int n = 2; n <= 4; ++n) live.e(n) = static_cast<double>(counter_count(remaining.e(n)));
   if (Status s = write_control_record(control, 1, live); !s.is_ok()) return s;
