@@ -132,8 +132,8 @@ void DataCheck::check_journal(std::vector<Finding>& findings) const {
     return;
   }
   findings.push_back({std::string(kJournalFile),
-                      "an import or undelete was cut off before all its changes were made; the "
-                      "next start of the suite or --repair makes them",
+                      "an import, undelete or history reset was cut off before all its changes "
+                      "were made; the next start of the suite or --repair makes them",
                       Mend::kFinishJournal});
 }
 
@@ -491,7 +491,7 @@ Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out
   if (!with_mend(findings, Mend::kFinishJournal).empty()) {
     bool finished = false;
     if (Status s = finish_journal(dir_, &finished); !s.is_ok()) return s;
-    out << kJournalFile << ": the changes of the cut-off import are made\n";
+    out << kJournalFile << ": the changes of the run that was cut off are made\n";
     return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);
