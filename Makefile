@@ -46,7 +46,7 @@ fuzz: sanitize-build
 	scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
 crash: build
-	FIRELOG_CRASH=all $(BUILD)/firelog_tests --gtest_filter='Paths/*:*Stopped*:PlantedFault.*'
+	FIRELOG_CRASH=all $(BUILD)/firelog_tests --gtest_filter='Paths/*:*Stopped*:PlantedFault.*:EveryProgram/*'
 
 
 # The benchmarks run on a Release build of their own.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diskettes/diskette_session.h"
 #include "platform/files.h"
@@ -56,6 +57,15 @@ class DisketteWriter {
   // then ended with status ok and the diskettes hold an unfinished set.
   bool given_up() const { return given_up_; }
 
+  // Keeps the diskettes of other sets of `files`: a diskette put in that
+  // holds one of them with a header of another date is refused, and
+  // another asked for. A history set is kept so; a back-up is written over,
+  // as a diskette box is reused.
+  void keep_other_dates(std::vector<CopiedFile> files) {
+    kept_ = std::move(files);
+    check_first_ = true;
+  }
+
   // Writes `record` as the one record of `diskette_name`, on the next
   // diskette when the capacity left has no room for it (no header is
   // written there; the capacity left becomes the usable capacity less
@@ -67,9 +77,17 @@ class DisketteWriter {
   // false when F1 gives the copy up instead. With `file`, a diskette that
   // holds an earlier part of it from this back-up than `part` is refused.
   bool diskette_full(const CopiedFile* file = nullptr, int part = 0);
-  // The part number of `file` on the diskette in the drive when it is an
-  // earlier part of this back-up (same date, a lower part); else 0.
+  // The part of `file` that the diskette in the drive took in this run,
+  // when it took one before `part`: a numbered volume by its number, a
+  // removable one by its file of the same date and a lower part; else 0.
   int earlier_part_on_diskette(const CopiedFile& file, int part);
+  // Why the diskette in the drive is not written on: it holds an earlier
+  // part of `file` (with `file`), or a file of `kept_` of another date.
+  // Empty when it may be.
+  std::string refusal(const CopiedFile* file, int part);
+  // The first diskette of the run, refused as long as refusal() says so;
+  // false when F1 gives the copy up.
+  bool first_diskette_taken(const CopiedFile& file);
   Status start_part(const CopiedFile& file, int part, std::unique_ptr<DriveFile>* out);
 
   DisketteSession& session_;
@@ -78,6 +96,10 @@ class DisketteWriter {
   double left_;
   long count_ = 0;
   bool given_up_ = false;
+  // The volumes the parts of the file being written went to, part 1 first.
+  std::vector<int> part_volumes_;
+  std::vector<CopiedFile> kept_;
+  bool check_first_ = false;  // the first diskette is still to be looked at
 };
 
 // How a file read back from the diskettes ended.

@@ -99,8 +99,16 @@ class VolumeKeys : public Console {
 
  private:
   void show_drive() {
+    // A directory too long for the row keeps its end, which tells one
+    // directory from another: "DRIVE A: ..." and the last names.
+    std::string text = drive_.describe();
+    constexpr size_t kRow = kScreenColumns - 1;
+    if (text.size() > kRow) {
+      const size_t head = std::string_view(text).find(": ") + 2;
+      text = text.substr(0, head) + "..." + text.substr(text.size() - (kRow - head - 3));
+    }
     inner_.move(kDiskRow, 1);
-    inner_.write(blank_fill(drive_.describe(), kScreenColumns - 1));
+    inner_.write(blank_fill(text, kRow));
   }
 
   Console& inner_;

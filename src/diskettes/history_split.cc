@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diskettes/history_files.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/journal.h"
@@ -252,7 +253,16 @@ Status reset_live_files(const Directory& data) {
   Journal reset;
   for (const HistoryFile& f : history_files()) reset.rename(f.remaining_work, live_file_name(f));
   reset.write_at(kActivityControlFile, counters_offset(), std::move(counters));
-  return commit_journal(data, reset);
+  if (Status s = commit_journal(data, reset); !s.is_ok()) return s;
+  if (AuditLog* log = audit_log_of(data)) {
+    for (const HistoryFile& f : history_files()) {
+      if (f.index) continue;
+      log->file_written(f.live->data_name, AuditKind::kHistory,
+                        static_cast<std::int64_t>(data.length(f.live->data_name) /
+                                                  static_cast<std::uint64_t>(f.record_length)));
+    }
+  }
+  return Status::ok();
 }
 
 }  // namespace firelog::diskettes

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_buffer.h"
 #include "platform/status.h"
 
 namespace firelog {
@@ -35,6 +36,28 @@ class OpenFile {
   virtual Status append(std::string_view bytes) = 0;
   // Makes what was written durable.
   virtual Status sync() = 0;
+};
+
+// The bytes of a whole file in memory of their own, taken in one piece
+// (large_buffer.h) and not set before the file's bytes are read into it.
+class WholeFile {
+ public:
+  WholeFile() = default;
+  // Room for `size` bytes, all of which the caller fills.
+  explicit WholeFile(std::size_t size) : buffer_(size), size_(size) {}
+
+  char* data() { return buffer_.as<char>(); }
+  const char* data() const { return buffer_.as<char>(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view view() const { return {data(), size_}; }
+  operator std::string_view() const { return view(); }
+  // Keeps the first `size` bytes (no more than there are).
+  void shrink_to(std::size_t size) { size_ = size < size_ ? size : size_; }
+
+ private:
+  LargeBuffer buffer_;
+  std::size_t size_ = 0;
 };
 
 // An advisory lock on a directory, held until the object goes.
@@ -65,6 +88,9 @@ class FileSystem {
   // be read whole (`out` is then empty, never part of the file taken for
   // all of it).
   virtual Status read_whole(const std::filesystem::path& path, std::string& out) const = 0;
+  // The same into bytes of their own, for files too large to copy about:
+  // by default read_whole into a text and copied.
+  virtual Status read_whole(const std::filesystem::path& path, WholeFile& out) const;
   // Writes `bytes` as the whole file in one step: the old content stays
   // until the new one is complete and durable.
   virtual Status write_whole(const std::filesystem::path& path, std::string_view bytes) = 0;

@@ -1,6 +1,16 @@
 #include "platform/files.h"
 
+#include <cstring>
+
 namespace firelog {
+
+Status FileSystem::read_whole(const std::filesystem::path& path, WholeFile& out) const {
+  std::string text;
+  Status status = read_whole(path, text);
+  out = WholeFile(status.is_ok() ? text.size() : 0);
+  if (!text.empty()) std::memcpy(out.data(), text.data(), text.size());
+  return status;
+}
 
 Status RecordFile::open(FileSystem& files, const std::filesystem::path& path, int record_length) {
   close();
@@ -80,6 +90,10 @@ std::optional<std::string> Directory::read_all(std::string_view name) const {
 }
 
 Status Directory::read_whole(std::string_view name, std::string& out) const {
+  return files_->read_whole(path(name), out);
+}
+
+Status Directory::read_whole(std::string_view name, WholeFile& out) const {
   return files_->read_whole(path(name), out);
 }
 

@@ -116,6 +116,8 @@ class Directory {
   // when it cannot be opened or a read fails part way (`out` is then empty,
   // never a part of the file taken for the whole).
   Status read_whole(std::string_view name, std::string& out) const;
+  // The same into bytes of their own (WholeFile), for large files.
+  Status read_whole(std::string_view name, WholeFile& out) const;
   // Writes `bytes` as the whole file: written beside it, made durable and
   // renamed over it, so the old content stays until the new one is complete.
   Status write_all(std::string_view name, std::string_view bytes) const;

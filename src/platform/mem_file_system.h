@@ -65,6 +65,7 @@ class MemFileSystem : public FileSystem {
   Status remove(const std::filesystem::path& path) override;
   Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   Status read_whole(const std::filesystem::path& path, std::string& out) const override;
+  using FileSystem::read_whole;
   Status write_whole(const std::filesystem::path& path, std::string_view bytes) override;
   Status append(const std::filesystem::path& path, std::string_view bytes) override;
   Status list(const std::filesystem::path& dir, std::vector<std::string>& names) const override;

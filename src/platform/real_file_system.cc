@@ -188,6 +188,36 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  Status read_whole(const Path& path, WholeFile& out) const override {
+    out = WholeFile();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return Status::not_found("no file " + path.string());
+      return failure(path, "cannot open");
+    }
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // One byte more than the file holds tells a file that grew meanwhile.
+    WholeFile bytes(regular ? static_cast<size_t>(st.st_size) + 1 : 0);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Status failed = failure(path, "cannot read");
+        ::close(fd);
+        return failed;
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!regular || done == bytes.size()) return FileSystem::read_whole(path, out);
+    bytes.shrink_to(done);
+    out = std::move(bytes);
+    return Status::ok();
+  }
+
   Status write_whole(const Path& path, std::string_view bytes) override {
     Path temp = path;
     temp += ".new";

@@ -4,6 +4,7 @@
 #include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "shared/records/master_info.h"
+#include "shared/records/sort.h"
 #include "utilities/logtools_screens.h"
 #include "utilities/master_info_screens.h"
 #include "utilities/masters.h"
@@ -30,12 +31,26 @@ const MenuDefinition kMenu{logtools_screens(), 23, 29, kChoices, kHomeMenuProgra
 constexpr int kNameIndexNext = 1;
 constexpr int kNameIndexSorted = 2;
 
+// A run cut off in the master maintenance after an addition (the terminal
+// closed, the machine stopped) leaves the new master's index entries after
+// the sorted ones, out of order, while the counter, written with each
+// transaction, already counts it: the binary search over them would then
+// miss masters that are on file. The indexes are put in order before the
+// masters are opened, as leaving the function would have had them sorted.
+// An index that cannot be sorted is left to the opening, which names it.
+void sort_cut_off_additions(const Directory& data) {
+  for (const FileDef* kind : {&kMutualAidFile, &kPersonnelFile}) {
+    (void)sort_indexes(data, *kind);
+  }
+}
+
 }  // namespace
 
 LogTools::LogTools(Machine& machine) : MenuProgram(machine, kMenu), writer_(machine.printer()) {}
 
 Status LogTools::open_files() {
   const Directory& data = machine().data();
+  sort_cut_off_additions(data);
   Status status = data.open(kMasterInfoFile, kMasterInfoLength, master_info_);
   ControlRecord counters;
   if (status.is_ok()) status = load_control_record(data, kActivityControlFile, counters);

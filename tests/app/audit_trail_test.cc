@@ -7,11 +7,24 @@
 
 #include "entry/entry_fixture.h"
 #include "shared/records/audit_log.h"
+#include "utilities/logtools_fixture.h"
 
 namespace firelog::testing {
 namespace {
 
 const std::string kSave = "{F2}Y";
+
+// The lines of AUDIT.LOG in `dir`, read back.
+std::vector<AuditEntry> logged_entries(const TempDir& dir) {
+  std::vector<AuditEntry> out;
+  std::istringstream lines(dir.read("AUDIT.LOG"));
+  for (std::string line; std::getline(lines, line);) {
+    AuditEntry entry;
+    EXPECT_TRUE(parse_audit_line(line, entry)) << line;
+    out.push_back(entry);
+  }
+  return out;
+}
 
 class AuditTrail : public EntryTest {
  protected:
@@ -19,16 +32,7 @@ class AuditTrail : public EntryTest {
   RunResult run_logged(std::string_view keys) {
     return run_keys(dir_.dir().accounted_by(&audit_), "LOGPOST", keys, clock_, nullptr);
   }
-  std::vector<AuditEntry> entries() const {
-    std::vector<AuditEntry> out;
-    std::istringstream lines(dir_.read("AUDIT.LOG"));
-    for (std::string line; std::getline(lines, line);) {
-      AuditEntry entry;
-      EXPECT_TRUE(parse_audit_line(line, entry)) << line;
-      out.push_back(entry);
-    }
-    return out;
-  }
+  std::vector<AuditEntry> entries() const { return logged_entries(dir_); }
   // The one change of `field` in `entry`, as "old -> new"; "(none)" when
   // the entry does not name the field.
   static std::string change_of(const AuditEntry& entry, std::string_view field) {
@@ -67,6 +71,10 @@ TEST_F(AuditTrail, ACorrectionOnEachEditingScreenIsLoggedWithItsOldAndNewValues)
       // a time, status CB (it was OD), unit E1, T/D 08:30 and position F/F.
       {"attendance detail", "2C12{ENTER}3{ENTER}101{ENTER}0412881715CBE1{ENTER}0830F/FY{F1}",
        "KZA25002", "KZR25002.DAT", "12-03", "status", "OD -> CB"},
+      // KZA25003, the EMS patient detail: patient 1 of 12-03 is given an age,
+      // no refusal, transported to hospital 1, in condition 2.
+      {"EMS patient detail", "3C12{ENTER}3{ENTER}1{ENTER}{ENTER*6}46NN12Y{F1}", "KZA25003",
+       "KZR25004.DAT", "12-03", "age", " -> 46"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -86,6 +94,51 @@ TEST_F(AuditTrail, ACorrectionOnEachEditingScreenIsLoggedWithItsOldAndNewValues)
     EXPECT_EQ(change_of(e, c.field), c.change);
     // Only fields that changed are named.
     EXPECT_EQ(change_of(e, "report_number"), "(none)");
+  }
+}
+
+// LOGTOOLS keeps the masters and the master information; its corrections
+// are logged alike.
+class AuditTrailOfTools : public LogToolsTest {
+ protected:
+  RunResult run_logged(std::string_view keys) {
+    return run_keys(dir_.dir().accounted_by(&audit_), "LOGHOME", "3" + std::string(keys), clock_,
+                    nullptr);
+  }
+
+  FixedClock clock_{{2026, 12, 24, 9, 15, 0}};
+  AuditLog audit_{dir_.dir(), clock_, "clerk"};
+};
+
+TEST_F(AuditTrailOfTools, ACorrectionOfAMasterAndOfTheMasterInformationIsLogged) {
+  struct Case {
+    const char* screen;
+    std::string keys;
+    std::string_view file;
+    std::string_view field;
+    std::string change;
+  };
+  const Case cases[] = {
+      {"mutual aid master", "2CA1{ENTER}NORTH RIVER FPD{ENTER}Y{F1}{F1}{F1}", "KZR25001.DAT",
+       "name", "NORTH RIVER FD -> NORTH RIVER FPD"},
+      {"master information", "1{ENTER}ENGINE{ENTER}{F1}{F1}{F1}", "KZR25000.DAT", "call_titles[2]",
+       "RESCUE -> ENGINE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    SetUp();
+    dir_.write("AUDIT.LOG", "");
+    RunResult r = run_logged(c.keys);
+    std::vector<AuditEntry> logged = logged_entries(dir_);
+    ASSERT_EQ(logged.size(), 1u) << dir_.read("AUDIT.LOG") << r.snaps.back();
+    EXPECT_EQ(logged[0].program, "LOGTOOLS");
+    EXPECT_EQ(logged[0].kind, "change");
+    EXPECT_EQ(logged[0].file, c.file);
+    EXPECT_EQ(logged[0].record, 1);
+    EXPECT_EQ(logged[0].report, "");
+    ASSERT_EQ(logged[0].fields.size(), 1u);
+    EXPECT_EQ(logged[0].fields[0].field, c.field);
+    EXPECT_EQ(logged[0].fields[0].old_value + " -> " + logged[0].fields[0].new_value, c.change);
   }
 }
 

@@ -160,6 +160,16 @@ TEST_F(BackupTest, AnEarlierPartIsNeverWrittenOver) {
   EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
   expect_responses_split(data_);
   EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
+
+  // A removable drive whose diskette was not changed: its file tells.
+  TempDir stick;
+  RunResult same =
+      run_keys(data_, "KZA27003", "1A8{ENTER}{ENTER}123185Y{ENTER}{ENTER*3}{ENTER}{SNAP}",
+               [&stick](Machine& machine) { machine.map_drive('A', stick.path(), true); });
+  ASSERT_GE(same.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(same.snaps[0], 14),
+            screen_row({{9, "THIS DISKETTE HOLDS PART 1 OF KZR25003.BUP - IT IS KEPT"}}));
+  EXPECT_EQ(stick.read("KZR25003.BUP"), backup_header(kDec3185, kPart1, kContinues, 1145));
 }
 
 // The files come back byte for byte, each index afresh from its file and

@@ -150,6 +150,16 @@ TEST(RemovableDrive, RowTwentyFiveNamesTheDirectory) {
   EXPECT_TRUE(stick.exists("KZR25000.BUP"));
   EXPECT_TRUE(stick.exists("KZR25001.BUP"));
   EXPECT_FALSE(stick.exists(".in-drive"));
+
+  // A directory too long for the row keeps its end.
+  const std::filesystem::path deep = stick.path() / std::string(60, 'd') / "BACKUPS";
+  std::filesystem::create_directories(deep);
+  RunResult far = run_keys(data, "KZA27003", "1A100{ENTER}{ENTER}123185Y{SNAP}",
+                           [&deep](Machine& machine) { machine.map_drive('A', deep, true); });
+  ASSERT_GE(far.snaps.size(), 1u);
+  const std::string row = snap_row(far.snaps[0], 25);
+  EXPECT_TRUE(row.starts_with("DRIVE A: ...")) << row;
+  EXPECT_EQ(row.substr(row.size() - 9), "/BACKUPS ") << row;
 }
 
 }  // namespace

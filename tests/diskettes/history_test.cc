@@ -13,6 +13,7 @@
 #include "diskettes/diskette_fixture.h"
 #include "diskettes/history_split.h"
 #include "platform/mem_file_system.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "support/crash.h"
 #include "support/scenario.h"
@@ -151,8 +152,11 @@ TEST_F(HistoryTest, TheLastDayOfTheMonthIsTheComparisonDate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entered);
-    RunResult r = run_keys(data_, "KZA27005", history_keys(c.entered, "N"));
-    EXPECT_EQ(data_.read(on_volume(1, "HST25003.DAT")),
+    // Each on diskettes of its own: a history set of another month is kept.
+    TempDir data;
+    write_live_files(data);
+    RunResult r = run_keys(data, "KZA27005", history_keys(c.entered, "N"));
+    EXPECT_EQ(data.read(on_volume(1, "HST25003.DAT")),
               backup_header(c.header_date, kPart1, kLastPart, 1145) + c.moved);
   }
 }
@@ -197,6 +201,28 @@ TEST_F(HistoryTest, TheResetLeavesTheRemainingRecordsAndTheirCounts) {
   }
   // The history work files stay for the next run's diskettes-needed count.
   EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
+}
+
+// The reset is in the audit log: one history line for each live file, with
+// the records it keeps.
+TEST_F(HistoryTest, TheResetIsLoggedFileByFile) {
+  FixedClock clock({2026, 12, 24, 17, 0, 0});
+  AuditLog audit(data_.dir(), clock, "clerk");
+  RunResult r = run_keys(data_.dir().accounted_by(&audit), "KZA27005", history_keys("021085", "Y"),
+                         clock, nullptr);
+  std::vector<std::string> logged;
+  std::istringstream lines(data_.read("AUDIT.LOG"));
+  for (std::string line; std::getline(lines, line);) {
+    AuditEntry entry;
+    ASSERT_TRUE(parse_audit_line(line, entry)) << line;
+    EXPECT_EQ(entry.kind, "history");
+    EXPECT_EQ(entry.program, "KZA27005");
+    logged.push_back(entry.file + " " + line.substr(line.find("\"records\":")));
+  }
+  EXPECT_EQ(logged, (std::vector<std::string>{"KZR25002.DAT \"records\":2,\"fields\":{}}",
+                                              "KZR25003.DAT \"records\":1,\"fields\":{}}",
+                                              "KZR25004.DAT \"records\":1,\"fields\":{}}"}));
+  (void)r;
 }
 
 // The reports moved are not bounded by the response count of the control
@@ -427,6 +453,44 @@ TEST(HistoryReset, AFailedWriteLeavesAllOldOrAllRemaining) {
     EXPECT_FALSE(diskettes::reset_live_files(dir).is_ok());
     files.restart();
     expect_all_old_or_all_remaining(dir);
+  }
+}
+
+// A diskette that holds the history of another month is the only copy of
+// its reports once the live files were reset: it is kept and another asked
+// for. One of the same month (the move made again) is written over.
+TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
+  const struct {
+    const char* name;
+    std::string date;  // of the set on volume 1
+    bool kept;
+  } cases[] = {
+      {"another month", testing::kJan1586, true},
+      {"the same month", kFeb2885, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    write_live_files(data);
+    std::filesystem::create_directories(data / "diskettes/A/1");
+    const std::string earlier = backup_header(c.date, kPart1, kLastPart, 60) + kA4;
+    data.write(on_volume(1, "HST25002.DAT"), earlier);
+    RunResult r =
+        run_keys(data, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{PGDN}{ENTER}{ENTER}N");
+    ASSERT_GE(r.snaps.size(), 1u);
+    const int written = c.kept ? 2 : 1;
+    EXPECT_EQ(data.read(on_volume(written, "HST25002.DAT")),
+              backup_header(kFeb2885, kPart1, kLastPart, 60) + kA1 + kA3);
+    EXPECT_TRUE(data.exists(on_volume(written, "HST25000.DAT")));
+    if (c.kept) {
+      EXPECT_EQ(snap_row(r.snaps[0], 12),
+                screen_row({{9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 14),
+                screen_row({{9, "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+      EXPECT_EQ(data.read(on_volume(1, "HST25002.DAT")), earlier);
+      EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
+    }
   }
 }
 

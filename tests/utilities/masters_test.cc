@@ -125,6 +125,22 @@ TEST_F(MastersTest, DeletingTwiceLowersTheCounterOnce) {
 // A visit that ended without leaving the function (the machine stopped)
 // leaves its master marked; deleting it again in a later visit is not
 // counted again, but the purge on leaving removes it.
+// A run cut off after an addition, before the sort of leaving the
+// function, leaves the new entry after the sorted ones while the counter
+// already counts it; the next run still finds every master on file.
+TEST_F(MastersTest, AnAdditionCutOffBeforeItsSortLosesNoMasterToTheSearch) {
+  testing::RunResult r = run("2A0A{ENTER}CEDAR FD{ENTER}Y");
+  EXPECT_EQ(r.status, 3);
+  // "0A" sorts before "A1" and "B2": after them it would hide "B2" from the
+  // binary search, whose last entry is then smaller than the key.
+  for (const char* id : {"B2", "A1", "0A"}) {
+    SCOPED_TRACE(id);
+    r = run("2C" + std::string(id) + "{ENTER}{SNAP}{F1}{F1}" + std::string(kSignOff));
+    ASSERT_FALSE(r.snaps.empty());
+    EXPECT_EQ(r.snaps[0].find("MASTER NOT ON FILE"), std::string::npos) << r.snaps[0];
+  }
+}
+
 TEST_F(MastersTest, AMasterLeftMarkedIsPurgedWhenDeletedAgain) {
   testing::RunResult r = run("8D12{ENTER}Y");
   EXPECT_EQ(r.status, 3);

@@ -97,14 +97,14 @@ struct DataCheck::FileState {
   const FileDef* kind = nullptr;
   std::optional<ControlRecord> control;  // record 1 of its control file, when there
   bool control_unreadable = false;       // the control file is there but cannot be read
-  std::string data;                      // the data file, or the work file that is to take its name
+  WholeFile data;                        // the data file, or the work file that is to take its name
   std::string data_name;
   std::int64_t records = 0;
   std::int64_t marked = 0;
 
   std::string_view record(std::int64_t r) const {
     const auto length = static_cast<size_t>(kind->record_length);
-    return std::string_view(data).substr(static_cast<size_t>(r - 1) * length, length);
+    return data.view().substr(static_cast<size_t>(r - 1) * length, length);
   }
 };
 
@@ -209,13 +209,11 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
   };
   // A file that is there but cannot be read stops the check of its family:
   // nothing could be said of it that would be true.
-  auto read = [&](const std::string& name, std::string& out) {
-    std::optional<std::string> bytes = dir_.read_all(name);
-    if (!bytes) {
+  auto read = [&](const std::string& name, WholeFile& out) {
+    if (!dir_.read_whole(name, out).is_ok()) {
       found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
       return false;
     }
-    out = std::move(*bytes);
     return true;
   };
 
@@ -225,7 +223,7 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
     if (!has_data) check_lost_data(state, findings);
     return has_data;
   }
-  std::string work;
+  WholeFile work;
   if (!read(work_name, work)) return false;
   const auto length = static_cast<size_t>(kind.record_length);
   if (!has_data || (state.data.size() < length && work.size() >= length)) {
@@ -240,10 +238,10 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
   // harmless when the data file holds every record of the work file.
   std::unordered_set<std::string> keys;
   for (size_t at = 0; at + length <= state.data.size(); at += length) {
-    keys.insert(build_key(kind.primary(), std::string_view(state.data).substr(at, length)));
+    keys.insert(build_key(kind.primary(), state.data.view().substr(at, length)));
   }
   for (size_t at = 0; at + length <= work.size(); at += length) {
-    std::string key = build_key(kind.primary(), std::string_view(work).substr(at, length));
+    std::string key = build_key(kind.primary(), work.view().substr(at, length));
     if (!keys.contains(key)) {
       found(work_name,
             "holds records that " + data_name + " does not (the first of key " + in_quotes(key) +
@@ -387,14 +385,13 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
     }
     return;
   }
-  const std::optional<std::string> read = dir_.read_all(name);
-  if (!read) {
+  WholeFile read;
+  if (!dir_.read_whole(name, read).is_ok()) {
     found("cannot be read; left as it is", Mend::kNone);
     return;
   }
-  const std::string& bytes = *read;
-  const IndexAgreement a =
-      compare_index(index, kind.record_length, std::string_view(state.data), bytes);
+  const std::string_view bytes = read.view();
+  const IndexAgreement a = compare_index(index, kind.record_length, state.data.view(), bytes);
   std::vector<std::string> mismatches;
   if (a.partial_bytes != 0) {
     mismatches.push_back("ends in " + plural(a.partial_bytes, "byte", "bytes") +

@@ -9,7 +9,7 @@ namespace firelog {
 namespace {
 
 constexpr std::string_view kKindNames[] = {"add",   "change",  "delete", "undelete",
-                                           "purge", "restore", "import"};
+                                           "purge", "restore", "import", "history"};
 
 std::string json_string(std::string_view text) {
   std::string out = "\"";
@@ -163,11 +163,14 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
 void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
                               std::string_view records) {
   const auto length = static_cast<size_t>(kind.record_length);
+  // One purge is one moment: every line has the same head.
+  const std::string line_head = head(AuditKind::kPurge, kind.data_name) + ",\"record\":";
   std::string lines;
   for (size_t k = 0; k < numbers.size(); ++k) {
     std::string_view record = records.substr(k * length, length);
-    lines += head(AuditKind::kPurge, kind.data_name) + ",\"record\":" + std::to_string(numbers[k]) +
-             ",\"report\":" + json_string(report_of(kind, record)) + ",\"fields\":{}}\n";
+    lines += line_head;
+    lines += std::to_string(numbers[k]);
+    lines += ",\"report\":" + json_string(report_of(kind, record)) + ",\"fields\":{}}\n";
   }
   append(std::move(lines));
 }

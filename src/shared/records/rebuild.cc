@@ -1,6 +1,7 @@
 #include "shared/records/rebuild.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "shared/records/audit_log.h"
@@ -59,17 +60,19 @@ class Rewrite {
     }
   }
 
-  // Appends the record as the rebuilt file holds it: its written positions
-  // (as the rewrite gives them), then blanks to `length`.
-  void append(std::string_view record, size_t length, std::string& out) const {
-    const size_t start = out.size();
+  // The record as the rebuilt file holds it, `length` bytes at `out`: its
+  // written positions (as the rewrite gives them), then blanks.
+  void put(std::string_view record, size_t length, char* out) const {
+    size_t n = 0;
     if (normalise_ && (always_ || !unchanged(record))) {
       const std::string again = normalise_(record);
-      out.append(again, 0, std::min(again.size(), written_));
+      n = std::min(again.size(), written_);
+      std::memcpy(out, again.data(), n);
     } else {
-      out.append(record.substr(0, std::min(record.size(), written_)));
+      n = std::min(record.size(), written_);
+      std::memcpy(out, record.data(), n);
     }
-    out.append(length - (out.size() - start), ' ');
+    std::memset(out + n, ' ', length - n);
   }
 
  private:
@@ -104,7 +107,7 @@ void append_entry(const IndexDef& index, std::string_view record, std::int64_t n
 // The whole data file of `kind`. Opening it first lets a work file that an
 // interrupted rebuild left in its place take the data file's name; it also
 // makes a missing data file an empty one.
-Status read_data_file(const Directory& dir, const FileDef& kind, std::string& bytes) {
+Status read_data_file(const Directory& dir, const FileDef& kind, WholeFile& bytes) {
   RecordFile data;
   Status status = open_data_file(dir, kind, data);
   if (!status.is_ok()) return status;
@@ -122,15 +125,15 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   const std::string work_name = kind.work_name();
   const size_t length = static_cast<size_t>(kind.record_length);
   // Read before the work file is emptied, which may have been the data.
-  std::string old_data;
+  WholeFile old_data;
   if (Status s = read_data_file(dir, kind, old_data); !s.is_ok()) return s;
 
   // The kept records in their old order, each index's entries for them, and
   // the bytes of an incomplete last record carried to the end.
   const Rewrite rewrite(kind, normalise, every_record);
   const size_t count = old_data.size() / length;
-  std::string work;
-  work.reserve(old_data.size());
+  WholeFile work(old_data.size());
+  size_t used = 0;
   std::vector<std::string> entries(kind.indexes.size());
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
     entries[k].reserve(count * static_cast<size_t>(kind.indexes[k].entry_length));
@@ -141,28 +144,30 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   std::vector<std::int64_t> dropped_numbers;
   std::int64_t kept = 0;
   for (size_t r = 0; r < count; ++r) {
-    const std::string_view record = std::string_view(old_data).substr(r * length, length);
+    const std::string_view record = old_data.view().substr(r * length, length);
     if (kind.is_marked(record)) {
       dropped.append(record);
       dropped_numbers.push_back(static_cast<std::int64_t>(r) + 1);
       continue;
     }
     if (++kept > kRecordNumberLimit) return too_many_records(kind, kept);
-    const size_t at = work.size();
-    rewrite.append(record, length, work);
-    const std::string_view rebuilt = std::string_view(work).substr(at, length);
+    rewrite.put(record, length, work.data() + used);
+    const std::string_view rebuilt = work.view().substr(used, length);
+    used += length;
     for (size_t k = 0; k < kind.indexes.size(); ++k) {
       append_entry(kind.indexes[k], rebuilt, kept, entries[k]);
     }
   }
-  work.append(old_data, count * length, std::string::npos);
-  old_data = std::string();
+  const std::string_view tail = old_data.view().substr(count * length);
+  std::memcpy(work.data() + used, tail.data(), tail.size());
+  work.shrink_to(used + tail.size());
+  old_data = WholeFile();
 
   {
     Status status = dir.remove(work_name);
     RecordFile file;
     if (status.is_ok()) status = dir.open(work_name, kind.record_length, file);
-    if (status.is_ok() && !work.empty()) status = file.write_run(1, work);
+    if (status.is_ok() && !work.empty()) status = file.write_run(1, work.view());
     if (status.is_ok()) status = file.sync();
     if (!status.is_ok()) return status;
   }
@@ -200,7 +205,7 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
 }  // namespace
 
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
-  std::string data;
+  WholeFile data;
   if (Status s = read_data_file(dir, kind, data); !s.is_ok()) return s;
   return write_indexes(dir, kind, data, false, records);
 }

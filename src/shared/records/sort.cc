@@ -316,33 +316,49 @@ void sort_records(std::string& bytes, int record_length) {
                threads_for(bytes.size() / static_cast<std::size_t>(record_length)));
 }
 
-void sort_records(std::string& bytes, int record_length, unsigned threads) {
-  if (record_length <= 0) return;
-  threads = std::max(threads, 1u);
-  const std::size_t length = static_cast<std::size_t>(record_length);
-  const std::size_t count = bytes.size() / length;
-  if (count < 2) return;
-  const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
+namespace {
+
+// The whole records of `bytes` (`size` bytes; the bytes after the last
+// whole record follow them unchanged) sorted into `out`, which is `bytes`
+// itself for records of up to 16 bytes and `size` bytes of its own for
+// longer ones.
+void sort_buffer(char* bytes, std::size_t size, std::size_t length, unsigned threads, char* out) {
+  const std::size_t count = size / length;
+  const std::size_t whole = count * length;
+  const auto* base = reinterpret_cast<const unsigned char*>(bytes);
+  auto* to = reinterpret_cast<unsigned char*>(out);
   if (length <= 16) {
-    // The entries carry the whole records, so they go back where they came
-    // from; the bytes after the last record stay where they are.
-    sort_into(ShortRecords(base, length), count, length, threads,
-              reinterpret_cast<unsigned char*>(bytes.data()));
+    sort_into(ShortRecords(base, length), count, length, threads, to);
     return;
   }
   if (count > kMostRecords) {
     // Never met: no file of the suite holds as many records as that.
     std::vector<std::string> records(count);
-    for (std::size_t r = 0; r < count; ++r) records[r] = bytes.substr(r * length, length);
+    for (std::size_t r = 0; r < count; ++r) records[r].assign(bytes + r * length, length);
     std::sort(records.begin(), records.end());
-    for (std::size_t r = 0; r < count; ++r) bytes.replace(r * length, length, records[r]);
+    for (std::size_t r = 0; r < count; ++r)
+      std::memcpy(out + r * length, records[r].data(), length);
+  } else {
+    sort_into(LongRecords(base, length), count, length, threads, to);
+  }
+  std::memcpy(out + whole, bytes + whole, size - whole);
+}
+
+}  // namespace
+
+void sort_records(std::string& bytes, int record_length, unsigned threads) {
+  if (record_length <= 0) return;
+  const std::size_t length = static_cast<std::size_t>(record_length);
+  if (bytes.size() / length < 2) return;
+  threads = std::max(threads, 1u);
+  if (length <= 16) {
+    // The entries carry the whole records, so they go back where they came
+    // from.
+    sort_buffer(bytes.data(), bytes.size(), length, threads, bytes.data());
     return;
   }
   std::string sorted(bytes.size(), '\0');
-  auto* out = reinterpret_cast<unsigned char*>(sorted.data());
-  sort_into(LongRecords(base, length), count, length, threads, out);
-  const std::size_t whole = count * length;
-  std::memcpy(out + whole, bytes.data() + whole, bytes.size() - whole);
+  sort_buffer(bytes.data(), bytes.size(), length, threads, sorted.data());
   bytes.swap(sorted);
 }
 
@@ -350,14 +366,21 @@ Status sort_file(const Directory& data, std::string_view name, int record_length
   if (record_length <= 0) return Status::ok();
   // read_whole never hands back part of a file, so what is sorted and written
   // back is the whole of it.
-  std::string bytes;
+  WholeFile bytes;
   if (Status read = data.read_whole(name, bytes); !read.is_ok()) {
     if (read.code() == Status::Code::kNotFound) return Status::ok();
     return Status::io_error("cannot read " + data.path(name).string() + ": " + reason_of(read));
   }
   if (records_in_order(bytes, record_length)) return Status::ok();
-  sort_records(bytes, record_length);
-  return data.write_all(name, bytes);
+  const std::size_t length = static_cast<std::size_t>(record_length);
+  const unsigned threads = threads_for(bytes.size() / length);
+  if (length <= 16) {
+    sort_buffer(bytes.data(), bytes.size(), length, threads, bytes.data());
+    return data.write_all(name, bytes);
+  }
+  WholeFile sorted(bytes.size());
+  sort_buffer(bytes.data(), bytes.size(), length, threads, sorted.data());
+  return data.write_all(name, sorted);
 }
 
 Status sort_indexes(const Directory& data, const FileDef& kind) {

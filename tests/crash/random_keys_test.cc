@@ -1,0 +1,111 @@
+// Every program of the suite driven by long random key scripts from a
+// seeded data directory with a diskette drive: the run ends when its keys
+// run out (no crash, no hang), and once what it left pending is done the
+// directory checks clean. The sanitizer build runs the same.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/launcher.h"
+#include "app/programs.h"
+#include "app/tools/check.h"
+#include "platform/mem_file_system.h"
+
+namespace firelog {
+namespace {
+
+struct Said {
+  int status = -1;
+  std::string out;
+};
+
+Said firelog_in(FileSystem& files, const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = firelog_main(args, out, err, files);
+  return {status, out.str() + err.str()};
+}
+
+// Keys as a clerk's hands wander: mostly what the screens take (digits,
+// the answers and actions, Enter), the editing keys, and now and then a
+// function key; F1, which leaves, seldom, so that a run goes deep.
+std::string random_keys(std::mt19937& random, int keys) {
+  static constexpr std::string_view kPlain = "0123456789YNACDPX -/.";
+  static constexpr std::string_view kNamed[] = {
+      "{ENTER}", "{ENTER}", "{ENTER}", "{BS}",   "{LEFT}", "{RIGHT}", "{UP}",  "{DOWN}", "{INS}",
+      "{DEL}",   "{PGUP}",  "{PGDN}",  "{HOME}", "{END}",  "{TAB}",   "{ESC}", "{F2}",   "{F3}",
+      "{F4}",    "{F5}",    "{F6}",    "{F7}",   "{F8}",   "{F9}",    "{F10}",
+  };
+  std::string script;
+  std::uniform_int_distribution<int> kind(0, 99);
+  std::uniform_int_distribution<size_t> plain(0, kPlain.size() - 1);
+  std::uniform_int_distribution<size_t> named(0, std::size(kNamed) - 1);
+  for (int k = 0; k < keys; ++k) {
+    const int roll = kind(random);
+    if (roll < 55) {
+      script += kPlain[plain(random)];
+    } else if (roll < 99) {
+      script += kNamed[named(random)];
+    } else {
+      script += "{F1}";
+    }
+  }
+  return script;
+}
+
+class RandomKeys : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RandomKeys, TheRunEndsWithItsKeysAndLeavesTheFilesClean) {
+  const std::string program = GetParam();
+  // Twelve scripts a program in every run of the tests, many more under
+  // FIRELOG_CRASH=all (make crash).
+  const char* all = std::getenv("FIRELOG_CRASH");
+  const std::uint32_t scripts = all != nullptr && std::string_view(all) == "all" ? 300 : 12;
+  for (std::uint32_t seed = 1; seed <= scripts; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    MemFileSystem files;
+    ASSERT_EQ(firelog_in(files, {"seed", "/data", "--reports", "6"}).status, 0);
+    for (const char* volume : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+      ASSERT_TRUE(files.create_directories(std::string("/data/diskettes/A/") + volume).is_ok());
+    }
+    std::mt19937 random(seed * 7919 + static_cast<std::uint32_t>(program.size()));
+    const std::string keys = random_keys(random, 4000);
+    Said ran = firelog_in(files, {"run", program, "--data", "/data", "--type", keys});
+    EXPECT_TRUE(ran.status == kExitSignedOff || ran.status == kExitScriptUsedUp)
+        << ran.status << ": " << ran.out << "\nkeys: " << keys;
+    // What the run left unfinished, the suite finishes when the clerk comes
+    // back: the file reorganisation a purge pending, and LOGTOOLS the sort
+    // of masters added in a visit cut off. Masters marked in such a visit
+    // wait for the next deletion there (or check --repair).
+    if (files.exists("/data/DELREC.DAT")) {
+      (void)firelog_in(files, {"run", "KZA25000", "--data", "/data", "--type", "{F1}"});
+    }
+    (void)firelog_in(files, {"run", "LOGTOOLS", "--data", "/data", "--type", "{F1}"});
+    std::string wrong;
+    for (const Finding& f : DataCheck(Directory(files, "/data")).check()) {
+      if (f.mend != Mend::kPurgeMasters) wrong += f.file + ": " + f.message + "\n";
+    }
+    EXPECT_EQ(wrong, "") << "keys: " << keys;
+  }
+}
+
+std::vector<std::string> programs_of_the_suite() {
+  std::vector<std::string> names;
+  for (const ProgramEntry& p : all_programs()) {
+    if (p.make) names.emplace_back(p.name);
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeys, ::testing::ValuesIn(programs_of_the_suite()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+}  // namespace
+}  // namespace firelog
