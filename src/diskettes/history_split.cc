@@ -131,9 +131,9 @@ size_t counters_width() {
 
 // E(2), E(3) and E(4) of record 1 of EOD25.DAT as the reset leaves them:
 // the counts of record 3 as whole numbers, the bytes at counters_offset().
-// Refused unless record 3 is there and counts the records of each
-// remaining work file, so that the counters the reset writes agree with
-// the files it renames.
+// Refused unless record 3 is there and counts the records not marked of
+// each remaining work file, so that the counters the reset writes agree
+// with the files it renames.
 Status remaining_counters(const Directory& data, std::string& bytes) {
   std::string control;
   Status read = data.read_whole(kActivityControlFile, control);
@@ -150,8 +150,11 @@ Status remaining_counters(const Directory& data, std::string& bytes) {
     if (f.index) continue;
     const int n = f.live->counter;
     const std::int64_t counted = counter_count(remaining.e(n));
-    const auto held = static_cast<std::int64_t>(data.length(f.remaining_work) /
-                                                static_cast<std::uint64_t>(f.record_length));
+    std::string records;
+    if (Status s = data.read_whole(f.remaining_work, records); !s.is_ok()) return s;
+    const std::int64_t held =
+        static_cast<std::int64_t>(records.size() / static_cast<size_t>(f.record_length)) -
+        f.live->marked_records(records);
     if (counted != held) {
       return Status::corruption(std::string(kActivityControlFile) + " COUNTS " +
                                 std::to_string(counted) + " REMAINING, " + f.remaining_work +

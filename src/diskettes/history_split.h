@@ -45,8 +45,8 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
 // Corruption, changing nothing, unless every record of each live file is
 // in its history or its remaining work file (the live file as long as the
 // two together), each remaining index has one entry for each remaining
-// record, and record 3 is there and counts the records of each remaining
-// file.
+// record, and record 3 is there and counts the records not marked of each
+// remaining file.
 Status reset_live_files(const Directory& data);
 
 }  // namespace firelog::diskettes
