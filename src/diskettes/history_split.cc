@@ -21,6 +21,7 @@ struct Sides {
   RecordFile data[2];  // history, remaining
   RecordFile index[2];
   std::int64_t written[2] = {0, 0};
+  std::int64_t marked[2] = {0, 0};  // of those written, marked deleted
 };
 
 Status open_sides(const Directory& data, const HistoryFile& file, const HistoryFile& index,
@@ -60,6 +61,7 @@ Status walk(const Directory& data, const HistoryFile& file, const HistoryFile& i
     // An entry naming no record of the file has nothing to move.
     if (read_record(live, entry.record_number, record) != 0) continue;
     const int side = to_history(record) ? 0 : 1;
+    if (file.live->is_marked(record)) ++sides.marked[side];
     const std::int64_t n = ++sides.written[side];
     if (Status s = write_record(sides.data[side], n, record); !s.is_ok()) return s;
     if (Status s = write_record(sides.index[side], n,
@@ -182,7 +184,9 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
     counts->moved[k] = sides[k]->written[0];
     counts->remaining[k] = sides[k]->written[1];
     history.e(k + 2) = static_cast<double>(counts->moved[k]);
-    remaining.e(k + 2) = static_cast<double>(counts->remaining[k]);
+    // The live counters count the records not marked: a marked record
+    // left waits for its purge, which does not lower the counter again.
+    remaining.e(k + 2) = static_cast<double>(counts->remaining[k] - sides[k]->marked[1]);
   }
   RecordFile control;
   if (Status s = data.open(kActivityControlFile, kControlRecordLength, control); !s.is_ok()) {

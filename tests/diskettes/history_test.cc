@@ -180,7 +180,9 @@ TEST_F(HistoryTest, NothingOldEnoughMovesNothing) {
                                                        {"3     0000042", 3},
                                                        {"3     0000100", 4}}));
   EXPECT_EQ(data_.read("KZR25004.DAT"), concat({kE2, kE1}));
-  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(4, 5, 2));
+  // The counters count the live records: the marked attendance line of
+  // report 2 and the marked report 5 wait for their purge.
+  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(3, 4, 2));
 }
 
 // "Y" to the reset: the remaining records are the live files, and E(2),
@@ -220,6 +222,17 @@ TEST_F(HistoryTest, TheResetIsLoggedFileByFile) {
                                               "KZR25003.DAT \"records\":1,\"fields\":{}}",
                                               "KZR25004.DAT \"records\":1,\"fields\":{}}"}));
   (void)r;
+}
+
+// A record marked deleted and waiting for its purge stays with its report:
+// the counters after the reset count the live records left, so the purge
+// that follows leaves them right.
+TEST_F(HistoryTest, TheResetCountsTheLiveRecordsLeft) {
+  const std::string marked = response_record("3     00", "850301", "D");
+  data_.write("KZR25003.DAT", concat({kR1, kR2, marked, kR4, kR5}));
+  RunResult r = run_keys(data_, "KZA27005", history_keys("021085", "Y"));
+  EXPECT_EQ(data_.read("KZR25003.DAT"), marked);
+  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(2, 0, 1));
 }
 
 // The reports moved are not bounded by the response count of the control

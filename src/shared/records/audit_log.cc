@@ -216,7 +216,7 @@ bool parse_audit_line(std::string_view text, AuditEntry& entry) {
     if (key == "record" || key == "records") {
       std::int64_t n = 0;
       if (!in.whole(n)) return false;
-      if (key == "record") entry.record = n;
+      (key == "record" ? entry.record : entry.records) = n;
     } else if (key == "fields") {
       if (!in.take('{')) return false;
       bool first_field = true;

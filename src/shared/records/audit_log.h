@@ -109,8 +109,9 @@ struct AuditEntry {
   std::string program;
   std::string kind;
   std::string file;
-  std::int64_t record = 0;  // 0: a whole file
-  std::string report;       // as shown, "123-00"; empty when the record has none
+  std::int64_t record = 0;    // 0: a whole file
+  std::int64_t records = -1;  // a whole file: the records it holds; -1 when not said
+  std::string report;         // as shown, "123-00"; empty when the record has none
   struct Change {
     std::string field, old_value, new_value;
   };
