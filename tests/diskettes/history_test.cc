@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/cli.h"
 #include "diskettes/diskette_fixture.h"
 #include "diskettes/history_split.h"
+#include "platform/mem_file_system.h"
 #include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
+#include "support/crash.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -324,6 +327,13 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
        "KZR25502.IDX DOES NOT MATCH KZR25502.DAT - NOT RESET"},
       {"a remaining index missing", "KZR25503.IDX", std::nullopt,
        "KZR25503.IDX IS MISSING - NOT RESET"},
+      // The counters the reset writes come from record 3: without it they
+      // would be zeros, and off they would disagree with the files.
+      {"the remaining counts missing", "EOD25.DAT", counters(4, 5, 2),
+       "EOD25.DAT HOLDS NO REMAINING COUNTS - NOT RESET"},
+      {"the remaining counts off", "EOD25.DAT",
+       counters(4, 5, 2) + counters(2, 4, 1) + counters(2, 2, 1),
+       "EOD25.DAT COUNTS 2 REMAINING, KZR25503.DAT HOLDS 1 - NOT RESET"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,6 +353,119 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
     EXPECT_FALSE(reset.is_ok());
     EXPECT_EQ(reset.message(), c.message);
     EXPECT_EQ(files_in(data), before);
+  }
+}
+
+// A month on in-memory files, with no record marked and counters that
+// agree, so that `firelog check` finds it clean: reports 1 and 2 move with
+// attendance line 1 and a patient; report 3 stays with two attendance
+// lines and a patient. E(5)-E(7), E(9), E(10) and positions 41-75 are
+// carried along by the reset.
+const std::string kOldCounters = control_record({0, 3, 3, 2, 5, 6, 9, 0, 1, 7}, kCountersTail);
+const std::string kRemainingCounters =
+    control_record({0, 2, 1, 1, 5, 6, 9, 0, 1, 7}, kCountersTail);
+
+using LiveState = std::map<std::string, std::string>;
+
+// The live files and record 1 of EOD25.DAT before a reset, and after it.
+const LiveState kBeforeReset = {
+    {"KZR25003.DAT", concat({kR1, kR3, kR2})},
+    {"KZR25003.IDX", index_entries({{"1     00", 1}, {"2     00", 3}, {"3     00", 2}})},
+    {"KZR25002.DAT", concat({kA1, kA2, kA4})},
+    {"KZR25002.IDX",
+     index_entries({{"1     0000042", 1}, {"3     0000042", 2}, {"3     0000100", 3}})},
+    {"KZR25004.DAT", concat({kE1, kE2})},
+    {"KZR25004.IDX", index_entries({{"2     00001", 2}, {"3     00001", 1}})},
+    {"EOD25.DAT", kOldCounters},
+};
+const LiveState kAfterReset = {
+    {"KZR25003.DAT", kR3},
+    {"KZR25003.IDX", index_entries({{"3     00", 1}})},
+    {"KZR25002.DAT", concat({kA2, kA4})},
+    {"KZR25002.IDX", index_entries({{"3     0000042", 1}, {"3     0000100", 2}})},
+    {"KZR25004.DAT", kE1},
+    {"KZR25004.IDX", index_entries({{"3     00001", 1}})},
+    {"EOD25.DAT", kRemainingCounters},
+};
+
+LiveState live_state(const Directory& dir) {
+  LiveState state;
+  for (const auto& [name, bytes] : kBeforeReset) {
+    state[name] = dir.read_all(name).value_or("(missing)");
+  }
+  state["EOD25.DAT"].resize(75);
+  return state;
+}
+
+// The live files written as they are before the reset, then split at
+// February 28 of 85, ready for the reset.
+void split_for_reset(const Directory& dir) {
+  for (const auto& [name, bytes] : kBeforeReset) ASSERT_TRUE(dir.write_all(name, bytes).is_ok());
+  ControlRecord counters;
+  ASSERT_TRUE(load_control_record(dir, "EOD25.DAT", counters).is_ok());
+  diskettes::SplitCounts counts;
+  ASSERT_TRUE(diskettes::split_month(dir, 850228, counters, &counts).is_ok());
+}
+
+int firelog_on(const Directory& dir, const std::vector<std::string>& args, std::string* said) {
+  std::ostringstream out, err;
+  const int status = firelog_main(args, out, err, dir.files());
+  *said = out.str() + err.str();
+  return status;
+}
+
+// The suite started again on what a reset left: the live files are all the
+// old ones or all the remaining ones, each index and counter with its
+// file, and `firelog check` finds nothing wrong.
+void expect_all_old_or_all_remaining(const Directory& dir) {
+  std::string said;
+  EXPECT_EQ(firelog_on(dir, {"run", "LOGHOME", "--data", "/data", "--type", "{F1}"}, &said), 0)
+      << said;
+  const LiveState state = live_state(dir);
+  EXPECT_TRUE(state == kBeforeReset || state == kAfterReset)
+      << "neither the old nor the remaining files:\n"
+      << ::testing::PrintToString(state);
+  EXPECT_FALSE(dir.exists("FIRELOG.JNL"));
+  EXPECT_EQ(firelog_on(dir, {"check", "/data"}, &said), 0) << said;
+}
+
+TEST(HistoryReset, CutOffAfterAnyWriteTheNextStartLeavesAllOldOrAllRemaining) {
+  const std::uint64_t stops = testing::for_each_stop(
+      split_for_reset, [](const Directory& dir) { (void)diskettes::reset_live_files(dir); },
+      expect_all_old_or_all_remaining);
+  EXPECT_GT(stops, 7u);  // six renames and the counters at least
+}
+
+// A reset whose write fails (any one of them in turn, or all for a full
+// disk) says so, and the next start leaves the live files whole all the
+// same.
+TEST(HistoryReset, AFailedWriteLeavesAllOldOrAllRemaining) {
+  std::uint64_t writes = 0;
+  {
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    split_for_reset(dir);
+    files.restart();
+    ASSERT_TRUE(diskettes::reset_live_files(dir).is_ok());
+    writes = files.writes();
+    EXPECT_EQ(live_state(dir), kAfterReset);
+  }
+  for (std::uint64_t n = 0; n <= writes; ++n) {
+    SCOPED_TRACE(n == 0 ? "the disk full" : "write " + std::to_string(n) + " fails");
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    split_for_reset(dir);
+    files.restart();
+    if (n == 0) {
+      files.fill_up_at(files.used());
+    } else {
+      files.fail_write(n);
+    }
+    EXPECT_FALSE(diskettes::reset_live_files(dir).is_ok());
+    files.restart();
+    expect_all_old_or_all_remaining(dir);
   }
 }
 
