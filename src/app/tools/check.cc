@@ -460,6 +460,17 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
   std::vector<std::string> held;
   if (!dir_.list(held).is_ok()) held.clear();
   for (std::string& name : held) {
+    // A restore from diskettes copies each file into a work file that takes
+    // the file's name when its last part is in: one left over was cut off
+    // before that, and the file is as it was before the restore began.
+    if (std::optional<NamedFile> named = find_named_file(name);
+        named && named->role == FileRole::kRestoreWork) {
+      findings.push_back({name,
+                          "holds what a restore from diskettes had copied when it was cut off; "
+                          "the file it was to replace is as it was before that restore",
+                          Mend::kRemoveRestoreWork, named->file, nullptr});
+      continue;
+    }
     if (!name.ends_with(".TMP")) continue;
     const bool known = std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(),
                                    [&](const FileDef* k) { return k->work_name() == name; });
@@ -514,6 +525,12 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
     if (!status.is_ok()) return status;
     out << "removed " << f->file << ", a leftover copy of records " << f->kind->data_name
         << " holds\n";
+  }
+  for (const Finding* f : with_mend(findings, Mend::kRemoveRestoreWork)) {
+    Status status = dir_.remove(f->file);
+    if (!status.is_ok()) return status;
+    out << "removed " << f->file
+        << ", left by a restore that was cut off (the diskettes still hold the back-up)\n";
   }
   return Status::ok();
 }

@@ -51,18 +51,19 @@ namespace firelog {
 
 // What --repair can do about a finding.
 enum class Mend {
-  kNone,             // reported only
-  kPending,          // a purge is pending: the suite does it, nobody need act
-  kRecoverWorkFile,  // the work file takes the data file's name
-  kRemoveWorkFile,   // the work file is a copy of records the data file holds
-  kRebuildIndexes,   // every index of the file written afresh and sorted
-  kSortIndex,        // the index sorted
-  kSetCounter,       // the counter set to the live records
-  kArmPurge,         // DELREC.DAT armed for the file
-  kPurgeMasters,     // the master file rebuilt without its marked masters
-  kRemovePurgeList,  // a DELREC.DAT that asks for nothing removed
-  kFinishPurge,      // a purge cut off done again: the file rebuilt, its archive settled
-  kFinishJournal,    // the changes of an import, undelete or reset that was cut off made
+  kNone,               // reported only
+  kPending,            // a purge is pending: the suite does it, nobody need act
+  kRecoverWorkFile,    // the work file takes the data file's name
+  kRemoveWorkFile,     // the work file is a copy of records the data file holds
+  kRemoveRestoreWork,  // what a restore from diskettes cut off had copied removed
+  kRebuildIndexes,     // every index of the file written afresh and sorted
+  kSortIndex,          // the index sorted
+  kSetCounter,         // the counter set to the live records
+  kArmPurge,           // DELREC.DAT armed for the file
+  kPurgeMasters,       // the master file rebuilt without its marked masters
+  kRemovePurgeList,    // a DELREC.DAT that asks for nothing removed
+  kFinishPurge,        // a purge cut off done again: the file rebuilt, its archive settled
+  kFinishJournal,      // the changes of an import, undelete or reset that was cut off made
 };
 
 struct Finding {
