@@ -159,7 +159,8 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     }
   }
   const std::string_view tail = old_data.view().substr(count * length);
-  std::memcpy(work.data() + used, tail.data(), tail.size());
+  // An empty file has no buffer at all: nothing may be copied from or to it.
+  if (!tail.empty()) std::memcpy(work.data() + used, tail.data(), tail.size());
   work.shrink_to(used + tail.size());
   old_data = WholeFile();
 
