@@ -73,8 +73,8 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
-  // An import cut off in the middle is finished before any program looks
-  // at the files.
+  // An import, undelete or history reset cut off in the middle is finished
+  // before any program looks at the files.
   bool finished = false;
   if (Status s = finish_journal(Directory(files, data), &finished); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";

@@ -159,6 +159,15 @@ std::optional<Chain> BackupRestore::back_up(const Date& today) {
     if (writer.given_up()) return std::nullopt;
     session_.show({{12, 9, "BACK-UP COMPLETE - LOG RECORD COUNT AND PRESS 'ENTER' TO CONTINUE"},
                    {14, 31, diskettes::printed_number(writer.count())}});
+    // The bytes of an incomplete last record belong to no record and are
+    // not backed up; the clerk is told rather than left to find them gone.
+    const auto length = static_cast<std::uint64_t>(f.file->record_length);
+    if (const std::uint64_t partial = machine_.data().length(f.file->data_name) % length;
+        partial != 0) {
+      show_message(machine_.console(),
+                   std::string(f.file->data_name) + " ENDS IN " + std::to_string(partial) +
+                       " BYTES OF NO RECORD, NOT BACKED UP - RUN firelog check");
+    }
     session_.wait_for_enter(23, 1, false);
   }
   session_.all_done("ALL FILES SUCCESSFULLY BACKED UP.  THANK YOU.");

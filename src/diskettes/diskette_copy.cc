@@ -29,16 +29,51 @@ bool DisketteWriter::diskette_full(const CopiedFile* file, int part) {
   for (;;) {
     given_up_ = !session_.wait_for_enter(23, 2, true, true);
     if (given_up_) return false;
-    // The part would be written over an earlier part of the same file of
-    // this back-up (the diskette before put in again): that one is kept
-    // and another diskette asked for.
-    const int earlier = file ? earlier_part_on_diskette(*file, part) : 0;
-    if (earlier == 0) return true;
-    session_.show({{12, 9, kFull},
-                   {14, 9,
-                    "THIS DISKETTE HOLDS PART" + printed_number(earlier) + "OF " +
-                        file->diskette_name + " - IT IS KEPT"}});
+    const std::string refused = refusal(file, part);
+    if (refused.empty()) return true;
+    session_.show({{12, 9, kFull}, {14, 9, refused}});
   }
+}
+
+std::string DisketteWriter::refusal(const CopiedFile* file, int part) {
+  // The part would be written over an earlier part of the same file of
+  // this back-up (the diskette before put in again).
+  if (const int earlier = file ? earlier_part_on_diskette(*file, part) : 0; earlier != 0) {
+    return "THIS DISKETTE HOLDS PART" + printed_number(earlier) + "OF " + file->diskette_name +
+           " - IT IS KEPT";
+  }
+  Drive& drive = session_.drive();
+  for (const CopiedFile& kept : kept_) {
+    if (!drive.exists(kept.diskette_name) ||
+        drive.length(kept.diskette_name) < static_cast<std::uint64_t>(kept.record_length)) {
+      continue;
+    }
+    std::unique_ptr<DriveFile> in;
+    std::string record;
+    if (!drive.open(kept.diskette_name, kept.record_length, &in).is_ok() || !in->read(1, record)) {
+      continue;
+    }
+    const long date = decode_backup_header(record).date_number;
+    if (date != date_number_) {
+      return "THIS DISKETTE HOLDS " + kept.diskette_name + " DATED " +
+             slashed(date_of_number(date)) + " - IT IS KEPT";
+    }
+  }
+  return "";
+}
+
+bool DisketteWriter::first_diskette_taken(const CopiedFile& file) {
+  check_first_ = false;
+  bool refused_once = false;
+  for (std::string refused = refusal(nullptr, 0); !refused.empty(); refused = refusal(nullptr, 0)) {
+    session_.show(
+        {{12, 9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}, {14, 9, refused}});
+    refused_once = true;
+    given_up_ = !session_.wait_for_enter(23, 2, true, true);
+    if (given_up_) return false;
+  }
+  if (refused_once) session_.show_title(heading_, file.title);
+  return true;
 }
 
 int DisketteWriter::earlier_part_on_diskette(const CopiedFile& file, int part) {
@@ -67,6 +102,7 @@ int DisketteWriter::earlier_part_on_diskette(const CopiedFile& file, int part) {
 Status DisketteWriter::start_part(const CopiedFile& file, int part,
                                   std::unique_ptr<DriveFile>* out) {
   Drive& drive = session_.drive();
+  if (check_first_ && !first_diskette_taken(file)) return Status::ok();
   for (;;) {
     if (Status s = drive.remove(file.diskette_name); !s.is_ok()) return s;
     if (Status s = drive.open(file.diskette_name, file.record_length, out); !s.is_ok()) return s;

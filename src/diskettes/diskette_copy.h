@@ -57,6 +57,15 @@ class DisketteWriter {
   // then ended with status ok and the diskettes hold an unfinished set.
   bool given_up() const { return given_up_; }
 
+  // Keeps the diskettes of other sets of `files`: a diskette put in that
+  // holds one of them with a header of another date is refused, and
+  // another asked for. A history set is kept so; a back-up is written over,
+  // as a diskette box is reused.
+  void keep_other_dates(std::vector<CopiedFile> files) {
+    kept_ = std::move(files);
+    check_first_ = true;
+  }
+
   // Writes `record` as the one record of `diskette_name`, on the next
   // diskette when the capacity left has no room for it (no header is
   // written there; the capacity left becomes the usable capacity less
@@ -72,6 +81,13 @@ class DisketteWriter {
   // when it took one before `part`: a numbered volume by its number, a
   // removable one by its file of the same date and a lower part; else 0.
   int earlier_part_on_diskette(const CopiedFile& file, int part);
+  // Why the diskette in the drive is not written on: it holds an earlier
+  // part of `file` (with `file`), or a file of `kept_` of another date.
+  // Empty when it may be.
+  std::string refusal(const CopiedFile* file, int part);
+  // The first diskette of the run, refused as long as refusal() says so;
+  // false when F1 gives the copy up.
+  bool first_diskette_taken(const CopiedFile& file);
   Status start_part(const CopiedFile& file, int part, std::unique_ptr<DriveFile>* out);
 
   DisketteSession& session_;
@@ -82,6 +98,8 @@ class DisketteWriter {
   bool given_up_ = false;
   // The volumes the parts of the file being written went to, part 1 first.
   std::vector<int> part_volumes_;
+  std::vector<CopiedFile> kept_;
+  bool check_first_ = false;  // the first diskette is still to be looked at
 };
 
 // How a file read back from the diskettes ended.

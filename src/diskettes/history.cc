@@ -90,6 +90,11 @@ Chain CreateHistory::transfer(const Date& month_end) {
   diskettes::DisketteWriter writer(session_, "FILE CREATION FOR",
                                    diskettes::date_number(month_end));
   const std::vector<diskettes::HistoryFile> files = diskettes::history_files();
+  // A history set of another month is the only copy of its reports once
+  // the live files were reset: its diskettes are never written over.
+  std::vector<diskettes::CopiedFile> sets;
+  for (const diskettes::HistoryFile& f : files) sets.push_back(f.from_work());
+  writer.keep_other_dates(std::move(sets));
   for (const diskettes::HistoryFile& f : files) {
     if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
     if (writer.given_up()) return leave();

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "diskettes/history_files.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/journal.h"
 #include "shared/records/response_record.h"
 
 namespace firelog::diskettes {
@@ -20,6 +22,7 @@ struct Sides {
   RecordFile data[2];  // history, remaining
   RecordFile index[2];
   std::int64_t written[2] = {0, 0};
+  std::int64_t marked[2] = {0, 0};  // of those written, marked deleted
 };
 
 Status open_sides(const Directory& data, const HistoryFile& file, const HistoryFile& index,
@@ -59,6 +62,7 @@ Status walk(const Directory& data, const HistoryFile& file, const HistoryFile& i
     // An entry naming no record of the file has nothing to move.
     if (read_record(live, entry.record_number, record) != 0) continue;
     const int side = to_history(record) ? 0 : 1;
+    if (file.live->is_marked(record)) ++sides.marked[side];
     const std::int64_t n = ++sides.written[side];
     if (Status s = write_record(sides.data[side], n, record); !s.is_ok()) return s;
     if (Status s = write_record(sides.index[side], n,
@@ -111,6 +115,54 @@ Status split_whole(const Directory& data) {
                                 " - NOT RESET");
     }
   }
+  return Status::ok();
+}
+
+std::string live_file_name(const HistoryFile& f) {
+  return f.index ? std::string(f.live->primary().name) : std::string(f.live->data_name);
+}
+
+// Where E(2), E(3) and E(4) of a control record begin, and their width:
+// the counters of the files the reset renames, and no other.
+size_t counters_offset() { return static_cast<size_t>(control_record_layout()[1].position - 1); }
+size_t counters_width() {
+  return static_cast<size_t>(control_record_layout()[3].end()) - counters_offset();
+}
+
+// E(2), E(3) and E(4) of record 1 of EOD25.DAT as the reset leaves them:
+// the counts of record 3 as whole numbers, the bytes at counters_offset().
+// Refused unless record 3 is there and counts the records not marked of
+// each remaining work file, so that the counters the reset writes agree
+// with the files it renames.
+Status remaining_counters(const Directory& data, std::string& bytes) {
+  std::string control;
+  Status read = data.read_whole(kActivityControlFile, control);
+  if (!read.is_ok() && !read.is_not_found()) return read;
+  const auto length = static_cast<size_t>(kControlRecordLength);
+  if (control.size() < static_cast<size_t>(kRemainingCountsRecord) * length) {
+    return Status::corruption(std::string(kActivityControlFile) +
+                              " HOLDS NO REMAINING COUNTS - NOT RESET");
+  }
+  ControlRecord live = decode_control_record(std::string_view(control).substr(0, length));
+  const ControlRecord remaining = decode_control_record(std::string_view(control).substr(
+      static_cast<size_t>(kRemainingCountsRecord - 1) * length, length));
+  for (const HistoryFile& f : history_files()) {
+    if (f.index) continue;
+    const int n = f.live->counter;
+    const std::int64_t counted = counter_count(remaining.e(n));
+    std::string records;
+    if (Status s = data.read_whole(f.remaining_work, records); !s.is_ok()) return s;
+    const std::int64_t held =
+        static_cast<std::int64_t>(records.size() / static_cast<size_t>(f.record_length)) -
+        f.live->marked_records(records);
+    if (counted != held) {
+      return Status::corruption(std::string(kActivityControlFile) + " COUNTS " +
+                                std::to_string(counted) + " REMAINING, " + f.remaining_work +
+                                " HOLDS " + std::to_string(held) + " - NOT RESET");
+    }
+    live.e(n) = static_cast<double>(counted);
+  }
+  bytes = encode_control_record(live).substr(counters_offset(), counters_width());
   return Status::ok();
 }
 
@@ -181,7 +233,9 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
     counts->moved[k] = sides[k]->written[0];
     counts->remaining[k] = sides[k]->written[1];
     history.e(k + 2) = static_cast<double>(counts->moved[k]);
-    remaining.e(k + 2) = static_cast<double>(counts->remaining[k]);
+    // The live counters count the records not marked: a marked record
+    // left waits for its purge, which does not lower the counter again.
+    remaining.e(k + 2) = static_cast<double>(counts->remaining[k] - sides[k]->marked[1]);
   }
   RecordFile control;
   if (Status s = data.open(kActivityControlFile, kControlRecordLength, control); !s.is_ok()) {
@@ -198,24 +252,24 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
 
 Status reset_live_files(const Directory& data) {
   if (Status s = split_whole(data); !s.is_ok()) return s;
-  RecordFile control;
-  if (Status s = data.open(kActivityControlFile, kControlRecordLength, control); !s.is_ok()) {
-    return s;
+  std::string counters;
+  if (Status s = remaining_counters(data, counters); !s.is_ok()) return s;
+  // The renames and the counters together or not at all: a reset cut off
+  // is finished by the next start of the suite, so the live files are
+  // never part old and part remaining, nor counted for the other ones.
+  Journal reset;
+  for (const HistoryFile& f : history_files()) reset.rename(f.remaining_work, live_file_name(f));
+  reset.write_at(kActivityControlFile, counters_offset(), std::move(counters));
+  if (Status s = commit_journal(data, reset); !s.is_ok()) return s;
+  if (AuditLog* log = audit_log_of(data)) {
+    for (const HistoryFile& f : history_files()) {
+      if (f.index) continue;
+      log->file_written(f.live->data_name, AuditKind::kHistory,
+                        static_cast<std::int64_t>(data.length(f.live->data_name) /
+                                                  static_cast<std::uint64_t>(f.record_length)));
+    }
   }
-  ControlRecord remaining;
-  read_control_record(control, kRemainingCountsRecord, remaining);
-  ControlRecord live;
-  read_control_record(control, 1, live);
-  // Each remaining file replaces its live file in one step, so a live file
-  // is never missing; the counters follow the files.
-  for (const HistoryFile& f : history_files()) {
-    const std::string live_name =
-        f.index ? std::string(f.live->primary().name) : std::string(f.live->data_name);
-    if (Status s = data.rename(f.remaining_work, live_name); !s.is_ok()) return s;
-  }
-  for (int n = 2; n <= 4; ++n) live.e(n) = static_cast<double>(counter_count(remaining.e(n)));
-  if (Status s = write_control_record(control, 1, live); !s.is_ok()) return s;
-  return control.sync();
+  return Status::ok();
 }
 
 }  // namespace firelog::diskettes

@@ -38,11 +38,15 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
                    SplitCounts* counts);
 
 // The reset: the remaining work files are renamed over the live files and
-// E(2), E(3), E(4) of record 1 of EOD25.DAT are set from record 3. Refused
-// with a Corruption, changing nothing, unless every record of each live
-// file is in its history or its remaining work file (the live file as long
-// as the two together) and each remaining index has one entry for each
-// remaining record.
+// E(2), E(3), E(4) of record 1 of EOD25.DAT are set from record 3, all
+// through the directory's journal (journal.h), so that the live files and
+// their counters are either all the old ones or all the remaining ones; a
+// reset cut off is finished by the next start of the suite. Refused with a
+// Corruption, changing nothing, unless every record of each live file is
+// in its history or its remaining work file (the live file as long as the
+// two together), each remaining index has one entry for each remaining
+// record, and record 3 is there and counts the records not marked of each
+// remaining file.
 Status reset_live_files(const Directory& data);
 
 }  // namespace firelog::diskettes

@@ -172,6 +172,20 @@ TEST_F(BackupTest, AnEarlierPartIsNeverWrittenOver) {
   EXPECT_EQ(stick.read("KZR25003.BUP"), backup_header(kDec3185, kPart1, kContinues, 1145));
 }
 
+// A data file ending in part of a record: its whole records are backed up
+// and the clerk is told of the bytes left out.
+TEST_F(BackupTest, BytesOfNoRecordAreToldNotBackedUpSilently) {
+  data_.write("KZR25001.DAT", concat(kMutualAid) + "   99P");
+  RunResult r = run_keys(data_, "KZA27003", "1A100{ENTER}{ENTER}123185Y{ENTER}{ENTER}{SNAP}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 24),
+            screen_row({{1,
+                         "KZR25001.DAT ENDS IN 6 BYTES OF NO RECORD, NOT BACKED UP - RUN "
+                         "firelog check"}}));
+  EXPECT_EQ(data_.read(on_volume(1, "KZR25001.BUP")),
+            backup_header(kDec3185, kPart1, kLastPart, 30) + concat(kMutualAid));
+}
+
 // The files come back byte for byte, each index afresh from its file and
 // sorted, each counter set from its count; KZSORT runs after each indexed
 // file that holds records and KZA27003 goes on with the next.

@@ -5,12 +5,17 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/cli.h"
 #include "diskettes/diskette_fixture.h"
 #include "diskettes/history_split.h"
+#include "platform/mem_file_system.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
+#include "support/crash.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -147,8 +152,11 @@ TEST_F(HistoryTest, TheLastDayOfTheMonthIsTheComparisonDate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entered);
-    RunResult r = run_keys(data_, "KZA27005", history_keys(c.entered, "N"));
-    EXPECT_EQ(data_.read(on_volume(1, "HST25003.DAT")),
+    // Each on diskettes of its own: a history set of another month is kept.
+    TempDir data;
+    write_live_files(data);
+    RunResult r = run_keys(data, "KZA27005", history_keys(c.entered, "N"));
+    EXPECT_EQ(data.read(on_volume(1, "HST25003.DAT")),
               backup_header(c.header_date, kPart1, kLastPart, 1145) + c.moved);
   }
 }
@@ -175,7 +183,9 @@ TEST_F(HistoryTest, NothingOldEnoughMovesNothing) {
                                                        {"3     0000042", 3},
                                                        {"3     0000100", 4}}));
   EXPECT_EQ(data_.read("KZR25004.DAT"), concat({kE2, kE1}));
-  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(4, 5, 2));
+  // The counters count the live records: the marked attendance line of
+  // report 2 and the marked report 5 wait for their purge.
+  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(3, 4, 2));
 }
 
 // "Y" to the reset: the remaining records are the live files, and E(2),
@@ -193,6 +203,39 @@ TEST_F(HistoryTest, TheResetLeavesTheRemainingRecordsAndTheirCounts) {
   }
   // The history work files stay for the next run's diskettes-needed count.
   EXPECT_EQ(data_.read("KZR25403.DAT"), concat({kR1, kR2, kR4, kR5}));
+}
+
+// The reset is in the audit log: one history line for each live file, with
+// the records it keeps.
+TEST_F(HistoryTest, TheResetIsLoggedFileByFile) {
+  FixedClock clock({2026, 12, 24, 17, 0, 0});
+  AuditLog audit(data_.dir(), clock, "clerk");
+  RunResult r = run_keys(data_.dir().accounted_by(&audit), "KZA27005", history_keys("021085", "Y"),
+                         clock, nullptr);
+  std::vector<std::string> logged;
+  std::istringstream lines(data_.read("AUDIT.LOG"));
+  for (std::string line; std::getline(lines, line);) {
+    AuditEntry entry;
+    ASSERT_TRUE(parse_audit_line(line, entry)) << line;
+    EXPECT_EQ(entry.kind, "history");
+    EXPECT_EQ(entry.program, "KZA27005");
+    logged.push_back(entry.file + " " + line.substr(line.find("\"records\":")));
+  }
+  EXPECT_EQ(logged, (std::vector<std::string>{"KZR25002.DAT \"records\":2,\"fields\":{}}",
+                                              "KZR25003.DAT \"records\":1,\"fields\":{}}",
+                                              "KZR25004.DAT \"records\":1,\"fields\":{}}"}));
+  (void)r;
+}
+
+// A record marked deleted and waiting for its purge stays with its report:
+// the counters after the reset count the live records left, so the purge
+// that follows leaves them right.
+TEST_F(HistoryTest, TheResetCountsTheLiveRecordsLeft) {
+  const std::string marked = response_record("3     00", "850301", "D");
+  data_.write("KZR25003.DAT", concat({kR1, kR2, marked, kR4, kR5}));
+  RunResult r = run_keys(data_, "KZA27005", history_keys("021085", "Y"));
+  EXPECT_EQ(data_.read("KZR25003.DAT"), marked);
+  EXPECT_EQ(data_.read("EOD25.DAT").substr(0, 75), counters(2, 0, 1));
 }
 
 // The reports moved are not bounded by the response count of the control
@@ -284,6 +327,13 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
        "KZR25502.IDX DOES NOT MATCH KZR25502.DAT - NOT RESET"},
       {"a remaining index missing", "KZR25503.IDX", std::nullopt,
        "KZR25503.IDX IS MISSING - NOT RESET"},
+      // The counters the reset writes come from record 3: without it they
+      // would be zeros, and off they would disagree with the files.
+      {"the remaining counts missing", "EOD25.DAT", counters(4, 5, 2),
+       "EOD25.DAT HOLDS NO REMAINING COUNTS - NOT RESET"},
+      {"the remaining counts off", "EOD25.DAT",
+       counters(4, 5, 2) + counters(2, 4, 1) + counters(2, 2, 1),
+       "EOD25.DAT COUNTS 2 REMAINING, KZR25503.DAT HOLDS 1 - NOT RESET"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,6 +353,157 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
     EXPECT_FALSE(reset.is_ok());
     EXPECT_EQ(reset.message(), c.message);
     EXPECT_EQ(files_in(data), before);
+  }
+}
+
+// A month on in-memory files, with no record marked and counters that
+// agree, so that `firelog check` finds it clean: reports 1 and 2 move with
+// attendance line 1 and a patient; report 3 stays with two attendance
+// lines and a patient. E(5)-E(7), E(9), E(10) and positions 41-75 are
+// carried along by the reset.
+const std::string kOldCounters = control_record({0, 3, 3, 2, 5, 6, 9, 0, 1, 7}, kCountersTail);
+const std::string kRemainingCounters =
+    control_record({0, 2, 1, 1, 5, 6, 9, 0, 1, 7}, kCountersTail);
+
+using LiveState = std::map<std::string, std::string>;
+
+// The live files and record 1 of EOD25.DAT before a reset, and after it.
+const LiveState kBeforeReset = {
+    {"KZR25003.DAT", concat({kR1, kR3, kR2})},
+    {"KZR25003.IDX", index_entries({{"1     00", 1}, {"2     00", 3}, {"3     00", 2}})},
+    {"KZR25002.DAT", concat({kA1, kA2, kA4})},
+    {"KZR25002.IDX",
+     index_entries({{"1     0000042", 1}, {"3     0000042", 2}, {"3     0000100", 3}})},
+    {"KZR25004.DAT", concat({kE1, kE2})},
+    {"KZR25004.IDX", index_entries({{"2     00001", 2}, {"3     00001", 1}})},
+    {"EOD25.DAT", kOldCounters},
+};
+const LiveState kAfterReset = {
+    {"KZR25003.DAT", kR3},
+    {"KZR25003.IDX", index_entries({{"3     00", 1}})},
+    {"KZR25002.DAT", concat({kA2, kA4})},
+    {"KZR25002.IDX", index_entries({{"3     0000042", 1}, {"3     0000100", 2}})},
+    {"KZR25004.DAT", kE1},
+    {"KZR25004.IDX", index_entries({{"3     00001", 1}})},
+    {"EOD25.DAT", kRemainingCounters},
+};
+
+LiveState live_state(const Directory& dir) {
+  LiveState state;
+  for (const auto& [name, bytes] : kBeforeReset) {
+    state[name] = dir.read_all(name).value_or("(missing)");
+  }
+  state["EOD25.DAT"].resize(75);
+  return state;
+}
+
+// The live files written as they are before the reset, then split at
+// February 28 of 85, ready for the reset.
+void split_for_reset(const Directory& dir) {
+  for (const auto& [name, bytes] : kBeforeReset) ASSERT_TRUE(dir.write_all(name, bytes).is_ok());
+  ControlRecord counters;
+  ASSERT_TRUE(load_control_record(dir, "EOD25.DAT", counters).is_ok());
+  diskettes::SplitCounts counts;
+  ASSERT_TRUE(diskettes::split_month(dir, 850228, counters, &counts).is_ok());
+}
+
+int firelog_on(const Directory& dir, const std::vector<std::string>& args, std::string* said) {
+  std::ostringstream out, err;
+  const int status = firelog_main(args, out, err, dir.files());
+  *said = out.str() + err.str();
+  return status;
+}
+
+// The suite started again on what a reset left: the live files are all the
+// old ones or all the remaining ones, each index and counter with its
+// file, and `firelog check` finds nothing wrong.
+void expect_all_old_or_all_remaining(const Directory& dir) {
+  std::string said;
+  EXPECT_EQ(firelog_on(dir, {"run", "LOGHOME", "--data", "/data", "--type", "{F1}"}, &said), 0)
+      << said;
+  const LiveState state = live_state(dir);
+  EXPECT_TRUE(state == kBeforeReset || state == kAfterReset)
+      << "neither the old nor the remaining files:\n"
+      << ::testing::PrintToString(state);
+  EXPECT_FALSE(dir.exists("FIRELOG.JNL"));
+  EXPECT_EQ(firelog_on(dir, {"check", "/data"}, &said), 0) << said;
+}
+
+TEST(HistoryReset, CutOffAfterAnyWriteTheNextStartLeavesAllOldOrAllRemaining) {
+  const std::uint64_t stops = testing::for_each_stop(
+      split_for_reset, [](const Directory& dir) { (void)diskettes::reset_live_files(dir); },
+      expect_all_old_or_all_remaining);
+  EXPECT_GT(stops, 7u);  // six renames and the counters at least
+}
+
+// A reset whose write fails (any one of them in turn, or all for a full
+// disk) says so, and the next start leaves the live files whole all the
+// same.
+TEST(HistoryReset, AFailedWriteLeavesAllOldOrAllRemaining) {
+  std::uint64_t writes = 0;
+  {
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    split_for_reset(dir);
+    files.restart();
+    ASSERT_TRUE(diskettes::reset_live_files(dir).is_ok());
+    writes = files.writes();
+    EXPECT_EQ(live_state(dir), kAfterReset);
+  }
+  for (std::uint64_t n = 0; n <= writes; ++n) {
+    SCOPED_TRACE(n == 0 ? "the disk full" : "write " + std::to_string(n) + " fails");
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    split_for_reset(dir);
+    files.restart();
+    if (n == 0) {
+      files.fill_up_at(files.used());
+    } else {
+      files.fail_write(n);
+    }
+    EXPECT_FALSE(diskettes::reset_live_files(dir).is_ok());
+    files.restart();
+    expect_all_old_or_all_remaining(dir);
+  }
+}
+
+// A diskette that holds the history of another month is the only copy of
+// its reports once the live files were reset: it is kept and another asked
+// for. One of the same month (the move made again) is written over.
+TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
+  const struct {
+    const char* name;
+    std::string date;  // of the set on volume 1
+    bool kept;
+  } cases[] = {
+      {"another month", testing::kJan1586, true},
+      {"the same month", kFeb2885, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    write_live_files(data);
+    std::filesystem::create_directories(data / "diskettes/A/1");
+    const std::string earlier = backup_header(c.date, kPart1, kLastPart, 60) + kA4;
+    data.write(on_volume(1, "HST25002.DAT"), earlier);
+    RunResult r =
+        run_keys(data, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{PGDN}{ENTER}{ENTER}N");
+    ASSERT_GE(r.snaps.size(), 1u);
+    const int written = c.kept ? 2 : 1;
+    EXPECT_EQ(data.read(on_volume(written, "HST25002.DAT")),
+              backup_header(kFeb2885, kPart1, kLastPart, 60) + kA1 + kA3);
+    EXPECT_TRUE(data.exists(on_volume(written, "HST25000.DAT")));
+    if (c.kept) {
+      EXPECT_EQ(snap_row(r.snaps[0], 12),
+                screen_row({{9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 14),
+                screen_row({{9, "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+      EXPECT_EQ(data.read(on_volume(1, "HST25002.DAT")), earlier);
+      EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
+    }
   }
 }
 

@@ -38,15 +38,6 @@ std::int64_t counted_records(const FileDef& kind, std::int64_t records, std::int
   return is_history(kind) ? records : records - marked;
 }
 
-std::int64_t marked_records(const FileDef& kind, std::string_view data) {
-  const auto length = static_cast<size_t>(kind.record_length);
-  std::int64_t marked = 0;
-  for (size_t at = 0; at + length <= data.size(); at += length) {
-    if (kind.is_marked(data.substr(at, length))) ++marked;
-  }
-  return marked;
-}
-
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The files of the monthly processing, which have no index.
@@ -132,8 +123,8 @@ void DataCheck::check_journal(std::vector<Finding>& findings) const {
     return;
   }
   findings.push_back({std::string(kJournalFile),
-                      "an import or undelete was cut off before all its changes were made; the "
-                      "next start of the suite or --repair makes them",
+                      "an import, undelete or history reset was cut off before all its changes "
+                      "were made; the next start of the suite or --repair makes them",
                       Mend::kFinishJournal});
 }
 
@@ -147,7 +138,7 @@ void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
 
   const auto length = static_cast<size_t>(kind.record_length);
   state.records = static_cast<std::int64_t>(state.data.size() / length);
-  state.marked = marked_records(kind, state.data);
+  state.marked = kind.marked_records(state.data);
   check_whole_records(state.data_name, kind, state.data, findings);
   if (kind.searched_by_key) check_keys(state, findings);
   for (const IndexDef& index : kind.indexes) check_index(state, index, findings);
@@ -469,6 +460,17 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
   std::vector<std::string> held;
   if (!dir_.list(held).is_ok()) held.clear();
   for (std::string& name : held) {
+    // A restore from diskettes copies each file into a work file that takes
+    // the file's name when its last part is in: one left over was cut off
+    // before that, and the file is as it was before the restore began.
+    if (std::optional<NamedFile> named = find_named_file(name);
+        named && named->role == FileRole::kRestoreWork) {
+      findings.push_back({name,
+                          "holds what a restore from diskettes had copied when it was cut off; "
+                          "the file it was to replace is as it was before that restore",
+                          Mend::kRemoveRestoreWork, named->file, nullptr});
+      continue;
+    }
     if (!name.ends_with(".TMP")) continue;
     const bool known = std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(),
                                    [&](const FileDef* k) { return k->work_name() == name; });
@@ -488,7 +490,7 @@ Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out
   if (!with_mend(findings, Mend::kFinishJournal).empty()) {
     bool finished = false;
     if (Status s = finish_journal(dir_, &finished); !s.is_ok()) return s;
-    out << kJournalFile << ": the changes of the cut-off import are made\n";
+    out << kJournalFile << ": the changes of the run that was cut off are made\n";
     return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);
@@ -523,6 +525,12 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
     if (!status.is_ok()) return status;
     out << "removed " << f->file << ", a leftover copy of records " << f->kind->data_name
         << " holds\n";
+  }
+  for (const Finding* f : with_mend(findings, Mend::kRemoveRestoreWork)) {
+    Status status = dir_.remove(f->file);
+    if (!status.is_ok()) return status;
+    out << "removed " << f->file
+        << ", left by a restore that was cut off (the diskettes still hold the back-up)\n";
   }
   return Status::ok();
 }
@@ -586,7 +594,7 @@ Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
   const std::string data = dir_.read_all(kind.data_name).value_or("");
   const auto records =
       static_cast<std::int64_t>(data.size() / static_cast<size_t>(kind.record_length));
-  const std::int64_t count = counted_records(kind, records, marked_records(kind, data));
+  const std::int64_t count = counted_records(kind, records, kind.marked_records(data));
   RecordFile file;
   Status status = dir_.open(kind.control_name, kControlRecordLength, file);
   if (!status.is_ok()) return status;

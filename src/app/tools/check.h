@@ -11,7 +11,7 @@
 // records; records marked deleted while no purge is pending for their
 // file. And a pending purge list DELREC.DAT (one that does not hold ten
 // numbers is the purge of every file, as the suite reads it), and the
-// journal FIRELOG.JNL of an import or undelete that was cut off.
+// journal FIRELOG.JNL of an import, undelete or history reset that was cut off.
 //
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:
@@ -26,8 +26,9 @@
 //     merged with any flags already pending, so that the next sign-off of
 //     LOGPOST (or `firelog run KZA25000`) removes them; marked masters are
 //     purged as LOGTOOLS purges them, by rebuilding the master file;
-//   - the changes of a cut-off import are made from its journal, before
-//     anything else (the files are then checked afresh).
+//   - the changes of a cut-off import, undelete or history reset are made
+//     from its journal, before anything else (the files are then checked
+//     afresh).
 // Bytes after the last whole record, records repeating a key, a data file that is missing while its
 // index or counter says it held records, and a pending purge are reported
 // and left as they are.
@@ -50,18 +51,19 @@ namespace firelog {
 
 // What --repair can do about a finding.
 enum class Mend {
-  kNone,             // reported only
-  kPending,          // a purge is pending: the suite does it, nobody need act
-  kRecoverWorkFile,  // the work file takes the data file's name
-  kRemoveWorkFile,   // the work file is a copy of records the data file holds
-  kRebuildIndexes,   // every index of the file written afresh and sorted
-  kSortIndex,        // the index sorted
-  kSetCounter,       // the counter set to the live records
-  kArmPurge,         // DELREC.DAT armed for the file
-  kPurgeMasters,     // the master file rebuilt without its marked masters
-  kRemovePurgeList,  // a DELREC.DAT that asks for nothing removed
-  kFinishPurge,      // a purge cut off done again: the file rebuilt, its archive settled
-  kFinishJournal,    // the changes of an import or undelete that was cut off made
+  kNone,               // reported only
+  kPending,            // a purge is pending: the suite does it, nobody need act
+  kRecoverWorkFile,    // the work file takes the data file's name
+  kRemoveWorkFile,     // the work file is a copy of records the data file holds
+  kRemoveRestoreWork,  // what a restore from diskettes cut off had copied removed
+  kRebuildIndexes,     // every index of the file written afresh and sorted
+  kSortIndex,          // the index sorted
+  kSetCounter,         // the counter set to the live records
+  kArmPurge,           // DELREC.DAT armed for the file
+  kPurgeMasters,       // the master file rebuilt without its marked masters
+  kRemovePurgeList,    // a DELREC.DAT that asks for nothing removed
+  kFinishPurge,        // a purge cut off done again: the file rebuilt, its archive settled
+  kFinishJournal,      // the changes of an import, undelete or reset that was cut off made
 };
 
 struct Finding {

@@ -58,10 +58,12 @@ void DataCheck::check_purge_archive(std::vector<Finding>& findings) const {
            "ends in " + std::to_string(bytes.size() % length) + " bytes that are no whole record",
            Mend::kNone, kind});
     }
+    // Each purge appends after the records there before it: the last one
+    // ends where the archive ends.
     std::int64_t named = 0;
     for (const JournalLine& line : journal) {
       if (line.kind == JournalLine::Kind::kPurge && line.file == name) {
-        named = std::max(named, line.first + line.count - 1);
+        named = line.first + line.count - 1;
       }
     }
     if (named != records) {

@@ -46,7 +46,7 @@ Status read_records(const Directory& dir, const FileDef& kind, Records& records,
   if (records.bytes.empty() && dir.exists(kind.work_name())) {
     if (Status w = dir.read_whole(kind.work_name(), records.bytes); !w.is_ok()) return w;
   }
-  if (journal) apply_journal(*journal, kind.data_name, records.bytes);
+  if (journal) apply_journal(*journal, dir, kind.data_name, records.bytes);
   return Status::ok();
 }
 

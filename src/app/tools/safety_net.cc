@@ -179,6 +179,9 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
     out << entry.time << "  " << entry.user << "  " << entry.program << "  " << entry.kind << "  "
         << entry.file;
     if (entry.record > 0) out << " record " << entry.record;
+    if (entry.records >= 0) {
+      out << " now holding " << entry.records << (entry.records == 1 ? " record" : " records");
+    }
     if (!entry.report.empty()) out << "  report " << entry.report;
     out << "\n";
     for (const AuditEntry::Change& change : entry.fields) {

@@ -9,7 +9,7 @@ namespace firelog {
 namespace {
 
 constexpr std::string_view kKindNames[] = {"add",   "change",  "delete", "undelete",
-                                           "purge", "restore", "import"};
+                                           "purge", "restore", "import", "history"};
 
 std::string json_string(std::string_view text) {
   std::string out = "\"";
@@ -216,7 +216,7 @@ bool parse_audit_line(std::string_view text, AuditEntry& entry) {
     if (key == "record" || key == "records") {
       std::int64_t n = 0;
       if (!in.whole(n)) return false;
-      if (key == "record") entry.record = n;
+      (key == "record" ? entry.record : entry.records) = n;
     } else if (key == "fields") {
       if (!in.take('{')) return false;
       bool first_field = true;

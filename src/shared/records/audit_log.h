@@ -9,7 +9,7 @@
 // (one line in the file). "fields" names each field that changed as the
 // file's layout names it, with its old and new value (text without its
 // trailing blanks). The kinds: add, change, delete, undelete, purge,
-// restore, import. A purge line stands for a record dropped from the data
+// restore, import, history. A purge line stands for a record dropped from the data
 // file (its bytes are in the purge archive); a restore or import line of a
 // whole file has no record number.
 //
@@ -38,7 +38,9 @@ namespace firelog {
 
 inline constexpr std::string_view kAuditLogFile = "AUDIT.LOG";
 
-enum class AuditKind { kAdd, kChange, kDelete, kUndelete, kPurge, kRestore, kImport };
+// kHistory: the live file replaced by what stays after a month was moved
+// to history diskettes.
+enum class AuditKind { kAdd, kChange, kDelete, kUndelete, kPurge, kRestore, kImport, kHistory };
 
 std::string_view audit_kind_name(AuditKind kind);
 
@@ -64,8 +66,8 @@ class AuditLog : public RecordAccount {
   // `records`, were dropped by a purge: one line each, appended together.
   void records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
                       std::string_view records);
-  // A whole file was written at once (a restore or an import) with
-  // `records` records.
+  // A whole file was written at once (a restore, a move to history) and
+  // now holds `records` records.
   void file_written(std::string_view file, AuditKind what, std::int64_t records);
 
   // While held, lines are kept and appended together when released: many
@@ -107,8 +109,9 @@ struct AuditEntry {
   std::string program;
   std::string kind;
   std::string file;
-  std::int64_t record = 0;  // 0: a whole file
-  std::string report;       // as shown, "123-00"; empty when the record has none
+  std::int64_t record = 0;    // 0: a whole file
+  std::int64_t records = -1;  // a whole file: the records it holds; -1 when not said
+  std::string report;         // as shown, "123-00"; empty when the record has none
   struct Change {
     std::string field, old_value, new_value;
   };

@@ -32,6 +32,14 @@ bool to_number(std::string_view word, std::uint64_t& value) {
   return error == std::errc() && end == word.data() + word.size();
 }
 
+// Whether `from` and `to` are files of the suite with the records of one
+// layout, as a work file and the live file it becomes are.
+bool same_layout(std::string_view from, std::string_view to) {
+  const std::optional<NamedFile> a = find_named_file(from);
+  const std::optional<NamedFile> b = find_named_file(to);
+  return a && b && from != to && a->file == b->file && a->index == b->index;
+}
+
 std::vector<std::string_view> words_of(std::string_view line) {
   std::vector<std::string_view> words;
   size_t at = 0;
@@ -43,17 +51,31 @@ std::vector<std::string_view> words_of(std::string_view line) {
   return words;
 }
 
+Status no_longer_fits(std::string_view name, std::string_view why) {
+  return Status::corruption(std::string(kJournalFile) + " no longer fits " + std::string(name) +
+                            " (" + std::string(why) + "); it is left for a person");
+}
+
+// A rename made once has left its target and no file of its own name; made
+// again it has nothing to do.
+Status make_rename(const Directory& dir, const JournalChange& change) {
+  if (dir.exists(change.name)) return dir.rename(change.name, change.target);
+  if (dir.exists(change.target)) return Status::ok();
+  return no_longer_fits(change.name,
+                        "neither it nor " + change.target + ", which it becomes, is there");
+}
+
 Status make_change(const Directory& dir, const JournalChange& change) {
   if (change.kind == JournalChange::Kind::kReplace) return dir.write_all(change.name, change.bytes);
+  if (change.kind == JournalChange::Kind::kRename) return make_rename(dir, change);
   std::unique_ptr<OpenFile> file;
   if (Status s = dir.files().open(dir.path(change.name), file); !s.is_ok()) return s;
   const std::uint64_t length = file->length();
   const bool append = change.kind == JournalChange::Kind::kAppend;
   if (append && (length < change.offset || length > change.offset + change.bytes.size())) {
-    return Status::corruption(std::string(kJournalFile) + " no longer fits " + change.name + " (" +
-                              std::to_string(length) + " bytes where it writes " +
-                              std::to_string(change.bytes.size()) + " at " +
-                              std::to_string(change.offset) + "); it is left for a person");
+    return no_longer_fits(change.name, std::to_string(length) + " bytes where it writes " +
+                                           std::to_string(change.bytes.size()) + " at " +
+                                           std::to_string(change.offset));
   }
   if (Status s = file->write_at(change.offset, change.bytes); !s.is_ok()) return s;
   return file->sync();
@@ -79,25 +101,36 @@ Status make_changes(const Directory& dir, const Journal& journal) {
 }  // namespace
 
 void Journal::append(std::string_view name, std::uint64_t offset, std::string bytes) {
-  changes.push_back({JournalChange::Kind::kAppend, std::string(name), offset, std::move(bytes)});
+  changes.push_back(
+      {JournalChange::Kind::kAppend, std::string(name), offset, std::move(bytes), {}});
 }
 
 void Journal::write_at(std::string_view name, std::uint64_t offset, std::string bytes) {
-  changes.push_back({JournalChange::Kind::kWriteAt, std::string(name), offset, std::move(bytes)});
+  changes.push_back(
+      {JournalChange::Kind::kWriteAt, std::string(name), offset, std::move(bytes), {}});
 }
 
 void Journal::replace(std::string_view name, std::string bytes) {
-  changes.push_back({JournalChange::Kind::kReplace, std::string(name), 0, std::move(bytes)});
+  changes.push_back({JournalChange::Kind::kReplace, std::string(name), 0, std::move(bytes), {}});
+}
+
+void Journal::rename(std::string_view from, std::string_view to) {
+  changes.push_back({JournalChange::Kind::kRename, std::string(from), 0, {}, std::string(to)});
 }
 
 // FIRELOG JOURNAL 1
 // APPEND name offset size     then the bytes and a line feed
 // WRITE name offset size      the same
 // REPLACE name size           then the bytes and a line feed
+// RENAME name target
 // END
 std::string format_journal(const Journal& journal) {
   std::string text(kHeading);
   for (const JournalChange& c : journal.changes) {
+    if (c.kind == JournalChange::Kind::kRename) {
+      text += "RENAME " + c.name + " " + c.target + "\n";
+      continue;
+    }
     if (c.kind != JournalChange::Kind::kReplace) {
       text += (c.kind == JournalChange::Kind::kAppend ? "APPEND " : "WRITE ") + c.name + " " +
               std::to_string(c.offset) + " ";
@@ -132,6 +165,15 @@ Status parse_journal(std::string_view text, Journal& journal) {
     } else if (words.size() == 3 && words[0] == "REPLACE") {
       change.kind = JournalChange::Kind::kReplace;
       if (!to_number(words[2], size)) return damaged("a change is garbled");
+    } else if (words.size() == 3 && words[0] == "RENAME") {
+      change.kind = JournalChange::Kind::kRename;
+      change.name = std::string(words[1]);
+      change.target = std::string(words[2]);
+      if (!same_layout(change.name, change.target)) {
+        return damaged("a rename is not of a file of the suite to one of the same layout");
+      }
+      journal.changes.push_back(std::move(change));
+      continue;
     } else {
       return damaged("a change is garbled");
     }
@@ -166,8 +208,22 @@ Status read_journal(const Directory& dir, std::optional<Journal>& journal) {
   return Status::ok();
 }
 
-void apply_journal(const Journal& journal, std::string_view name, std::string& bytes) {
-  for (const JournalChange& change : journal.changes) {
+namespace {
+
+// `bytes` of `name` as the first `count` changes of `journal` leave them.
+void apply_changes(const Journal& journal, size_t count, const Directory& dir,
+                   std::string_view name, std::string& bytes) {
+  for (size_t k = 0; k < count; ++k) {
+    const JournalChange& change = journal.changes[k];
+    if (change.kind == JournalChange::Kind::kRename) {
+      if (change.target == name && dir.exists(change.name)) {
+        bytes = dir.read_all(change.name).value_or("");
+        apply_changes(journal, k, dir, change.name, bytes);
+      } else if (change.name == name) {
+        bytes.clear();
+      }
+      continue;
+    }
     if (change.name != name) continue;
     if (change.kind == JournalChange::Kind::kReplace) {
       bytes = change.bytes;
@@ -181,6 +237,13 @@ void apply_journal(const Journal& journal, std::string_view name, std::string& b
     if (bytes.size() < end) bytes.resize(static_cast<size_t>(end));
     bytes.replace(static_cast<size_t>(change.offset), change.bytes.size(), change.bytes);
   }
+}
+
+}  // namespace
+
+void apply_journal(const Journal& journal, const Directory& dir, std::string_view name,
+                   std::string& bytes) {
+  apply_changes(journal, journal.changes.size(), dir, name, bytes);
 }
 
 Status finish_journal(const Directory& dir, bool* finished) {

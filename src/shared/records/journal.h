@@ -26,11 +26,14 @@ struct JournalChange {
     kAppend,   // `bytes` at `offset`, the file's length before: records added
     kWriteAt,  // `bytes` at `offset` within the file: a counter record
     kReplace,  // `bytes` as the whole file: an index written afresh
+    kRename,   // `name` takes the name `target` in one step, replacing the
+               // file of that name: a work file that becomes a live file
   };
   Kind kind = Kind::kAppend;
   std::string name;  // a file of the directory
   std::uint64_t offset = 0;
   std::string bytes;
+  std::string target;  // kRename: a file of the same layout as `name`
 };
 
 struct Journal {
@@ -39,6 +42,7 @@ struct Journal {
   void append(std::string_view name, std::uint64_t offset, std::string bytes);
   void write_at(std::string_view name, std::uint64_t offset, std::string bytes);
   void replace(std::string_view name, std::string bytes);
+  void rename(std::string_view from, std::string_view to);
 };
 
 // The journal file's bytes, and back. A text that is not a whole journal
@@ -54,17 +58,22 @@ Status commit_journal(const Directory& dir, const Journal& journal);
 // without one; a Corruption for one that cannot be read.
 Status read_journal(const Directory& dir, std::optional<Journal>& journal);
 
-// `bytes`, the whole file `name` as read, as the changes of `journal` to
-// that file leave it: how a reader that writes nothing sees the files of an
-// import that was cut off as the next start will finish them. An append
-// that no longer fits (see finish_journal) leaves the bytes as they are.
-void apply_journal(const Journal& journal, std::string_view name, std::string& bytes);
+// `bytes`, the whole file `name` of `dir` as read, as the changes of
+// `journal` leave it: how a reader that writes nothing sees the files of a
+// run that was cut off as the next start will finish them. An append that
+// no longer fits (see finish_journal) leaves the bytes as they are; a file
+// renamed away reads as empty, and a file another is still to be renamed
+// over reads as that other one.
+void apply_journal(const Journal& journal, const Directory& dir, std::string_view name,
+                   std::string& bytes);
 
 // Makes the changes of a journal left by a run that was cut off, then
-// removes it; nothing to do without one (`finished` false). A journal that
-// cannot be read, or one of whose appends no longer fits its file (a file
-// shorter than it was before, or longer than with the bytes added:
-// something else has changed it since), is left as it is and reported.
+// removes it; nothing to do without one (`finished` false). A rename is
+// made when its file is still there and is done when only its target is.
+// A journal that cannot be read, or one of whose changes no longer fits
+// (an append to a file shorter than it was before, or longer than with the
+// bytes added; a rename of which neither file is there: something else has
+// changed them since), is left as it is and reported.
 Status finish_journal(const Directory& dir, bool* finished);
 
 }  // namespace firelog

@@ -92,9 +92,14 @@ Status read_journal(const Directory& data, std::vector<JournalLine>& lines) {
 }
 
 std::vector<JournalLine> cut_off_purges(const std::vector<JournalLine>& lines) {
+  // A purge of a file is open until its DONE line, or until a later purge
+  // of the same file: that one settled it before it began.
   std::vector<JournalLine> open;
   for (const JournalLine& line : lines) {
-    if (line.kind == JournalLine::Kind::kPurge) open.push_back(line);
+    if (line.kind == JournalLine::Kind::kPurge) {
+      std::erase_if(open, [&](const JournalLine& p) { return p.file == line.file; });
+      open.push_back(line);
+    }
     if (line.kind != JournalLine::Kind::kDone) continue;
     std::erase_if(open, [&](const JournalLine& p) { return same_purge(p, line); });
   }

@@ -55,7 +55,8 @@ Status append_journal_line(const Directory& data, const JournalLine& line);
 // "YYYY-MM-DD hh:mm:ss"
 std::string journal_time(const ClockReading& when);
 
-// The PURGE lines of `lines` that no DONE line follows: purges cut off.
+// The PURGE lines of `lines` that neither their DONE line nor a later PURGE
+// of the same file follows: purges cut off.
 std::vector<JournalLine> cut_off_purges(const std::vector<JournalLine>& lines);
 
 // The time of the PURGE line whose records include archive record `r` of

@@ -159,7 +159,7 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     }
   }
   const std::string_view tail = old_data.view().substr(count * length);
-  // An empty file has no buffer at all: nothing may be copied from or to it.
+  // An empty work buffer may have no storage at all, so only a real tail is copied.
   if (!tail.empty()) std::memcpy(work.data() + used, tail.data(), tail.size());
   work.shrink_to(used + tail.size());
   old_data = WholeFile();

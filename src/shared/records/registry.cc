@@ -86,6 +86,15 @@ bool FileDef::is_marked(std::string_view record) const {
   return record[static_cast<size_t>(mark_position - 1)] == mark_value;
 }
 
+std::int64_t FileDef::marked_records(std::string_view data) const {
+  const auto length = static_cast<size_t>(record_length);
+  std::int64_t marked = 0;
+  for (size_t at = 0; at + length <= data.size(); at += length) {
+    if (is_marked(data.substr(at, length))) ++marked;
+  }
+  return marked;
+}
+
 std::string index_name_beside(std::string_view copy_name, const IndexDef& index) {
   return std::string(stem_of(copy_name)) + std::string(extension_of(index.name));
 }

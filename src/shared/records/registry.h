@@ -99,6 +99,8 @@ struct FileDef {
   std::string work_name() const;
   // Whether `record` carries the deletion mark.
   bool is_marked(std::string_view record) const;
+  // How many of the whole records of `data`, bytes of this file, carry it.
+  std::int64_t marked_records(std::string_view data) const;
 };
 
 // The name of the index `index` (of this row) beside a copy of the data file

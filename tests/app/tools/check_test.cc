@@ -162,6 +162,12 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
        "KZR25001.IDX: has 2 entries for the 3 records of KZR25001.DAT\n", "wrote KZR25001.IDX"},
       {"missing index", [](const TempDir& d) { std::filesystem::remove(d / "KZR25003.IDX"); },
        "KZR25003.IDX: is missing (KZR25003.DAT holds 2 records)\n", "wrote KZR25003.IDX"},
+      {"work file of a restore cut off",
+       [](const TempDir& d) { d.write("RST25003.DAT", kResponses.substr(0, 1145)); },
+       "RST25003.DAT: holds what a restore from diskettes had copied when it was cut off; the "
+       "file it was to replace is as it was before that restore\n",
+       "removed RST25003.DAT, left by a restore that was cut off (the diskettes still hold the "
+       "back-up)\n"},
       {"purge list asking for nothing",
        [](const TempDir& d) { d.write("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n"); },
        "DELREC.DAT: is left over and asks for no purge\n",
@@ -186,6 +192,7 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
     for (const char* name : kFileNames) EXPECT_EQ(dir.read(name), dir_.read(name)) << name;
     EXPECT_FALSE(dir.exists("KZR25002.TMP"));
     EXPECT_FALSE(dir.exists("KZR25003.TMP"));
+    EXPECT_FALSE(dir.exists("RST25003.DAT"));
     EXPECT_FALSE(dir.exists("DELREC.DAT"));
   }
 }

@@ -14,9 +14,9 @@ using testing::run_firelog;
 using testing::TempDir;
 using testing::ToolRun;
 
-// Three lines as the suite writes them: a correction of 123-00 on 20
-// December 2026, a deletion of an attendance line of 45-00 on the 24th and
-// its purge the same day.
+// Four lines as the suite writes them: a correction of 123-00 on 20
+// December 2026, a deletion of an attendance line of 45-00 on the 24th, its
+// purge the same day, and a restore of the attendance file on the 27th.
 const std::string kLog =
     "{\"time\":\"2026-12-20 08:01:02\",\"user\":\"clerk\",\"program\":\"LOGPOST\","
     "\"kind\":\"change\",\"file\":\"KZR25003.DAT\",\"record\":5,\"report\":\"123-00\","
@@ -27,7 +27,10 @@ const std::string kLog =
     "\"fields\":{\"deletion_mark\":{\"old\":\"\",\"new\":\"D\"}}}\n"
     "{\"time\":\"2026-12-24 16:31:00\",\"user\":\"chief\",\"program\":\"KZA25000\","
     "\"kind\":\"purge\",\"file\":\"KZR25002.DAT\",\"record\":2,\"report\":\"45-00\","
-    "\"fields\":{}}\n";
+    "\"fields\":{}}\n"
+    "{\"time\":\"2026-12-27 08:00:00\",\"user\":\"chief\",\"program\":\"KZA27003\","
+    "\"kind\":\"restore\",\"file\":\"KZR25002.DAT\",\"record\":0,\"report\":\"\","
+    "\"records\":41,\"fields\":{}}\n";
 
 const std::string kChange =
     "2026-12-20 08:01:02  clerk  LOGPOST  change  KZR25003.DAT record 5  report 123-00\n"
@@ -38,6 +41,8 @@ const std::string kDeletion =
     "    deletion_mark: \"\" -> \"D\"\n";
 const std::string kPurge =
     "2026-12-24 16:31:00  chief  KZA25000  purge  KZR25002.DAT record 2  report 45-00\n";
+const std::string kRestore =
+    "2026-12-27 08:00:00  chief  KZA27003  restore  KZR25002.DAT now holding 41 records\n";
 
 TEST(LogTool, ShowsTheChangesOfAReportOrAPeriod) {
   TempDir dir;
@@ -47,10 +52,11 @@ TEST(LogTool, ShowsTheChangesOfAReportOrAPeriod) {
     std::string out;
   };
   const Case cases[] = {
-      {{}, kChange + kDeletion + kPurge},
+      {{}, kChange + kDeletion + kPurge + kRestore},
       {{"123-00"}, kChange},
       {{"45"}, kDeletion + kPurge},
-      {{"--from", "261221"}, kDeletion + kPurge},
+      {{"--from", "261221"}, kDeletion + kPurge + kRestore},
+      {{"--from", "261221", "--to", "261224"}, kDeletion + kPurge},
       {{"--from", "261220", "--to", "261220"}, kChange},
       {{"123", "--from", "261221"}, "no changes of report 123-00\n"},
   };

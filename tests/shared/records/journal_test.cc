@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/mem_file_system.h"
 
 namespace firelog {
 namespace {
@@ -24,6 +27,12 @@ TEST(Journal, ADamagedJournalIsRefused) {
       {"FIRELOG JOURNAL 1\nAPPEND ../KZR25003.DAT 0 3\nabc\nEND\n", "a path"},
       {"FIRELOG JOURNAL 1\nAPPEND NOTES.TXT 0 3\nabc\nEND\n", "no file of the suite"},
       {"FIRELOG JOURNAL 1\nEND\nX", "bytes after the end"},
+      {"FIRELOG JOURNAL 1\nRENAME KZR25503.DAT\nEND\n", "a rename without a target"},
+      {"FIRELOG JOURNAL 1\nRENAME KZR25503.DAT NOTES.TXT\nEND\n", "a rename out of the suite"},
+      {"FIRELOG JOURNAL 1\nRENAME NOTES.TXT KZR25003.DAT\nEND\n", "a rename into the suite"},
+      {"FIRELOG JOURNAL 1\nRENAME KZR25503.DAT KZR25002.DAT\nEND\n", "another layout"},
+      {"FIRELOG JOURNAL 1\nRENAME KZR25503.DAT KZR25003.IDX\nEND\n", "a file over an index"},
+      {"FIRELOG JOURNAL 1\nRENAME KZR25003.DAT KZR25003.DAT\nEND\n", "a file onto itself"},
   };
   for (const Case& c : cases) {
     Journal journal;
@@ -33,6 +42,62 @@ TEST(Journal, ADamagedJournalIsRefused) {
   ASSERT_TRUE(parse_journal("FIRELOG JOURNAL 1\nWRITE EOD25.DAT 8 2\n\n\n\nEND\n", whole).is_ok());
   ASSERT_EQ(whole.changes.size(), 1u);
   EXPECT_EQ(whole.changes[0].bytes, "\n\n");
+}
+
+// A rename is done once its file is gone and its target is there, so the
+// next start makes it again only where it was not made; with neither file
+// there something else has changed them, and the journal is left for a
+// person. A reader sees the target as the finish leaves it.
+TEST(Journal, ARenameIsMadeOnceWhereverItWasCutOff) {
+  const struct {
+    const char* name;
+    std::optional<std::string> from, to;  // nullopt: the file not there
+    bool fits;
+    std::optional<std::string> finished;  // the target after the finish
+  } cases[] = {
+      {"not made yet", "new", "old", true, "new"},
+      {"not made, no target yet", "new", std::nullopt, true, "new"},
+      {"made already", std::nullopt, "new", true, "new"},
+      {"neither there", std::nullopt, std::nullopt, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    if (c.from) {
+      ASSERT_TRUE(dir.write_all("KZR25503.DAT", *c.from).is_ok());
+    }
+    if (c.to) {
+      ASSERT_TRUE(dir.write_all("KZR25003.DAT", *c.to).is_ok());
+    }
+    ASSERT_TRUE(dir.write_all("EOD25.DAT", "........").is_ok());
+    Journal journal;
+    journal.rename("KZR25503.DAT", "KZR25003.DAT");
+    journal.write_at("EOD25.DAT", 4, "abcd");
+    const std::string text =
+        "FIRELOG JOURNAL 1\nRENAME KZR25503.DAT KZR25003.DAT\n"
+        "WRITE EOD25.DAT 4 4\nabcd\nEND\n";
+    ASSERT_EQ(format_journal(journal), text);
+    ASSERT_TRUE(dir.write_all("FIRELOG.JNL", text).is_ok());
+    std::string seen = c.to.value_or("");
+    apply_journal(journal, dir, "KZR25003.DAT", seen);
+    std::string gone = c.from.value_or("");
+    apply_journal(journal, dir, "KZR25503.DAT", gone);
+
+    bool finished = false;
+    const Status finish = finish_journal(dir, &finished);
+    EXPECT_EQ(finish.is_ok(), c.fits) << finish.message();
+    EXPECT_EQ(dir.exists("FIRELOG.JNL"), !c.fits);
+    EXPECT_EQ(dir.read_all("KZR25003.DAT"), c.finished);
+    EXPECT_FALSE(dir.exists("KZR25503.DAT"));
+    // The counter is written only once the rename is.
+    EXPECT_EQ(dir.read_all("EOD25.DAT"), c.fits ? "....abcd" : "........");
+    if (c.fits) {
+      EXPECT_EQ(seen, *c.finished);
+      EXPECT_EQ(gone, "");
+    }
+  }
 }
 
 }  // namespace

@@ -158,6 +158,44 @@ TEST(PurgeJournal, ALineThatIsNoJournalLineIsNamed) {
   }
 }
 
+TEST(PurgeJournal, APurgeIsOpenUntilItsDoneOrALaterPurgeOfItsFile) {
+  struct Case {
+    const char* name;
+    std::string journal;
+    std::vector<std::string> open;  // "FILE FIRST COUNT"
+  };
+  const std::string t = "2026-12-24 06:39:12 ";
+  const Case cases[] = {
+      {"no done", t + "PURGE KZR25002.DAT 1 2\n", {"KZR25002.DAT 1 2"}},
+      {"done", t + "PURGE KZR25002.DAT 1 2\n" + t + "DONE KZR25002.DAT 1 2\n", {}},
+      {"a done of another purge",
+       t + "PURGE KZR25002.DAT 1 2\n" + t + "DONE KZR25002.DAT 1 1\n",
+       {"KZR25002.DAT 1 2"}},
+      {"settled by the next purge of the file",
+       t + "PURGE KZR25002.DAT 1 3\n" + t + "PURGE KZR25002.DAT 1 2\n" + t +
+           "DONE KZR25002.DAT 1 2\n",
+       {}},
+      {"files apart",
+       t + "PURGE KZR25002.DAT 1 2\n" + t + "PURGE KZR25004.DAT 1 1\n",
+       {"KZR25002.DAT 1 2", "KZR25004.DAT 1 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data/purged").is_ok());
+    Directory dir(files, "/data");
+    ASSERT_TRUE(dir.write_all("purged/JOURNAL.TXT", c.journal).is_ok());
+    std::vector<JournalLine> lines;
+    ASSERT_TRUE(read_journal(dir, lines).is_ok());
+    std::vector<std::string> open;
+    for (const JournalLine& line : cut_off_purges(lines)) {
+      open.push_back(line.file + " " + std::to_string(line.first) + " " +
+                     std::to_string(line.count));
+    }
+    EXPECT_EQ(open, c.open);
+  }
+}
+
 // Stopped after any write of the purge, a purge run again leaves every
 // dropped record in the archive exactly once and every live record in the
 // data file.

@@ -149,17 +149,36 @@ TEST(SortRecords, LargeFilesSharedAmongTheCoresGiveThePlainSort) {
 }
 
 TEST(SortFile, SortsInPlaceAndKeepsTheTail) {
-  TempDir dir;
-  dir.write("KZR25003.IDX",
-            "2       00000002"
-            "1       00000001"
-            "\r\n");
-  ASSERT_TRUE(sort_file(Directory(dir.path()), "KZR25003.IDX", 16).is_ok());
-  EXPECT_EQ(dir.get("KZR25003.IDX"),
-            "1       00000001"
-            "2       00000002"
-            "\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "KZR25003.IDX.new"));
+  const struct {
+    const char* name;
+    int length;
+    std::string unsorted;
+    std::string sorted;
+  } cases[] = {
+      {"KZR25003.IDX", 16,
+       "2       000002  "
+       "1       000001  "
+       "\r\n",
+       "1       000001  "
+       "2       000002  "
+       "\r\n"},
+      {"KZR25002.IDX", 21,
+       "2       00042000002  "
+       "2       00007000001  "
+       "1       00042000003  "
+       "2       0",
+       "1       00042000003  "
+       "2       00007000001  "
+       "2       00042000002  "
+       "2       0"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write(c.name, c.unsorted);
+    ASSERT_TRUE(sort_file(Directory(dir.path()), c.name, c.length).is_ok()) << c.name;
+    EXPECT_EQ(dir.get(c.name), c.sorted) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.name) + ".new"))) << c.name;
+  }
 }
 
 TEST(SortFile, MissingFileIsAnEmptyFileAndStaysMissing) {
