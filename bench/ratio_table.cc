@@ -41,8 +41,10 @@ std::string seconds_text(double s) {
     std::snprintf(text, sizeof text, "%.2f s", s);
   } else if (s >= 0.001) {
     std::snprintf(text, sizeof text, "%.1f ms", s * 1e3);
-  } else {
+  } else if (s >= 1e-6) {
     std::snprintf(text, sizeof text, "%.2f us", s * 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f ns", s * 1e9);
   }
   return text;
 }

@@ -186,6 +186,16 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
         reader.ask_date();
         continue;
       case ReadEnd::kGivenUp:
+        // Given up at a diskette prompt after files were restored: the
+        // clerk is told which files now come from the back-up.
+        if (k > 1) {
+          const std::string_view first = kFiles[0].file->data_name;
+          const std::string_view last = kFiles[k - 2].file->data_name;
+          machine_.set_notice(k == 2 ? "RESTORE GIVEN UP: " + std::string(first) +
+                                           " IS FROM THE BACK-UP"
+                                     : "RESTORE GIVEN UP: " + std::string(first) + " TO " +
+                                           std::string(last) + " ARE FROM THE BACK-UP");
+        }
         return std::nullopt;
       case ReadEnd::kFailed:
         return stopped(file.data_name, reader.status());

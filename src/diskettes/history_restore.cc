@@ -34,6 +34,16 @@ Chain HistoryRestore::run() {
 
 std::optional<Chain> HistoryRestore::restore() {
   const std::vector<diskettes::HistoryFile> files = diskettes::history_files();
+  // Given up at a diskette prompt after `restored` files came back: the
+  // history on disk is part new, part old, and the clerk is told which.
+  auto given_up = [&](size_t restored) -> std::optional<Chain> {
+    if (restored > 0) {
+      machine_.set_notice("RESTORE GIVEN UP: " + files[0].history +
+                          (restored == 1 ? " IS" : " TO " + files[restored - 1].history + " ARE") +
+                          " FROM THESE DISKETTES");
+    }
+    return std::nullopt;
+  };
   DisketteReader reader(session_, "FILE RESTORE FOR", false);
   for (size_t k = 0; k < files.size();) {
     switch (reader.read(files[k].restored())) {
@@ -42,7 +52,7 @@ std::optional<Chain> HistoryRestore::restore() {
         reader.ask_date();
         continue;
       case ReadEnd::kGivenUp:
-        return std::nullopt;
+        return given_up(k);
       case ReadEnd::kFailed:
         return stopped(files[k].history, reader.status());
       case ReadEnd::kDone:
@@ -63,7 +73,7 @@ std::optional<Chain> HistoryRestore::restore() {
       }
       session_.show({{9, 14, diskettes::kNotOnThisDiskette}, {13, 12, diskettes::kInsertCorrect}});
       // F1 gives the restore up, as at the other diskette prompts.
-      if (!session_.wait_for_enter(23, 1, true, true)) return std::nullopt;
+      if (!session_.wait_for_enter(23, 1, true, true)) return given_up(files.size());
     }
     if (Status s = machine_.data().write_all(f.history, record); !s.is_ok()) {
       return stopped(f.history, s);

@@ -491,15 +491,19 @@ TEST_F(BackupTest, AVolumeFullBeforeItsCountLosesNothing) {
 TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
   ASSERT_EQ(back_up().status, 3);
   const std::string before = concat({kResponses[2]});
+  // A restore given up after files were restored says which.
+  const std::string three = "RESTORE GIVEN UP: KZR25000.DAT TO KZR25002.DAT ARE FROM THE BACK-UP";
   const struct {
     const char* name;
     std::string keys;
     const char* screen;
+    std::string notice;
   } cases[] = {
-      {"restore, end of diskette", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27006"},
-      {"restore, a wrong volume", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}", "KZS27006"},
-      {"restore, no first part", "2A{ENTER}{PGDN}{ENTER}{F1}{SNAP}", "KZS27007"},
-      {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006"},
+      {"restore, end of diskette", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27006", three},
+      {"restore, a wrong volume", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}", "KZS27006",
+       three},
+      {"restore, no first part", "2A{ENTER}{PGDN}{ENTER}{F1}{SNAP}", "KZS27007", ""},
+      {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -507,6 +511,7 @@ TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
     RunResult r = run_keys(data_, "KZA27003", c.keys);
     ASSERT_GE(r.snaps.size(), 1u);
     EXPECT_EQ(snap_row(r.snaps[0], 1).substr(0, 8), c.screen);
+    EXPECT_EQ(snap_row(r.snaps[0], 24), screen_row({{1, c.notice}}));
     EXPECT_EQ(data_.read("KZR25003.DAT"), before);
     EXPECT_FALSE(data_.exists("RST25003.DAT"));
   }

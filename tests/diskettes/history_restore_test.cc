@@ -172,6 +172,10 @@ TEST(HistoryRestore, AMissingSingleRecordFileIsAskedFor) {
       expect_restored(data);
     } else {
       EXPECT_EQ(snap_row(r.snaps[1], 1).substr(0, 8), "KZS27007");
+      EXPECT_EQ(
+          snap_row(r.snaps[1], 24),
+          screen_row(
+              {{1, "RESTORE GIVEN UP: HST25002.DAT TO HST25004.IDX ARE FROM THESE DISKETTES"}}));
       ASSERT_GE(r.chain.size(), 2u);
       EXPECT_EQ(r.chain[1], "LOGTOOLS");
       EXPECT_FALSE(data.exists("HST25000.DAT"));

@@ -207,12 +207,15 @@ std::size_t share_start(std::size_t count, unsigned t, unsigned threads) {
 // whatever the number of threads.
 template <typename Records>
 void sort_into(const Records& records, std::size_t count, std::size_t length, unsigned threads,
-               unsigned char* out) {
+               unsigned char* out, typename Records::Entry* in_place = nullptr) {
   using Entry = typename Records::Entry;
   // Left unset, so that each thread brings in the pages it fills first.
-  const LargeBuffer entry_memory(count * sizeof(Entry));
+  // Entries the size of the records may take the records' own place, each
+  // made from the record it replaces; the sorted records then go back
+  // there too.
+  const LargeBuffer entry_memory(in_place ? 0 : count * sizeof(Entry));
   const LargeBuffer scratch_memory(count * sizeof(Entry));
-  Entry* const entries = entry_memory.as<Entry>();
+  Entry* const entries = in_place ? in_place : entry_memory.as<Entry>();
   Entry* const scratch = scratch_memory.as<Entry>();
 
   if (threads == 1) {
@@ -328,7 +331,14 @@ void sort_buffer(char* bytes, std::size_t size, std::size_t length, unsigned thr
   const auto* base = reinterpret_cast<const unsigned char*>(bytes);
   auto* to = reinterpret_cast<unsigned char*>(out);
   if (length <= 16) {
-    sort_into(ShortRecords(base, length), count, length, threads, to);
+    // Records of 16 bytes, where they lie aligned, are turned into their
+    // entries where they stand.
+    ShortEntry* in_place = nullptr;
+    if (length == sizeof(ShortEntry) && out == bytes &&
+        reinterpret_cast<std::uintptr_t>(bytes) % alignof(ShortEntry) == 0) {
+      in_place = reinterpret_cast<ShortEntry*>(bytes);
+    }
+    sort_into(ShortRecords(base, length), count, length, threads, to, in_place);
     return;
   }
   if (count > kMostRecords) {
