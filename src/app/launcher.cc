@@ -6,6 +6,7 @@
 #include "app/programs.h"
 #include "shared/notices.h"
 #include "shared/records/audit_log.h"
+#include "shared/records/journal.h"
 #include "shared/screen.h"
 
 namespace firelog {
@@ -74,6 +75,16 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       if (entry->menu) {
         machine.console().clear();
         machine.console().move(1, 1);
+      }
+      // A change of several files that the program before left unfinished
+      // (a history reset whose write failed) is finished before the next
+      // program looks at those files, as the next start would finish it.
+      if (!previous.empty()) {
+        bool finished = false;
+        if (Status s = finish_journal(machine.data(), &finished); !s.is_ok()) {
+          err << "firelog: " << s.message() << "\n";
+          break;
+        }
       }
       if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
       Chain chain;

@@ -156,7 +156,10 @@ std::optional<Chain> BackupRestore::back_up(const Date& today) {
   DisketteWriter writer(session_, "FILE BACK-UP FOR", diskettes::date_number(today));
   for (const BackedUpFile& f : kFiles) {
     if (Status s = writer.write(copied(f)); !s.is_ok()) return stopped(f.file->backup_name, s);
-    if (writer.given_up()) return std::nullopt;
+    if (writer.given_up()) {
+      machine_.set_notice("BACK-UP GIVEN UP: THE DISKETTES DO NOT HOLD A WHOLE BACK-UP");
+      return std::nullopt;
+    }
     session_.show({{12, 9, "BACK-UP COMPLETE - LOG RECORD COUNT AND PRESS 'ENTER' TO CONTINUE"},
                    {14, 31, diskettes::printed_number(writer.count())}});
     // The bytes of an incomplete last record belong to no record and are

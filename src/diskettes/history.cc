@@ -97,7 +97,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
   writer.keep_other_dates(std::move(sets));
   for (const diskettes::HistoryFile& f : files) {
     if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
-    if (writer.given_up()) return leave();
+    if (writer.given_up()) return given_up();
   }
   for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
     RecordFile source;
@@ -112,7 +112,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
         !s.is_ok()) {
       return stopped(f.history, s);
     }
-    if (writer.given_up()) return leave();
+    if (writer.given_up()) return given_up();
   }
   session_.all_done("ALL FILES SUCCESSFULLY TRANSFERRED.  THANK YOU.");
   reset_question();
@@ -134,6 +134,11 @@ void CreateHistory::reset_question() {
   if (Status s = diskettes::reset_live_files(machine_.data()); !s.is_ok()) {
     session_.report_stop("THE RESET", s);
   }
+}
+
+Chain CreateHistory::given_up() {
+  machine_.set_notice("HISTORY GIVEN UP: NO WHOLE SET WRITTEN, THE LIVE FILES AS THEY WERE");
+  return leave();
 }
 
 Chain CreateHistory::stopped(std::string_view what, const Status& status) {

@@ -21,6 +21,9 @@ class CreateHistory : public Program {
  private:
   Chain transfer(const Date& month_end);
   void reset_question();
+  // F1 at a diskette prompt of the writing: the utilities menu says that
+  // no whole set was written and nothing was reset.
+  Chain given_up();
   Chain stopped(std::string_view what, const Status& status);
   Chain leave();
 

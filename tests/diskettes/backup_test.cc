@@ -502,7 +502,8 @@ TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
       {"restore, a wrong volume", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}", "KZS27006",
        three},
       {"restore, no first part", "2A{ENTER}{PGDN}{ENTER}{F1}{SNAP}", "KZS27007", ""},
-      {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006", ""},
+      {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006",
+       "BACK-UP GIVEN UP: THE DISKETTES DO NOT HOLD A WHOLE BACK-UP"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -505,6 +505,21 @@ TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
       EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
     }
   }
+
+  // F1 there gives the history up: nothing written, nothing reset.
+  TempDir data;
+  write_live_files(data);
+  std::filesystem::create_directories(data / "diskettes/A/1");
+  data.write(on_volume(1, "HST25002.DAT"),
+             backup_header(testing::kJan1586, kPart1, kLastPart, 60) + kA4);
+  RunResult r = run_keys(data, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{F1}{SNAP}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 1).substr(0, 8), "KZS27000");
+  EXPECT_EQ(
+      snap_row(r.snaps[0], 24),
+      screen_row({{1, "HISTORY GIVEN UP: NO WHOLE SET WRITTEN, THE LIVE FILES AS THEY WERE"}}));
+  EXPECT_EQ(data.read("KZR25003.DAT"), concat({kR1, kR2, kR3, kR4, kR5}));
+  EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
 }
 
 // The diskettes needed count the history work files a run left, and the
