@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -199,8 +198,8 @@ std::size_t share_start(std::size_t count, unsigned t, unsigned threads) {
   return count * t / threads;
 }
 
-// Sorts the `count` records at `in` into `out` (which may be `in` itself
-// when the entries carry whole records). A sample sort: a regular sample of
+// Sorts the `count` records that `records` reads into `out` (which may be
+// where they lie when the entries carry whole records). A sample sort: a regular sample of
 // the keys gives the bounds of groups of about equal size, each thread deals
 // its share of the entries into the groups, and the groups are then sorted
 // on all threads at once. The result is the one sorted order of the records
@@ -231,7 +230,7 @@ void sort_into(const Records& records, std::size_t count, std::size_t length, un
       entries[r] = records.make(r);
   });
 
-  // The bounds of the groups, from every sample_step-th entry.
+  // The bounds of the groups, from entries taken at regular steps.
   const std::size_t groups = std::min<std::size_t>(threads * 8, 1024);
   const std::size_t samples = std::min(groups * 32, count);
   std::vector<Entry> sample(samples);
