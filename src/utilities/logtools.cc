@@ -4,6 +4,7 @@
 #include "shared/missing_files.h"
 #include "shared/notices.h"
 #include "shared/records/master_info.h"
+#include "shared/records/rebuild.h"
 #include "shared/records/sort.h"
 #include "utilities/logtools_screens.h"
 #include "utilities/master_info_screens.h"
@@ -31,15 +32,26 @@ const MenuDefinition kMenu{logtools_screens(), 23, 29, kChoices, kHomeMenuProgra
 constexpr int kNameIndexNext = 1;
 constexpr int kNameIndexSorted = 2;
 
-// A run cut off in the master maintenance after an addition (the terminal
-// closed, the machine stopped) leaves the new master's index entries after
-// the sorted ones, out of order, while the counter, written with each
-// transaction, already counts it: the binary search over them would then
-// miss masters that are on file. The indexes are put in order before the
-// masters are opened, as leaving the function would have had them sorted.
-// An index that cannot be sorted is left to the opening, which names it.
-void sort_cut_off_additions(const Directory& data) {
+// A run cut off in the master maintenance (the terminal closed, the
+// machine stopped) leaves undone what leaving the function does. The
+// counter is written with each transaction, so the search of every program
+// would then miss masters on file: masters marked deleted lower it below
+// the sorted entries, hiding the last of them, and the entries of masters
+// added lie after the sorted ones, out of order, breaking the binary
+// search. Both are finished before the masters are opened: the marked
+// masters purged, the indexes sorted. A file that cannot be read or
+// rebuilt is left to the opening, which names it.
+void finish_cut_off_maintenance(const Directory& data) {
   for (const FileDef* kind : {&kMutualAidFile, &kPersonnelFile}) {
+    std::string bytes;
+    if (!data.read_whole(kind->data_name, bytes).is_ok()) continue;
+    const size_t length = static_cast<size_t>(kind->record_length);
+    bool marked = false;
+    for (size_t at = 0; at + length <= bytes.size() && !marked; at += length) {
+      marked = kind->is_marked(std::string_view(bytes).substr(at, length));
+    }
+    std::int64_t live = 0;
+    if (marked && !rebuild_file(data, *kind, &live).is_ok()) continue;
     (void)sort_indexes(data, *kind);
   }
 }
@@ -50,7 +62,7 @@ LogTools::LogTools(Machine& machine) : MenuProgram(machine, kMenu), writer_(mach
 
 Status LogTools::open_files() {
   const Directory& data = machine().data();
-  sort_cut_off_additions(data);
+  finish_cut_off_maintenance(data);
   Status status = data.open(kMasterInfoFile, kMasterInfoLength, master_info_);
   ControlRecord counters;
   if (status.is_ok()) status = load_control_record(data, kActivityControlFile, counters);

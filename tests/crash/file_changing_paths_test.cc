@@ -43,6 +43,7 @@ Args run(const std::string& program, const std::string& keys, const Directory& d
 }
 
 const Args kHome = run("LOGHOME", "{F1}");
+const Args kTools = run("LOGTOOLS", "{F1}{F1}");
 
 // Report 1001-00 of the seed: attendance line of ID 106, EMS patient 1;
 // mutual aid master 06013, personnel master 106.
@@ -98,8 +99,8 @@ std::vector<PathCase> paths() {
        {seeded, run("LOGPOST", kDeleteEmsPatient), run("LOGPOST", "{F1}")}},
       {"ReportDeletionAndPurgeChain",
        {seeded, run("LOGPOST", kDeleteReport), run("LOGPOST", "{F1}")}},
-      {"MutualAidPurgeAndSort", {seeded, run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"), kHome}},
-      {"PersonnelPurgeAndSorts", {seeded, run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"), kHome}},
+      {"MutualAidPurgeAndSort", {seeded, run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"), kTools}},
+      {"PersonnelPurgeAndSorts", {seeded, run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"), kTools}},
       {"BackUp", {seeded, run("KZA27003", kBackUp), kHome, false}},
       {"Restore", {backed_up_then_changed, run("KZA27003", kRestore), run("KZA27003", "{F1}")}},
       {"HistoryMove",

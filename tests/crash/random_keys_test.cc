@@ -14,7 +14,6 @@
 #include "app/cli.h"
 #include "app/launcher.h"
 #include "app/programs.h"
-#include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 
 namespace firelog {
@@ -79,18 +78,14 @@ TEST_P(RandomKeys, TheRunEndsWithItsKeysAndLeavesTheFilesClean) {
     EXPECT_TRUE(ran.status == kExitSignedOff || ran.status == kExitScriptUsedUp)
         << ran.status << ": " << ran.out << "\nkeys: " << keys;
     // What the run left unfinished, the suite finishes when the clerk comes
-    // back: the file reorganisation a purge pending, and LOGTOOLS the sort
-    // of masters added in a visit cut off. Masters marked in such a visit
-    // wait for the next deletion there (or check --repair).
+    // back: the file reorganisation a purge pending, and LOGTOOLS what a
+    // visit to the masters cut off left undone.
     if (files.exists("/data/DELREC.DAT")) {
       (void)firelog_in(files, {"run", "KZA25000", "--data", "/data", "--type", "{F1}"});
     }
     (void)firelog_in(files, {"run", "LOGTOOLS", "--data", "/data", "--type", "{F1}"});
-    std::string wrong;
-    for (const Finding& f : DataCheck(Directory(files, "/data")).check()) {
-      if (f.mend != Mend::kPurgeMasters) wrong += f.file + ": " + f.message + "\n";
-    }
-    EXPECT_EQ(wrong, "") << "keys: " << keys;
+    Said checked = firelog_in(files, {"check", "/data"});
+    EXPECT_EQ(checked.status, 0) << checked.out << "\nkeys: " << keys;
   }
 }
 

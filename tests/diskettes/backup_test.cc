@@ -379,7 +379,8 @@ TEST(BackupRestore, ADisketteFileEndingInPartOfARecordIsRefused) {
              backup_header(kDec3185, kPart1, kLastPart, 1110) + kMasterInfo);
   data.write(on_volume(1, "KZR25001.BUP"), backup_header(kDec3185, kPart1, kLastPart, 30) +
                                                kMutualAid[0] + kMutualAid[1].substr(0, 12));
-  data.write("KZR25001.DAT", kMutualAid[1]);
+  const std::string on_disk = mutual_aid_record("   99", "LAKE FD");
+  data.write("KZR25001.DAT", on_disk);
   RunResult r = run_keys(data, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{SNAP}{ENTER}");
   EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
   ASSERT_GE(r.snaps.size(), 1u);
@@ -387,9 +388,23 @@ TEST(BackupRestore, ADisketteFileEndingInPartOfARecordIsRefused) {
   EXPECT_NE(snap_row(r.snaps[0], 12).find("KZR25001.BUP ON THE DISKETTE ENDS IN PART OF A RECORD"),
             std::string::npos)
       << snap_row(r.snaps[0], 12);
-  EXPECT_EQ(data.read("KZR25001.DAT"), kMutualAid[1]);
+  EXPECT_EQ(data.read("KZR25001.DAT"), on_disk);
   EXPECT_FALSE(data.exists("RST25001.DAT"));
   EXPECT_EQ(data.read("KZR25000.DAT"), kMasterInfo);
+}
+
+// A file of a back-up's name whose header holds no date (another program's
+// file, a damaged diskette) is not taken for a back-up file.
+TEST(BackupRestore, AFileWhoseHeaderHoldsNoDateIsNotOnTheDiskette) {
+  TempDir data;
+  std::filesystem::create_directories(data / "diskettes/A/1");
+  data.write(on_volume(1, "KZR25000.BUP"),
+             backup_header(testing::bytes({0x00, 0x00, 0x00, 0xFF}), kPart1, kLastPart, 1110) +
+                 kMasterInfo);
+  RunResult r = run_keys(data, "KZA27003", "2A{ENTER}{ENTER}{SNAP}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 9),
+            screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
 }
 
 // The first part of a file missing, or another part in its place, sends the

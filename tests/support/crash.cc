@@ -185,7 +185,7 @@ void expect_started_again_clean(FileSystem& files, const std::string& root,
 
   std::vector<Finding> forgotten;
   for (const Finding& f : DataCheck(dir).check()) {
-    if (f.mend == Mend::kArmPurge) forgotten.push_back(f);
+    if (f.mend == Mend::kArmPurge || f.mend == Mend::kPurgeMasters) forgotten.push_back(f);
   }
   EXPECT_TRUE(forgotten.empty()) << "a purge forgotten:\n" << names_of(forgotten);
 

@@ -66,7 +66,8 @@ struct FileChangingPath {
 // and for each stop: starts the suite again as `restart` says, with
 // whatever request and purge files the stop left; then holds that
 //   - no purge is forgotten: every file with records marked deleted has its
-//     purge pending (or is a master file, which the suite purges itself);
+//     purge pending, and no master file holds a marked master once the
+//     clerk is back in LOGTOOLS;
 //   - once any pending purge is done (KZA25000), every record of an indexed
 //     file that the work leaves alone is there exactly once, and nothing is
 //     there that was neither before the work nor after the whole run;

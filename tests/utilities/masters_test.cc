@@ -141,11 +141,14 @@ TEST_F(MastersTest, AnAdditionCutOffBeforeItsSortLosesNoMasterToTheSearch) {
   }
 }
 
-TEST_F(MastersTest, AMasterLeftMarkedIsPurgedWhenDeletedAgain) {
+// A visit cut off after a deletion (its keys run out) leaves the master
+// marked and counted off; the next start of LOGTOOLS purges it before
+// anything else, so no search of the sorted entries misses the last one.
+TEST_F(MastersTest, AMasterLeftMarkedByAVisitCutOffIsPurgedAtTheNextStart) {
   testing::RunResult r = run("8D12{ENTER}Y");
   EXPECT_EQ(r.status, 3);
-  r = run("8D12{ENTER}Y{F1}" + std::string(kSignOff));
-  EXPECT_EQ(r.chain, kTwoSorts);
+  r = run(kSignOff);
+  EXPECT_EQ(r.chain, kStraightBack);
   expect_smith_purged();
 }
 
