@@ -64,6 +64,11 @@ std::optional<std::uint64_t> decimal_number(std::string_view text, size_t most_d
 // `s` between double quotes, as a message names a value it refuses.
 std::string in_quotes(std::string_view s);
 
+// Appends `text` to `out` as a JSON string. The files hold one byte a
+// character, so a control byte or a byte outside ASCII is written \u00xx,
+// the character of that number; a quote and a backslash get a backslash.
+void append_json_string(std::string& out, std::string_view text);
+
 // `n` followed by the word for that many things: "1 record", "2 records".
 std::string plural(std::int64_t n, std::string_view one, std::string_view many);
 
