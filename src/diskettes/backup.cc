@@ -53,15 +53,9 @@ std::optional<char> drive_named(const Directory& data) {
 // reorganisation purges, its purge is put on the pending purge list. The
 // records left live go to `live`.
 Status settle_marked(const Directory& data, const FileDef& file, std::int64_t* live) {
-  std::int64_t marked = 0;
-  {
-    RecordFile restored;
-    if (Status s = data.open(file.data_name, file.record_length, restored); !s.is_ok()) return s;
-    std::string record;
-    for (std::int64_t r = 1; restored.read(r, record); ++r) {
-      if (file.is_marked(record)) ++marked;
-    }
-  }
+  std::string restored;
+  if (Status s = data.read_whole(file.data_name, restored); !s.is_ok()) return s;
+  const std::int64_t marked = file.marked_records(restored);
   if (marked == 0) return Status::ok();
   if (file.purge_flag == 0) return rebuild_file(data, file, live);
   PurgeFlags flags;

@@ -227,6 +227,13 @@ bool DisketteReader::header_of(const CopiedFile& file, BackupHeader* header,
     return false;
   }
   *header = decode_backup_header(record);
+  // A date that is no MMDDYY (month 12 at most) is no header written by a
+  // back-up: the file of that name is not one of ours.
+  constexpr long kLastDateNumber = 123199;
+  if (header->date_number < 0 || header->date_number > kLastDateNumber) {
+    out->reset();
+    return false;
+  }
   return true;
 }
 

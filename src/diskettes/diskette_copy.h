@@ -125,7 +125,7 @@ class DisketteReader {
 
  private:
   // Reads the header of the file on the diskette in the drive; false when
-  // the file is not there (or too short to hold one).
+  // the file is not there, too short to hold one, or its date is no date.
   bool header_of(const CopiedFile& file, BackupHeader* header, std::unique_ptr<DriveFile>* out);
   // A restored file of the department's records is a restore line of the
   // audit log, with the records it now holds.

@@ -393,6 +393,20 @@ TEST(BackupRestore, ADisketteFileEndingInPartOfARecordIsRefused) {
   EXPECT_EQ(data.read("KZR25000.DAT"), kMasterInfo);
 }
 
+// A file of a back-up's name whose header holds no date (another program's
+// file, a damaged diskette) is not taken for a back-up file.
+TEST(BackupRestore, AFileWhoseHeaderHoldsNoDateIsNotOnTheDiskette) {
+  TempDir data;
+  std::filesystem::create_directories(data / "diskettes/A/1");
+  data.write(on_volume(1, "KZR25000.BUP"),
+             backup_header(testing::bytes({0x00, 0x00, 0x00, 0xFF}), kPart1, kLastPart, 1110) +
+                 kMasterInfo);
+  RunResult r = run_keys(data, "KZA27003", "2A{ENTER}{ENTER}{SNAP}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 9),
+            screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
+}
+
 // The first part of a file missing, or another part in its place, sends the
 // restore back to the first file and its date question.
 TEST_F(BackupTest, AWrongFirstPartStartsTheRestoreAgain) {
