@@ -39,8 +39,10 @@ class PurgeData {
     PurgeFlags flags;
     flags[kPurgePending] = 1;
     flags[kAttendanceFile.purge_flag] = 1;
-    if (!write_purge_flags(data, flags).is_ok())
+    if (!write_purge_flags(data, flags).is_ok()) {
       throw std::runtime_error("cannot write DELREC.DAT");
+    }
+    bench::settle();
     // The reorganisation ends at the home menu, where F1 signs off.
     const double s =
         bench::run_firelog({"run", "KZA25000", "--data", dir_.path().string(), "--type", "{F1}"});

@@ -146,6 +146,7 @@ void register_side(const std::string& name, const TimedRun& run) {
                                [run](benchmark::State& state) {
                                  for (auto _ : state) {
                                    try {
+                                     settle();
                                      state.SetIterationTime(run());
                                    } catch (const std::exception& e) {
                                      state.SkipWithError(e.what());
@@ -172,6 +173,8 @@ bool add_pair(JobPair pair) {
   pairs().push_back(std::move(pair));
   return true;
 }
+
+void settle() { ::sync(); }
 
 double seconds_of(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();

@@ -31,6 +31,11 @@ struct JobPair {
 // (from a static initialiser of a benchmark file).
 bool add_pair(JobPair pair);
 
+// Writes out whatever the system still holds to be written, so that a
+// measurement that follows does not pay for the writes of the one before or
+// of its own set-up.
+void settle();
+
 // Seconds that `work` takes on the clock of the machine.
 double seconds_of(const std::function<void()>& work);
 

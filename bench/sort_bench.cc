@@ -85,6 +85,7 @@ class SortData {
     if (!write_request(data, {"LOGHOME", '0', "KZR25002.IDX", length_}).is_ok()) {
       throw std::runtime_error("cannot write the sort request");
     }
+    bench::settle();
     // KZSORT hands over to the home menu, where F1 signs off.
     const double s =
         bench::run_firelog({"run", "KZSORT", "--data", dir_.path().string(), "--type", "{F1}"});

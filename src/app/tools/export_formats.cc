@@ -8,6 +8,7 @@
 
 #include "app/tools/csv.h"
 #include "app/tools/export.h"
+#include "shared/common.h"
 
 namespace firelog {
 namespace {
@@ -182,10 +183,6 @@ const ExportTable* find_table(const std::vector<ExportTable>& tables, std::strin
     if (t.name == name) return &t;
   }
   return nullptr;
-}
-
-std::string plural(size_t n, std::string_view one, std::string_view more) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : more);
 }
 
 }  // namespace
