@@ -106,13 +106,8 @@ const char* command_name(Command command) {
 
 // A whole number written in decimal digits only, at most `most`.
 std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t most) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > most) return std::nullopt;
+  const std::optional<std::uint64_t> value = decimal_number(text, 19);
+  if (!value || *value > most) return std::nullopt;
   return value;
 }
 

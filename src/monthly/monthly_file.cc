@@ -57,9 +57,8 @@ Status MonthlyProcessing::write_work_files(const Date& month_end) {
   if (s.is_ok()) s = data.open(kValueLossFile, kValueLossLength, details);
   if (s.is_ok()) s = data.open(kSummaryLineFile, kSummaryLineLength, lines);
   if (s.is_ok()) {
-    auto two_digits = [](int part) { return zero_fill(static_cast<double>(part), 2); };
     std::string mmddyy =
-        two_digits(month_end.month) + two_digits(month_end.day) + two_digits(month_end.year);
+        zero_fill(month_end.month, 2) + zero_fill(month_end.day, 2) + zero_fill(month_end.year, 2);
     s = data.write_all(kMonthEndFile, mmddyy + "\r\n");
   }
   if (!s.is_ok()) return s;

@@ -64,7 +64,7 @@ class SummaryListing {
     station_table("CALLS BY DAY OF WEEK AND FIRST RESPONDING STATION", 4201, 7,
                   [](int k) { return std::string(kDays[k]); });
     station_table("CALLS BY HOUR OF CALL AND FIRST RESPONDING STATION", 6101, kHours, [](int k) {
-      std::string hour = zero_fill(static_cast<double>(k), 2);
+      std::string hour = zero_fill(k, 2);
       return hour + ":00 - " + hour + ":59";
     });
     station_table("CALLS BY ALARM TYPE AND FIRST RESPONDING STATION", 4301, kAlarmTypes,
@@ -299,8 +299,7 @@ Chain MonthlySummaryPrinter::run() {
   }
 
   std::string summaries;
-  const std::string yymmdd =
-      month_end ? zero_fill(static_cast<double>(month_end->yymmdd()), 6) : std::string(6, ' ');
+  const std::string yymmdd = month_end ? zero_fill(month_end->yymmdd(), 6) : std::string(6, ' ');
   for (const auto& [key, columns] : totals) {
     std::string record = encode_summary_record(
         SummaryRecord{key.substr(0, kKeyCodeWidth), key.substr(kKeyCodeWidth), columns, yymmdd});

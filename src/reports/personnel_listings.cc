@@ -23,9 +23,7 @@ Duration time_spent(const AttendanceRecord& line) {
 // Hours in `mask` at `column`, ":" after them, the minutes zero-filled.
 void put_duration(PrintLine& l, int column, std::string_view mask, const Duration& d) {
   const int colon = column + static_cast<int>(mask.size());
-  l.number(column, mask, d.hours)
-      .at(colon, ":")
-      .at(colon + 1, zero_fill(static_cast<double>(d.minutes), 2));
+  l.number(column, mask, d.hours).at(colon, ":").at(colon + 1, zero_fill(d.minutes, 2));
 }
 
 // A page heading of a listing: a new document, its title and page number,

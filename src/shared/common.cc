@@ -99,5 +99,40 @@ void program_function_keys(Console& console) {
 
 std::string zero_fill(float x, int n) { return zero_fill_impl(x, n); }
 std::string zero_fill(double x, int n) { return zero_fill_impl(x, n); }
+std::string zero_fill(int x, int n) { return zero_fill_impl(static_cast<double>(x), n); }
+
+std::optional<std::uint64_t> decimal_number(std::string_view text, size_t most_digits) {
+  if (text.empty() || text.size() > most_digits || text.size() > 19) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+void append_json_string(std::string& out, std::string_view text) {
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  out += '"';
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+std::string plural(std::int64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
 
 }  // namespace firelog

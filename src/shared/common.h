@@ -2,6 +2,8 @@
 // fields and record fields with. All are pure; text positions count from 1.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,5 +55,21 @@ std::string number_text(double x);
 // field and of the two-digit parts of dates and times.
 std::string zero_fill(float x, int n);
 std::string zero_fill(double x, int n);
+std::string zero_fill(int x, int n);
+
+// The number written in `text` with decimal digits only, nothing else, at
+// most `most_digits` of them (19 at the most); nullopt for any other text.
+std::optional<std::uint64_t> decimal_number(std::string_view text, size_t most_digits);
+
+// `s` between double quotes, as a message names a value it refuses.
+std::string in_quotes(std::string_view s);
+
+// Appends `text` to `out` as a JSON string. The files hold one byte a
+// character, so a control byte or a byte outside ASCII is written \u00xx,
+// the character of that number; a quote and a backslash get a backslash.
+void append_json_string(std::string& out, std::string_view text);
+
+// `n` followed by the word for that many things: "1 record", "2 records".
+std::string plural(std::int64_t n, std::string_view one, std::string_view many);
 
 }  // namespace firelog

@@ -12,8 +12,6 @@ int whole(double value) { return static_cast<int>(std::floor(value)); }
 
 int digits_of(std::string_view text) { return static_cast<int>(digits_number(text)); }
 
-std::string two_digits(int n) { return zero_fill(static_cast<double>(n), 2); }
-
 }  // namespace
 
 int last_day_of_month(int month, int year) {
@@ -42,7 +40,7 @@ Date Date::today(const Clock& clock) {
 }
 
 std::string Date::text() const {
-  return two_digits(month) + "-" + two_digits(day) + "-" + two_digits(year);
+  return zero_fill(month, 2) + "-" + zero_fill(day, 2) + "-" + zero_fill(year, 2);
 }
 
 bool Date::is_valid() const {
@@ -67,7 +65,7 @@ ClockTime ClockTime::now(const Clock& clock) {
   return ClockTime{now.hour, now.minute};
 }
 
-std::string ClockTime::text() const { return two_digits(hours) + ":" + two_digits(minutes); }
+std::string ClockTime::text() const { return zero_fill(hours, 2) + ":" + zero_fill(minutes, 2); }
 
 bool ClockTime::is_valid() const {
   return hours >= 0 && minutes >= 0 && minutes <= 59 && hhmm() <= 2400;

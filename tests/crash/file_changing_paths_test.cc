@@ -4,11 +4,13 @@
 // clean (support/crash.h says exactly what is held).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "platform/mem_file_system.h"
 #include "support/crash.h"
 
 namespace firelog {
@@ -53,6 +55,25 @@ constexpr char kDeleteReport[] = "11001{ENTER}00{ENTER}4{F1}{F1}";
 constexpr char kBackUp[] = "1A1440{ENTER}{ENTER}122487Y{ENTER*20}{F1}";
 constexpr char kRestore[] = "2A{ENTER}{ENTER}Y{ENTER*30}{F1}";
 
+// The report summaries after a cut-off update: as before it or as after a
+// whole one, never part updated (the update would then be counted twice
+// when done again).
+std::function<void(const Directory&)> summaries_whole_or_untouched(
+    const std::function<void(const Directory&)>& prepare) {
+  MemFileSystem files;
+  EXPECT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  prepare(dir);
+  const std::string before = dir.read_all("KZR25010.DAT").value_or("");
+  firelog_on(dir, run("KZA27004", "3{ENTER}{ENTER}{F1}", dir));
+  const std::string after = dir.read_all("KZR25010.DAT").value_or("");
+  EXPECT_NE(before, after);
+  return [before, after](const Directory& dir) {
+    const std::string now = dir.read_all("KZR25010.DAT").value_or("");
+    EXPECT_TRUE(now == before || now == after) << "the report summaries are part updated";
+  };
+}
+
 struct PathCase {
   const char* name;
   testing::FileChangingPath path;
@@ -92,6 +113,10 @@ std::vector<PathCase> paths() {
                               "9002-00,870930,1500,2,G\r\n")
                     .is_ok());
   };
+  auto monthly_file_made = [](const Directory& dir) {
+    seeded(dir);
+    firelog_on(dir, run("KZA27004", "1093087Y{ENTER*5}{F1}", dir));
+  };
   return {
       {"AttendanceExitRebuild",
        {seeded, run("LOGPOST", kDeleteAttendance), run("LOGPOST", "{F1}")}},
@@ -111,6 +136,13 @@ std::vector<PathCase> paths() {
         true}},
       {"HistoryRestore",
        {history_moved, run("LOGTOOLS", "6A{ENTER}{ENTER}Y{ENTER*8}{F1}{F1}"), kHome}},
+      // Cut off, the monthly activity report file is made again.
+      {"MonthlyFile",
+       {seeded, run("KZA27004", "1093087Y{ENTER*5}{F1}"), run("KZA27004", "1093087Y{ENTER*5}{F1}"),
+        false}},
+      {"MonthlySummariesUpdate",
+       {monthly_file_made, run("KZA27004", "3{ENTER}{ENTER}{F1}"), kTools, false, false,
+        summaries_whole_or_untouched(monthly_file_made)}},
       {"Import", {with_import, {"import", "/data/NEW.CSV", "--data", "/data"}, kHome, true, true}},
       {"CheckRepair",
        {damaged, {"check", "/data", "--repair"}, {"check", "/data", "--repair"}, false}},

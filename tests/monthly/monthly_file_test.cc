@@ -231,7 +231,9 @@ TEST_F(MonthlyFileTest, LinesOfACallWithoutIncidentRecordFromStationSeven) {
   EXPECT_EQ(count_of(lines_, count_line("04101        ", 2)), 0);
   EXPECT_EQ(count_of(lines_, count_line("06124        ", 1)), 1);
   for (int column = 1; column <= 6; ++column) {
-    if (column != 1) EXPECT_EQ(count_of(lines_, count_line("06124        ", column)), 0);
+    if (column != 1) {
+      EXPECT_EQ(count_of(lines_, count_line("06124        ", column)), 0);
+    }
   }
 }
 

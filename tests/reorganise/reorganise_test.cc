@@ -22,7 +22,6 @@ namespace {
 using testing::concat;
 using testing::control_record;
 using testing::index_entries;
-using testing::mbf4;
 using testing::RecordBytes;
 using testing::TempDir;
 
@@ -321,10 +320,9 @@ Start start_once(const TempDir& dir) {
   return out;
 }
 
-// A sort request written byte by byte: next program, return point, sort
-// file, record length as a 4-byte real, 21 reserved bytes.
-std::string sort_request(std::string_view code, std::string_view file, float length) {
-  return RecordBytes(50).put(1, "KZA25000").put(11, code).put(12, file).put(26, mbf4(length)).str();
+// A sort request of the reorganisation, coming back at return point `code`.
+std::string sort_request(char code, std::string_view file, float length) {
+  return testing::sort_request("KZA25000", code, file, length);
 }
 
 TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
@@ -338,49 +336,49 @@ TEST(Reorganise, EachStartGoesOnWhereItsStateSays) {
     std::optional<std::string> delrec_after;
   } cases[] = {
       // The flags stay as they are until a sort comes back.
-      {"fresh start", all_flags, std::nullopt, "KZSORT", sort_request("2", "KZR04001.IDX", 16),
+      {"fresh start", all_flags, std::nullopt, "KZSORT", sort_request('2', "KZR04001.IDX", 16),
        all_flags},
       {"fresh start, first flag further on", "1,0,0,0,0,1,0,0,1,0", std::nullopt, "KZSORT",
-       sort_request("5", "KZR04004.IDX", 19), "1,0,0,0,0,1,0,0,1,0"},
+       sort_request('5', "KZR04004.IDX", 19), "1,0,0,0,0,1,0,0,1,0"},
       {"fresh start, attendance flag only", "1,0,0,0,0,0,0,1,0,0", std::nullopt, "KZSORT",
-       sort_request("6", "KZR25002.IDX", 21), "1,0,0,0,0,0,0,1,0,0"},
+       sort_request('6', "KZR25002.IDX", 21), "1,0,0,0,0,0,0,1,0,0"},
       // Back from the sort of the step before the code: its flag is cleared.
-      {"resume code 2", all_flags, sort_request("2", "KZR04001.IDX", 16), "KZSORT",
-       sort_request("3", "KZR04002.IDX", 19), "1,0,0,1,1,1,0,1,1,1\r\n"},
-      {"resume code 3", all_flags, sort_request("3", "KZR04002.IDX", 19), "KZSORT",
-       sort_request("4", "KZR04003.IDX", 19), "1,0,1,0,1,1,0,1,1,1\r\n"},
-      {"resume code 4", all_flags, sort_request("4", "KZR04003.IDX", 19), "KZSORT",
-       sort_request("5", "KZR04004.IDX", 19), "1,0,1,1,0,1,0,1,1,1\r\n"},
-      {"resume code 5", all_flags, sort_request("5", "KZR04004.IDX", 19), "KZSORT",
-       sort_request("6", "KZR25002.IDX", 21), "1,0,1,1,1,0,0,1,1,1\r\n"},
-      {"resume code 6", all_flags, sort_request("6", "KZR25002.IDX", 21), "KZSORT",
-       sort_request("7", "KZR25003.IDX", 16), "1,0,1,1,1,1,0,0,1,1\r\n"},
-      {"resume code 7", all_flags, sort_request("7", "KZR25003.IDX", 16), "KZSORT",
-       sort_request("0", "KZR25004.IDX", 19), "1,0,1,1,1,1,0,1,0,1\r\n"},
+      {"resume code 2", all_flags, sort_request('2', "KZR04001.IDX", 16), "KZSORT",
+       sort_request('3', "KZR04002.IDX", 19), "1,0,0,1,1,1,0,1,1,1\r\n"},
+      {"resume code 3", all_flags, sort_request('3', "KZR04002.IDX", 19), "KZSORT",
+       sort_request('4', "KZR04003.IDX", 19), "1,0,1,0,1,1,0,1,1,1\r\n"},
+      {"resume code 4", all_flags, sort_request('4', "KZR04003.IDX", 19), "KZSORT",
+       sort_request('5', "KZR04004.IDX", 19), "1,0,1,1,0,1,0,1,1,1\r\n"},
+      {"resume code 5", all_flags, sort_request('5', "KZR04004.IDX", 19), "KZSORT",
+       sort_request('6', "KZR25002.IDX", 21), "1,0,1,1,1,0,0,1,1,1\r\n"},
+      {"resume code 6", all_flags, sort_request('6', "KZR25002.IDX", 21), "KZSORT",
+       sort_request('7', "KZR25003.IDX", 16), "1,0,1,1,1,1,0,0,1,1\r\n"},
+      {"resume code 7", all_flags, sort_request('7', "KZR25003.IDX", 16), "KZSORT",
+       sort_request('0', "KZR25004.IDX", 19), "1,0,1,1,1,1,0,1,0,1\r\n"},
       {"resume code 6, next flag at step 7", "1,0,0,0,0,0,0,0,0,1",
-       sort_request("6", "KZR25002.IDX", 21), "KZSORT", sort_request("0", "KZR25004.IDX", 19),
+       sort_request('6', "KZR25002.IDX", 21), "KZSORT", sort_request('0', "KZR25004.IDX", 19),
        "1,0,0,0,0,0,0,0,0,1"},
-      {"resume code 6, no flag left", "1,0,0,0,0,0,0,1,0,0", sort_request("6", "KZR25002.IDX", 21),
+      {"resume code 6, no flag left", "1,0,0,0,0,0,0,1,0,0", sort_request('6', "KZR25002.IDX", 21),
        "LOGHOME", std::nullopt, std::nullopt},
-      {"resume code 0", "1,0,0,0,0,0,0,0,0,1", sort_request("0", "KZR25004.IDX", 19), "LOGHOME",
+      {"resume code 0", "1,0,0,0,0,0,0,0,0,1", sort_request('0', "KZR25004.IDX", 19), "LOGHOME",
        std::nullopt, std::nullopt},
-      {"resume code 0, no flag", "0,0,0,0,0,0,0,0,0,0", sort_request("0", "KZR25004.IDX", 19),
+      {"resume code 0, no flag", "0,0,0,0,0,0,0,0,0,0", sort_request('0', "KZR25004.IDX", 19),
        "LOGHOME", std::nullopt, std::nullopt},
       // A flag before the step the code names is not passed over for good.
       {"resume code 7, an earlier flag left", "1,0,1,0,0,0,0,0,1,0",
-       sort_request("7", "KZR25003.IDX", 16), "KZSORT", sort_request("2", "KZR04001.IDX", 16),
+       sort_request('7', "KZR25003.IDX", 16), "KZSORT", sort_request('2', "KZR04001.IDX", 16),
        "1,0,1,0,0,0,0,0,0,0\r\n"},
       {"nothing pending", std::nullopt, std::nullopt, "LOGHOME", std::nullopt, std::nullopt},
       {"empty DELREC.DAT and KZSORTK.DAT", "", "", "LOGHOME", std::nullopt, std::nullopt},
-      {"leftover code 1", all_flags, sort_request("1", "KZR25001.IDX", 13), "KZSORT",
-       sort_request("2", "KZR04001.IDX", 16), all_flags},
-      {"leftover blank code", all_flags, sort_request(" ", "KZR25001.IDX", 13), "KZSORT",
-       sort_request("2", "KZR04001.IDX", 16), all_flags},
-      {"leftover code 9", all_flags, sort_request("9", "KZR25001.IDX", 13), "KZSORT",
-       sort_request("2", "KZR04001.IDX", 16), all_flags},
+      {"leftover code 1", all_flags, sort_request('1', "KZR25001.IDX", 13), "KZSORT",
+       sort_request('2', "KZR04001.IDX", 16), all_flags},
+      {"leftover blank code", all_flags, sort_request(' ', "KZR25001.IDX", 13), "KZSORT",
+       sort_request('2', "KZR04001.IDX", 16), all_flags},
+      {"leftover code 9", all_flags, sort_request('9', "KZR25001.IDX", 13), "KZSORT",
+       sort_request('2', "KZR04001.IDX", 16), all_flags},
       // A list that is not ten numbers is kept as the purge of every file.
       {"DELREC.DAT cut short", "1,0,0,0,0,0,0", std::nullopt, "KZSORT",
-       sort_request("2", "KZR04001.IDX", 16), all_flags},
+       sort_request('2', "KZR04001.IDX", 16), all_flags},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,7 +19,6 @@ namespace {
 using testing::attendance_line;
 using testing::incident_record;
 using testing::key_steps;
-using testing::mbf4;
 using testing::patient_record;
 using testing::printed;
 using testing::printed_lines;
@@ -28,18 +27,8 @@ using testing::response_record;
 using testing::run_keys;
 using testing::RunResult;
 using testing::screen_row;
+using testing::sort_request;
 using testing::TempDir;
-
-// The 50 bytes of a sort request: next program, return point, sort file,
-// record length, reserved.
-std::string sort_request(std::string_view next, char point, std::string_view file, float length) {
-  return testing::RecordBytes(50)
-      .put(1, next)
-      .put(11, std::string(1, point))
-      .put(12, file)
-      .put(26, mbf4(length))
-      .str();
-}
 
 // Reports of March 1991 and around it: 1001-00 with its response record,
 // two people and a patient; 1001-01 of the same call; 1002-00 without a

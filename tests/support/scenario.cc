@@ -144,6 +144,15 @@ std::string mbf4(float value) {
   return out;
 }
 
+std::string sort_request(std::string_view next, char point, std::string_view file, float length) {
+  return RecordBytes(50)
+      .put(1, next)
+      .put(11, std::string(1, point))
+      .put(12, file)
+      .put(26, mbf4(length))
+      .str();
+}
+
 std::string control_record(const std::vector<float>& counters) {
   std::string out;
   for (int i = 0; i < 10; ++i) out += mbf4(i < static_cast<int>(counters.size()) ? counters[i] : 0);

@@ -101,6 +101,10 @@ std::string index_entries(const std::vector<std::pair<std::string, int>>& entrie
 // sort request hold it (1 is 00 00 00 81).
 std::string mbf4(float value);
 
+// A sort request or resume marker of 50 bytes: next program (10), return
+// point (1), sort file (14), record length (4-byte real), 21 blanks.
+std::string sort_request(std::string_view next, char point, std::string_view file, float length);
+
 // A control record: ten 4-byte reals, then 35 blanks.
 std::string control_record(const std::vector<float>& counters);
 

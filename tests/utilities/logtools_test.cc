@@ -15,19 +15,8 @@ namespace {
 
 using testing::key_steps;
 using testing::LogToolsTest;
-using testing::mbf4;
 using testing::screen_row;
-
-// A sort request or resume marker of 50 bytes: next program (10), return
-// point (1), sort file (14), record length (4-byte real), 21 blanks.
-std::string sort_request(std::string_view next, char point, std::string_view file, int length) {
-  return testing::RecordBytes(50)
-      .put(1, next)
-      .put(11, std::string(1, point))
-      .put(12, file)
-      .put(26, mbf4(static_cast<float>(length)))
-      .str();
-}
+using testing::sort_request;
 
 // LOGTOOLS run on its own, as the launcher starts it, with the screen kept.
 class LogToolsProgramTest : public testing::LogToolsTest {

@@ -22,10 +22,6 @@ namespace {
 constexpr std::string_view kRunPurge =
     "it runs when LOGPOST signs off, or with firelog run KZA25000";
 
-std::string plural(std::int64_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 std::string counter_name(const FileDef& kind) {
   return "E(" + std::to_string(kind.counter) + ") of " + std::string(kind.control_name);
 }
@@ -37,8 +33,6 @@ bool is_history(const FileDef& kind) { return kind.control_name == kHistoryContr
 std::int64_t counted_records(const FileDef& kind, std::int64_t records, std::int64_t marked) {
   return is_history(kind) ? records : records - marked;
 }
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The files of the monthly processing, which have no index.
 constexpr const FileDef* kMonthlyFiles[] = {&kMonthlyDetailsFile, &kMonthlySummaryFile,

@@ -111,7 +111,7 @@ int Dump::run(std::ostream& out, std::ostream& err) {
   const auto length = static_cast<size_t>(kind_.record_length);
   const auto count = static_cast<std::int64_t>(bytes_.size() / length);
   if (request_.record && (*request_.record < 1 || *request_.record > count)) {
-    err << "firelog: dump: " << shown << " holds " << count << (count == 1 ? " record" : " records")
+    err << "firelog: dump: " << shown << " holds " << plural(count, "record", "records")
         << "; there is no record " << *request_.record << "\n";
     return 1;
   }

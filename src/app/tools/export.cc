@@ -52,8 +52,6 @@ Status read_records(const Directory& dir, const FileDef& kind, Records& records,
 
 std::string integer_text(long long n) { return std::to_string(n); }
 
-std::string two_digits(long long n) { return zero_fill(static_cast<double>(n), 2); }
-
 std::string time_text(long long hhmm) {
   return ClockTime::from_hhmm(static_cast<double>(hhmm)).text();
 }

@@ -8,51 +8,16 @@
 
 #include "app/tools/csv.h"
 #include "app/tools/export.h"
+#include "shared/common.h"
 
 namespace firelog {
 namespace {
 
 constexpr std::string_view kReports = "reports";
 
-// Appends `text` as a JSON string to `out`.
-void add_json_string(std::string& out, std::string_view text) {
-  static const char* const kHex = "0123456789abcdef";
-  out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        // The files hold one byte a character; a byte outside ASCII is
-        // taken as the character of that number.
-        if (c < 0x20 || c >= 0x80) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
-
 void add_json_value(std::string& out, const std::string& value, ValueType type) {
   if (type == ValueType::kText) {
-    add_json_string(out, value);
+    append_json_string(out, value);
   } else {
     out += value.empty() ? "null" : value;
   }
@@ -61,7 +26,7 @@ void add_json_value(std::string& out, const std::string& value, ValueType type) 
 // `"name": value`.
 void add_json_member(std::string& out, std::string_view name, const std::string& value,
                      ValueType type) {
-  add_json_string(out, name);
+  append_json_string(out, name);
   out += ": ";
   add_json_value(out, value, type);
 }
@@ -184,10 +149,6 @@ const ExportTable* find_table(const std::vector<ExportTable>& tables, std::strin
   return nullptr;
 }
 
-std::string plural(size_t n, std::string_view one, std::string_view more) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : more);
-}
-
 }  // namespace
 
 std::string csv_table(const ExportTable& table) {
@@ -230,7 +191,7 @@ std::string json_document(const std::vector<ExportTable>& tables) {
     }
     for (size_t r = 0; r < items.size(); ++r) {
       members[r] += ",\n    ";
-      add_json_string(members[r], table.name);
+      append_json_string(members[r], table.name);
       members[r] += ": [";
       members[r] += items[r];
       members[r] += items[r].empty() ? "]" : "\n    ]";

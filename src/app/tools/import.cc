@@ -33,8 +33,6 @@ bool all_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 // Why `value` cannot be stored as text; empty when it can. The records hold
 // one byte a character.
 std::string unprintable(std::string_view value) {
@@ -207,8 +205,7 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
     case ColumnForm::kCode: {
       const auto fields = fields_of(c).incident;
       if (!all_digits(value) || value.size() != fields.size()) {
-        return in_quotes(value) + " is no code of " + std::to_string(fields.size()) +
-               (fields.size() == 1 ? " digit" : " digits");
+        return in_quotes(value) + " is no code of " + plural(fields.size(), "digit", "digits");
       }
       for (size_t k = 0; k < fields.size(); ++k) incident_.number(*fields[k], value[k] - '0');
       return "";
@@ -220,15 +217,14 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
       const Date date = Date::from_yymmdd(std::stod(value));
       if (!date.is_valid()) {
         return in_quotes(value) + " is no day of the calendar (month " +
-               std::to_string(date.month) + " of year " +
-               zero_fill(static_cast<double>(date.year), 2) + " has " +
+               std::to_string(date.month) + " of year " + zero_fill(date.year, 2) + " has " +
                std::to_string(last_day_of_month(date.month, date.year)) + " days)";
       }
       const auto parts = fields_of(c).incident;
       if (parts.size() == 3) {
-        incident_.text(*parts[0], zero_fill(static_cast<double>(date.month), 2));
-        incident_.text(*parts[1], zero_fill(static_cast<double>(date.day), 2));
-        incident_.text(*parts[2], zero_fill(static_cast<double>(date.year), 2));
+        incident_.text(*parts[0], zero_fill(date.month, 2));
+        incident_.text(*parts[1], zero_fill(date.day, 2));
+        incident_.text(*parts[2], zero_fill(date.year, 2));
       }
       for (const FieldDef* f : fields_of(c).response) {
         response_.number(*f, date.yymmdd());
@@ -632,14 +628,12 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
   }
   if (!outcome.problems.empty()) {
     err << "firelog: import: " << csv_path.string() << " is not imported, nothing is written ("
-        << outcome.problems.size() << (outcome.problems.size() == 1 ? " problem" : " problems")
-        << "):\n";
+        << plural(outcome.problems.size(), "problem", "problems") << "):\n";
     for (const ImportProblem& p : outcome.problems) err << p.text() << "\n";
     return 1;
   }
-  out << "imported " << outcome.reports.size()
-      << (outcome.reports.size() == 1 ? " report" : " reports") << " from " << csv_path.string()
-      << " into " << dir.root().string();
+  out << "imported " << plural(outcome.reports.size(), "report", "reports") << " from "
+      << csv_path.string() << " into " << dir.root().string();
   if (!outcome.reports.empty()) {
     out << " (" << report_number_text(outcome.reports.front());
     if (outcome.reports.size() > 1) out << " to " << report_number_text(outcome.reports.back());

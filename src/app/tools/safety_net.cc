@@ -1,6 +1,5 @@
 #include "app/tools/safety_net.h"
 
-#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -18,16 +17,6 @@
 namespace firelog {
 namespace {
 
-std::optional<int> digits(std::string_view text, size_t most) {
-  if (text.empty() || text.size() > most) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 // Takes the lock of the data directory for a tool named `tool`.
 bool lock_for(const Directory& dir, std::string_view tool, DirectoryLock& lock, std::ostream& err) {
   if (!dir.files().is_directory(dir.root())) {
@@ -43,20 +32,17 @@ bool lock_for(const Directory& dir, std::string_view tool, DirectoryLock& lock, 
 
 // "YYYY-MM-DD" of a date of two-digit year.
 std::string log_date(const Date& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d",
-                date.year < 70 ? 2000 + date.year : 1900 + date.year, date.month, date.day);
-  return text;
+  const int year = date.year < 70 ? 2000 + date.year : 1900 + date.year;
+  return zero_fill(year, 4) + "-" + zero_fill(date.month, 2) + "-" + zero_fill(date.day, 2);
 }
-
-std::string quoted(const std::string& value) { return "\"" + value + "\""; }
 
 }  // namespace
 
 std::optional<std::string> parse_report_argument(std::string_view text) {
   const size_t dash = text.find('-');
-  std::optional<int> call = digits(text.substr(0, dash), 6);
-  std::optional<int> suffix = dash == std::string_view::npos ? 0 : digits(text.substr(dash + 1), 2);
+  std::optional<std::uint64_t> call = decimal_number(text.substr(0, dash), 6);
+  std::optional<std::uint64_t> suffix =
+      dash == std::string_view::npos ? 0 : decimal_number(text.substr(dash + 1), 2);
   if (!call || !suffix || *call == 0) return std::nullopt;
   return make_report_number(static_cast<float>(*call), static_cast<float>(*suffix));
 }
@@ -180,13 +166,13 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
         << entry.file;
     if (entry.record > 0) out << " record " << entry.record;
     if (entry.records >= 0) {
-      out << " now holding " << entry.records << (entry.records == 1 ? " record" : " records");
+      out << " now holding " << plural(entry.records, "record", "records");
     }
     if (!entry.report.empty()) out << "  report " << entry.report;
     out << "\n";
     for (const AuditEntry::Change& change : entry.fields) {
-      out << "    " << change.field << ": " << quoted(change.old_value) << " -> "
-          << quoted(change.new_value) << "\n";
+      out << "    " << change.field << ": " << in_quotes(change.old_value) << " -> "
+          << in_quotes(change.new_value) << "\n";
     }
   }
   if (shown == 0) out << "no changes" << (wanted.empty() ? "" : " of report " + wanted) << "\n";

@@ -186,7 +186,7 @@ int run_seed(const Directory& dir, const SeedSettings& settings, std::ostream& o
   out << "seeded " << dir.root().string() << " with " << settings.reports << " reports (seed "
       << settings.seed << "):\n";
   for (const auto& [name, records] : summary.records) {
-    out << "  " << name << "  " << records << (records == 1 ? " record" : " records") << "\n";
+    out << "  " << name << "  " << plural(records, "record", "records") << "\n";
   }
   return 0;
 }

@@ -50,9 +50,9 @@ Date civil_from_days(int z) {
   return date;
 }
 
-std::string two(int n) { return zero_fill(static_cast<double>(n), 2); }
-
-DateParts date_parts(const Date& d) { return {two(d.month), two(d.day), two(d.year % 100)}; }
+DateParts date_parts(const Date& d) {
+  return {zero_fill(d.month, 2), zero_fill(d.day, 2), zero_fill(d.year % 100, 2)};
+}
 
 // yymmdd as a number.
 float yymmdd(const Date& d) {

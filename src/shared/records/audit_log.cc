@@ -1,7 +1,5 @@
 #include "shared/records/audit_log.h"
 
-#include <cstdio>
-
 #include "shared/common.h"
 #include "shared/records/purge_archive.h"
 
@@ -12,20 +10,9 @@ constexpr std::string_view kKindNames[] = {"add",   "change",  "delete", "undele
                                            "purge", "restore", "import", "history"};
 
 std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+  std::string out;
+  append_json_string(out, text);
+  return out;
 }
 
 std::string field_value(const FieldDef& f, std::string_view record) {

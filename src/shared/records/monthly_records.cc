@@ -127,8 +127,6 @@ SummaryRecord decode_summary_record(std::string_view record) {
                        r.text(kRecordMonthEnd)};
 }
 
-std::string summary_key_code(int code) {
-  return zero_fill(static_cast<double>(code), kKeyCodeWidth);
-}
+std::string summary_key_code(int code) { return zero_fill(code, kKeyCodeWidth); }
 
 }  // namespace firelog

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "shared/common.h"
+
 namespace firelog {
 namespace {
 
@@ -13,13 +15,9 @@ std::string with_folder(std::string_view name) {
 }
 
 bool parse_count(const std::string& word, std::int64_t& out) {
-  if (word.empty() || word.size() > 9) return false;
-  out = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  return true;
+  const std::optional<std::uint64_t> n = decimal_number(word, 9);
+  if (n) out = static_cast<std::int64_t>(*n);
+  return n.has_value();
 }
 
 bool parse_line(const std::string& text, JournalLine& line) {

@@ -132,7 +132,9 @@ TEST(MaintainedFilePurge, AMarkedLineIsNeverLeftWithoutItsPurgePending) {
                                 index_entry("12    0000042", 1) + index_entry("12    0000043", 2))
                       .is_ok());
       ASSERT_TRUE(dir.write_all("EOD25.DAT", control_record({0, 2})).is_ok());
-      if (!pending.empty()) ASSERT_TRUE(dir.write_all("DELREC.DAT", pending).is_ok());
+      if (!pending.empty()) {
+        ASSERT_TRUE(dir.write_all("DELREC.DAT", pending).is_ok());
+      }
     };
     auto work = [&](const Directory& dir) {
       MaintainedFile lines(kAttendanceFile);
@@ -154,7 +156,9 @@ TEST(MaintainedFilePurge, AMarkedLineIsNeverLeftWithoutItsPurgePending) {
       if (data.size() >= 120 && data[115] == 'D') {
         EXPECT_TRUE(flags[1] == 1 && flags[8] == 1) << format_purge_flags(flags);
       }
-      if (!pending.empty()) EXPECT_EQ(flags[3], 1) << "a flag pending before was lost";
+      if (!pending.empty()) {
+        EXPECT_EQ(flags[3], 1) << "a flag pending before was lost";
+      }
     });
     EXPECT_GE(stops, 3u);
 
@@ -166,7 +170,9 @@ TEST(MaintainedFilePurge, AMarkedLineIsNeverLeftWithoutItsPurgePending) {
     EXPECT_EQ(dir.read_all("KZR25002.DAT").value_or("").substr(0, 56),
               kAttendanceFile.normalise(line1));
     EXPECT_EQ(dir.exists("DELREC.DAT"), !pending.empty());
-    if (!pending.empty()) EXPECT_EQ(format_purge_flags(pending_flags(dir)), pending);
+    if (!pending.empty()) {
+      EXPECT_EQ(format_purge_flags(pending_flags(dir)), pending);
+    }
   }
 }
 
