@@ -7,6 +7,7 @@
 
 #include "app/tools/seed_vocabulary.h"
 #include "shared/common.h"
+#include "shared/parallel.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/incident_records.h"
@@ -89,18 +90,73 @@ struct Report {
   bool vehicle_fire() const { return situation == "13"; }
 };
 
+// Records made but not yet written into their file. Encoding is the larger
+// part of making a report and each record's bytes depend on the record
+// alone, so a batch of them is encoded on all the cores at once, each into
+// its place in the file: the file comes out the same on any machine.
+template <typename Record>
+class Batch {
+ public:
+  using Encoder = std::string (*)(const Record&);
+  Batch(Encoder encode, size_t length, std::string& file)
+      : encode_(encode), length_(length), file_(file) {}
+
+  void add(Record record) { pending_.push_back(std::move(record)); }
+
+  void flush() {
+    const size_t start = file_.size();
+    file_.resize(start + pending_.size() * length_);
+    const unsigned threads = threads_for(pending_.size(), kRecordsPerThread);
+    on_threads(threads, [&](unsigned t) {
+      const size_t last = share_start(pending_.size(), t + 1, threads);
+      for (size_t k = share_start(pending_.size(), t, threads); k < last; ++k) {
+        const std::string bytes = blank_fill(encode_(pending_[k]), static_cast<int>(length_));
+        std::copy(bytes.begin(), bytes.end(),
+                  file_.begin() + static_cast<std::ptrdiff_t>(start + k * length_));
+      }
+    });
+    pending_.clear();
+  }
+
+ private:
+  static constexpr size_t kRecordsPerThread = 256;
+
+  Encoder encode_;
+  size_t length_;
+  std::string& file_;
+  std::vector<Record> pending_;
+};
+
 class Maker {
  public:
-  Maker(SeedRandom& random, ReportFiles& files) : random_(random), files_(files) {}
+  Maker(SeedRandom& random, ReportFiles& files)
+      : random_(random),
+        incidents_(encode_incident, kIncidentRecordLength, files.incidents),
+        responses_(encode_response, ResponseRecord::kLength, files.responses),
+        attendance_(encode_attendance, AttendanceRecord::kLength, files.attendance),
+        patients_(encode_ems, EmsRecord::kLength, files.patients),
+        modules_(encode_incident_module, kIncidentModuleRecordLength, files.modules),
+        narratives_(encode_narrative, kNarrativeRecordLength, files.narratives),
+        blocks_(encode_incident_block, kIncidentBlockRecordLength, files.blocks) {}
 
   void make(const Report& report) {
     IncidentRecord incident = incident_for(report);
-    files_.incidents += blank_fill(encode_incident(incident), kIncidentRecordLength);
-    files_.responses +=
-        blank_fill(encode_response(response_for(report, incident)), ResponseRecord::kLength);
+    responses_.add(response_for(report, incident));
+    incidents_.add(incident);
     add_attendance(report);
     add_patients(report);
     if (report.fire()) add_modules(report, incident);
+  }
+
+  // Writes the records made so far into their files.
+  void flush() {
+    incidents_.flush();
+    responses_.flush();
+    attendance_.flush();
+    patients_.flush();
+    modules_.flush();
+    narratives_.flush();
+    blocks_.flush();
   }
 
   // The codes of a classification whose digits start with one of `leads`.
@@ -401,7 +457,7 @@ class Maker {
       a.td_time = static_cast<float>(hhmm(std::max(r.in_service, arrived + 15)));
       a.position = officer ? (n == 0 && r.structure_fire() ? "CHF" : "OFF")
                            : std::string(pick(kCrewPositions));
-      files_.attendance += blank_fill(encode_attendance(a), AttendanceRecord::kLength);
+      attendance_.add(a);
     };
     for (size_t n = 0; n < chosen.size(); ++n) {
       const Member& m = roster[chosen[n]];
@@ -436,7 +492,7 @@ class Maker {
       e.signed_refusal = signed_refusal ? 'Y' : 'N';
       e.transported_to = signed_refusal ? 0.0f : static_cast<float>(random_.between(1, 6));
       e.patient_condition = signed_refusal ? 0.0f : static_cast<float>(random_.between(1, 4));
-      files_.patients += blank_fill(encode_ems(e), EmsRecord::kLength);
+      patients_.add(e);
     }
   }
 
@@ -461,7 +517,7 @@ class Maker {
     m.digits_86 = in.in_service_time;
     m.text_90 = "N";
     for (int& d : m.digits_91) d = random_.chance(20) ? 1 : 0;
-    files_.modules += blank_fill(encode_incident_module(m), kIncidentModuleRecordLength);
+    modules_.add(m);
 
     if (r.structure_fire() && random_.chance(80)) {
       NarrativeRecord n;
@@ -472,7 +528,7 @@ class Maker {
       for (int k = 0; k < lines; ++k) {
         n.lines[static_cast<size_t>(k)] = std::string(pick(k == 0 ? fire_details() : remarks()));
       }
-      files_.narratives += blank_fill(encode_narrative(n), kNarrativeRecordLength);
+      narratives_.add(n);
     }
     if (random_.chance(30)) {
       IncidentBlockRecord b;
@@ -480,13 +536,22 @@ class Maker {
       b.report_number = r.number;
       b.contents = "UNITS " + std::to_string(r.units.size()) + " PERSONNEL " +
                    std::to_string(in.personnel_responding) + " OIC " + in.officer_in_charge;
-      files_.blocks += blank_fill(encode_incident_block(b), kIncidentBlockRecordLength);
+      blocks_.add(b);
     }
   }
 
   SeedRandom& random_;
-  ReportFiles& files_;
+  Batch<IncidentRecord> incidents_;
+  Batch<ResponseRecord> responses_;
+  Batch<AttendanceRecord> attendance_;
+  Batch<EmsRecord> patients_;
+  Batch<IncidentModuleRecord> modules_;
+  Batch<NarrativeRecord> narratives_;
+  Batch<IncidentBlockRecord> blocks_;
 };
+
+// Reports made between two writes of their records.
+constexpr std::int64_t kReportsPerBatch = 4096;
 
 }  // namespace
 
@@ -562,6 +627,7 @@ void ReportMaker::make(std::int64_t reports, ReportFiles& files) {
     r.number = make_report_number(static_cast<float>(call_number), 0);
     maker.make(r);
     ++made;
+    if (made % kReportsPerBatch == 0) maker.flush();
     // An exposure: a second report of the same call for the building next
     // door.
     if (r.structure_fire() && made < reports && random_.chance(15)) {
@@ -569,8 +635,10 @@ void ReportMaker::make(std::int64_t reports, ReportFiles& files) {
       r.situation = random_.chance(70) ? "11" : "12";
       maker.make(r);
       ++made;
+      if (made % kReportsPerBatch == 0) maker.flush();
     }
   }
+  maker.flush();
 }
 
 }  // namespace firelog::seed

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "platform/large_buffer.h"
+#include "shared/parallel.h"
 
 namespace firelog {
 namespace {
@@ -175,28 +175,8 @@ void radix_sort(const Records& records, Entry* a, Entry* scratch, std::size_t n,
   }
 }
 
-// Runs work(t) for t = 0 .. threads - 1, each on a thread of its own (the
-// calling thread doing t = 0), and waits for all.
-template <typename Work>
-void on_threads(unsigned threads, const Work& work) {
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([&work, t] { work(t); });
-  work(0);
-  for (std::thread& helper : helpers) helper.join();
-}
-
-// The threads for `count` records: one per core, each with enough records
-// to be worth starting.
-unsigned threads_for(std::size_t count) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::clamp<std::size_t>(count / kRecordsPerThread, 1, cores));
-}
-
-// The share [first, last) of `count` items that thread t of `threads` takes.
-std::size_t share_start(std::size_t count, unsigned t, unsigned threads) {
-  return count * t / threads;
-}
+// The threads for `count` records.
+unsigned threads_for(std::size_t count) { return firelog::threads_for(count, kRecordsPerThread); }
 
 // Sorts the `count` records that `records` reads into `out` (which may be
 // where they lie when the entries carry whole records). A sample sort: a regular sample of
