@@ -49,7 +49,6 @@ class MenuProgram : public Program {
   Console& console() { return machine_.console(); }
   FieldEditors& editors() { return editors_; }
   ScreenSet& screens() { return screens_; }
-  int last_function() const { return last_function_; }
 
  private:
   // Start-up after the function keys: the menu follows when empty; a chain

@@ -38,7 +38,6 @@ class Dump {
   int run(std::ostream& out, std::ostream& err);
 
  private:
-  void show_records(std::ostream& out) const;
   void show_record(std::ostream& out, std::int64_t r) const;
   void show_bytes(std::ostream& out, std::string_view bytes) const;
   // The lines of show_bytes added to `out`.

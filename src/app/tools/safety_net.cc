@@ -51,7 +51,8 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
                  std::ostream& err) {
   std::optional<std::string> stored = parse_report_argument(report);
   if (!stored) {
-    err << "firelog: undelete: \"" << report << "\" is no report number (for example 123-00)\n";
+    err << "firelog: undelete: " << in_quotes(report)
+        << " is no report number (for example 123-00)\n";
     return 1;
   }
   DirectoryLock lock;
@@ -124,7 +125,8 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
   if (report) {
     std::optional<std::string> stored = parse_report_argument(*report);
     if (!stored) {
-      err << "firelog: log: \"" << *report << "\" is no report number (for example 123-00)\n";
+      err << "firelog: log: " << in_quotes(*report)
+          << " is no report number (for example 123-00)\n";
       return 1;
     }
     wanted = compact_report_number(*stored);

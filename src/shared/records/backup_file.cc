@@ -4,18 +4,6 @@
 #include <cmath>
 
 namespace firelog {
-namespace {
-
-constexpr FieldDef kLayout[] = {
-    backup_header::kBackupDate,
-    backup_header::kPartNumber,
-    backup_header::kLastPart,
-};
-
-}  // namespace
-
-std::span<const FieldDef> backup_header_layout() { return kLayout; }
-
 std::string encode_backup_header(const BackupHeader& header) {
   FieldWriter writer(kBackupHeaderLength);
   writer.real(backup_header::kBackupDate, static_cast<double>(header.date_number))

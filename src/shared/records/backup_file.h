@@ -13,7 +13,6 @@
 //                      -1 on the one that holds its end, a 4-byte real
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,9 +27,6 @@ inline constexpr FieldDef kBackupDate{"backup_date", 1, 4, FieldKind::kReal4};
 inline constexpr FieldDef kPartNumber{"part_number", 5, 4, FieldKind::kReal4};
 inline constexpr FieldDef kLastPart{"last_part", 9, 4, FieldKind::kReal4};
 }  // namespace backup_header
-
-// The fields of the header in record order, for tools that show records.
-std::span<const FieldDef> backup_header_layout();
 
 struct BackupHeader {
   long date_number = 0;  // MMDDYY
