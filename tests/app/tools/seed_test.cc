@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "app/tools/check.h"
 #include "app/tools/seed_vocabulary.h"
 #include "app/tools/tool_run.h"
 #include "shared/records/attendance_record.h"
@@ -274,6 +275,33 @@ TEST(Seed, TheSameSeedGivesTheSameFiles) {
   EXPECT_GE(files, 25);
   EXPECT_NE(TempDir::read_file(dir / "c" / "KZR25003.DAT"),
             TempDir::read_file(dir / "a" / "KZR25003.DAT"));
+}
+
+// Thousands of reports are made in batches whose records are written on
+// several threads: every record still lands in its place, one incident and
+// one response record a report, in the same order, and the attendance lines
+// in the order of their reports.
+TEST(Seed, ManyReportsKeepTheirRecordsInPlace) {
+  TempDir dir;
+  SeedSummary summary;
+  ASSERT_TRUE(seed_directory(dir.dir(), {9000, 3}, &summary).is_ok());
+  const std::vector<std::string> incidents = records_of(dir.read("KZR04001.DAT"), 450);
+  const std::vector<std::string> responses = records_of(dir.read("KZR25003.DAT"), 1145);
+  ASSERT_EQ(incidents.size(), 9000u);
+  ASSERT_EQ(responses.size(), 9000u);
+  size_t apart = 0;
+  for (size_t k = 0; k < incidents.size(); ++k) {
+    apart += incidents[k].substr(0, 8) != responses[k].substr(0, 8);
+  }
+  EXPECT_EQ(apart, 0u);
+  // Report numbers of one suffix count up as the calls do.
+  auto call_of = [](const std::string& record) { return std::stoi(record.substr(0, 6)); };
+  const std::vector<std::string> lines = records_of(dir.read("KZR25002.DAT"), 60);
+  ASSERT_GT(lines.size(), 9000u);
+  size_t backwards = 0;
+  for (size_t k = 1; k < lines.size(); ++k) backwards += call_of(lines[k]) < call_of(lines[k - 1]);
+  EXPECT_EQ(backwards, 0u);
+  EXPECT_TRUE(DataCheck(dir.dir()).check().empty());
 }
 
 TEST(Seed, NeverWritesOverData) {
