@@ -14,9 +14,11 @@
 namespace firelog {
 namespace {
 
-// The report's records in one file: the numbers of those marked in the
-// data file, and the whole records of the last purge that archived any.
+// The report's records in one file: the data file's bytes, the numbers of
+// the report's records marked in it, and the whole records of the last purge
+// that archived any.
 struct Found {
+  std::string bytes;
   std::vector<std::int64_t> marked;
   bool live = false;
   std::vector<std::string> archived;
@@ -24,13 +26,18 @@ struct Found {
 
 Status find_in_data(const Directory& data, const FileDef& kind, std::string_view report,
                     Found& found) {
-  RecordFile file;
-  if (Status s = open_data_file(data, kind, file); !s.is_ok()) return s;
-  std::string record;
-  for (std::int64_t r = 1; read_record(file, r, record) == 0; ++r) {
+  {
+    // Opening gives a data file left as its rebuild work file its name.
+    RecordFile file;
+    if (Status s = open_data_file(data, kind, file); !s.is_ok()) return s;
+  }
+  if (Status s = data.read_whole(kind.data_name, found.bytes); !s.is_ok()) return s;
+  const auto length = static_cast<size_t>(kind.record_length);
+  for (size_t at = 0; at + length <= found.bytes.size(); at += length) {
+    const std::string_view record = std::string_view(found.bytes).substr(at, length);
     if (report_number_of(kind, record) != report) continue;
     if (kind.is_marked(record)) {
-      found.marked.push_back(r);
+      found.marked.push_back(static_cast<std::int64_t>(at / length) + 1);
     } else {
       found.live = true;
     }
@@ -68,8 +75,7 @@ Status plan_file(const Directory& data, const FileDef& kind, const Found& found,
                  std::vector<std::pair<std::int64_t, std::string>>& written) {
   const auto length = static_cast<std::uint64_t>(kind.record_length);
   const auto mark = static_cast<size_t>(kind.mark_position - 1);
-  std::string bytes;
-  if (Status s = data.read_whole(kind.data_name, bytes); !s.is_ok() && !s.is_not_found()) return s;
+  const std::string& bytes = found.bytes;
   std::int64_t brought = 0;
   if (!found.marked.empty()) {
     for (std::int64_t r : found.marked) {
