@@ -2,6 +2,7 @@
 
 #include "shared/common.h"
 #include "shared/records/purge_archive.h"
+#include "shared/records/report_number.h"
 
 namespace firelog {
 namespace {
@@ -109,13 +110,6 @@ std::string_view audit_kind_name(AuditKind kind) { return kKindNames[static_cast
 bool audited(const FileDef& kind) {
   return kind.form == FileForm::kRecords && kind.layout &&
          (kind.is_indexed() || &kind == &kMasterInformation);
-}
-
-std::string compact_report_number(std::string_view report_number) {
-  std::string call(report_number.substr(0, std::min<size_t>(6, report_number.size())));
-  while (!call.empty() && call.back() == ' ') call.pop_back();
-  std::string suffix(report_number.size() > 6 ? report_number.substr(6, 2) : "");
-  return call + "-" + suffix;
 }
 
 AuditLog::AuditLog(const Directory& data, const Clock& clock, std::string user)

@@ -121,8 +121,4 @@ struct AuditEntry {
 // Reads one line; false when it is no line of the log.
 bool parse_audit_line(std::string_view line, AuditEntry& entry);
 
-// A report number as the log and the tools show it: the call number without
-// its blanks, "-", the suffix ("123   04" gives "123-04").
-std::string compact_report_number(std::string_view report_number);
-
 }  // namespace firelog

@@ -1,5 +1,7 @@
 #include "shared/records/report_number.h"
 
+#include <algorithm>
+
 #include "shared/common.h"
 
 namespace firelog {
@@ -11,6 +13,13 @@ std::string make_report_number(float call, float suffix) {
 std::string show_report_number(std::string_view report_number) {
   std::string full = blank_fill(report_number, kReportNumberWidth);
   return full.substr(0, 6) + "-" + full.substr(6, 2);
+}
+
+std::string compact_report_number(std::string_view report_number) {
+  std::string call(report_number.substr(0, std::min<size_t>(6, report_number.size())));
+  while (!call.empty() && call.back() == ' ') call.pop_back();
+  std::string suffix(report_number.size() > 6 ? report_number.substr(6, 2) : "");
+  return call + "-" + suffix;
 }
 
 }  // namespace firelog

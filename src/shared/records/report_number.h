@@ -19,4 +19,8 @@ std::string make_report_number(float call, float suffix);
 // ("123   -04"). A shorter text is blank-filled to eight first.
 std::string show_report_number(std::string_view report_number);
 
+// The form the audit log and the tools show: the call number without its
+// blanks, "-", the suffix ("123   04" gives "123-04").
+std::string compact_report_number(std::string_view report_number);
+
 }  // namespace firelog

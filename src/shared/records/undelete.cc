@@ -9,6 +9,7 @@
 #include "shared/records/indexed_file.h"
 #include "shared/records/journal.h"
 #include "shared/records/purge_archive.h"
+#include "shared/records/report_number.h"
 #include "shared/records/sort.h"
 
 namespace firelog {

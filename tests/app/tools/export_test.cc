@@ -266,6 +266,15 @@ class ExportTest : public ::testing::Test {
     }
     return all;
   }
+  // The database that an export to SQLite writes, as its bytes.
+  std::string sqlite_image() {
+    testing::ToolRun run = run_firelog(
+        files_, {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string image;
+    EXPECT_TRUE(files_.read_whole("/out.db", image).is_ok());
+    return image;
+  }
 
   MemFileSystem files_;
 };
@@ -295,12 +304,7 @@ TEST_F(ExportTest, EachFormatReadBackGivesTheReportsLinesAndTotalsOfTheDump) {
   EXPECT_EQ(json.err, summary + " to standard output\n");
   EXPECT_EQ(reports_of_json(json.out), expected);
 
-  testing::ToolRun sqlite = run_firelog(
-      files_, {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"});
-  ASSERT_EQ(sqlite.status, 0) << sqlite.err;
-  std::string image;
-  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
-  const Database db(image);
+  const Database db(sqlite_image());
   EXPECT_EQ(reports_of_database(db), expected);
   const Rows totals = db.query(
       "SELECT (SELECT count(*) FROM reports) AS reports, (SELECT count(*) FROM attendance) AS "
@@ -318,13 +322,7 @@ TEST_F(ExportTest, EachFormatReadBackGivesTheReportsLinesAndTotalsOfTheDump) {
 
 // The database answers what no printed report asks, through its indexes.
 TEST_F(ExportTest, TheDatabaseIsKeyedByReportAndIndexedForAnalysts) {
-  ASSERT_EQ(run_firelog(files_,
-                        {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"})
-                .status,
-            0);
-  std::string image;
-  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
-  const Database db(image);
+  const Database db(sqlite_image());
   std::set<std::string> indexes;
   for (const auto& row : db.query("SELECT name FROM sqlite_master WHERE type = 'index'")) {
     indexes.insert(row.at("name"));
@@ -360,15 +358,11 @@ TEST_F(ExportTest, AReportWithoutItsIncidentHasNoIncidentValues) {
   EXPECT_EQ(reports[1].at("situation_found_description"), "");
   EXPECT_TRUE(reports[2].at("personnel_responding").is_number());
 
-  ASSERT_EQ(run_firelog(files_,
-                        {"export", "--data", "/data", "--format", "sqlite", "--output", "/out.db"})
-                .status,
-            0);
-  std::string image;
-  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
-  const Rows types = Database(image).query(
-      "SELECT report_number, typeof(personnel_responding) AS t FROM reports "
-      "WHERE report_number IN ('1002-00', '1003-00') ORDER BY report_number");
+  const Rows types =
+      Database(sqlite_image())
+          .query(
+              "SELECT report_number, typeof(personnel_responding) AS t FROM reports "
+              "WHERE report_number IN ('1002-00', '1003-00') ORDER BY report_number");
   ASSERT_EQ(types.size(), 2u);
   EXPECT_EQ(types[0].at("t"), "null");
   EXPECT_EQ(types[1].at("t"), "integer");
