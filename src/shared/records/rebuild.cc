@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shared/parallel.h"
 #include "shared/records/audit_log.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/purge_archive.h"
@@ -11,6 +12,9 @@
 
 namespace firelog {
 namespace {
+
+// A thread is worth starting for this many records of a rebuild.
+constexpr size_t kRecordsPerThread = 16384;
 
 // Digits fields of at most this many significant digits come back from
 // every codec as they were read: any number type holds them exactly and
@@ -133,31 +137,55 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   const Rewrite rewrite(kind, normalise, every_record);
   const size_t count = old_data.size() / length;
   WholeFile work(old_data.size());
-  size_t used = 0;
-  std::vector<std::string> entries(kind.indexes.size());
-  for (size_t k = 0; k < kind.indexes.size(); ++k) {
-    entries[k].reserve(count * static_cast<size_t>(kind.indexes[k].entry_length));
-  }
   // The dropped records, whole as they stand, go to the purge archive in
   // one append before the data file without them takes its place.
   std::string dropped;
   std::vector<std::int64_t> dropped_numbers;
+  // The records are shared among threads (one for a rewrite given by the
+  // caller, which need not bear it); each share's kept records get the
+  // numbers that follow those of the shares before it.
+  const unsigned threads = every_record ? 1 : threads_for(count, kRecordsPerThread);
+  std::vector<std::int64_t> kept_before(threads + 1, 0);
   std::int64_t kept = 0;
-  for (size_t r = 0; r < count; ++r) {
-    const std::string_view record = old_data.view().substr(r * length, length);
-    if (kind.is_marked(record)) {
+  for (unsigned t = 0; t < threads; ++t) {
+    kept_before[t] = kept;
+    const size_t last = share_start(count, t + 1, threads);
+    for (size_t r = share_start(count, t, threads); r < last; ++r) {
+      const std::string_view record = old_data.view().substr(r * length, length);
+      if (!kind.is_marked(record)) {
+        ++kept;
+        continue;
+      }
       dropped.append(record);
       dropped_numbers.push_back(static_cast<std::int64_t>(r) + 1);
-      continue;
-    }
-    if (++kept > kRecordNumberLimit) return too_many_records(kind, kept);
-    rewrite.put(record, length, work.data() + used);
-    const std::string_view rebuilt = work.view().substr(used, length);
-    used += length;
-    for (size_t k = 0; k < kind.indexes.size(); ++k) {
-      append_entry(kind.indexes[k], rebuilt, kept, entries[k]);
     }
   }
+  if (kept > kRecordNumberLimit) return too_many_records(kind, kept);
+  std::vector<std::string> entries(kind.indexes.size());
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    entries[k].resize(static_cast<size_t>(kept) *
+                      static_cast<size_t>(kind.indexes[k].entry_length));
+  }
+  on_threads(threads, [&](unsigned t) {
+    std::int64_t number = kept_before[t];
+    std::string entry;
+    const size_t last = share_start(count, t + 1, threads);
+    for (size_t r = share_start(count, t, threads); r < last; ++r) {
+      const std::string_view record = old_data.view().substr(r * length, length);
+      if (kind.is_marked(record)) continue;
+      ++number;
+      const size_t at = static_cast<size_t>(number - 1) * length;
+      rewrite.put(record, length, work.data() + at);
+      const std::string_view rebuilt = work.view().substr(at, length);
+      for (size_t k = 0; k < kind.indexes.size(); ++k) {
+        entry.clear();
+        append_entry(kind.indexes[k], rebuilt, number, entry);
+        entry.copy(entries[k].data() + static_cast<size_t>(number - 1) * entry.size(),
+                   entry.size());
+      }
+    }
+  });
+  const size_t used = static_cast<size_t>(kept) * length;
   const std::string_view tail = old_data.view().substr(count * length);
   // An empty work buffer may have no storage at all, so only a real tail is copied.
   if (!tail.empty()) std::memcpy(work.data() + used, tail.data(), tail.size());

@@ -204,6 +204,28 @@ TEST(RebuildFile, KeepingRecordsAsTheyStandGivesTheFilesOfTheCodec) {
   }
 }
 
+// A file large enough to be rebuilt on several threads: the same files as
+// the codec run record by record on one.
+TEST(RebuildFile, AFileSharedAmongThreadsGivesTheFilesOfTheCodec) {
+  std::mt19937 random(26);
+  for (const FileDef* kind : {&kAttendanceFile, &kPersonnelFile}) {
+    SCOPED_TRACE(std::string(kind->data_name));
+    const std::string file = random_file(*kind, random, 70000);
+    TempDir fast, codec;
+    fast.write(kind->data_name, file);
+    codec.write(kind->data_name, file);
+    std::int64_t live_fast = 0, live_codec = 0;
+    ASSERT_TRUE(rebuild_file(fast.dir(), *kind, &live_fast).is_ok());
+    ASSERT_TRUE(
+        rebuild_file(codec.dir(), *kind, RecordNormaliser(kind->normalise), &live_codec).is_ok());
+    EXPECT_EQ(live_fast, live_codec);
+    EXPECT_TRUE(fast.read(kind->data_name) == codec.read(kind->data_name));
+    for (const IndexDef& index : kind->indexes) {
+      EXPECT_TRUE(fast.read(index.name) == codec.read(index.name)) << index.name;
+    }
+  }
+}
+
 TEST(RebuildFile, Incident4RecordsAreCopiedByteForByte) {
   TempDir scratch;
   std::string kept = "0001234567812    00" + std::string(78, '~') + std::string(" \0\0"sv);
