@@ -17,10 +17,14 @@
 namespace firelog {
 namespace {
 
-// "YYYY-MM-DD" of a date of two-digit year.
+// A date of two-digit year as the day of the log's time stamps,
+// "YYYY-MM-DD".
 std::string log_date(const Date& date) {
-  const int year = date.year < 70 ? 2000 + date.year : 1900 + date.year;
-  return zero_fill(year, 4) + "-" + zero_fill(date.month, 2) + "-" + zero_fill(date.day, 2);
+  ClockReading day;
+  day.year = date.year < 70 ? 2000 + date.year : 1900 + date.year;
+  day.month = date.month;
+  day.day = date.day;
+  return journal_time(day).substr(0, 10);
 }
 
 }  // namespace
