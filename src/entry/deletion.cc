@@ -5,7 +5,10 @@
 // purge list DELREC.DAT records which files hold marked records, and the
 // reorganisation KZA25000 removes them when LOGPOST signs off. A file's
 // flag is on disk before its first record is marked, so no moment leaves a
-// marked record that no purge list names.
+// marked record that no purge list names. The marks and counters of all
+// seven files are made through the journal (journal.h): a run cut off
+// leaves the report wholly live or wholly marked once the next start has
+// finished the journal.
 #include <algorithm>
 #include <cassert>
 
@@ -13,6 +16,8 @@
 #include "shared/common.h"
 #include "shared/date_time.h"
 #include "shared/notices.h"
+#include "shared/records/audit_log.h"
+#include "shared/records/journal.h"
 #include "shared/records/registry.h"
 
 namespace firelog {
@@ -32,29 +37,48 @@ std::optional<Chain> LogPost::delete_report() {
   show_please_wait(machine_.console());
 
   // The activity files: attendance lines, EMS patients, the response record.
+  DeletionPlan plan;
   ControlRecord activity;
   read_control_record(activity_control_, 1, activity);
-  Status status = mark_report_details(attendance_, activity);
-  if (status.is_ok()) status = mark_report_details(ems_patients_, activity);
+  Status status = plan_report_details(attendance_, activity, plan);
+  if (status.is_ok()) status = plan_report_details(ems_patients_, activity, plan);
   if (status.is_ok()) {
     bool newly_marked = false;
-    status = mark_record(responses_.data(), kResponseFile, response_record_number_, activity,
-                         &newly_marked);
+    status = plan_mark(responses_.data(), kResponseFile, response_record_number_, activity, plan,
+                       &newly_marked);
   }
-  // The counters are written whatever happened, so that they count exactly
-  // the records left unmarked.
-  Status written = write_control_record(activity_control_, 1, activity);
-  if (status.is_ok()) status = written;
+  const bool activity_changed = !plan.marks.empty();
+  if (status.is_ok() && activity_changed) {
+    plan.journal.write_at(kActivityControlFile, 0, encode_control_record(activity));
+  }
 
   bool incident_marked = false;
-  if (status.is_ok()) status = mark_incident_files(incident_marked);
+  if (status.is_ok()) status = plan_incident_files(plan, incident_marked);
+
+  // The marks and counters are made all together, and only once every file
+  // they touch has its purge in DELREC.DAT; the audit log has them once
+  // they are made.
+  if (status.is_ok() && !plan.journal.changes.empty()) {
+    status = commit_journal(machine_.data(), plan.journal);
+    if (status.is_ok()) {
+      if (AuditLog* log = audit_log_of(machine_.data())) {
+        log->hold();
+        for (const PlannedMark& m : plan.marks) {
+          std::string after = m.before;
+          after[static_cast<size_t>(m.kind->mark_position - 1)] = m.kind->mark_value;
+          log->record_written(*m.kind, AuditKind::kDelete, m.number, m.before, after);
+        }
+        log->release();
+      }
+    }
+  }
 
   if (status.is_ok() && incident_marked) {
     close_files();
     return chain_to(machine_, kIncidentReportProgram);
   }
-  // Whatever was not written is said on the menu; a record is marked only
-  // once its file's flag is in DELREC.DAT.
+  // What could not be done is said on the menu; then nothing is marked, or
+  // the next start finishes the marks from the journal.
   if (!status.is_ok()) message_ = notice_text(machine_, {}, status);
   clear_selection();
   close_files();
@@ -62,7 +86,8 @@ std::optional<Chain> LogPost::delete_report() {
   return std::nullopt;
 }
 
-Status LogPost::mark_report_details(IndexedFile& file, ControlRecord& counters) {
+Status LogPost::plan_report_details(IndexedFile& file, ControlRecord& counters,
+                                    DeletionPlan& plan) {
   // The entries of one report stand together in report-number order: walk
   // them from the first entry and stop at the first greater report number.
   const RecordFile& index = file.index();
@@ -75,38 +100,40 @@ Status LogPost::mark_report_details(IndexedFile& file, ControlRecord& counters) 
     // An entry naming a record beyond the end of the data file marks nothing.
     bool newly_marked = false;
     Status s =
-        mark_record(file.data(), file.kind(), decoded.record_number, counters, &newly_marked);
+        plan_mark(file.data(), file.kind(), decoded.record_number, counters, plan, &newly_marked);
     if (!s.is_ok()) return s;
   }
   return Status::ok();
 }
 
-Status LogPost::mark_incident_files(bool& incident_marked) {
+Status LogPost::plan_incident_files(DeletionPlan& plan, bool& incident_marked) {
   const Directory& dir = machine_.data();
   RecordFile control;
   Status status = dir.open(kIncidentControlFile, kControlRecordLength, control);
   if (!status.is_ok()) return status;
   ControlRecord counters;
   read_control_record(control, 1, counters);
+  const size_t marked_before = plan.marks.size();
 
   // WRK04001.DAT hands the deleted incident record to the incident report
   // program; it holds nothing else.
-  RecordFile work;
   status = dir.remove(kIncidentWorkFileName);
-  if (status.is_ok()) status = dir.open(kIncidentWorkFileName, kIncidentRecordLength, work);
+  if (status.is_ok()) {
+    RecordFile work;
+    status = dir.open(kIncidentWorkFileName, kIncidentRecordLength, work);
+  }
 
   std::string record;
   if (status.is_ok()) {
     KeyLookup found = incidents_.find(report_number_, record);
-    bool newly_marked = false;
     if (found.found()) {
-      status = mark_record(incidents_.data(), kIncidentFile, found.number, counters, &newly_marked);
+      status = plan_mark(incidents_.data(), kIncidentFile, found.number, counters, plan,
+                         &incident_marked);
     }
-    if (newly_marked) {
-      incident_marked = true;
-      if (read_record(incidents_.data(), found.number, record) == 0) {
-        status = write_record(work, 1, record);
-      }
+    if (incident_marked) {
+      std::string marked = plan.marks.back().before;
+      marked[static_cast<size_t>(kIncidentFile.mark_position - 1)] = kIncidentFile.mark_value;
+      plan.journal.replace(kIncidentWorkFileName, std::move(marked));
     }
   }
 
@@ -118,22 +145,39 @@ Status LogPost::mark_incident_files(bool& incident_marked) {
     for (std::int64_t r = 1; status.is_ok() && read_record(file, r, record) == 0; ++r) {
       if (FieldReader(record).text(report_number) != report_number_) continue;
       bool newly_marked = false;
-      status = mark_record(file, *kIncidentModuleKinds[k], r, counters, &newly_marked);
+      status = plan_mark(file, *kIncidentModuleKinds[k], r, counters, plan, &newly_marked);
     }
   }
 
-  Status written = write_control_record(control, 1, counters);
-  return status.is_ok() ? written : status;
+  if (status.is_ok() && plan.marks.size() > marked_before) {
+    plan.journal.write_at(kIncidentControlFile, 0, encode_control_record(counters));
+  }
+  return status;
 }
 
-Status LogPost::mark_record(RecordFile& data, const FileDef& kind, std::int64_t r,
-                            ControlRecord& counters, bool* newly_marked) {
+Status LogPost::plan_mark(RecordFile& data, const FileDef& kind, std::int64_t r,
+                          ControlRecord& counters, DeletionPlan& plan, bool* newly_marked) {
   *newly_marked = false;
+  if (kind.mark_position < 1) {
+    return Status::invalid(std::string(kind.data_name) + " has no deletion mark");
+  }
   std::string record;
-  // A record beyond the end of the file, or marked already, changes nothing.
+  // A record beyond the end of the file, or marked already, changes nothing;
+  // nor does one that two index entries name.
   if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
+  if (std::ranges::any_of(plan.marks,
+                          [&](const PlannedMark& m) { return m.kind == &kind && m.number == r; })) {
+    return Status::ok();
+  }
   if (Status s = arm_purge(kind); !s.is_ok()) return s;
-  return mark_deleted(data, kind, r, counters, newly_marked);
+  const auto at =
+      static_cast<std::uint64_t>(r - 1) * static_cast<std::uint64_t>(kind.record_length) +
+      static_cast<std::uint64_t>(kind.mark_position - 1);
+  plan.journal.write_at(kind.data_name, at, std::string(1, kind.mark_value));
+  if (kind.counter > 0) counters.e(kind.counter) -= 1;
+  plan.marks.push_back({&kind, r, std::move(record)});
+  *newly_marked = true;
+  return Status::ok();
 }
 
 Status LogPost::arm_purge(const FileDef& kind) {

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entry/block_editor.h"
 #include "entry/logpost_screens.h"
@@ -29,6 +30,7 @@
 #include "shared/records/control_record.h"
 #include "shared/records/incident_records.h"
 #include "shared/records/indexed_file.h"
+#include "shared/records/journal.h"
 #include "shared/records/master_info.h"
 #include "shared/records/purge.h"
 #include "shared/records/response_record.h"
@@ -166,14 +168,28 @@ class LogPost : public Program {
   // program when it marked an incident record; otherwise the files are
   // opened again and the menu follows (nullopt), unless they cannot be.
   std::optional<Chain> delete_report();
-  Status mark_report_details(IndexedFile& file, ControlRecord& counters);
-  Status mark_incident_files(bool& incident_marked);
-  // Marks record r of `data` deleted as mark_deleted does, once the purge
-  // of its file is in DELREC.DAT (arm_purge); a record marked already, or
-  // beyond the end of the file, changes nothing. When the purge list cannot
-  // be written the record is left unmarked and the status says why.
-  Status mark_record(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
-                     bool* newly_marked);
+  // A record the deletion marks: its file, its number and its bytes before.
+  struct PlannedMark {
+    const FileDef* kind = nullptr;
+    std::int64_t number = 0;
+    std::string before;
+  };
+  // Every mark and counter of one deletion, made together through the
+  // journal, so that a run cut off leaves the report wholly live or wholly
+  // marked.
+  struct DeletionPlan {
+    Journal journal;
+    std::vector<PlannedMark> marks;
+  };
+  Status plan_report_details(IndexedFile& file, ControlRecord& counters, DeletionPlan& plan);
+  Status plan_incident_files(DeletionPlan& plan, bool& incident_marked);
+  // Plans marking record r of `data` deleted as mark_deleted does, once the
+  // purge of its file is in DELREC.DAT (arm_purge); a record marked
+  // already, planned already, or beyond the end of the file, changes
+  // nothing. When the purge list cannot be written nothing is planned and
+  // the status says why.
+  Status plan_mark(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
+                   DeletionPlan& plan, bool* newly_marked);
   // Sets purge_flags [1] and the flag of `kind`, and writes DELREC.DAT when
   // that changes what it holds. On failure the flags stay as they were.
   Status arm_purge(const FileDef& kind);

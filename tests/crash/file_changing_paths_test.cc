@@ -122,8 +122,10 @@ std::vector<PathCase> paths() {
        {seeded, run("LOGPOST", kDeleteAttendance), run("LOGPOST", "{F1}")}},
       {"EmsPatientExitRebuild",
        {seeded, run("LOGPOST", kDeleteEmsPatient), run("LOGPOST", "{F1}")}},
+      // The report is deleted whole or not at all: its records of all seven
+      // files are marked, and the counters lowered, together.
       {"ReportDeletionAndPurgeChain",
-       {seeded, run("LOGPOST", kDeleteReport), run("LOGPOST", "{F1}")}},
+       {seeded, run("LOGPOST", kDeleteReport), run("LOGPOST", "{F1}"), true, true}},
       {"MutualAidPurgeAndSort", {seeded, run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"), kTools}},
       {"PersonnelPurgeAndSorts", {seeded, run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"), kTools}},
       {"BackUp", {seeded, run("KZA27003", kBackUp), kHome, false}},

@@ -193,6 +193,10 @@ void expect_started_again_clean(FileSystem& files, const std::string& root,
   const Live live = live_records(dir);
   if (path.all_or_nothing) {
     EXPECT_TRUE(live == before || live == after) << "the work is there in part";
+    // Whole or not at all, nothing is left to repair: the counters count
+    // the records there.
+    const std::vector<Finding> findings = DataCheck(dir).check();
+    EXPECT_TRUE(findings.empty()) << "left to repair:\n" << names_of(findings);
   }
   for (const auto& [name, records] : live) {
     EXPECT_EQ(lost_or_doubled(records, before.at(name), after.at(name)), "") << name;

@@ -54,8 +54,10 @@ struct FileChangingPath {
   // Whether the whole run changes the live records of some indexed file (a
   // back-up only copies them).
   bool changes_records = true;
-  // Whether the work is all or nothing across files (an import): the live
-  // records of every file then are all those before it or all those after.
+  // Whether the work is all or nothing across files (an import, a report
+  // deleted): the live records of every file then are all those before it
+  // or all those after, and `firelog check` finds nothing to repair once
+  // any pending purge is done.
   bool all_or_nothing = false;
   // What must hold of the directory after it all, beyond what every path
   // promises.
