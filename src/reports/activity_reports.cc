@@ -123,7 +123,7 @@ Chain ActivityReports::run() {
         break;
       case 5:
         please_wait();
-        print_additional_activity(writer_, response_walk(), range_);
+        print_additional_activity(writer_, response_walk(), range());
         break;
     }
     check_printer();
@@ -234,6 +234,11 @@ std::optional<int> ActivityReports::choose_function() {
   }
 }
 
+DateRange ActivityReports::range() const {
+  return {Date::from_parts(dates_[0], dates_[1], dates_[2]).yymmdd(),
+          Date::from_parts(dates_[3], dates_[4], dates_[5]).yymmdd()};
+}
+
 bool ActivityReports::enter_dates() {
   Console& console = machine_.console();
   screens_.paint_screen(reports::kDateScreen);
@@ -250,8 +255,6 @@ bool ActivityReports::enter_dates() {
       if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
       part = value;
       write_at(console, kDateRow, kDateColumns[n - 1], zero_fill(value, 2));
-      if (n == 3) range_.from = Date::from_parts(dates_[0], dates_[1], dates_[2]).yymmdd();
-      if (n == 6) range_.to = Date::from_parts(dates_[3], dates_[4], dates_[5]).yymmdd();
       return FieldStep::kNext;
     }
     std::string answer =
@@ -260,7 +263,6 @@ bool ActivityReports::enter_dates() {
     if (answer == "Y") return FieldStep::kNext;
     if (answer == "N") {
       for (float& part : dates_) part = 0;
-      range_ = DateRange{};
       write_at(console, kDateRow, kDateColumns[0], "__/__/__ TO __/__/__");
       editors_.field_index = 0;
     } else {
@@ -276,8 +278,8 @@ void ActivityReports::choose_statuses() {
   Console& console = machine_.console();
   for (;;) {
     screens_.paint_screen(reports::kStatusScreen);
-    write_at(console, 5, 34, Date::from_yymmdd(range_.from).text());
-    write_at(console, 5, 46, Date::from_yymmdd(range_.to).text());
+    write_at(console, 5, 34, Date::from_yymmdd(range().from).text());
+    write_at(console, 5, 46, Date::from_yymmdd(range().to).text());
     show_pending_message();
     float n = edit_unsigned_number(editors_, reports::kStatusRow, reports::kStatusColumn, 1, 1, 6,
                                    static_cast<float>(status_choice_));
@@ -360,13 +362,14 @@ bool ActivityReports::print_selected(const std::string& report_number) {
 }
 
 void ActivityReports::print_all_reports() {
+  const DateRange dates = range();
   IndexWalk attendance = unit_walk();
   IndexWalk patients = patient_walk();
   IndexWalk responses = response_walk();
   if (history()) {
     while (responses.next()) {
       ResponseRecord response = decode_response(responses.record());
-      if (!range_.holds(static_cast<int>(response.call_date))) continue;
+      if (!dates.holds(static_cast<int>(response.call_date))) continue;
       print_report(report_of(response), attendance, patients);
     }
   } else {
@@ -377,7 +380,7 @@ void ActivityReports::print_all_reports() {
       const std::string report_number = blank_fill(incident.report_number, kReportNumberWidth);
       if (report_number.substr(6) != "00") continue;
       const DateParts& call = incident.call_date;
-      if (!range_.holds(Date::from_fields(call.month, call.day, call.year).yymmdd())) continue;
+      if (!dates.holds(Date::from_fields(call.month, call.day, call.year).yymmdd())) continue;
       std::optional<ResponseRecord> response;
       if (responses.advance_to(report_number)) response = decode_response(responses.record());
       print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
@@ -397,10 +400,10 @@ void ActivityReports::print_report(const ActivityReport& report, IndexWalk& atte
   if (has_patients) print_ems_details(writer_, labels_, report_number, patients);
 }
 
-void ActivityReports::summary() { print_personnel_summary(writer_, unit_walk(), range_); }
+void ActivityReports::summary() { print_personnel_summary(writer_, unit_walk(), range()); }
 
 void ActivityReports::hours_by_status(std::string_view status) {
-  print_hours_by_status(writer_, status_walk(), range_, status);
+  print_hours_by_status(writer_, status_walk(), range(), status);
 }
 
 IndexWalk ActivityReports::unit_walk() const {

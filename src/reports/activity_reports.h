@@ -53,6 +53,8 @@ class ActivityReports : public Program {
   std::optional<int> choose_function();
   // The date range screen: true on "Y", false on F1.
   bool enter_dates();
+  // The dates entered on it.
+  DateRange range() const;
   // The hours by status for each status chosen, until F1.
   void choose_statuses();
   // Function 2, until F1.
@@ -100,7 +102,6 @@ class ActivityReports : public Program {
   int function_ = 0;
   int status_choice_ = 0;
   float dates_[6] = {};  // month, day, year from, then to
-  DateRange range_;
 };
 
 class LogPrint : public ActivityReports {

@@ -55,6 +55,10 @@ int last_nonblank(std::string_view s) {
   return end == std::string_view::npos ? 0 : static_cast<int>(end + 1);
 }
 
+std::string trimmed(std::string_view s) {
+  return std::string(s.substr(0, static_cast<size_t>(last_nonblank(s))));
+}
+
 std::string underscore_fill(std::string_view s, int n) {
   std::string out(s.substr(0, last_nonblank(s)));
   if (static_cast<int>(out.size()) < n) out.append(n - out.size(), '_');

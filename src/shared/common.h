@@ -32,6 +32,11 @@ int last_nonblank(std::string_view s);
 // characters: a stored text shown in an entry field.
 std::string underscore_fill(std::string_view s, int n);
 
+// `s` without its trailing blanks: a stored text as typed. It is the
+// current text a field is offered, so that an untouched field shows its
+// free positions as the underscores of the screen.
+std::string trimmed(std::string_view s);
+
 // `s` followed by blanks and cut to n characters: the record form of a
 // text field.
 std::string blank_fill(std::string_view s, int n);

@@ -64,10 +64,6 @@ bool accepts(const EntryField& field, float number, std::string_view text) {
   return field.text() ? accepts(field, text) : accepts(field, number);
 }
 
-std::string trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<size_t>(last_nonblank(text))));
-}
-
 void show_at(Console& console, const EntryField& field, std::string_view text) {
   write_at(console, field.row, field.column, text);
 }

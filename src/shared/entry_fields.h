@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/common.h"
 #include "shared/editors.h"
 #include "shared/screen.h"
 
@@ -88,11 +89,6 @@ bool accepts(const EntryField& field, float value);
 bool accepts(const EntryField& field, std::string_view value);
 // The one of the two that the field's kind asks for.
 bool accepts(const EntryField& field, float number, std::string_view text);
-
-// A stored text without its trailing blanks: the current text a field is
-// offered, so that an untouched field shows its free positions as the
-// underscores of the screen.
-std::string trimmed(std::string_view text);
 
 // Writes `text` where `field` stands.
 void show_at(Console& console, const EntryField& field, std::string_view text);

@@ -15,12 +15,6 @@ constexpr FieldDef kLayout[] = {
     sort_request::kRecordLength, sort_request::kReserved,
 };
 
-std::string trimmed(const FieldReader& reader, const FieldDef& f) {
-  std::string text = reader.text(f);
-  text.resize(static_cast<size_t>(last_nonblank(text)));
-  return text;
-}
-
 }  // namespace
 
 std::span<const FieldDef> sort_request_layout() { return kLayout; }
@@ -44,9 +38,9 @@ Status decode_sort_request(std::string_view record, SortRequest* request) {
   }
   FieldReader reader(record);
   SortRequest out;
-  out.next_program = trimmed(reader, sort_request::kNextProgram);
+  out.next_program = trimmed(reader.text(sort_request::kNextProgram));
   out.return_point = reader.character(sort_request::kReturnPoint);
-  out.sort_file = trimmed(reader, sort_request::kSortFile);
+  out.sort_file = trimmed(reader.text(sort_request::kSortFile));
   double length = reader.real(sort_request::kRecordLength);
   if (length < 0 || length > kLargestSortRecord || length != std::floor(length)) {
     return Status::corruption(std::string(kSortRequestFile) + " gives a record length of " +

@@ -8,7 +8,7 @@
 
 #include "app/tools/csv.h"
 #include "app/tools/report_columns.h"
-#include "platform/directory_lock.h"
+#include "app/tools/tool_lock.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
 #include "shared/records/audit_log.h"
@@ -601,15 +601,8 @@ Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome&
 
 int run_import(const Directory& dir, const std::filesystem::path& csv_path, std::ostream& out,
                std::ostream& err) {
-  if (!dir.files().is_directory(dir.root())) {
-    err << "firelog: import: there is no data directory " << dir.root().string() << "\n";
-    return 1;
-  }
   DirectoryLock lock;
-  if (Status s = lock.acquire(dir.files(), dir.root()); !s.is_ok()) {
-    err << "firelog: import: " << s.message() << "\n";
-    return 1;
-  }
+  if (!lock_data_directory(dir, "import", lock, err)) return 1;
   bool finished = false;
   if (Status s = finish_journal(dir, &finished); !s.is_ok()) {
     err << "firelog: import: " << s.message() << "\n";

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
+#include "app/tools/tool_lock.h"
 #include "platform/clock.h"
-#include "platform/directory_lock.h"
 #include "platform/session_user.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
@@ -17,23 +17,14 @@
 namespace firelog {
 namespace {
 
-// Takes the lock of the data directory for a tool named `tool`.
-bool lock_for(const Directory& dir, std::string_view tool, DirectoryLock& lock, std::ostream& err) {
-  if (!dir.files().is_directory(dir.root())) {
-    err << "firelog: " << tool << ": there is no directory " << dir.root().string() << "\n";
-    return false;
-  }
-  if (Status s = lock.acquire(dir.files(), dir.root()); !s.is_ok()) {
-    err << "firelog: " << tool << ": " << s.message() << "\n";
-    return false;
-  }
-  return true;
-}
-
-// "YYYY-MM-DD" of a date of two-digit year.
+// A date of two-digit year as the day of the log's time stamps,
+// "YYYY-MM-DD".
 std::string log_date(const Date& date) {
-  const int year = date.year < 70 ? 2000 + date.year : 1900 + date.year;
-  return zero_fill(year, 4) + "-" + zero_fill(date.month, 2) + "-" + zero_fill(date.day, 2);
+  ClockReading day;
+  day.year = date.year < 70 ? 2000 + date.year : 1900 + date.year;
+  day.month = date.month;
+  day.day = date.day;
+  return journal_time(day).substr(0, 10);
 }
 
 }  // namespace
@@ -56,7 +47,7 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
     return 1;
   }
   DirectoryLock lock;
-  if (!lock_for(dir, "undelete", lock, err)) return 1;
+  if (!lock_data_directory(dir, "undelete", lock, err)) return 1;
   AuditLog audit(dir, system_clock(), session_user_name());
   audit.set_program("undelete");
   audit.on_failure(
@@ -82,7 +73,7 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
 
 int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
   DirectoryLock lock;
-  if (!lock_for(dir, "purged", lock, err)) return 1;
+  if (!lock_data_directory(dir, "purged", lock, err)) return 1;
   std::vector<JournalLine> journal;
   if (Status s = read_journal(dir, journal); !s.is_ok()) {
     err << "firelog: purged: " << s.message() << "\n";

@@ -1,7 +1,7 @@
 // The tools of the safety net under the suite:
 //   firelog undelete REPORT [--data DIR]   brings a deleted report back
 //   firelog purged [--data DIR]            lists what the purge archive holds
-//   firelog log [REPORT] [--from YYMMDD --to YYMMDD] [--data DIR]
+//   firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--data DIR]
 //                                          the changes of AUDIT.LOG, readable
 // REPORT is the report number as the clerks write it: the call number, and
 // after a "-" the suffix ("123-00", "123-1"); without one the suffix is 00.

@@ -21,9 +21,7 @@ std::string field_value(const FieldDef& f, std::string_view record) {
   if (f.kind == FieldKind::kReal4 || f.kind == FieldKind::kReal8) {
     return number_text(reader.real(f));
   }
-  std::string text = reader.text(f);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return trimmed(reader.text(f));
 }
 
 std::string report_of(const FileDef& kind, std::string_view record) {

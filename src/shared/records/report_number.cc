@@ -1,7 +1,5 @@
 #include "shared/records/report_number.h"
 
-#include <algorithm>
-
 #include "shared/common.h"
 
 namespace firelog {
@@ -16,8 +14,7 @@ std::string show_report_number(std::string_view report_number) {
 }
 
 std::string compact_report_number(std::string_view report_number) {
-  std::string call(report_number.substr(0, std::min<size_t>(6, report_number.size())));
-  while (!call.empty() && call.back() == ' ') call.pop_back();
+  const std::string call = trimmed(report_number.substr(0, 6));
   std::string suffix(report_number.size() > 6 ? report_number.substr(6, 2) : "");
   return call + "-" + suffix;
 }
