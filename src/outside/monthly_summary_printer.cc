@@ -227,8 +227,7 @@ NameOf names_in(const IndexedFile& file, std::string (*fit)(std::string_view)) {
   return [&file, fit](std::string_view id) {
     std::string record;
     if (!file.is_open() || !file.find(master_key(fit(id)), record).found()) return std::string();
-    std::string name = decode_master(record).name;
-    return name.substr(0, static_cast<size_t>(last_nonblank(name)));
+    return trimmed(decode_master(record).name);
   };
 }
 

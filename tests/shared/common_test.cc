@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/virtual_console.h"
 
 namespace firelog {
@@ -132,6 +134,49 @@ TEST(Common, ZeroFill) {
   for (const auto& c : cases) {
     EXPECT_EQ(zero_fill(c.x, c.n), c.twice) << c.x << " " << c.n;
     EXPECT_EQ(zero_fill(static_cast<float>(c.x), c.n), c.single) << c.x << " " << c.n;
+    // Whole numbers of int take the double form.
+    EXPECT_EQ(zero_fill(static_cast<int>(c.x), c.n), c.twice) << c.x << " " << c.n;
+  }
+}
+
+TEST(Common, DecimalNumber) {
+  static const struct {
+    const char* text;
+    size_t most_digits;
+    std::optional<std::uint64_t> value;
+  } cases[] = {
+      {"0", 9, 0},
+      {"007", 3, 7},
+      {"1234", 3, std::nullopt},
+      {"", 3, std::nullopt},
+      {"12a", 3, std::nullopt},
+      {"+1", 3, std::nullopt},
+      {"-1", 3, std::nullopt},
+      {" 1", 3, std::nullopt},
+      {"1 ", 3, std::nullopt},
+      {"9999999999999999999", 19, 9999999999999999999u},
+      // Twenty digits could pass the largest number held; never taken.
+      {"18446744073709551616", 25, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decimal_number(c.text, c.most_digits), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(Common, AppendJsonString) {
+  static const struct {
+    std::string_view text;
+    const char* json;
+  } cases[] = {
+      {"", R"("")"},
+      {"1 \"MAIN\" ST\\", R"("1 \"MAIN\" ST\\")"},
+      {std::string_view("\n\x01\0", 3), R"("\u000a\u0001\u0000")"},
+      {"\x7f\xe9", R"("\u007f\u00e9")"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "x:";
+    append_json_string(out, c.text);
+    EXPECT_EQ(out, std::string("x:") + c.json) << c.json;
   }
 }
 
