@@ -12,22 +12,14 @@
 #include <string>
 
 #include "app/cli.h"
+#include "support/firelog_process.h"
 #include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
+using testing::output_of;
 using testing::TempDir;
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
 
 // Every run of blanks and line ends as one blank.
 std::string words_of(const std::string& text) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/firelog_process.h"
 #include "support/scenario.h"
 
 namespace firelog {
 namespace {
 
+using testing::output_of;
 using testing::TempDir;
 
 TEST(PrintedPages, FollowThePaperAsThePrinterFeedsIt) {
@@ -38,18 +40,6 @@ TEST(PrintedPages, FollowThePaperAsThePrinterFeedsIt) {
     std::vector<PrintedPage> pages = printed_pages(c.text);
     EXPECT_EQ(pages, c.pages) << c.what;
   }
-}
-
-// Runs a command of the machine and gives what it wrote on its standard
-// output.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
 }
 
 // A printout of three pages as the suite prints them: a full page of 66

@@ -15,26 +15,17 @@
 #include <thread>
 #include <vector>
 
+#include "support/firelog_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using firelog::testing::output_of;
 
 std::string shell_quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
-}
-
-// Runs a shell command; its standard output.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
 }
 
 std::string trimmed(std::string text) {

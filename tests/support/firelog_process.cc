@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 extern char** environ;
@@ -51,6 +52,16 @@ ProcessResult FirelogProcess::run(const std::vector<std::string>& args,
   result.out = TempDir::read_file(out_file).value_or("");
   result.err = TempDir::read_file(err_file).value_or("");
   return result;
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
 }
 
 }  // namespace firelog::testing

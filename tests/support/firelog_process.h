@@ -30,4 +30,8 @@ class FirelogProcess {
   TempDir io_;
 };
 
+// Runs a command of the machine through the shell and gives what it wrote
+// on its standard output (nothing when it cannot be started).
+std::string output_of(const std::string& command);
+
 }  // namespace firelog::testing
