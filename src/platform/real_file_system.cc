@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -24,6 +26,9 @@ Status failure(const Path& path, const char* what) {
   if (full) return Status::volume_full(std::move(message));
   return Status::io_error(std::move(message));
 }
+
+// Files from this length on are mapped to be viewed whole.
+constexpr off_t kMapFrom = off_t{256} << 10;
 
 bool write_fully(int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
@@ -188,6 +193,28 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  Status view_whole(const Path& path, FileView& out) const override {
+    out = FileView();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return Status::not_found("no file " + path.string());
+      return failure(path, "cannot open");
+    }
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A small file is read: a mapping costs more than the copy.
+    if (!regular || st.st_size < kMapFrom) {
+      ::close(fd);
+      return FileSystem::view_whole(path, out);
+    }
+    const auto size = static_cast<size_t>(st.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return FileSystem::view_whole(path, out);
+    out = FileView(static_cast<const char*>(mapped), size);
+    return Status::ok();
+  }
+
   Status read_whole(const Path& path, WholeFile& out) const override {
     out = WholeFile();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -326,6 +353,28 @@ std::string reason_of(const Status& failure) {
 FileSystem& real_file_system() {
   static RealFileSystem files;
   return files;
+}
+
+void FileView::release() {
+  if (mapped_) ::munmap(const_cast<char*>(mapped_), size_);
+  mapped_ = nullptr;
+  size_ = 0;
+  copy_ = WholeFile();
+}
+
+FileView::FileView(FileView&& other) noexcept
+    : copy_(std::move(other.copy_)),
+      mapped_(std::exchange(other.mapped_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+FileView& FileView::operator=(FileView&& other) noexcept {
+  if (this != &other) {
+    release();
+    copy_ = std::move(other.copy_);
+    mapped_ = std::exchange(other.mapped_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
 }
 
 }  // namespace firelog

@@ -82,7 +82,7 @@ struct DataCheck::FileState {
   const FileDef* kind = nullptr;
   std::optional<ControlRecord> control;  // record 1 of its control file, when there
   bool control_unreadable = false;       // the control file is there but cannot be read
-  WholeFile data;                        // the data file, or the work file that is to take its name
+  FileView data;                         // the data file, or the work file that is to take its name
   std::string data_name;
   std::int64_t records = 0;
   std::int64_t marked = 0;
@@ -194,8 +194,8 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
   };
   // A file that is there but cannot be read stops the check of its family:
   // nothing could be said of it that would be true.
-  auto read = [&](const std::string& name, WholeFile& out) {
-    if (!dir_.read_whole(name, out).is_ok()) {
+  auto read = [&](const std::string& name, FileView& out) {
+    if (!dir_.view_whole(name, out).is_ok()) {
       found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
       return false;
     }
@@ -208,7 +208,7 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
     if (!has_data) check_lost_data(state, findings);
     return has_data;
   }
-  WholeFile work;
+  FileView work;
   if (!read(work_name, work)) return false;
   const auto length = static_cast<size_t>(kind.record_length);
   if (!has_data || (state.data.size() < length && work.size() >= length)) {
@@ -370,8 +370,8 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
     }
     return;
   }
-  WholeFile read;
-  if (!dir_.read_whole(name, read).is_ok()) {
+  FileView read;
+  if (!dir_.view_whole(name, read).is_ok()) {
     found("cannot be read; left as it is", Mend::kNone);
     return;
   }
