@@ -30,6 +30,18 @@ Status failure(const Path& path, const char* what) {
 // Files from this length on are mapped to be viewed whole.
 constexpr off_t kMapFrom = off_t{256} << 10;
 
+// Opens `path` to be read whole, with its status and whether it is a plain
+// file; not_found when there is no such file.
+Status open_to_read(const Path& path, int& fd, struct stat& st, bool& regular) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Status::not_found("no file " + path.string());
+    return failure(path, "cannot open");
+  }
+  regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  return Status::ok();
+}
+
 bool write_fully(int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
     ssize_t n = ::pwrite(fd, data, size, offset);
@@ -195,13 +207,10 @@ class RealFileSystem : public FileSystem {
 
   Status view_whole(const Path& path, FileView& out) const override {
     out = FileView();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return Status::not_found("no file " + path.string());
-      return failure(path, "cannot open");
-    }
+    int fd = -1;
     struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool regular = false;
+    if (Status s = open_to_read(path, fd, st, regular); !s.is_ok()) return s;
     // A small file is read: a mapping costs more than the copy.
     if (!regular || st.st_size < kMapFrom) {
       ::close(fd);
@@ -217,13 +226,10 @@ class RealFileSystem : public FileSystem {
 
   Status read_whole(const Path& path, WholeFile& out) const override {
     out = WholeFile();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return Status::not_found("no file " + path.string());
-      return failure(path, "cannot open");
-    }
+    int fd = -1;
     struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool regular = false;
+    if (Status s = open_to_read(path, fd, st, regular); !s.is_ok()) return s;
     // One byte more than the file holds tells a file that grew meanwhile.
     WholeFile bytes(regular ? static_cast<size_t>(st.st_size) + 1 : 0);
     size_t done = 0;
