@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "shared/parallel.h"
@@ -119,6 +120,16 @@ Status view_data_file(const Directory& dir, const FileDef& kind, FileView& bytes
   return dir.view_whole(kind.data_name, bytes);
 }
 
+// The entries of each index of `kind` put in order.
+void sort_entries(const FileDef& kind, std::vector<WholeFile>& entries) {
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    if (records_in_order(entries[k], kind.indexes[k].entry_length)) continue;
+    WholeFile sorted(entries[k].size());
+    sort_records_into(entries[k], kind.indexes[k].entry_length, sorted.data());
+    entries[k] = std::move(sorted);
+  }
+}
+
 Status too_many_records(const FileDef& kind, std::int64_t count) {
   return Status::invalid(std::string(kind.data_name) + " holds " + std::to_string(count) +
                          " records, more than an index can name");
@@ -193,6 +204,8 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     entries.emplace_back(static_cast<size_t>(kept) * static_cast<size_t>(index.entry_length));
   }
   const std::string_view tail = old_data.view().substr(count * length);
+  // Gone before the entries it sorts.
+  std::future<void> sorting;
 
   {
     Status status = dir.remove(work_name);
@@ -236,6 +249,10 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     }
     // A file of no whole record keeps its incomplete one.
     if (status.is_ok() && windows == 0 && !tail.empty()) status = file.write_run(1, tail);
+    // The entries are all made: they are sorted while the files are made
+    // durable, which is mostly waiting for the disk.
+    if (status.is_ok())
+      sorting = std::async(std::launch::async, [&] { sort_entries(kind, entries); });
     if (status.is_ok()) status = file.sync();
     if (!status.is_ok()) return status;
   }
@@ -260,12 +277,8 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     log->records_purged(kind, dropped_numbers, dropped);
   }
 
+  sorting.get();
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
-    if (!records_in_order(entries[k], kind.indexes[k].entry_length)) {
-      WholeFile sorted(entries[k].size());
-      sort_records_into(entries[k], kind.indexes[k].entry_length, sorted.data());
-      entries[k] = std::move(sorted);
-    }
     status = dir.write_all(kind.indexes[k].name, entries[k]);
     if (!status.is_ok()) return status;
   }
