@@ -60,6 +60,41 @@ class WholeFile {
   std::size_t size_ = 0;
 };
 
+// The bytes of a whole file for reading only. On the machine's file system
+// a large file is mapped: its bytes are the pages the system already holds
+// for it, with nothing copied and no memory of the program's own to fill,
+// which on a large file costs more than reading it. A file that is renamed
+// over or removed meanwhile keeps the bytes it had; a file cut shorter in
+// place by another process while it is viewed cannot be told from memory
+// gone bad, which is why the tools that view files hold the directory's lock
+// and every program of the suite replaces files rather than cut them short.
+class FileView {
+ public:
+  FileView() = default;
+  // Bytes read into memory of their own.
+  explicit FileView(WholeFile bytes) : copy_(std::move(bytes)) {}
+  // The `size` bytes of a mapping at `mapped`, given up when the view goes.
+  FileView(const char* mapped, std::size_t size) : mapped_(mapped), size_(size) {}
+  ~FileView() { release(); }
+  FileView(FileView&& other) noexcept;
+  FileView& operator=(FileView&& other) noexcept;
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+
+  const char* data() const { return mapped_ ? mapped_ : copy_.data(); }
+  std::size_t size() const { return mapped_ ? size_ : copy_.size(); }
+  bool empty() const { return size() == 0; }
+  std::string_view view() const { return {data(), size()}; }
+  operator std::string_view() const { return view(); }
+
+ private:
+  void release();
+
+  WholeFile copy_;
+  const char* mapped_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // An advisory lock on a directory, held until the object goes.
 class DirectoryLease {
  public:
@@ -91,6 +126,9 @@ class FileSystem {
   // The same into bytes of their own, for files too large to copy about:
   // by default read_whole into a text and copied.
   virtual Status read_whole(const std::filesystem::path& path, WholeFile& out) const;
+  // The same for reading only, mapped where the file system can (see
+  // FileView): by default read_whole into bytes of their own.
+  virtual Status view_whole(const std::filesystem::path& path, FileView& out) const;
   // Writes `bytes` as the whole file in one step: the old content stays
   // until the new one is complete and durable.
   virtual Status write_whole(const std::filesystem::path& path, std::string_view bytes) = 0;

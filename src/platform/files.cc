@@ -12,6 +12,13 @@ Status FileSystem::read_whole(const std::filesystem::path& path, WholeFile& out)
   return status;
 }
 
+Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) const {
+  WholeFile bytes;
+  Status status = read_whole(path, bytes);
+  out = FileView(std::move(bytes));
+  return status;
+}
+
 Status RecordFile::open(FileSystem& files, const std::filesystem::path& path, int record_length) {
   close();
   account_ = nullptr;
@@ -95,6 +102,10 @@ Status Directory::read_whole(std::string_view name, std::string& out) const {
 
 Status Directory::read_whole(std::string_view name, WholeFile& out) const {
   return files_->read_whole(path(name), out);
+}
+
+Status Directory::view_whole(std::string_view name, FileView& out) const {
+  return files_->view_whole(path(name), out);
 }
 
 Status Directory::write_all(std::string_view name, std::string_view bytes) const {

@@ -118,6 +118,8 @@ class Directory {
   Status read_whole(std::string_view name, std::string& out) const;
   // The same into bytes of their own (WholeFile), for large files.
   Status read_whole(std::string_view name, WholeFile& out) const;
+  // The same for reading only, mapped where it can be (FileView).
+  Status view_whole(std::string_view name, FileView& out) const;
   // Writes `bytes` as the whole file: written beside it, made durable and
   // renamed over it, so the old content stays until the new one is complete.
   Status write_all(std::string_view name, std::string_view bytes) const;

@@ -1,7 +1,10 @@
 // Working memory for jobs that hold a whole file or more at once (the sort
-// of a large index): uninitialised, taken from the operating system in one
-// piece and, where it offers them, in large pages, so that touching it the
-// first time costs a fraction of what small pages cost.
+// of a large index, a window of a rebuild): uninitialised, so that nothing
+// is written to it before the job fills it, and for large sizes taken from
+// the operating system in one piece that goes back to it when the buffer
+// goes. It is taken in ordinary pages: on the virtual machines the suite
+// runs on, large pages freed a few seconds before are handed back to the
+// host and cost several times more to touch again than small ones.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +35,9 @@ class LargeBuffer {
  private:
   void release();
 
-  void* base_ = nullptr;  // as mapped; nullptr for memory of the heap
-  void* data_ = nullptr;  // the aligned start
+  bool mapped_ = false;  // taken from the system, not the heap
+  void* data_ = nullptr;
   std::size_t size_ = 0;
-  std::size_t mapped_ = 0;  // the bytes taken from the system
 };
 
 }  // namespace firelog

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -23,6 +25,21 @@ Status failure(const Path& path, const char* what) {
                         std::strerror(errno);
   if (full) return Status::volume_full(std::move(message));
   return Status::io_error(std::move(message));
+}
+
+// Files from this length on are mapped to be viewed whole.
+constexpr off_t kMapFrom = off_t{256} << 10;
+
+// Opens `path` to be read whole, with its status and whether it is a plain
+// file; not_found when there is no such file.
+Status open_to_read(const Path& path, int& fd, struct stat& st, bool& regular) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Status::not_found("no file " + path.string());
+    return failure(path, "cannot open");
+  }
+  regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  return Status::ok();
 }
 
 bool write_fully(int fd, const char* data, size_t size, off_t offset) {
@@ -188,15 +205,31 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  Status view_whole(const Path& path, FileView& out) const override {
+    out = FileView();
+    int fd = -1;
+    struct stat st;
+    bool regular = false;
+    if (Status s = open_to_read(path, fd, st, regular); !s.is_ok()) return s;
+    // A small file is read: a mapping costs more than the copy.
+    if (!regular || st.st_size < kMapFrom) {
+      ::close(fd);
+      return FileSystem::view_whole(path, out);
+    }
+    const auto size = static_cast<size_t>(st.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return FileSystem::view_whole(path, out);
+    out = FileView(static_cast<const char*>(mapped), size);
+    return Status::ok();
+  }
+
   Status read_whole(const Path& path, WholeFile& out) const override {
     out = WholeFile();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return Status::not_found("no file " + path.string());
-      return failure(path, "cannot open");
-    }
+    int fd = -1;
     struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool regular = false;
+    if (Status s = open_to_read(path, fd, st, regular); !s.is_ok()) return s;
     // One byte more than the file holds tells a file that grew meanwhile.
     WholeFile bytes(regular ? static_cast<size_t>(st.st_size) + 1 : 0);
     size_t done = 0;
@@ -326,6 +359,28 @@ std::string reason_of(const Status& failure) {
 FileSystem& real_file_system() {
   static RealFileSystem files;
   return files;
+}
+
+void FileView::release() {
+  if (mapped_) ::munmap(const_cast<char*>(mapped_), size_);
+  mapped_ = nullptr;
+  size_ = 0;
+  copy_ = WholeFile();
+}
+
+FileView::FileView(FileView&& other) noexcept
+    : copy_(std::move(other.copy_)),
+      mapped_(std::exchange(other.mapped_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+FileView& FileView::operator=(FileView&& other) noexcept {
+  if (this != &other) {
+    release();
+    copy_ = std::move(other.copy_);
+    mapped_ = std::exchange(other.mapped_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
 }
 
 }  // namespace firelog

@@ -163,6 +163,36 @@ const ContractCase kContract[] = {
        EXPECT_FALSE(p.dir().read_all("KZR25002.DAT").has_value());
        EXPECT_FALSE(p.dir().exists("KZR25002.DAT"));
      }},
+    {"viewing a whole file, small or large, gives all its bytes, says not_found and io_error as "
+     "reading does, and keeps the bytes the file had when it is replaced or removed",
+     [](Place& p) {
+       // 300,000 bytes are mapped on the machine's file system, 5 are read.
+       std::string large(300000, ' ');
+       for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('A' + i % 23);
+       put(p.dir(), "KZR25003.DAT", large);
+       put(p.dir(), "KZR25004.DAT", "small");
+       ASSERT_TRUE(p.dir().files().create_directories(p.dir().path("KZR25002.DAT")).is_ok());
+       FileView big, little;
+       ASSERT_TRUE(p.dir().view_whole("KZR25003.DAT", big).is_ok());
+       ASSERT_TRUE(p.dir().view_whole("KZR25004.DAT", little).is_ok());
+       EXPECT_TRUE(big.view() == large);
+       EXPECT_EQ(little.view(), "small");
+       put(p.dir(), "KZR25003.DAT", "new content");
+       ASSERT_TRUE(p.dir().remove("KZR25004.DAT").is_ok());
+       EXPECT_TRUE(big.view() == large);
+       EXPECT_EQ(little.view(), "small");
+       FileView moved = std::move(big);
+       EXPECT_TRUE(moved.view() == large);
+       FileView out;
+       EXPECT_EQ(p.dir().view_whole("KZR25004.DAT", out).code(), Status::Code::kNotFound);
+       EXPECT_TRUE(out.empty());
+       Status unreadable = p.dir().view_whole("KZR25002.DAT", out);
+       EXPECT_EQ(unreadable.code(), Status::Code::kIOError) << unreadable.message();
+       EXPECT_TRUE(out.empty());
+       put(p.dir(), "KZR25001.DAT", "");
+       ASSERT_TRUE(p.dir().view_whole("KZR25001.DAT", out).is_ok());
+       EXPECT_TRUE(out.empty());
+     }},
     {"writing a whole file replaces what it held, and leaves no file beside it",
      [](Place& p) {
        put(p.dir(), "DELREC.DAT", "a much longer old content");

@@ -8,11 +8,11 @@
 namespace firelog {
 namespace {
 
-// Every byte of a buffer, small or of several large pages, can be written
+// Every byte of a buffer, from the heap or mapped, can be written
 // and read back, and the memory goes with the buffer it was moved to.
 TEST(LargeBuffer, HoldsEveryByteAndMovesWithItsOwner) {
-  for (std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{(2u << 20) - 1},
-                           std::size_t{2u << 20}, std::size_t{(5u << 20) + 3}}) {
+  for (std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{(1u << 20) - 1},
+                           std::size_t{1u << 20}, std::size_t{(5u << 20) + 3}}) {
     LargeBuffer buffer(size);
     ASSERT_FALSE(buffer.empty()) << size;
     EXPECT_EQ(buffer.size(), size);

@@ -82,7 +82,7 @@ struct DataCheck::FileState {
   const FileDef* kind = nullptr;
   std::optional<ControlRecord> control;  // record 1 of its control file, when there
   bool control_unreadable = false;       // the control file is there but cannot be read
-  WholeFile data;                        // the data file, or the work file that is to take its name
+  FileView data;                         // the data file, or the work file that is to take its name
   std::string data_name;
   std::int64_t records = 0;
   std::int64_t marked = 0;
@@ -134,8 +134,21 @@ void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
   state.records = static_cast<std::int64_t>(state.data.size() / length);
   state.marked = kind.marked_records(state.data);
   check_whole_records(state.data_name, kind, state.data, findings);
-  if (kind.searched_by_key) check_keys(state, findings);
-  for (const IndexDef& index : kind.indexes) check_index(state, index, findings);
+  // What is found of the indexes is told after the repeated keys; the
+  // primary index is looked at first because, when it agrees with the data
+  // file and is in order, it holds every record's key in order already.
+  std::vector<Finding> index_findings;
+  std::vector<FileView> index_bytes(kind.indexes.size());
+  bool primary_agrees = false;
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    const bool agrees = check_index(state, kind.indexes[k], index_bytes[k], index_findings);
+    if (k == 0) primary_agrees = agrees;
+  }
+  if (kind.searched_by_key) {
+    check_keys(state, primary_agrees ? index_bytes[0].view() : std::string_view(), findings);
+  }
+  findings.insert(findings.end(), std::make_move_iterator(index_findings.begin()),
+                  std::make_move_iterator(index_findings.end()));
   check_counter(state, findings);
   check_marks(state, pending, findings);
 }
@@ -194,8 +207,8 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
   };
   // A file that is there but cannot be read stops the check of its family:
   // nothing could be said of it that would be true.
-  auto read = [&](const std::string& name, WholeFile& out) {
-    if (!dir_.read_whole(name, out).is_ok()) {
+  auto read = [&](const std::string& name, FileView& out) {
+    if (!dir_.view_whole(name, out).is_ok()) {
       found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
       return false;
     }
@@ -208,7 +221,7 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
     if (!has_data) check_lost_data(state, findings);
     return has_data;
   }
-  WholeFile work;
+  FileView work;
   if (!read(work_name, work)) return false;
   const auto length = static_cast<size_t>(kind.record_length);
   if (!has_data || (state.data.size() < length && work.size() >= length)) {
@@ -303,23 +316,34 @@ void DataCheck::check_marks(const FileState& state, const PurgeFlags& pending,
                       Mend::kArmPurge, &kind, nullptr});
 }
 
-void DataCheck::check_keys(const FileState& state, std::vector<Finding>& findings) const {
-  // Every record's key followed by its number (8 bytes, most significant
-  // first), sorted: records of one key then stand together, in record order.
+void DataCheck::check_keys(const FileState& state, std::string_view sorted_index,
+                           std::vector<Finding>& findings) const {
+  // Every record's key followed by its number, in order: records of one key
+  // then stand together, in record order. An index that agrees with the
+  // data file and is in order is that already (a key, then the record's
+  // number in digits of one width); else each key is followed by its
+  // number in 8 bytes, most significant first, and sorted.
   const IndexDef& index = state.kind->primary();
   const size_t width = static_cast<size_t>(index.key_width());
-  const size_t length = width + 8;
-  std::string keys;
-  keys.reserve(static_cast<size_t>(state.records) * length);
-  for (std::int64_t r = 1; r <= state.records; ++r) {
-    append_key(index, state.record(r), keys);
-    for (int shift = 56; shift >= 0; shift -= 8) {
-      keys += static_cast<char>(static_cast<std::uint64_t>(r) >> shift & 0xFF);
+  std::string sorted;
+  std::string_view keys = sorted_index;
+  size_t length = static_cast<size_t>(index.entry_length);
+  if (keys.empty()) {
+    length = width + 8;
+    sorted.reserve(static_cast<size_t>(state.records) * length);
+    for (std::int64_t r = 1; r <= state.records; ++r) {
+      append_key(index, state.record(r), sorted);
+      for (int shift = 56; shift >= 0; shift -= 8) {
+        sorted += static_cast<char>(static_cast<std::uint64_t>(r) >> shift & 0xFF);
+      }
     }
+    if (!records_in_order(sorted, static_cast<int>(length)))
+      sort_records(sorted, static_cast<int>(length));
+    keys = sorted;
   }
-  if (!records_in_order(keys, static_cast<int>(length)))
-    sort_records(keys, static_cast<int>(length));
   auto number_at = [&](size_t at) {
+    if (!sorted_index.empty())
+      return index_entry_number(keys.substr(at, length), index.entry_length);
     std::uint64_t r = 0;
     for (size_t i = 0; i < 8; ++i) r = r << 8 | static_cast<unsigned char>(keys[at + width + i]);
     return static_cast<std::int64_t>(r);
@@ -343,9 +367,9 @@ void DataCheck::check_keys(const FileState& state, std::vector<Finding>& finding
     }
   }
   if (repeated > 0) {
-    const std::string first = in_quotes(keys.substr(first_at, width)) + " on records " +
-                              std::to_string(number_at(first_at - length)) + " and " +
-                              std::to_string(first_repeat);
+    const std::string first = in_quotes(std::string(keys.substr(first_at, width))) +
+                              " on records " + std::to_string(number_at(first_at - length)) +
+                              " and " + std::to_string(first_repeat);
     findings.push_back({state.data_name,
                         plural(repeated, "record repeats", "records repeat") +
                             " the key of an earlier record (the first: " + first +
@@ -354,7 +378,7 @@ void DataCheck::check_keys(const FileState& state, std::vector<Finding>& finding
   }
 }
 
-void DataCheck::check_index(const FileState& state, const IndexDef& index,
+bool DataCheck::check_index(const FileState& state, const IndexDef& index, FileView& read,
                             std::vector<Finding>& findings) const {
   const std::string name(index.name);
   const FileDef& kind = *state.kind;
@@ -368,12 +392,11 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
                 plural(state.records, "record", "records") + ")",
             Mend::kRebuildIndexes);
     }
-    return;
+    return false;
   }
-  WholeFile read;
-  if (!dir_.read_whole(name, read).is_ok()) {
+  if (!dir_.view_whole(name, read).is_ok()) {
     found("cannot be read; left as it is", Mend::kNone);
-    return;
+    return false;
   }
   const std::string_view bytes = read.view();
   const IndexAgreement a = compare_index(index, kind.record_length, state.data.view(), bytes);
@@ -415,12 +438,14 @@ void DataCheck::check_index(const FileState& state, const IndexDef& index,
                          " a key that does not match the record it points to (the first: " + first +
                          ")");
   }
+  const bool agrees = mismatches.empty() && a.out_of_order == 0;
   for (std::string& m : mismatches) found(std::move(m), Mend::kRebuildIndexes);
   if (a.out_of_order > 0) {
     found("is out of order from entry " + std::to_string(a.out_of_order) + " of " +
               std::to_string(a.entries),
           mismatches.empty() ? Mend::kSortIndex : Mend::kRebuildIndexes);
   }
+  return agrees;
 }
 
 void DataCheck::check_purge_list(const std::optional<PurgeFlags>& purge_list,

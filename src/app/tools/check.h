@@ -102,8 +102,9 @@ class DataCheck {
   void check_counter(const FileState& state, std::vector<Finding>& findings) const;
   void check_marks(const FileState& state, const PurgeFlags& pending,
                    std::vector<Finding>& findings) const;
-  void check_keys(const FileState& state, std::vector<Finding>& findings) const;
-  void check_index(const FileState& state, const IndexDef& index,
+  void check_keys(const FileState& state, std::string_view sorted_index,
+                  std::vector<Finding>& findings) const;
+  bool check_index(const FileState& state, const IndexDef& index, FileView& bytes,
                    std::vector<Finding>& findings) const;
   void check_purge_list(const std::optional<PurgeFlags>& purge_list,
                         std::vector<Finding>& findings) const;

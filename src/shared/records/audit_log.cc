@@ -143,13 +143,17 @@ void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t>
                               std::string_view records) {
   const auto length = static_cast<size_t>(kind.record_length);
   // One purge is one moment: every line has the same head.
+  // A purge of many records is many lines, built in one text.
   const std::string line_head = head(AuditKind::kPurge, kind.data_name) + ",\"record\":";
   std::string lines;
+  lines.reserve(numbers.size() * (line_head.size() + 48));
   for (size_t k = 0; k < numbers.size(); ++k) {
     std::string_view record = records.substr(k * length, length);
     lines += line_head;
     lines += std::to_string(numbers[k]);
-    lines += ",\"report\":" + json_string(report_of(kind, record)) + ",\"fields\":{}}\n";
+    lines += ",\"report\":";
+    append_json_string(lines, report_of(kind, record));
+    lines += ",\"fields\":{}}\n";
   }
   append(std::move(lines));
 }
@@ -162,17 +166,17 @@ void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t 
 void AuditLog::append(std::string lines) {
   if (!lines.empty()) unwritten_.push_back(std::move(lines));
   if (unwritten_.empty() || held_) return;
-  std::string text;
-  for (const std::string& l : unwritten_) text += l;
+  // The lines not yet written, as one text (the one there is taken as it is).
+  std::string text = std::move(unwritten_.front());
+  for (size_t k = 1; k < unwritten_.size(); ++k) text += unwritten_[k];
+  unwritten_.clear();
   std::unique_ptr<OpenFile> file;
   Status status = data_.files().open(data_.path(kAuditLogFile), file);
   // Appended as the record was written, and made as durable as the record:
   // neither is synced at each write.
   if (status.is_ok()) status = file->append(text);
-  if (status.is_ok()) {
-    unwritten_.clear();
-    return;
-  }
+  if (status.is_ok()) return;
+  unwritten_.push_back(std::move(text));
   if (tell_) {
     tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
                            "): changes are made but not logged"));

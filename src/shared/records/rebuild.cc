@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "shared/parallel.h"
@@ -108,15 +109,25 @@ void append_entry(const IndexDef& index, std::string_view record, std::int64_t n
   out.append(kUnwrittenEntryBytes, ' ');
 }
 
-// The whole data file of `kind`. Opening it first lets a work file that an
-// interrupted rebuild left in its place take the data file's name; it also
-// makes a missing data file an empty one.
-Status read_data_file(const Directory& dir, const FileDef& kind, WholeFile& bytes) {
+// The whole data file of `kind`, for reading. Opening it first lets a work
+// file that an interrupted rebuild left in its place take the data file's
+// name; it also makes a missing data file an empty one.
+Status view_data_file(const Directory& dir, const FileDef& kind, FileView& bytes) {
   RecordFile data;
   Status status = open_data_file(dir, kind, data);
   if (!status.is_ok()) return status;
   data.close();
-  return dir.read_whole(kind.data_name, bytes);
+  return dir.view_whole(kind.data_name, bytes);
+}
+
+// The entries of each index of `kind` put in order.
+void sort_entries(const FileDef& kind, std::vector<WholeFile>& entries) {
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    if (records_in_order(entries[k], kind.indexes[k].entry_length)) continue;
+    WholeFile sorted(entries[k].size());
+    sort_records_into(entries[k], kind.indexes[k].entry_length, sorted.data());
+    entries[k] = std::move(sorted);
+  }
 }
 
 Status too_many_records(const FileDef& kind, std::int64_t count) {
@@ -124,82 +135,128 @@ Status too_many_records(const FileDef& kind, std::int64_t count) {
                          " records, more than an index can name");
 }
 
+// The records of the work file are made a window at a time in one buffer
+// that is used again for the next: a buffer of the whole file would cost
+// more to take from the system, page by page, than the rebuild itself.
+constexpr size_t kWindowBytes = size_t{4} << 20;
+
+// How the records of a data file fall into windows and each window into
+// the shares of its threads, with the count of the records kept before
+// each share.
+struct Shares {
+  size_t window_records = 0;         // records of the old file in a full window
+  unsigned threads = 1;              // shares of each window
+  std::vector<std::int64_t> before;  // kept before share t of window w: [w * threads + t]
+
+  size_t windows(size_t count) const { return (count + window_records - 1) / window_records; }
+  std::int64_t kept_before(size_t w, unsigned t) const { return before[w * threads + t]; }
+};
+
 Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
                bool every_record, std::int64_t* live_records) {
   const std::string work_name = kind.work_name();
   const size_t length = static_cast<size_t>(kind.record_length);
   // Read before the work file is emptied, which may have been the data.
-  WholeFile old_data;
-  if (Status s = read_data_file(dir, kind, old_data); !s.is_ok()) return s;
+  FileView old_data;
+  if (Status s = view_data_file(dir, kind, old_data); !s.is_ok()) return s;
 
   // The kept records in their old order, each index's entries for them, and
   // the bytes of an incomplete last record carried to the end.
   const Rewrite rewrite(kind, normalise, every_record);
   const size_t count = old_data.size() / length;
-  WholeFile work(old_data.size());
+  auto record_at = [&](size_t r) { return old_data.view().substr(r * length, length); };
   // The dropped records, whole as they stand, go to the purge archive in
   // one append before the data file without them takes its place.
   std::string dropped;
   std::vector<std::int64_t> dropped_numbers;
-  // The records are shared among threads (one for a rewrite given by the
-  // caller, which need not bear it); each share's kept records get the
-  // numbers that follow those of the shares before it.
-  const unsigned threads = every_record ? 1 : threads_for(count, kRecordsPerThread);
-  std::vector<std::int64_t> kept_before(threads + 1, 0);
+  // The records of each window are shared among threads (one for a rewrite
+  // given by the caller, which need not bear it); each share's kept records
+  // get the numbers that follow those of the shares before it.
+  Shares shares;
+  shares.window_records = std::max<size_t>(1, kWindowBytes / length);
+  shares.threads =
+      every_record ? 1 : threads_for(std::min(count, shares.window_records), kRecordsPerThread);
+  const size_t windows = shares.windows(count);
+  shares.before.resize(windows * shares.threads + 1, 0);
   std::int64_t kept = 0;
-  for (unsigned t = 0; t < threads; ++t) {
-    kept_before[t] = kept;
-    const size_t last = share_start(count, t + 1, threads);
-    for (size_t r = share_start(count, t, threads); r < last; ++r) {
-      const std::string_view record = old_data.view().substr(r * length, length);
-      if (!kind.is_marked(record)) {
-        ++kept;
-        continue;
+  for (size_t w = 0; w < windows; ++w) {
+    const size_t first = w * shares.window_records;
+    const size_t in_window = std::min(shares.window_records, count - first);
+    for (unsigned t = 0; t < shares.threads; ++t) {
+      shares.before[w * shares.threads + t] = kept;
+      const size_t last = first + share_start(in_window, t + 1, shares.threads);
+      for (size_t r = first + share_start(in_window, t, shares.threads); r < last; ++r) {
+        const std::string_view record = record_at(r);
+        if (!kind.is_marked(record)) {
+          ++kept;
+          continue;
+        }
+        dropped.append(record);
+        dropped_numbers.push_back(static_cast<std::int64_t>(r) + 1);
       }
-      dropped.append(record);
-      dropped_numbers.push_back(static_cast<std::int64_t>(r) + 1);
     }
   }
+  shares.before.back() = kept;
   if (kept > kRecordNumberLimit) return too_many_records(kind, kept);
-  std::vector<std::string> entries(kind.indexes.size());
-  for (size_t k = 0; k < kind.indexes.size(); ++k) {
-    entries[k].resize(static_cast<size_t>(kept) *
-                      static_cast<size_t>(kind.indexes[k].entry_length));
+  // Memory left unset that the entries fill whole.
+  std::vector<WholeFile> entries;
+  for (const IndexDef& index : kind.indexes) {
+    entries.emplace_back(static_cast<size_t>(kept) * static_cast<size_t>(index.entry_length));
   }
-  on_threads(threads, [&](unsigned t) {
-    std::int64_t number = kept_before[t];
-    std::string entry;
-    const size_t last = share_start(count, t + 1, threads);
-    for (size_t r = share_start(count, t, threads); r < last; ++r) {
-      const std::string_view record = old_data.view().substr(r * length, length);
-      if (kind.is_marked(record)) continue;
-      ++number;
-      const size_t at = static_cast<size_t>(number - 1) * length;
-      rewrite.put(record, length, work.data() + at);
-      const std::string_view rebuilt = work.view().substr(at, length);
-      for (size_t k = 0; k < kind.indexes.size(); ++k) {
-        entry.clear();
-        append_entry(kind.indexes[k], rebuilt, number, entry);
-        entry.copy(entries[k].data() + static_cast<size_t>(number - 1) * entry.size(),
-                   entry.size());
-      }
-    }
-  });
-  const size_t used = static_cast<size_t>(kept) * length;
   const std::string_view tail = old_data.view().substr(count * length);
-  // An empty work buffer may have no storage at all, so only a real tail is copied.
-  if (!tail.empty()) std::memcpy(work.data() + used, tail.data(), tail.size());
-  work.shrink_to(used + tail.size());
-  old_data = WholeFile();
+  // Gone before the entries it sorts.
+  std::future<void> sorting;
 
   {
     Status status = dir.remove(work_name);
     RecordFile file;
     if (status.is_ok()) status = dir.open(work_name, kind.record_length, file);
-    if (status.is_ok() && !work.empty()) status = file.write_run(1, work.view());
+    // Room for a full window and the incomplete last record after it.
+    const LargeBuffer window(
+        status.is_ok() ? std::min(count, shares.window_records) * length + tail.size() : 0);
+    char* const window_bytes = window.as<char>();
+    for (size_t w = 0; w < windows && status.is_ok(); ++w) {
+      const size_t first = w * shares.window_records;
+      const size_t in_window = std::min(shares.window_records, count - first);
+      const std::int64_t window_start = shares.kept_before(w, 0);
+      on_threads(shares.threads, [&](unsigned t) {
+        std::int64_t number = shares.kept_before(w, t);
+        std::string entry;
+        const size_t last = first + share_start(in_window, t + 1, shares.threads);
+        for (size_t r = first + share_start(in_window, t, shares.threads); r < last; ++r) {
+          const std::string_view record = record_at(r);
+          if (kind.is_marked(record)) continue;
+          ++number;
+          const size_t at = static_cast<size_t>(number - 1 - window_start) * length;
+          rewrite.put(record, length, window_bytes + at);
+          const std::string_view rebuilt(window_bytes + at, length);
+          for (size_t k = 0; k < kind.indexes.size(); ++k) {
+            entry.clear();
+            append_entry(kind.indexes[k], rebuilt, number, entry);
+            entry.copy(entries[k].data() + static_cast<size_t>(number - 1) * entry.size(),
+                       entry.size());
+          }
+        }
+      });
+      size_t bytes = static_cast<size_t>(shares.kept_before(w + 1, 0) - window_start) * length;
+      if (w + 1 == windows && !tail.empty()) {
+        std::memcpy(window_bytes + bytes, tail.data(), tail.size());
+        bytes += tail.size();
+      }
+      if (bytes > 0) {
+        status = file.write_run(window_start + 1, std::string_view(window_bytes, bytes));
+      }
+    }
+    // A file of no whole record keeps its incomplete one.
+    if (status.is_ok() && windows == 0 && !tail.empty()) status = file.write_run(1, tail);
+    // The entries are all made: they are sorted while the files are made
+    // durable, which is mostly waiting for the disk.
+    if (status.is_ok())
+      sorting = std::async(std::launch::async, [&] { sort_entries(kind, entries); });
     if (status.is_ok()) status = file.sync();
     if (!status.is_ok()) return status;
   }
+  old_data = FileView();
   const ClockReading when = dir.account() ? dir.account()->now() : system_clock().now();
   PurgeArchiver archiver(dir, kind, when);
   if (Status s = archiver.keep(dropped); !s.is_ok()) return s;
@@ -220,10 +277,8 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
     log->records_purged(kind, dropped_numbers, dropped);
   }
 
+  sorting.get();
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
-    if (!records_in_order(entries[k], kind.indexes[k].entry_length)) {
-      sort_records(entries[k], kind.indexes[k].entry_length);
-    }
     status = dir.write_all(kind.indexes[k].name, entries[k]);
     if (!status.is_ok()) return status;
   }
@@ -234,8 +289,8 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
 }  // namespace
 
 Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* records) {
-  WholeFile data;
-  if (Status s = read_data_file(dir, kind, data); !s.is_ok()) return s;
+  FileView data;
+  if (Status s = view_data_file(dir, kind, data); !s.is_ok()) return s;
   return write_indexes(dir, kind, data, false, records);
 }
 

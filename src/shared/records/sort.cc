@@ -304,20 +304,22 @@ namespace {
 // whole record follow them unchanged) sorted into `out`, which is `bytes`
 // itself for records of up to 16 bytes and `size` bytes of its own for
 // longer ones.
-void sort_buffer(char* bytes, std::size_t size, std::size_t length, unsigned threads, char* out) {
+void sort_buffer(const char* bytes, std::size_t size, std::size_t length, unsigned threads,
+                 char* out) {
   const std::size_t count = size / length;
   const std::size_t whole = count * length;
   const auto* base = reinterpret_cast<const unsigned char*>(bytes);
   auto* to = reinterpret_cast<unsigned char*>(out);
   if (length <= 16) {
-    // Records of 16 bytes, where they lie aligned, are turned into their
-    // entries where they stand.
+    // Records of 16 bytes sorted where they stand, where they lie aligned,
+    // are turned into their entries in place.
     ShortEntry* in_place = nullptr;
     if (length == sizeof(ShortEntry) && out == bytes &&
-        reinterpret_cast<std::uintptr_t>(bytes) % alignof(ShortEntry) == 0) {
-      in_place = reinterpret_cast<ShortEntry*>(bytes);
+        reinterpret_cast<std::uintptr_t>(out) % alignof(ShortEntry) == 0) {
+      in_place = reinterpret_cast<ShortEntry*>(out);
     }
     sort_into(ShortRecords(base, length), count, length, threads, to, in_place);
+    if (out != bytes) std::memcpy(out + whole, bytes + whole, size - whole);
     return;
   }
   if (count > kMostRecords) {
@@ -351,24 +353,29 @@ void sort_records(std::string& bytes, int record_length, unsigned threads) {
   bytes.swap(sorted);
 }
 
+void sort_records_into(std::string_view bytes, int record_length, char* out) {
+  if (bytes.empty()) return;
+  if (record_length <= 0) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return;
+  }
+  const std::size_t length = static_cast<std::size_t>(record_length);
+  sort_buffer(bytes.data(), bytes.size(), length, threads_for(bytes.size() / length), out);
+}
+
 Status sort_file(const Directory& data, std::string_view name, int record_length) {
   if (record_length <= 0) return Status::ok();
-  // read_whole never hands back part of a file, so what is sorted and written
-  // back is the whole of it.
-  WholeFile bytes;
-  if (Status read = data.read_whole(name, bytes); !read.is_ok()) {
+  // The view is the whole file, never part of it, so what is sorted and
+  // written back is the whole of it; a file already in order, the most met,
+  // is only looked at where it lies.
+  FileView bytes;
+  if (Status read = data.view_whole(name, bytes); !read.is_ok()) {
     if (read.code() == Status::Code::kNotFound) return Status::ok();
     return Status::io_error("cannot read " + data.path(name).string() + ": " + reason_of(read));
   }
   if (records_in_order(bytes, record_length)) return Status::ok();
-  const std::size_t length = static_cast<std::size_t>(record_length);
-  const unsigned threads = threads_for(bytes.size() / length);
-  if (length <= 16) {
-    sort_buffer(bytes.data(), bytes.size(), length, threads, bytes.data());
-    return data.write_all(name, bytes);
-  }
   WholeFile sorted(bytes.size());
-  sort_buffer(bytes.data(), bytes.size(), length, threads, sorted.data());
+  sort_records_into(bytes, record_length, sorted.data());
   return data.write_all(name, sorted);
 }
 

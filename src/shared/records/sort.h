@@ -22,6 +22,10 @@ void sort_records(std::string& bytes, int record_length);
 // The same on `threads` threads (at least one).
 void sort_records(std::string& bytes, int record_length, unsigned threads);
 
+// The records of `bytes` sorted as sort_records does into `out`, memory of
+// bytes.size() bytes apart from `bytes`.
+void sort_records_into(std::string_view bytes, int record_length, char* out);
+
 // Whether the whole records of `bytes` are in ascending order already.
 bool records_in_order(std::string_view bytes, int record_length);
 

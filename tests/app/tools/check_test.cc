@@ -84,6 +84,45 @@ TEST(CheckModules, RecordsSharingAKeyInTheIncidentModuleFilesAreWell) {
   EXPECT_EQ(run.out.find("repeats the key"), std::string::npos) << run.out;
 }
 
+// Repeated keys are found from the index when it agrees with the data file
+// and is in order, and from the records themselves when it is not: the same
+// count and the same first repeat either way.
+TEST_F(CheckTest, RepeatedKeysAreTheSameWhetherTheIndexIsInOrderOrNot) {
+  const std::string masters = kMasters + record_of(30, {{1, "06022NORTH RIVER FD"}}) +
+                              record_of(30, {{1, "06013ELMWOOD FPD"}}) +
+                              record_of(30, {{1, "06022NORTH RIVER FD"}});
+  const std::string repeated =
+      "KZR25001.DAT: 3 records repeat the key of an earlier record (the first: \"06022\" on "
+      "records 3 and 4), and a search finds only one of them; left for a person to look at\n";
+  const struct {
+    const char* index;
+    std::string entries;
+    std::string also;
+  } kCases[] = {
+      {"in order",
+       index_entry("06013", 1) + index_entry("06013", 5) + index_entry("06017", 2) +
+           index_entry("06022", 3) + index_entry("06022", 4) + index_entry("06022", 6),
+       ""},
+      {"out of order",
+       index_entry("06013", 5) + index_entry("06013", 1) + index_entry("06017", 2) +
+           index_entry("06022", 3) + index_entry("06022", 4) + index_entry("06022", 6),
+       "KZR25001.IDX: is out of order from entry 2 of 6\n"},
+      {"missing an entry",
+       index_entry("06013", 1) + index_entry("06013", 5) + index_entry("06017", 2) +
+           index_entry("06022", 3) + index_entry("06022", 6),
+       "KZR25001.IDX: has 5 entries for the 6 records of KZR25001.DAT\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.index);
+    dir_.write("KZR25001.DAT", masters);
+    dir_.write("KZR25001.IDX", c.entries);
+    dir_.write("EOD25.DAT", control_record({6, 3, 2}));
+    ToolRun run = check();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(repeated + c.also), std::string::npos) << run.out;
+  }
+}
+
 TEST_F(CheckTest, ACleanDirectoryIsWell) {
   ToolRun run = check();
   EXPECT_EQ(run.status, 0) << run.out;

@@ -204,13 +204,14 @@ TEST(RebuildFile, KeepingRecordsAsTheyStandGivesTheFilesOfTheCodec) {
   }
 }
 
-// A file large enough to be rebuilt on several threads: the same files as
-// the codec run record by record on one.
+// A file large enough to be rebuilt on several threads and a part at a
+// time: the same files as the codec run record by record on one.
 TEST(RebuildFile, AFileSharedAmongThreadsGivesTheFilesOfTheCodec) {
   std::mt19937 random(26);
   for (const FileDef* kind : {&kAttendanceFile, &kPersonnelFile}) {
     SCOPED_TRACE(std::string(kind->data_name));
-    const std::string file = random_file(*kind, random, 70000);
+    // Over 9 MB: several threads, and more than two parts of the file.
+    const std::string file = random_file(*kind, random, (9 << 20) / kind->record_length);
     TempDir fast, codec;
     fast.write(kind->data_name, file);
     codec.write(kind->data_name, file);
@@ -222,6 +223,29 @@ TEST(RebuildFile, AFileSharedAmongThreadsGivesTheFilesOfTheCodec) {
     EXPECT_TRUE(fast.read(kind->data_name) == codec.read(kind->data_name));
     for (const IndexDef& index : kind->indexes) {
       EXPECT_TRUE(fast.read(index.name) == codec.read(index.name)) << index.name;
+    }
+    // The file is made a part at a time: put together here in one piece
+    // from the unmarked records through the codec, it is the same, and so
+    // are the indexes built from that.
+    std::string expected;
+    const auto length = static_cast<size_t>(kind->record_length);
+    const size_t whole = file.size() / length * length;
+    for (size_t at = 0; at < whole; at += length) {
+      const std::string_view record = std::string_view(file).substr(at, length);
+      if (kind->is_marked(record)) continue;
+      std::string again =
+          kind->normalise(record).substr(0, static_cast<size_t>(kind->written_length));
+      again.resize(length, ' ');
+      expected += again;
+    }
+    expected += file.substr(whole);
+    EXPECT_TRUE(fast.read(kind->data_name) == expected);
+    TempDir whole_file;
+    std::int64_t entries = 0;
+    ASSERT_TRUE(write_indexes(whole_file.dir(), *kind, expected, true, &entries).is_ok());
+    EXPECT_EQ(entries, live_fast);
+    for (const IndexDef& index : kind->indexes) {
+      EXPECT_TRUE(fast.read(index.name) == whole_file.read(index.name)) << index.name;
     }
   }
 }
