@@ -109,7 +109,7 @@ class PosixFile : public OpenFile {
       return failed;
     }
     // A large write starts going to the disk at once, so that the sync
-    // that follows it (every file written in such pieces is synced) waits
+    // that mostly follows it waits
     // for less; only a hint, whose failure changes nothing.
     if (bytes.size() >= kStartWritingFrom) {
       ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()),
