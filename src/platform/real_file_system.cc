@@ -109,8 +109,8 @@ class PosixFile : public OpenFile {
       return failed;
     }
     // A large write starts going to the disk at once, so that the sync
-    // that mostly follows it waits
-    // for less; only a hint, whose failure changes nothing.
+    // that mostly follows it waits for less; only a hint, whose failure
+    // changes nothing.
     if (bytes.size() >= kStartWritingFrom) {
       ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()),
                         SYNC_FILE_RANGE_WRITE);
