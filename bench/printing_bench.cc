@@ -1,10 +1,11 @@
 // LOGPRINT's function 1 over 30,000 seeded reports (every report of the
-// period, then the personnel summary), from its menu with the personnel
-// indexes already built and sorted, against a plain read of the files it
-// reads.
+// period, then the personnel summary) printed to a printer file, from its
+// menu with the personnel indexes already built and sorted, against a plain
+// read of the files it reads.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -53,17 +54,26 @@ class PrintData {
     }
   }
 
+  // Printing to the printer file PRINTER.TXT, as a workstation does, until
+  // the printout has gone out as at the hand-over to the menu.
   double print_all() const {
     const Directory data(dir_.path());
     if (!write_resume_marker(data, kReportsProgram, 3).is_ok()) {
       throw std::runtime_error("cannot write the resume marker");
     }
+    const std::filesystem::path printed = dir_ / "PRINTER.TXT";
+    std::filesystem::remove(printed);
     VirtualConsole console(parse_key_script(kAllReports).steps);
-    MemoryPrinter printer;
+    FilePrinter printer(printed);
     Machine machine(console, printer, data);
     Chain chain;
-    const double s = bench::seconds_of([&] { chain = LogPrint(machine).run(); });
-    if (chain.next != kHomeMenuProgram || printer.text().empty()) {
+    Status sent;
+    const double s = bench::seconds_of([&] {
+      chain = LogPrint(machine).run();
+      sent = printer.end_run();
+    });
+    if (chain.next != kHomeMenuProgram || !sent.is_ok() || !std::filesystem::exists(printed) ||
+        std::filesystem::file_size(printed) == 0) {
       throw std::runtime_error("LOGPRINT did not print");
     }
     return s;

@@ -21,11 +21,12 @@ void append_line(FileSystem& files, const std::filesystem::path& file, const std
 }
 
 // A program's run has ended: its printout goes out, or the next menu says
-// where it is kept.
+// where it is kept, or that the last of it could not be printed.
 void end_print_run(Machine& machine) {
   if (Status s = machine.printer().end_run(); !s.is_ok()) {
-    machine.set_notice(notice_text(machine, "PRINTOUT KEPT IN SPOOL:", s));
-    if (auto kept = machine.printer().kept()) {
+    auto kept = machine.printer().kept();
+    machine.set_notice(notice_text(machine, kept ? "PRINTOUT KEPT IN SPOOL:" : "CANNOT PRINT:", s));
+    if (kept) {
       machine.note("the printout is kept as " + kept->string() + "; firelog print-spool sends it");
     }
   }

@@ -5,12 +5,49 @@
 namespace firelog {
 
 Status Printer::print_line(std::string_view text) {
-  std::string line(text);
-  line += '\n';
-  return send(line);
+  if (Status s = send(text); !s.is_ok()) return s;
+  return send("\n");
 }
 
-Status FilePrinter::open_file(std::unique_ptr<OpenFile>& file) {
+Status Printer::form_feed() {
+  if (Status s = send("\x0C"); !s.is_ok()) return s;
+  return flush();
+}
+
+BufferedPrinter::BufferedPrinter() = default;
+
+BufferedPrinter::~BufferedPrinter() {
+  if (file_ && !held_.empty()) (void)file_->append(held_);
+}
+
+Status BufferedPrinter::send(std::string_view bytes) {
+  if (!file_) {
+    if (Status s = open_output(file_); !s.is_ok()) {
+      file_.reset();
+      return s;
+    }
+    held_.reserve(kHeld);
+  }
+  held_ += bytes;
+  return held_.size() >= kHeld ? flush() : Status::ok();
+}
+
+Status BufferedPrinter::flush() {
+  if (!file_ || held_.empty()) return Status::ok();
+  Status s = file_->append(held_);
+  held_.clear();
+  if (s.is_ok()) return s;
+  std::string message = "cannot write " + output_name() + ": " + reason_of(s);
+  return s.is_volume_full() ? Status::volume_full(message) : Status::io_error(message);
+}
+
+Status BufferedPrinter::close_output() {
+  Status s = flush();
+  file_.reset();
+  return s;
+}
+
+Status FilePrinter::open_output(std::unique_ptr<OpenFile>& file) {
   if (Status s = files_.open(path_, file); !s.is_ok()) {
     return Status::io_error("cannot open printer file " + path_.string() + ": " + reason_of(s));
   }
@@ -18,23 +55,12 @@ Status FilePrinter::open_file(std::unique_ptr<OpenFile>& file) {
 }
 
 Status FilePrinter::check() {
-  if (file_) return Status::ok();
+  if (output_open()) return Status::ok();
   const bool there = files_.exists(path_);
   std::unique_ptr<OpenFile> file;
-  if (Status s = open_file(file); !s.is_ok()) return s;
+  if (Status s = open_output(file); !s.is_ok()) return s;
   file.reset();
   return there ? Status::ok() : files_.remove(path_);
-}
-
-Status FilePrinter::send(std::string_view bytes) {
-  if (!file_) {
-    if (Status s = open_file(file_); !s.is_ok()) return s;
-  }
-  if (Status s = file_->append(bytes); !s.is_ok()) {
-    std::string message = "cannot write printer file " + path_.string() + ": " + reason_of(s);
-    return s.is_volume_full() ? Status::volume_full(message) : Status::io_error(message);
-  }
-  return Status::ok();
 }
 
 Status MemoryPrinter::send(std::string_view bytes) {

@@ -18,8 +18,11 @@ class Printer {
   virtual ~Printer() = default;
   // One line of up to 80 columns, ended by a line feed.
   Status print_line(std::string_view text);
-  // Ends the page: the byte 0Ch.
-  Status form_feed() { return send("\x0C"); }
+  // Ends the page: the byte 0Ch. The finished page goes out at once.
+  Status form_feed();
+  // Sends what the printer holds back. A failure to send it, or a failure
+  // of an earlier write not yet told, is the answer.
+  virtual Status flush() { return Status::ok(); }
 
   // Whether the printer can be printed to, found out before the suite
   // starts without leaving anything behind.
@@ -27,10 +30,11 @@ class Printer {
   // A program of the suite starts: what it prints until end_run is its
   // printout.
   virtual void begin_run(std::string_view program) { (void)program; }
-  // The program has ended. A printer that takes whole printouts sends the
-  // printout now, if the program printed anything; when it cannot, the
-  // answer says why, and kept() where the printout is kept instead.
-  virtual Status end_run() { return Status::ok(); }
+  // The program has ended: what is held back goes out. A printer that takes
+  // whole printouts sends the printout now, if the program printed
+  // anything; when it cannot, the answer says why, and kept() where the
+  // printout is kept instead.
+  virtual Status end_run() { return flush(); }
   virtual std::optional<std::filesystem::path> kept() const { return std::nullopt; }
 
  protected:
@@ -38,10 +42,45 @@ class Printer {
   virtual Status send(std::string_view bytes) = 0;
 };
 
+// A printer that writes its printout to a file. What is printed is held in
+// memory and appended to the file in large writes: when kHeld bytes are
+// held, at every form feed (a finished page never waits), at flush and at
+// end_run. A write that fails is answered at once to the line or form feed
+// that made it, or to the flush; the bytes it held are lost with it, as a
+// line is that a printer out of paper did not take. A process killed
+// between writes loses what it held: at most the part of the page it was
+// printing not yet written, never more than kHeld bytes. Destroying the
+// printer writes out what it holds, unanswered.
+class BufferedPrinter : public Printer {
+ public:
+  // How much printout is held before it is written out.
+  static constexpr std::size_t kHeld = 256 * 1024;
+
+  ~BufferedPrinter() override;
+  Status flush() override;
+
+ protected:
+  BufferedPrinter();
+  Status send(std::string_view bytes) final;
+
+  // Opens the file the printout goes to, at the first byte printed.
+  virtual Status open_output(std::unique_ptr<OpenFile>& file) = 0;
+  // The file as failures name it: "printer file PRINTER.TXT".
+  virtual std::string output_name() const = 0;
+
+  bool output_open() const { return file_ != nullptr; }
+  // Writes out what is held and lets go of the file.
+  Status close_output();
+
+ private:
+  std::unique_ptr<OpenFile> file_;
+  std::string held_;
+};
+
 // The printer of a workstation today: everything printed is appended to a
 // printer file, form feeds as the byte 0Ch. The file is opened at the first
 // line printed and kept open; a run that prints nothing leaves no file.
-class FilePrinter : public Printer {
+class FilePrinter : public BufferedPrinter {
  public:
   // A printer file on the machine's file system.
   explicit FilePrinter(std::filesystem::path path) : FilePrinter(real_file_system(), path) {}
@@ -55,13 +94,12 @@ class FilePrinter : public Printer {
   Status check() override;
 
  protected:
-  Status send(std::string_view bytes) override;
+  Status open_output(std::unique_ptr<OpenFile>& file) override;
+  std::string output_name() const override { return "printer file " + path_.string(); }
 
  private:
-  Status open_file(std::unique_ptr<OpenFile>& file);
   FileSystem& files_;
   std::filesystem::path path_;
-  std::unique_ptr<OpenFile> file_;
 };
 
 // A printer for tests: keeps what was printed, and can be told to fail.

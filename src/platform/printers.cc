@@ -149,7 +149,7 @@ bool is_pdf_name(const std::filesystem::path& path) {
 
 // The printer of whole printouts: each program run's printout is spooled as
 // it is printed and sent when the run ends.
-class SpoolingPrinter : public Printer {
+class SpoolingPrinter : public BufferedPrinter {
  public:
   SpoolingPrinter(const PrinterPlaces& places, std::unique_ptr<PrintoutOutlet> outlet)
       : places_(places), outlet_(std::move(outlet)) {}
@@ -157,12 +157,14 @@ class SpoolingPrinter : public Printer {
   Status check() override { return outlet_->check(); }
   void begin_run(std::string_view program) override { program_ = program; }
 
+  // A spool file that cannot be written whole is kept as far as it was
+  // written rather than sent cut short.
   Status end_run() override {
     if (!spooled_) return Status::ok();
-    file_.reset();
+    Status sent = close_output();
     std::filesystem::path path = *std::exchange(spooled_, std::nullopt);
     Printout printout{path.stem().string(), {}};
-    Status sent = places_.files.read_whole(path, printout.text);
+    if (sent.is_ok()) sent = places_.files.read_whole(path, printout.text);
     if (sent.is_ok()) sent = outlet_->send(printout);
     if (sent.is_ok()) sent = places_.files.remove(path);
     kept_ = sent.is_ok() ? std::nullopt : std::optional(path);
@@ -171,23 +173,19 @@ class SpoolingPrinter : public Printer {
   std::optional<std::filesystem::path> kept() const override { return kept_; }
 
  protected:
-  Status send(std::string_view bytes) override {
-    if (!file_) {
-      const std::filesystem::path dir = places_.data / kSpoolFolder;
-      if (Status s = make_folder(places_.files, dir, "spool folder"); !s.is_ok()) return s;
-      std::filesystem::path path =
-          unused_name(places_.files, dir, printout_name(places_.clock, program_), ".txt");
-      if (Status s = places_.files.open(path, file_); !s.is_ok()) {
-        return Status::io_error("cannot open spool file " + path.string() + ": " + reason_of(s));
-      }
-      spooled_ = path;
+  Status open_output(std::unique_ptr<OpenFile>& file) override {
+    const std::filesystem::path dir = places_.data / kSpoolFolder;
+    if (Status s = make_folder(places_.files, dir, "spool folder"); !s.is_ok()) return s;
+    std::filesystem::path path =
+        unused_name(places_.files, dir, printout_name(places_.clock, program_), ".txt");
+    if (Status s = places_.files.open(path, file); !s.is_ok()) {
+      return Status::io_error("cannot open spool file " + path.string() + ": " + reason_of(s));
     }
-    if (Status s = file_->append(bytes); !s.is_ok()) {
-      std::string message = "cannot write spool file " + spooled_->string() + ": " + reason_of(s);
-      return s.is_volume_full() ? Status::volume_full(message) : Status::io_error(message);
-    }
+    spooled_ = path;
     return Status::ok();
   }
+
+  std::string output_name() const override { return "spool file " + spooled_->string(); }
 
  private:
   PrinterPlaces places_;
@@ -195,7 +193,6 @@ class SpoolingPrinter : public Printer {
   std::string program_;
   std::optional<std::filesystem::path> spooled_;  // this run's printout so far
   std::optional<std::filesystem::path> kept_;     // the last run's, not sent
-  std::unique_ptr<OpenFile> file_;
 };
 
 // A destination taken apart: its kind and what follows the colon.

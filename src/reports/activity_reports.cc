@@ -435,6 +435,7 @@ size_t ActivityReports::show_pending_message() {
 }
 
 void ActivityReports::check_printer() {
+  writer_.flush();
   if (Status s = writer_.take_status(); !s.is_ok()) {
     message_ = notice_text(machine_, "CANNOT PRINT:", s);
   }

@@ -76,9 +76,10 @@ class ActivityReports : public Program {
   IndexWalk response_walk() const;
   IndexWalk patient_walk() const;
   void please_wait();
-  // After a printing function: a printer that failed is named on the
-  // screen that follows (the menu, the report number entry or the status
-  // choice), so the clerk knows at once that nothing more came out.
+  // After a printing function: what it printed goes out to the printer, and
+  // a printer that failed is named on the screen that follows (the menu,
+  // the report number entry or the status choice), so the clerk knows at
+  // once that nothing more came out.
   void check_printer();
   // Shows the message kept for the screen just painted; its length.
   size_t show_pending_message();

@@ -63,8 +63,13 @@ void ReportWriter::count(int lines) {
   if (line_count_ > page_length_) new_page();
 }
 
+void ReportWriter::flush() {
+  if (status_.is_ok()) send(printer_.flush());
+}
+
 void ReportWriter::finish() {
   if (printed_any_ && !fresh_sheet_) form_feed();
+  flush();
 }
 
 void ReportWriter::send(Status result) { status_ = std::move(result); }

@@ -40,7 +40,7 @@ std::string telephone_text(double area, double exchange, double line);
 // printed to the page's line count, and a count above the page length
 // prints the next page's heading, which begins its own document and sets the
 // line count. `finish`, when the program leaves, sends the last form feed
-// only when something was printed. A sheet just fed out is not fed out
+// only when something was printed, and all the printer holds. A sheet just fed out is not fed out
 // again: a document begun right after a form feed starts on that sheet, so
 // no blank sheet comes between two documents.
 //
@@ -79,7 +79,10 @@ class ReportWriter {
   // begins.
   void count(int lines);
 
-  // Leaving: a form feed when anything was printed.
+  // What the printer still holds goes out (a printing done, its sheet not
+  // yet fed out), so that a failure to print it is in status().
+  void flush();
+  // Leaving: a form feed when anything was printed, and flush.
   void finish();
 
   [[nodiscard]] const Status& status() const { return status_; }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "shared/screen.h"
@@ -17,14 +18,16 @@ using testing::screen_row;
 
 // A stand-in program: with a notice waiting it shows the notice behind its
 // own name on row 24 and signs off; else it shows "PLEASE WAIT" at row 12,
-// column 36 and chains to its next program, or signs off when it has none.
+// column 36 (and prints a line, if it prints) and chains to its next
+// program, or signs off when it has none.
 struct Fake {
   std::string_view name;
   std::string_view next;
+  bool prints = false;
 };
 constexpr Fake kFakes[] = {
     {"TO_MENU", "MENU"},    {"TO_PLAIN", "PLAIN"}, {"MENU", ""},    {"PLAIN", ""},
-    {"CHOOSER", "MISSING"}, {"TO_GONE", "GONE"},   {"LOGHOME", ""},
+    {"CHOOSER", "MISSING"}, {"TO_GONE", "GONE"},   {"LOGHOME", ""}, {"PRINTS", "PLAIN", true},
 };
 
 template <int N>
@@ -40,6 +43,7 @@ class FakeProgram : public Program {
     }
     if (fake.next.empty()) return sign_off();
     write_at(machine_.console(), 12, 36, "PLEASE WAIT");
+    if (fake.prints) (void)machine_.printer().print_line("A LINE, ITS SHEET NOT FED OUT");
     return chain_to(machine_, fake.next);
   }
 
@@ -53,19 +57,20 @@ std::unique_ptr<Program> make(Machine& machine) {
 }
 
 constexpr ProgramEntry kTestPrograms[] = {
-    {"TO_MENU", make<0>}, {"TO_PLAIN", make<1>},      {"MENU", make<2>, true},
-    {"PLAIN", make<3>},   {"CHOOSER", make<4>, true}, {"MISSING", nullptr},
-    {"TO_GONE", make<5>}, {"GONE", nullptr},          {"LOGHOME", make<6>, true},
+    {"TO_MENU", make<0>},       {"TO_PLAIN", make<1>}, {"MENU", make<2>, true}, {"PLAIN", make<3>},
+    {"CHOOSER", make<4>, true}, {"MISSING", nullptr},  {"TO_GONE", make<5>},    {"GONE", nullptr},
+    {"LOGHOME", make<6>, true}, {"PRINTS", make<7>},
 };
 
 struct SuiteRun {
   VirtualConsole screen;
-  MemoryPrinter printer;
-  Machine machine{screen, printer, Directory()};
+  MemoryPrinter memory_printer;
+  Machine machine;
   std::ostringstream err;
   int status = -1;
 
-  explicit SuiteRun(std::string_view first) {
+  explicit SuiteRun(std::string_view first, Printer* printer = nullptr)
+      : machine(screen, printer ? *printer : memory_printer, Directory()) {
     LaunchSettings settings;
     settings.first_program = std::string(first);
     settings.programs = kTestPrograms;
@@ -110,6 +115,20 @@ TEST(Launcher, AProgramNotAvailableYetLeadsBackToTheMenuItWasChosenFrom) {
     EXPECT_EQ(run.screen.row_text(24), screen_row({{1, c.notice}}));
     EXPECT_EQ(run.screen.text_at(12, 36, 11), std::string(11, ' '));
   }
+}
+
+// What a program printed and the printer still held goes out when it hands
+// over; a failure then is told on the next program's message line as a
+// failure to print.
+TEST(Launcher, APrintoutThatCannotBeWrittenOutAtTheHandOverIsTold) {
+  MemFileSystem files;
+  files.fill_up_at(0);  // the disk is full
+  FilePrinter printer(files, "PRINTER.TXT");
+  SuiteRun run("PRINTS", &printer);
+  EXPECT_EQ(run.status, kExitSignedOff);
+  EXPECT_EQ(
+      run.screen.row_text(24),
+      screen_row({{1, "PLAIN: CANNOT PRINT: CANNOT WRITE PRINTER FILE PRINTER.TXT: DISK FULL"}}));
 }
 
 }  // namespace

@@ -177,6 +177,27 @@ TEST_F(PrintersTest, APrintoutThatCannotGoOutIsKeptAndPrintSpoolSendsItLater) {
   EXPECT_TRUE(names("/fd/spool").empty());
 }
 
+// The end of a run whose last page cannot be written to the spool (a full
+// disk) sends nothing cut short: the printout is kept as far as it was
+// written, and the failure is the answer.
+TEST_F(PrintersTest, APrintoutWhoseLastPageCannotBeSpooledIsKeptAndNotSent) {
+  std::unique_ptr<Printer> p = printer("lp");
+  p->begin_run("LOGPRINT");
+  ASSERT_TRUE(p->print_line("PAGE ONE").is_ok());
+  ASSERT_TRUE(p->form_feed().is_ok());
+  ASSERT_TRUE(p->print_line("PAGE TWO, UNFINISHED").is_ok());
+  files_.fill_up_at(files_.used());
+  Status kept = p->end_run();
+  EXPECT_TRUE(kept.is_volume_full()) << kept.message();
+  EXPECT_EQ(
+      kept.message().rfind("cannot write spool file /fd/spool/20261224-063012-LOGPRINT.txt: ", 0),
+      0u)
+      << kept.message();
+  EXPECT_TRUE(lp_.jobs.empty());
+  EXPECT_EQ(p->kept(), std::filesystem::path("/fd/spool/20261224-063012-LOGPRINT.txt"));
+  EXPECT_EQ(file("/fd/spool/20261224-063012-LOGPRINT.txt"), "PAGE ONE\n\x0C");
+}
+
 TEST_F(PrintersTest, ARunCutOffLeavesItsPrintoutInTheSpool) {
   {
     std::unique_ptr<Printer> p = printer("lp");

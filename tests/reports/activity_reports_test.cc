@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "reports/report_fixture.h"
@@ -283,28 +284,44 @@ TEST(HistoryReportsRun, EmptyHistoryPrintsOnlyTheSummaryTotals) {
 
 // A printer that fails is named on the screen that follows the printing
 // (the report number entry, the status choice), not only on the menu; the
-// look-up that follows clears the whole of that message.
+// look-up that follows clears the whole of that message. So is a printer
+// file on a full disk, which fails only when it writes out what it held.
 TEST(LogPrintRun, AFailedPrinterIsToldOnTheNextScreen) {
   TempDir dir;
   march_reports().write(dir);
-  MemoryPrinter printer;
-  printer.fail_with("PRINTER NOT READY");
-  auto screen_after = [&](std::string_view keys) {
-    dir.write("KZSORTK.DAT", sort_request("LOGPRINT", '3', "KZR25002.NDX", 23));
-    VirtualConsole console(key_steps(keys));
-    Machine machine(console, printer, dir.dir());
-    EXPECT_THROW(LogPrint(machine).run(), ScriptExhausted);
-    return std::vector<std::string>{console.row_text(12), console.row_text(20),
-                                    console.row_text(24)};
+  MemoryPrinter not_ready;
+  not_ready.fail_with("PRINTER NOT READY");
+  MemFileSystem full_disk;
+  full_disk.fill_up_at(0);
+  FilePrinter printer_file(full_disk, "PRINTER.TXT");
+  const struct {
+    const char* name;
+    Printer& printer;
+    const char* message;
+  } cases[] = {
+      {"not ready", not_ready, "CANNOT PRINT: PRINTER NOT READY"},
+      {"full disk", printer_file, "CANNOT PRINT: CANNOT WRITE PRINTER FILE PRINTER.TXT: DISK FULL"},
   };
-  const std::string failed = screen_row({{1, "CANNOT PRINT: PRINTER NOT READY"}});
-  std::vector<std::string> selected = screen_after("21001{ENTER}00");
-  EXPECT_EQ(selected[0], screen_row({{30, "ENTER REPORT NO ______-__"}}));
-  EXPECT_EQ(selected[2], failed);
-  EXPECT_EQ(screen_after("21001{ENTER}0099{ENTER}00")[2], screen_row({{1, "REPORT NOT ON FILE"}}));
-  std::vector<std::string> statuses = screen_after("4030191033191Y6");
-  EXPECT_EQ(statuses[1], screen_row({{31, "6 - ALL REPORTS"}}));
-  EXPECT_EQ(statuses[2], failed);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen_after = [&](std::string_view keys) {
+      dir.write("KZSORTK.DAT", sort_request("LOGPRINT", '3', "KZR25002.NDX", 23));
+      VirtualConsole console(key_steps(keys));
+      Machine machine(console, c.printer, dir.dir());
+      EXPECT_THROW(LogPrint(machine).run(), ScriptExhausted);
+      return std::vector<std::string>{console.row_text(12), console.row_text(20),
+                                      console.row_text(24)};
+    };
+    const std::string failed = screen_row({{1, c.message}});
+    std::vector<std::string> selected = screen_after("21001{ENTER}00");
+    EXPECT_EQ(selected[0], screen_row({{30, "ENTER REPORT NO ______-__"}}));
+    EXPECT_EQ(selected[2], failed);
+    EXPECT_EQ(screen_after("21001{ENTER}0099{ENTER}00")[2],
+              screen_row({{1, "REPORT NOT ON FILE"}}));
+    std::vector<std::string> statuses = screen_after("4030191033191Y6");
+    EXPECT_EQ(statuses[1], screen_row({{31, "6 - ALL REPORTS"}}));
+    EXPECT_EQ(statuses[2], failed);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/mem_file_system.h"
 #include "shared/masks.h"
 #include "support/scenario.h"
 
@@ -84,6 +85,7 @@ TEST_F(PrinterFile, PageNumbersRestartForEachListing) {
   writer.new_page();
   writer.restart_page_numbers();
   writer.new_page();
+  ASSERT_TRUE(printer_.flush().is_ok());  // the last page, unfinished, is held till now
   EXPECT_EQ(printed(), "PAGE  1\n\x0CPAGE  2\n\x0CPAGE  1\n\x0CPAGE  1\n");
 }
 
@@ -134,6 +136,40 @@ TEST(ReportWriter, AFailingPrinterStopsTheOutputAndKeepsTheReason) {
   writer.finish();
   EXPECT_FALSE(writer.status().is_ok());
   EXPECT_NE(writer.status().message().find("printer"), std::string::npos);
+}
+
+// A printer that holds its lines fails only when it writes them out: the
+// writer's flush and finish still catch the failure, and the writer sends
+// nothing more until it is taken.
+TEST(ReportWriter, AFailureToWriteOutWhatThePrinterHeldIsInTheStatus) {
+  const struct {
+    const char* when;
+    void (*end)(ReportWriter&);
+  } cases[] = {
+      {"flush", [](ReportWriter& w) { w.flush(); }},
+      {"finish", [](ReportWriter& w) { w.finish(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    MemFileSystem files;
+    FilePrinter printer(files, "PRINTER.TXT");
+    ReportWriter writer(printer);
+    writer.start_document();
+    writer.print("HELD BY THE PRINTER");
+    files.fill_up_at(files.used());  // the disk is full
+    c.end(writer);
+    EXPECT_TRUE(writer.status().is_volume_full()) << writer.status().message();
+    writer.print("NOT SENT");
+    files.restart();
+    writer.flush();
+    EXPECT_TRUE(writer.take_status().is_volume_full());
+    writer.print("AFTER");
+    writer.finish();
+    EXPECT_TRUE(writer.status().is_ok()) << writer.status().message();
+    std::string printed;
+    ASSERT_TRUE(files.read_whole("PRINTER.TXT", printed).is_ok());
+    EXPECT_EQ(printed, "AFTER\n\x0C");
+  }
 }
 
 }  // namespace
