@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -153,22 +154,27 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
     if (Status s = dir.remove(kind->work_name()); !s.is_ok()) return s;
   }
 
+  // The masters are written on a worker while the reports are made.
   std::map<const FileDef*, std::int64_t> records;
-  Status status = dir.write_all(kMasterInfoFile, master_info());
-  if (status.is_ok()) status = dir.write_all(kDepartmentMasterFileName, department_master());
-  for (const SeedFile& f : master_files()) {
-    if (!status.is_ok()) return status;
-    status = dir.write_all(f.kind->data_name, f.bytes);
-    if (status.is_ok()) status = write_indexes(dir, *f.kind, f.bytes, true, &records[f.kind]);
-  }
-  if (!status.is_ok()) return status;
+  const std::function<Status()> masters = [&] {
+    Status status = dir.write_all(kMasterInfoFile, master_info());
+    if (status.is_ok()) status = dir.write_all(kDepartmentMasterFileName, department_master());
+    for (const SeedFile& f : master_files()) {
+      if (!status.is_ok()) return status;
+      status = dir.write_all(f.kind->data_name, f.bytes);
+      if (status.is_ok()) status = write_indexes(dir, *f.kind, f.bytes, true, &records[f.kind]);
+    }
+    return status;
+  };
+  Status status = Status::ok();
   {
     // One thread makes the reports; the others, one a core, write them.
     const unsigned threads =
         settings.threads > 0 ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
     Workers workers(threads - 1);
     seed::ReportCounts written{};
-    status = seed::write_report_files(dir, settings.reports, settings.seed, workers, written);
+    status =
+        seed::write_report_files(dir, settings.reports, settings.seed, workers, masters, written);
     for (size_t k = 0; k < seed::kReportKinds.size(); ++k) {
       records[seed::kReportKinds[k]] = written[k];
     }

@@ -1,6 +1,6 @@
 #include "app/tools/seed_files.h"
 
-#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,9 +22,11 @@ constexpr std::int64_t kReportsPerRun = 256;
 // and making the whole file durable at the end waits only for the rest.
 constexpr std::uint64_t kBytesBetweenSyncs = std::uint64_t{2} << 20;
 
-// The name a data file is written under until it is complete, as a whole
-// file is written beside the one it replaces.
-std::string unnamed(const FileDef& kind) { return std::string(kind.data_name) + ".new"; }
+// The name a file is written under until it is complete, as a whole file
+// is written beside the one it replaces.
+std::string unnamed(std::string_view name) { return std::string(name) + ".new"; }
+std::string unnamed(const FileDef& kind) { return unnamed(kind.data_name); }
+std::string unnamed(const IndexDef& index) { return unnamed(index.name); }
 
 ReportCounts counts_of(const ReportRecords& r) {
   return {static_cast<std::int64_t>(r.incidents.size()),
@@ -86,6 +88,7 @@ class ReportFiles {
     for (std::size_t f = 0; f < kReportKinds.size(); ++f) {
       files_[f].reset();
       (void)dir_.remove(unnamed(*kReportKinds[f]));
+      for (const IndexDef& index : kReportKinds[f]->indexes) (void)dir_.remove(unnamed(index));
     }
   }
   ReportFiles(const ReportFiles&) = delete;
@@ -100,6 +103,19 @@ class ReportFiles {
       if (!status.is_ok()) return status;
     }
     return Status::ok();
+  }
+
+  // Runs `work` on a worker, no file written meanwhile.
+  void write_other(const std::function<Status()>& work) {
+    workers_.run([this, &work] {
+      Status status = Status::ok();
+      {
+        std::lock_guard<std::mutex> lock(write_mutex_);
+        status = work();
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (failure_.is_ok() && !status.is_ok()) failure_ = status;
+    });
   }
 
   // Hands the run to a worker.
@@ -140,12 +156,13 @@ class ReportFiles {
 
   void write(const Run& run);
   Status put(std::size_t f, const Run& run, std::string_view bytes);
+  Status write_index(const IndexDef& index, std::size_t k, std::string& entries);
 
   Directory dir_;
   std::int64_t reports_;
   Workers& workers_;
   std::array<std::unique_ptr<OpenFile>, kReportKinds.size()> files_;
-  bool named_ = false;  // the data files have their names
+  bool named_ = false;  // the data files and their indexes have their names
 
   std::mutex mutex_;  // guards what follows
   std::vector<std::unique_ptr<Scratch>> scratch_;
@@ -218,49 +235,77 @@ Status ReportFiles::put(std::size_t f, const Run& run, std::string_view bytes) {
   return status;
 }
 
+// The entries of index k of all runs, in order, written beside the index
+// and made durable.
+Status ReportFiles::write_index(const IndexDef& index, std::size_t k, std::string& entries) {
+  for (const std::vector<std::string>& run : entries_) entries += run[k];
+  if (!records_in_order(entries, index.entry_length)) sort_records(entries, index.entry_length);
+  std::unique_ptr<OpenFile> file;
+  Status status = Status::ok();
+  {
+    std::lock_guard<std::mutex> lock(write_mutex_);
+    const std::string name = unnamed(index);
+    status = dir_.remove(name);
+    if (status.is_ok()) status = dir_.files().open(dir_.path(name), file);
+    if (status.is_ok()) status = file->write_at(0, entries);
+  }
+  return status.is_ok() ? file->sync() : status;
+}
+
 Status ReportFiles::finish() {
   workers_.wait();
+  // What the workers made their runs with goes on the workers too.
+  for (std::unique_ptr<Scratch>& scratch : scratch_) {
+    workers_.run([gone = scratch.release()] { delete gone; });
+  }
+  scratch_.clear();
   if (Status s = failure(); !s.is_ok()) return s;
   std::vector<const IndexDef*> indexes;
   for (const FileDef* kind : kReportKinds) {
     for (const IndexDef& index : kind->indexes) indexes.push_back(&index);
   }
-  // The data files made durable and the indexes put together in order, all
-  // at once on the workers.
-  std::array<Status, kReportKinds.size()> synced;
+  // The data files made durable and the indexes put together in order and
+  // written beside their names, all at once on the workers. The last index
+  // is written whole once everything else has its name: that makes the
+  // names durable too.
+  std::vector<Status> done(kReportKinds.size() + indexes.size());
   std::vector<std::string> contents(indexes.size());
   for (std::size_t f = 0; f < kReportKinds.size(); ++f) {
-    workers_.run([this, f, &synced] { synced[f] = files_[f]->sync(); });
+    workers_.run([this, f, &done] { done[f] = files_[f]->sync(); });
   }
-  for (std::size_t k = 0; k < indexes.size(); ++k) {
-    workers_.run([this, k, &indexes, &contents] {
-      std::string& entries = contents[k];
-      for (const std::vector<std::string>& run : entries_) entries += run[k];
-      const int length = indexes[k]->entry_length;
-      if (!records_in_order(entries, length)) sort_records(entries, length);
+  for (std::size_t k = 0; k + 1 < indexes.size(); ++k) {
+    workers_.run([this, k, &indexes, &contents, &done] {
+      done[kReportKinds.size() + k] = write_index(*indexes[k], k, contents[k]);
     });
   }
+  const std::size_t last = indexes.size() - 1;
+  for (const std::vector<std::string>& run : entries_) contents[last] += run[last];
+  if (!records_in_order(contents[last], indexes[last]->entry_length)) {
+    sort_records(contents[last], indexes[last]->entry_length);
+  }
   workers_.wait();
-  for (std::size_t f = 0; f < kReportKinds.size(); ++f) {
-    files_[f].reset();
-    if (!synced[f].is_ok()) return synced[f];
+  for (std::unique_ptr<OpenFile>& file : files_) file.reset();
+  for (const Status& status : done) {
+    if (!status.is_ok()) return status;
   }
   for (const FileDef* kind : kReportKinds) {
     if (Status s = dir_.rename(unnamed(*kind), kind->data_name); !s.is_ok()) return s;
   }
-  named_ = true;
-  for (std::size_t k = 0; k < indexes.size(); ++k) {
-    if (Status s = dir_.write_all(indexes[k]->name, contents[k]); !s.is_ok()) return s;
+  for (std::size_t k = 0; k < last; ++k) {
+    if (Status s = dir_.rename(unnamed(*indexes[k]), indexes[k]->name); !s.is_ok()) return s;
   }
-  return Status::ok();
+  named_ = true;
+  return dir_.write_all(indexes[last]->name, contents[last]);
 }
 
 }  // namespace
 
 Status write_report_files(const Directory& dir, std::int64_t reports, std::uint64_t seed,
-                          Workers& workers, ReportCounts& records) {
+                          Workers& workers, const std::function<Status()>& meanwhile,
+                          ReportCounts& records) {
   ReportFiles files(dir, reports, workers);
   if (Status s = files.open(); !s.is_ok()) return s;
+  files.write_other(meanwhile);
   // The first pass: the calls made one after another into records used
   // again at once, so that they stay in the cache.
   ReportMaker maker(reports);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "app/tools/seed_reports.h"
 #include "platform/files.h"
@@ -28,11 +29,14 @@ using ReportCounts = std::array<std::int64_t, kReportKinds.size()>;
 
 // Writes the data files of kReportKinds with `reports` reports made from
 // `seed`, and their indexes, each already in order, sharing the work with
-// `workers`. Each data file is written beside its name, made durable and
-// then given its name; its indexes follow. The records written go to
-// `records`. The first failure is what is returned; the files not yet
+// `workers`; `meanwhile` runs on one of them while no report file is
+// written, for the other files of the data set. Each file is written
+// beside its name and made durable; once all are, they are given their
+// names, the data files first. The records written go to `records`. The
+// first failure, of `meanwhile` too, is what is returned; the files not yet
 // named are then removed.
 Status write_report_files(const Directory& dir, std::int64_t reports, std::uint64_t seed,
-                          Workers& workers, ReportCounts& records);
+                          Workers& workers, const std::function<Status()>& meanwhile,
+                          ReportCounts& records);
 
 }  // namespace firelog::seed
