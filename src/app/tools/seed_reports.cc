@@ -148,19 +148,24 @@ class Maker {
 
   std::string_view pick(std::span<const std::string_view> items) { return random_.pick(items); }
   // Each draw is a statement of its own, so that the order of the draws,
-  // and with it the data set, does not depend on the compiler.
-  std::string person() {
-    std::string first(pick(first_names()));
-    return first + " " + std::string(pick(last_names()));
+  // and with it the data set, does not depend on the compiler. Each fills
+  // `out`, keeping its room.
+  void person(std::string& out) {
+    const std::string_view first = pick(first_names());
+    const std::string_view last = pick(last_names());
+    out.assign(first).append(" ").append(last);
   }
-  std::string surname_first() {
-    std::string last(pick(last_names()));
-    return last + " " + std::string(pick(first_names())).substr(0, 1);
+  void surname_first(std::string& out) {
+    const std::string_view last = pick(last_names());
+    const std::string_view first = pick(first_names());
+    out.assign(last).append(" ").append(first.substr(0, 1));
   }
-  std::string address() {
+  void address(std::string& out) {
     const int block = random_.between(1, 99) * 100;
     const int number = block + random_.between(0, 99);
-    return std::to_string(number) + " " + std::string(pick(streets()));
+    const std::string_view street = pick(streets());
+    out = std::to_string(number);
+    out.append(" ").append(street);
   }
   Telephone phone() {
     return {random_.chance(70) ? 708 : 312, random_.between(200, 999), random_.between(0, 9999)};
@@ -186,16 +191,20 @@ class Maker {
     in.mutual_aid = r.mutual_aid;
     std::string property = code_of(kFixedPropertyUse, r.vehicle_fire() ? "9" : "");
     in.fixed_property_use = {digit(property, 0), digit(property, 1), digit(property, 2)};
-    in.address = address();
+    address(in.address);
     std::string_view city = pick(cities());
     in.zip = std::stoi(std::string(city.substr(city.size() - 5)));
     in.census_tract = 840000 + random_.between(1, 67) * 100;
     if (random_.chance(20)) in.census_tract += 2;
-    in.occupant_name = surname_first();
+    surname_first(in.occupant_name);
     in.occupant_phone = phone();
     if (random_.chance(30)) in.room = std::to_string(random_.between(1, 12)) + "A";
-    in.owner_name = random_.chance(60) ? in.occupant_name : surname_first();
-    in.owner_address = address();
+    if (random_.chance(60)) {
+      in.owner_name = in.occupant_name;
+    } else {
+      surname_first(in.owner_name);
+    }
+    address(in.owner_address);
     in.owner_phone = phone();
     in.alarm_method = single_of(kMethodOfAlarm);
     in.inspection_district = std::string(r.units.front().station.substr(1)) + "-" +
@@ -390,31 +399,34 @@ class Maker {
     std::span<const Member> roster = members();
     const int people = std::min(static_cast<int>(roster.size()),
                                 r.fire() ? random_.between(4, 8) : random_.between(2, 5));
-    std::vector<size_t> chosen;
+    std::vector<size_t>& chosen = chosen_;
+    chosen.clear();
     while (static_cast<int>(chosen.size()) < people) {
       size_t k = static_cast<size_t>(random_.between(0, static_cast<int>(roster.size()) - 1));
       if (chosen.empty() && !roster[k].officer) continue;
       if (std::find(chosen.begin(), chosen.end(), k) == chosen.end()) chosen.push_back(k);
     }
     const int base_day = days_from_civil(r.date.year, r.date.month, r.date.day);
+    const float call_day = yymmdd(r.date);
     auto line = [&](float id, std::string_view name, bool officer, size_t n) {
       AttendanceRecord& a = records_->attendance.add();
       a.report_number = r.number;
       a.id_number = id;
-      a.name = std::string(name);
+      a.name.assign(name);
       const int roll = random_.between(1, 100);
       a.status = roll <= 60   ? "OD"
                  : roll <= 80 ? "CB"
                  : roll <= 90 ? "PC"
                  : roll <= 95 ? "IQ"
                               : "OS";
-      a.unit = std::string(r.units[n % r.units.size()].name);
+      a.unit.assign(r.units[n % r.units.size()].name);
       int arrived = r.alarm + (a.status == "CB" ? random_.between(10, 45) : 0);
-      a.attendance_date = yymmdd(civil_from_days(base_day + arrived / kMinutesPerDay));
+      const int days_on = arrived / kMinutesPerDay;
+      a.attendance_date = days_on == 0 ? call_day : yymmdd(civil_from_days(base_day + days_on));
       a.attendance_time = static_cast<float>(hhmm(arrived));
       a.td_time = static_cast<float>(hhmm(std::max(r.in_service, arrived + 15)));
-      a.position = officer ? (n == 0 && r.structure_fire() ? "CHF" : "OFF")
-                           : std::string(pick(kCrewPositions));
+      a.position.assign(officer ? (n == 0 && r.structure_fire() ? "CHF" : "OFF")
+                                : pick(kCrewPositions));
     };
     for (size_t n = 0; n < chosen.size(); ++n) {
       const Member& m = roster[chosen[n]];
@@ -435,8 +447,8 @@ class Maker {
       EmsRecord& e = records_->patients.add();
       e.report_number = r.number;
       e.patient_number = static_cast<float>(p);
-      e.patient_name = person();
-      e.patient_address = address();
+      person(e.patient_name);
+      address(e.patient_address);
       e.city_state_zip = std::string(pick(cities()));
       Telephone t = phone();
       e.telephone_area = static_cast<float>(t.area);
@@ -496,6 +508,7 @@ class Maker {
   SeedRandom& random_;
   ReportRecords* records_ = nullptr;
   std::vector<const Member*> officers_;
+  std::vector<size_t> chosen_;  // the members on a call, kept for its room
   std::vector<Choice> choices_;
 };
 
