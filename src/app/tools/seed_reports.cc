@@ -532,6 +532,16 @@ void ReportRecords::clear() {
   patients.clear();
 }
 
+void ReportRecords::only_count() {
+  incidents.only_count();
+  modules.only_count();
+  narratives.only_count();
+  blocks.only_count();
+  responses.only_count();
+  attendance.only_count();
+  patients.only_count();
+}
+
 ReportMaker::ReportMaker(std::int64_t reports)
     : reports_(reports), random_(0), maker_(std::make_unique<Maker>(random_)) {}
 
