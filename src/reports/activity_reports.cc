@@ -374,7 +374,8 @@ void ActivityReports::print_all_reports() {
     }
   } else {
     const FileDef& kind = *files_.incidents;
-    IndexWalk incidents(incidents_.index(), kind.primary().entry_length, incidents_.data(), kind);
+    IndexWalk incidents(machine_.data().files(), incidents_.index(), kind.primary().entry_length,
+                        incidents_.data(), kind);
     while (incidents.next()) {
       IncidentRecord incident = decode_incident(incidents.record());
       const std::string report_number = blank_fill(incident.report_number, kReportNumberWidth);
@@ -407,22 +408,23 @@ void ActivityReports::hours_by_status(std::string_view status) {
 }
 
 IndexWalk ActivityReports::unit_walk() const {
-  return IndexWalk(unit_index_, files_.unit_index().entry_length, attendance_.data(),
-                   files_.attendance);
+  return IndexWalk(machine_.data().files(), unit_index_, files_.unit_index().entry_length,
+                   attendance_.data(), files_.attendance);
 }
 
 IndexWalk ActivityReports::status_walk() const {
-  return IndexWalk(status_index_, files_.status_index().entry_length, attendance_.data(),
-                   files_.attendance);
+  return IndexWalk(machine_.data().files(), status_index_, files_.status_index().entry_length,
+                   attendance_.data(), files_.attendance);
 }
 
 IndexWalk ActivityReports::response_walk() const {
-  return IndexWalk(responses_.index(), files_.responses.primary().entry_length, responses_.data(),
-                   files_.responses);
+  return IndexWalk(machine_.data().files(), responses_.index(),
+                   files_.responses.primary().entry_length, responses_.data(), files_.responses);
 }
 
 IndexWalk ActivityReports::patient_walk() const {
-  return IndexWalk(patients_.index(), files_.ems_patients.primary().entry_length, patients_.data(),
+  return IndexWalk(machine_.data().files(), patients_.index(),
+                   files_.ems_patients.primary().entry_length, patients_.data(),
                    files_.ems_patients);
 }
 
