@@ -27,6 +27,9 @@ Status failure(const Path& path, const char* what) {
   return Status::io_error(std::move(message));
 }
 
+// Writes from this length on are started on their way to the disk at once.
+constexpr size_t kStartWritingFrom = size_t{1} << 20;
+
 // Files from this length on are mapped to be viewed whole.
 constexpr off_t kMapFrom = off_t{256} << 10;
 
@@ -104,6 +107,13 @@ class PosixFile : public OpenFile {
       if (length() > before && ::ftruncate(fd_, static_cast<off_t>(before)) != 0) {
       }
       return failed;
+    }
+    // A large write starts going to the disk at once, so that the sync
+    // that mostly follows it waits for less; only a hint, whose failure
+    // changes nothing.
+    if (bytes.size() >= kStartWritingFrom) {
+      ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()),
+                        SYNC_FILE_RANGE_WRITE);
     }
     return Status::ok();
   }

@@ -1,10 +1,15 @@
 // Work shared among the machine's cores: a job split into shares, one
 // thread for each, that gives the same result whatever the number of
-// threads.
+// threads; or a set of threads kept for a whole job that takes tasks as
+// they come.
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -34,5 +39,72 @@ inline unsigned threads_for(std::size_t count, std::size_t per_thread) {
 inline std::size_t share_start(std::size_t count, unsigned t, unsigned threads) {
   return count * t / threads;
 }
+
+// Threads started once for a whole job. A task handed over runs on the
+// first of them that is free, in the order handed over; with no threads it
+// runs at once on the caller's. The set waits for every task handed over
+// before it ends.
+class Workers {
+ public:
+  explicit Workers(unsigned threads) {
+    threads_.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { serve(); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ending_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  unsigned size() const { return static_cast<unsigned>(threads_.size()); }
+
+  void run(std::function<void()> task) {
+    if (threads_.empty()) {
+      task();
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    work_.notify_one();
+  }
+
+  // Returns once every task handed over so far has run.
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return tasks_.empty() && busy_ == 0; });
+  }
+
+ private:
+  void serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+      if (tasks_.empty()) return;  // ending, with nothing left to do
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      ++busy_;
+      lock.unlock();
+      task();
+      lock.lock();
+      --busy_;
+      if (tasks_.empty() && busy_ == 0) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> tasks_;
+  unsigned busy_ = 0;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;  // last: started once the rest is set up
+};
 
 }  // namespace firelog

@@ -1,12 +1,18 @@
 #include "app/tools/seed.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
 #include <ostream>
+#include <thread>
 
+#include "app/tools/seed_files.h"
 #include "app/tools/seed_reports.h"
 #include "app/tools/seed_vocabulary.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
+#include "shared/parallel.h"
 #include "shared/records/control_record.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/master_info.h"
@@ -94,33 +100,32 @@ std::string personnel_masters() {
   return file;
 }
 
-std::vector<SeedFile> make_files(const SeedSettings& settings) {
-  seed::ReportFiles reports;
-  seed::ReportMaker(settings.seed).make(settings.reports, reports);
+// The files of the masters, whole, in the order the summary lists them
+// among the report files.
+std::vector<SeedFile> master_files() {
   std::vector<SeedFile> files;
-  files.push_back({&kIncidentFile, std::move(reports.incidents)});
-  files.push_back({&kIncident2File, std::move(reports.modules)});
-  files.push_back({&kIncidentNarrativeFile, std::move(reports.narratives)});
-  files.push_back({&kIncident4File, std::move(reports.blocks)});
   files.push_back({&kCodeDescriptionFile, code_descriptions()});
   files.push_back({&kMutualAidFile, mutual_aid_masters()});
-  files.push_back({&kAttendanceFile, std::move(reports.attendance)});
-  files.push_back({&kResponseFile, std::move(reports.responses)});
-  files.push_back({&kEmsPatientFile, std::move(reports.patients)});
   files.push_back({&kPersonnelFile, personnel_masters()});
   return files;
 }
 
+// Every file of the data set with records, in the order the summary lists them.
+constexpr std::array<const FileDef*, 10> kSummaryOrder = {
+    &kIncidentFile,        &kIncident2File, &kIncidentNarrativeFile, &kIncident4File,
+    &kCodeDescriptionFile, &kMutualAidFile, &kAttendanceFile,        &kResponseFile,
+    &kEmsPatientFile,      &kPersonnelFile};
+
 // Every file name the data set writes, for the refusal of a directory that
 // already holds data.
-std::vector<std::string> names_written(const std::vector<SeedFile>& files) {
+std::vector<std::string> names_written() {
   std::vector<std::string> names = {
       std::string(kMasterInfoFile), std::string(kDepartmentMasterFileName),
       std::string(kIncidentControlFile), std::string(kActivityControlFile)};
-  for (const SeedFile& f : files) {
-    names.emplace_back(f.kind->data_name);
-    names.push_back(f.kind->work_name());
-    for (const IndexDef& index : f.kind->indexes) names.emplace_back(index.name);
+  for (const FileDef* kind : kSummaryOrder) {
+    names.emplace_back(kind->data_name);
+    names.push_back(kind->work_name());
+    for (const IndexDef& index : kind->indexes) names.emplace_back(index.name);
   }
   return names;
 }
@@ -136,37 +141,55 @@ Status write_counters(const Directory& dir, std::string_view name, const Control
 }  // namespace
 
 Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSummary* summary) {
-  std::vector<SeedFile> files = make_files(settings);
   // A file of length 0 holds no data: the suite creates its files empty on
   // the first start in a new directory. Such a file is written over, and an
   // empty work file, which the data set has no use for, is removed.
-  const std::vector<std::string> names = names_written(files);
-  for (const std::string& name : names) {
+  for (const std::string& name : names_written()) {
     if (dir.exists(name) && dir.length(name) > 0) {
       return Status::invalid(dir.root().string() + " already holds " + name +
                              "; seed never writes over data files");
     }
   }
-  for (const SeedFile& f : files) {
-    if (Status s = dir.remove(f.kind->work_name()); !s.is_ok()) return s;
+  for (const FileDef* kind : kSummaryOrder) {
+    if (Status s = dir.remove(kind->work_name()); !s.is_ok()) return s;
   }
 
-  Status status = dir.write_all(kMasterInfoFile, master_info());
-  if (status.is_ok()) status = dir.write_all(kDepartmentMasterFileName, department_master());
+  // The masters are written on a worker while the reports are made.
+  std::map<const FileDef*, std::int64_t> records;
+  const std::function<Status()> masters = [&] {
+    Status status = dir.write_all(kMasterInfoFile, master_info());
+    if (status.is_ok()) status = dir.write_all(kDepartmentMasterFileName, department_master());
+    for (const SeedFile& f : master_files()) {
+      if (!status.is_ok()) return status;
+      status = dir.write_all(f.kind->data_name, f.bytes);
+      if (status.is_ok()) status = write_indexes(dir, *f.kind, f.bytes, true, &records[f.kind]);
+    }
+    return status;
+  };
+  Status status = Status::ok();
+  {
+    // One thread makes the reports; the others, one a core, write them.
+    const unsigned threads =
+        settings.threads > 0 ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
+    Workers workers(threads - 1);
+    seed::ReportCounts written{};
+    status =
+        seed::write_report_files(dir, settings.reports, settings.seed, workers, masters, written);
+    for (size_t k = 0; k < seed::kReportKinds.size(); ++k) {
+      records[seed::kReportKinds[k]] = written[k];
+    }
+  }
+  if (!status.is_ok()) return status;
+
   ControlRecord incident_counters;
   ControlRecord activity_counters;
-  for (const SeedFile& f : files) {
-    if (!status.is_ok()) return status;
-    const std::int64_t records = static_cast<std::int64_t>(f.bytes.size()) / f.kind->record_length;
-    status = dir.write_all(f.kind->data_name, f.bytes);
-    std::int64_t indexed = 0;
-    if (status.is_ok()) status = write_indexes(dir, *f.kind, f.bytes, true, &indexed);
+  for (const FileDef* kind : kSummaryOrder) {
     ControlRecord& counters =
-        f.kind->control_name == kIncidentControlFile ? incident_counters : activity_counters;
-    counters.e(f.kind->counter) = static_cast<double>(records);
-    summary->records.emplace_back(f.kind->data_name, records);
+        kind->control_name == kIncidentControlFile ? incident_counters : activity_counters;
+    counters.e(kind->counter) = static_cast<double>(records[kind]);
+    summary->records.emplace_back(kind->data_name, records[kind]);
   }
-  if (status.is_ok()) status = write_counters(dir, kIncidentControlFile, incident_counters);
+  status = write_counters(dir, kIncidentControlFile, incident_counters);
   if (status.is_ok()) status = write_counters(dir, kActivityControlFile, activity_counters);
   return status;
 }

@@ -25,6 +25,9 @@ inline constexpr std::int64_t kMostSeedReports = 100000;
 struct SeedSettings {
   std::int64_t reports = 200;
   std::uint64_t seed = 1;
+  // The threads the work is shared among; 0 for one a core. The files are
+  // the same whatever the number.
+  unsigned threads = 0;
 };
 
 // The records written, file by file, in the order written.

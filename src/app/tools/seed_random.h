@@ -12,6 +12,10 @@ class SeedRandom {
  public:
   explicit SeedRandom(std::uint64_t seed) : state_(seed) {}
 
+  // The state the next number is drawn from: a SeedRandom made with it as
+  // its seed draws the same numbers from here on.
+  std::uint64_t state() const { return state_; }
+
   std::uint64_t next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;

@@ -7,7 +7,6 @@
 
 #include "app/tools/seed_vocabulary.h"
 #include "shared/common.h"
-#include "shared/parallel.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/incident_records.h"
@@ -90,87 +89,54 @@ struct Report {
   bool vehicle_fire() const { return situation == "13"; }
 };
 
-// Records made but not yet written into their file. Encoding is the larger
-// part of making a report and each record's bytes depend on the record
-// alone, so a batch of them is encoded on all the cores at once, each into
-// its place in the file: the file comes out the same on any machine.
-template <typename Record>
-class Batch {
- public:
-  using Encoder = std::string (*)(const Record&);
-  Batch(Encoder encode, size_t length, std::string& file)
-      : encode_(encode), length_(length), file_(file) {}
-
-  void add(Record record) { pending_.push_back(std::move(record)); }
-
-  void flush() {
-    const size_t start = file_.size();
-    file_.resize(start + pending_.size() * length_);
-    const unsigned threads = threads_for(pending_.size(), kRecordsPerThread);
-    on_threads(threads, [&](unsigned t) {
-      const size_t last = share_start(pending_.size(), t + 1, threads);
-      for (size_t k = share_start(pending_.size(), t, threads); k < last; ++k) {
-        const std::string bytes = blank_fill(encode_(pending_[k]), static_cast<int>(length_));
-        std::copy(bytes.begin(), bytes.end(),
-                  file_.begin() + static_cast<std::ptrdiff_t>(start + k * length_));
-      }
-    });
-    pending_.clear();
-  }
-
- private:
-  static constexpr size_t kRecordsPerThread = 256;
-
-  Encoder encode_;
-  size_t length_;
-  std::string& file_;
-  std::vector<Record> pending_;
-};
+}  // namespace
 
 class Maker {
  public:
-  Maker(SeedRandom& random, ReportFiles& files)
-      : random_(random),
-        incidents_(encode_incident, kIncidentRecordLength, files.incidents),
-        responses_(encode_response, ResponseRecord::kLength, files.responses),
-        attendance_(encode_attendance, AttendanceRecord::kLength, files.attendance),
-        patients_(encode_ems, EmsRecord::kLength, files.patients),
-        modules_(encode_incident_module, kIncidentModuleRecordLength, files.modules),
-        narratives_(encode_narrative, kNarrativeRecordLength, files.narratives),
-        blocks_(encode_incident_block, kIncidentBlockRecordLength, files.blocks) {}
+  explicit Maker(SeedRandom& random) : random_(random) {
+    for (const Member& m : members()) {
+      if (m.officer) officers_.push_back(&m);
+    }
+  }
+
+  // Where the records made go next.
+  void fill(ReportRecords& records) { records_ = &records; }
 
   void make(const Report& report) {
-    IncidentRecord incident = incident_for(report);
-    responses_.add(response_for(report, incident));
-    incidents_.add(incident);
+    IncidentRecord& incident = records_->incidents.add();
+    incident_for(report, incident);
+    response_for(report, incident, records_->responses.add());
     add_attendance(report);
     add_patients(report);
     if (report.fire()) add_modules(report, incident);
   }
 
-  // Writes the records made so far into their files.
-  void flush() {
-    incidents_.flush();
-    responses_.flush();
-    attendance_.flush();
-    patients_.flush();
-    modules_.flush();
-    narratives_.flush();
-    blocks_.flush();
-  }
-
   // The codes of a classification whose digits start with one of `leads`.
   std::string code_of(ClassificationId id, std::string_view leads = "") {
-    std::vector<std::string_view> codes;
-    for (const Code& code : classification(id).codes) {
-      if (leads.empty() || leads.find(code.digits[0]) != std::string_view::npos) {
-        codes.push_back(code.digits);
-      }
-    }
-    return std::string(random_.pick(std::span<const std::string_view>(codes)));
+    return std::string(random_.pick(std::span<const std::string_view>(codes_of(id, leads))));
   }
 
  private:
+  // The codes of a classification whose digits start with one of `leads`
+  // (all of them for none), gathered once for each such choice.
+  struct Choice {
+    ClassificationId id;
+    std::string_view leads;
+    std::vector<std::string_view> codes;
+  };
+  const std::vector<std::string_view>& codes_of(ClassificationId id, std::string_view leads) {
+    for (const Choice& c : choices_) {
+      if (c.id == id && c.leads == leads) return c.codes;
+    }
+    Choice& choice = choices_.emplace_back(Choice{id, leads, {}});
+    for (const Code& code : classification(id).codes) {
+      if (leads.empty() || leads.find(code.digits[0]) != std::string_view::npos) {
+        choice.codes.push_back(code.digits);
+      }
+    }
+    return choice.codes;
+  }
+
   template <size_t N>
   std::array<int, N> digits_of(ClassificationId id) {
     std::string code = code_of(id);
@@ -200,16 +166,11 @@ class Maker {
     return {random_.chance(70) ? 708 : 312, random_.between(200, 999), random_.between(0, 9999)};
   }
   const Member& officer() {
-    std::vector<const Member*> officers;
-    for (const Member& m : members()) {
-      if (m.officer) officers.push_back(&m);
-    }
-    return *officers[static_cast<size_t>(
-        random_.between(0, static_cast<int>(officers.size()) - 1))];
+    return *officers_[static_cast<size_t>(
+        random_.between(0, static_cast<int>(officers_.size()) - 1))];
   }
 
-  IncidentRecord incident_for(const Report& r) {
-    IncidentRecord in;
+  void incident_for(const Report& r, IncidentRecord& in) {
     in.report_number = r.number;
     in.call_date = date_parts(r.date);
     in.day_of_week = (days_from_civil(r.date.year, r.date.month, r.date.day) + 4) % 7 + 1;
@@ -262,7 +223,6 @@ class Maker {
     }
     if (r.structure_fire() && random_.chance(2)) in.fatalities_other = 1;
     add_fire_details(r, in);
-    return in;
   }
 
   // The fire lines of the incident report: fire details for every fire,
@@ -311,8 +271,7 @@ class Maker {
     }
   }
 
-  ResponseRecord response_for(const Report& r, const IncidentRecord& in) {
-    ResponseRecord out;
+  void response_for(const Report& r, const IncidentRecord& in, ResponseRecord& out) {
     out.report_number = r.number;
     out.time_dismissed = static_cast<float>(hhmm(r.in_service));
     out.activity_type = static_cast<float>(r.activity);
@@ -379,7 +338,6 @@ class Maker {
                                                        : "INVESTIGATED AND STOOD BY";
     if (random_.chance(60)) out.remarks[0] = pick(remarks());
     copy_incident(r, in, out);
-    return out;
   }
 
   // The incident's date, time and location data, as the program that
@@ -440,7 +398,7 @@ class Maker {
     }
     const int base_day = days_from_civil(r.date.year, r.date.month, r.date.day);
     auto line = [&](float id, std::string_view name, bool officer, size_t n) {
-      AttendanceRecord a;
+      AttendanceRecord& a = records_->attendance.add();
       a.report_number = r.number;
       a.id_number = id;
       a.name = std::string(name);
@@ -457,7 +415,6 @@ class Maker {
       a.td_time = static_cast<float>(hhmm(std::max(r.in_service, arrived + 15)));
       a.position = officer ? (n == 0 && r.structure_fire() ? "CHF" : "OFF")
                            : std::string(pick(kCrewPositions));
-      attendance_.add(a);
     };
     for (size_t n = 0; n < chosen.size(); ++n) {
       const Member& m = roster[chosen[n]];
@@ -475,7 +432,7 @@ class Maker {
                    : r.fire() && random_.chance(8)               ? 1
                                                                  : 0;
     for (int p = 1; p <= patients; ++p) {
-      EmsRecord e;
+      EmsRecord& e = records_->patients.add();
       e.report_number = r.number;
       e.patient_number = static_cast<float>(p);
       e.patient_name = person();
@@ -492,7 +449,6 @@ class Maker {
       e.signed_refusal = signed_refusal ? 'Y' : 'N';
       e.transported_to = signed_refusal ? 0.0f : static_cast<float>(random_.between(1, 6));
       e.patient_condition = signed_refusal ? 0.0f : static_cast<float>(random_.between(1, 4));
-      patients_.add(e);
     }
   }
 
@@ -501,7 +457,7 @@ class Maker {
   // for some.
   void add_modules(const Report& r, const IncidentRecord& in) {
     const std::string key = r.number + "001";
-    IncidentModuleRecord m;
+    IncidentModuleRecord& m = records_->modules.add();
     m.key = key;
     m.report_number = r.number;
     m.digits_20 = 1;
@@ -517,10 +473,9 @@ class Maker {
     m.digits_86 = in.in_service_time;
     m.text_90 = "N";
     for (int& d : m.digits_91) d = random_.chance(20) ? 1 : 0;
-    modules_.add(m);
 
     if (r.structure_fire() && random_.chance(80)) {
-      NarrativeRecord n;
+      NarrativeRecord& n = records_->narratives.add();
       n.key = key;
       n.report_number = r.number;
       const int lines = random_.between(2, 8);
@@ -528,46 +483,48 @@ class Maker {
       for (int k = 0; k < lines; ++k) {
         n.lines[static_cast<size_t>(k)] = std::string(pick(k == 0 ? fire_details() : remarks()));
       }
-      narratives_.add(n);
     }
     if (random_.chance(30)) {
-      IncidentBlockRecord b;
+      IncidentBlockRecord& b = records_->blocks.add();
       b.key = key;
       b.report_number = r.number;
       b.contents = "UNITS " + std::to_string(r.units.size()) + " PERSONNEL " +
                    std::to_string(in.personnel_responding) + " OIC " + in.officer_in_charge;
-      blocks_.add(b);
     }
   }
 
   SeedRandom& random_;
-  Batch<IncidentRecord> incidents_;
-  Batch<ResponseRecord> responses_;
-  Batch<AttendanceRecord> attendance_;
-  Batch<EmsRecord> patients_;
-  Batch<IncidentModuleRecord> modules_;
-  Batch<NarrativeRecord> narratives_;
-  Batch<IncidentBlockRecord> blocks_;
+  ReportRecords* records_ = nullptr;
+  std::vector<const Member*> officers_;
+  std::vector<Choice> choices_;
 };
 
-// Reports made between two writes of their records.
-constexpr std::int64_t kReportsPerBatch = 4096;
+void ReportRecords::clear() {
+  incidents.clear();
+  modules.clear();
+  narratives.clear();
+  blocks.clear();
+  responses.clear();
+  attendance.clear();
+  patients.clear();
+}
 
-}  // namespace
+ReportMaker::ReportMaker(std::int64_t reports)
+    : reports_(reports), random_(0), maker_(std::make_unique<Maker>(random_)) {}
 
-void ReportMaker::make(std::int64_t reports, ReportFiles& files) {
-  // Room for every report's incident and response record, and for the
-  // attendance lines of a busy call, taken once.
-  const auto count = static_cast<size_t>(std::max<std::int64_t>(reports, 0));
-  files.incidents.reserve(files.incidents.size() + count * kIncidentRecordLength);
-  files.responses.reserve(files.responses.size() + count * ResponseRecord::kLength);
-  files.attendance.reserve(files.attendance.size() + count * 6 * AttendanceRecord::kLength);
-  Maker maker(random_, files);
+ReportMaker::~ReportMaker() = default;
+
+CallStart ReportMaker::make_call(const CallStart& start, ReportRecords& records) {
+  random_ = SeedRandom(start.random);
+  Maker& maker = *maker_;
+  maker.fill(records);
+  const std::int64_t reports = reports_;
+  const int call_number = start.call_number;
+  std::int64_t made = start.made;
   const int first_day = days_from_civil(kFirstYear, kFirstMonth, kFirstDay);
   const int days = days_from_civil(kLastYear, kLastMonth, kLastDay) - first_day + 1;
   std::span<const seed::Unit> all_units = units();
-  int call_number = kFirstCallNumber;
-  for (std::int64_t made = 0; made < reports; ++call_number) {
+  {
     Report r;
     // Calls spread evenly over the days, in order; the time of day at
     // random, a few late enough to run past midnight.
@@ -627,7 +584,6 @@ void ReportMaker::make(std::int64_t reports, ReportFiles& files) {
     r.number = make_report_number(static_cast<float>(call_number), 0);
     maker.make(r);
     ++made;
-    if (made % kReportsPerBatch == 0) maker.flush();
     // An exposure: a second report of the same call for the building next
     // door.
     if (r.structure_fire() && made < reports && random_.chance(15)) {
@@ -635,10 +591,9 @@ void ReportMaker::make(std::int64_t reports, ReportFiles& files) {
       r.situation = random_.chance(70) ? "11" : "12";
       maker.make(r);
       ++made;
-      if (made % kReportsPerBatch == 0) maker.flush();
     }
   }
-  maker.flush();
+  return {random_.state(), call_number + 1, made};
 }
 
 }  // namespace firelog::seed

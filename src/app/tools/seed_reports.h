@@ -6,22 +6,61 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "app/tools/seed_random.h"
+#include "shared/records/attendance_record.h"
+#include "shared/records/ems_record.h"
+#include "shared/records/incident_records.h"
+#include "shared/records/response_record.h"
 
 namespace firelog::seed {
 
-// Whole data files, records one after another at their full record length,
-// in the order they were made (their indexes are built afterwards).
-struct ReportFiles {
-  std::string incidents;   // KZR04001.DAT
-  std::string modules;     // KZR04002.DAT
-  std::string narratives;  // KZR04003.DAT
-  std::string blocks;      // KZR04004.DAT
-  std::string responses;   // KZR25003.DAT
-  std::string attendance;  // KZR25002.DAT
-  std::string patients;    // KZR25004.DAT
+// Records of one file made one after another. Emptied, it keeps the
+// records it held and gives them out again set as new, so that a run of
+// reports after the first takes no memory of its own.
+template <typename Record>
+class MadeRecords {
+ public:
+  // A record as newly made, at the end.
+  Record& add() {
+    if (used_ == records_.size()) {
+      records_.emplace_back();
+    } else {
+      records_[used_] = blank();
+    }
+    return records_[used_++];
+  }
+  void clear() { used_ = 0; }
+  bool empty() const { return used_ == 0; }
+  std::size_t size() const { return used_; }
+  const Record* begin() const { return records_.data(); }
+  const Record* end() const { return records_.data() + used_; }
+  const Record& back() const { return records_[used_ - 1]; }
+
+ private:
+  static const Record& blank() {
+    static const Record made{};
+    return made;
+  }
+
+  std::vector<Record> records_;
+  std::size_t used_ = 0;
+};
+
+// The records of a run of whole reports, each file's in the order made.
+struct ReportRecords {
+  MadeRecords<IncidentRecord> incidents;      // KZR04001.DAT
+  MadeRecords<IncidentModuleRecord> modules;  // KZR04002.DAT
+  MadeRecords<NarrativeRecord> narratives;    // KZR04003.DAT
+  MadeRecords<IncidentBlockRecord> blocks;    // KZR04004.DAT
+  MadeRecords<ResponseRecord> responses;      // KZR25003.DAT
+  MadeRecords<AttendanceRecord> attendance;   // KZR25002.DAT
+  MadeRecords<EmsRecord> patients;            // KZR25004.DAT
+
+  void clear();
+  bool empty() const { return incidents.empty(); }
 };
 
 // The first and the last day the reports are spread over.
@@ -30,15 +69,35 @@ inline constexpr int kLastYear = 1988, kLastMonth = 4, kLastDay = 30;
 // The first call number given.
 inline constexpr int kFirstCallNumber = 1001;
 
+// What the making of the reports carries from one call to the next: the
+// reports of a call depend on it alone, so that the calls from any point
+// on can be made again from it, on any thread.
+struct CallStart {
+  std::uint64_t random = 0;  // the state of the number source (the seed at the first call)
+  int call_number = kFirstCallNumber;
+  std::int64_t made = 0;  // reports made before the call
+};
+
+class Maker;
+
+// Makes the reports of a data set of `reports` reports, call by call.
 class ReportMaker {
  public:
-  explicit ReportMaker(std::uint64_t seed) : random_(seed) {}
+  explicit ReportMaker(std::int64_t reports);
+  ~ReportMaker();
+  ReportMaker(const ReportMaker&) = delete;
+  ReportMaker& operator=(const ReportMaker&) = delete;
 
-  // Appends `reports` reports to `files`.
-  void make(std::int64_t reports, ReportFiles& files);
+  // Adds the report of the call at `start` to `records`, and the second
+  // report of an exposure when the call has one; returns where the next
+  // call starts. The reports are all made once the start's `made` reaches
+  // the number of reports.
+  CallStart make_call(const CallStart& start, ReportRecords& records);
 
  private:
+  std::int64_t reports_;
   SeedRandom random_;
+  std::unique_ptr<Maker> maker_;
 };
 
 }  // namespace firelog::seed

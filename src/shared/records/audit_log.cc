@@ -141,9 +141,13 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
 
 void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
                               std::string_view records) {
+  append(purge_lines(kind, numbers, records));
+}
+
+std::string AuditLog::purge_lines(const FileDef& kind, std::span<const std::int64_t> numbers,
+                                  std::string_view records) const {
   const auto length = static_cast<size_t>(kind.record_length);
   // One purge is one moment: every line has the same head.
-  // A purge of many records is many lines, built in one text.
   const std::string line_head = head(AuditKind::kPurge, kind.data_name) + ",\"record\":";
   std::string lines;
   lines.reserve(numbers.size() * (line_head.size() + 48));
@@ -155,7 +159,7 @@ void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t>
     append_json_string(lines, report_of(kind, record));
     lines += ",\"fields\":{}}\n";
   }
-  append(std::move(lines));
+  return lines;
 }
 
 void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t records) {

@@ -66,6 +66,12 @@ class AuditLog : public RecordAccount {
   // `records`, were dropped by a purge: one line each, appended together.
   void records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
                       std::string_view records);
+  // The same in two steps: the lines, which take a while for a large purge
+  // and may be made on another thread while the purge goes on, and then
+  // their append once the purge has happened.
+  std::string purge_lines(const FileDef& kind, std::span<const std::int64_t> numbers,
+                          std::string_view records) const;
+  void lines_purged(std::string lines) { append(std::move(lines)); }
   // A whole file was written at once (a restore, a move to history) and
   // now holds `records` records.
   void file_written(std::string_view file, AuditKind what, std::int64_t records);

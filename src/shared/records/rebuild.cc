@@ -198,6 +198,14 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   }
   shares.before.back() = kept;
   if (kept > kRecordNumberLimit) return too_many_records(kind, kept);
+  // The audit lines of the dropped records are made meanwhile on a thread
+  // of their own and appended once the data file without them is in place.
+  AuditLog* const log = dropped_numbers.empty() ? nullptr : audit_log_of(dir);
+  std::future<std::string> audit_lines;
+  if (log) {
+    audit_lines = std::async(std::launch::async,
+                             [&] { return log->purge_lines(kind, dropped_numbers, dropped); });
+  }
   // Memory left unset that the entries fill whole.
   std::vector<WholeFile> entries;
   for (const IndexDef& index : kind.indexes) {
@@ -273,9 +281,7 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
   // The new data file is in place: its indexes are written whether or not
   // the journal takes the purge's end (the next rebuild settles that).
   Status accounted = archiver.done();
-  if (AuditLog* log = audit_log_of(dir); log && !dropped_numbers.empty()) {
-    log->records_purged(kind, dropped_numbers, dropped);
-  }
+  if (log) log->lines_purged(audit_lines.get());
 
   sorting.get();
   for (size_t k = 0; k < kind.indexes.size(); ++k) {

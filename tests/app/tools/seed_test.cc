@@ -14,6 +14,7 @@
 #include "app/tools/check.h"
 #include "app/tools/seed_vocabulary.h"
 #include "app/tools/tool_run.h"
+#include "platform/mem_file_system.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/control_record.h"
 #include "shared/records/ems_record.h"
@@ -277,7 +278,7 @@ TEST(Seed, TheSameSeedGivesTheSameFiles) {
             TempDir::read_file(dir / "a" / "KZR25003.DAT"));
 }
 
-// Thousands of reports are made in batches whose records are written on
+// Thousands of reports are made in runs whose records are written on
 // several threads: every record still lands in its place, one incident and
 // one response record a report, in the same order, and the attendance lines
 // in the order of their reports.
@@ -417,6 +418,223 @@ TEST(Seed, ADamagedCopyIsReportedAndMended) {
   EXPECT_EQ(counters.e(4), static_cast<double>(patients));
   EXPECT_EQ(parse_purge_flags(read("DELREC.DAT"))[kResponseFile.purge_flag], 1);
   EXPECT_EQ(parse_purge_flags(read("DELREC.DAT"))[kPurgePending], 1);
+}
+
+// A field's text blank-filled to its width, as the layouts store text.
+std::string text(std::string_view value, size_t width) {
+  return std::string(value) + std::string(width - value.size(), ' ');
+}
+
+// A record put together field by field, each at the position its layout
+// gives it.
+class RecordBytes {
+ public:
+  RecordBytes& at(size_t position, std::string_view bytes) {
+    EXPECT_EQ(bytes_.size() + 1, position) << bytes;
+    bytes_ += bytes;
+    return *this;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// One report, seed 1: every byte of its report files and their indexes,
+// written out here from the layouts.
+TEST(Seed, OneReportIsWrittenByteForByte) {
+  TempDir dir;
+  SeedSummary summary;
+  ASSERT_TRUE(seed_directory(dir.dir(), {1, 1}, &summary).is_ok());
+
+  const std::string incident = RecordBytes()
+                                   .at(1, "1001  00")                    // report number
+                                   .at(9, "00")                          // reserved
+                                   .at(11, "090187")                     // call date
+                                   .at(17, "3")                          // day of the week
+                                   .at(18, "1919")                       // alarm time
+                                   .at(22, "1923")                       // arrival time
+                                   .at(26, "1944")                       // in service
+                                   .at(30, "32")                         // situation found
+                                   .at(32, "5")                          // action taken
+                                   .at(33, " ")                          // mutual aid
+                                   .at(34, "962")                        // fixed property use
+                                   .at(37, "00")                         // ignition factor
+                                   .at(39, text("4737 ROUTE 53", 40))    // address
+                                   .at(79, "60540")                      // zip
+                                   .at(84, "846702")                     // census tract
+                                   .at(90, text("MUELLER P", 20))        // occupant
+                                   .at(110, "7082145192")                // occupant's phone
+                                   .at(120, text("", 5))                 // room
+                                   .at(125, text("MUELLER P", 20))       // owner
+                                   .at(145, text("7076 SUMMIT ST", 25))  // owner's address
+                                   .at(170, "7085098811")                // owner's phone
+                                   .at(180, "8")                         // alarm method
+                                   .at(181, "7-C")                       // inspection district
+                                   .at(184, "B    ")                     // shift
+                                   .at(189, "1")                         // alarms
+                                   .at(190, "004001001000")  // personnel, engines, aerials, others
+                                   .at(202, text("DELGADO A", 30))   // officer in charge
+                                   .at(232, "090187")                // officer's date
+                                   .at(238, text("NAKAMURA J", 30))  // report by
+                                   .at(268, "090187")                // report date
+                                   .at(274, "000000000000")          // injuries and fatalities
+                                   .at(286, "000000")        // complex, mobile property, year
+                                   .at(292, text("", 60))    // mobile make, model, serial, licence
+                                   .at(352, "000000000000")  // area of origin .. level of origin
+                                   .at(364, text("", 9))     // dollar loss
+                                   .at(373, "00")            // equipment year
+                                   .at(375, text("", 50))    // equipment make, model, serial
+                                   .at(425, "00000000000000")  // structure details, reserved
+                                   .at(439, " ")               // deletion mark
+                                   .at(440, text("", 11))      // never written
+                                   .bytes();
+  EXPECT_EQ(dir.read("KZR04001.DAT"), incident);
+
+  const std::string response =
+      RecordBytes()
+          .at(1, "1001  00")                                        // report number
+          .at(9, "1944")                                            // time dismissed
+          .at(13, "6")                                              // activity type
+          .at(14, " ")                                              // mutual aid
+          .at(15, text("", 60))                                     // department IDs
+          .at(75, " 7 1" + text("", 16))                            // stations
+          .at(95, "E71T11" + text("", 54))                          // units
+          .at(155, text("", 6))                                     // battalions
+          .at(161, "NNNN")                                          // alerted
+          .at(165, text("", 10))                                    // alerted other
+          .at(175, "00")                                            // police codes
+          .at(177, "NNNNNYYNN")                                     // send reports to
+          .at(186, "001000000000000000000000040000")                // equipment quantities
+          .at(216, std::string(54, '0'))                            // values and losses
+          .at(270, text("FALL VICTIM, POSSIBLE HIP FRACTURE", 50))  // details
+          .at(320, text("FIRE ALARM ACTIVATED BY BURNT FOOD", 50))
+          .at(370, text("WIRES DOWN ACROSS ROADWAY, AREA SECURED", 50))
+          .at(420, text("", 50))
+          .at(470, text("", 100))                              // probable cause
+          .at(570, text("PATIENT CARE AND TRANSPORT", 100))    // duty performed
+          .at(670, text("COMMONWEALTH EDISON ON SCENE", 250))  // remarks
+          .at(920, "870901")                                   // call date
+          .at(926, "1919")                                     // time of call
+          .at(930, "  ")                                       // deletion mark, reserved
+          .at(932, text("4737 ROUTE 53", 40))                  // address
+          .at(972, "60540")                                    // zip
+          .at(977, text("MUELLER P", 20))                      // occupant
+          .at(997, "7082145192")                               // occupant's phone
+          .at(1007, text("", 5))                               // room
+          .at(1012, text("MUELLER P", 20))                     // owner
+          .at(1032, text("7076 SUMMIT ST", 25))                // owner's address
+          .at(1057, "7085098811")                              // owner's phone
+          .at(1067, "000000000000")                            // injuries and fatalities
+          .at(1079, "00")                                      // mobile year
+          .at(1081, text("", 65))                              // mobile property, the rest
+          .bytes();
+  EXPECT_EQ(dir.read("KZR25003.DAT"), response);
+
+  // Report number, ID, name, status, unit, TD time, position, date and
+  // time of attendance, deletion mark and four unwritten bytes.
+  EXPECT_EQ(dir.read("KZR25002.DAT"),
+            "1001  0000106NAKAMURA J          CBE712011OFF8709011956     "
+            "1001  0000143HOFFMAN R           IQT111944F/M8709011919     "
+            "1001  0000101HARRISON R          ODE711944ENG8709011919     "
+            "1001  0001202MORALES DEPUTY      ODT111944ENG8709011919     "
+            "1001  0099999VOLUNTEER WILLIAMS  ODE711944F/F8709011919     ");
+  // Report number, patient, name, address, city, phone, age, refused,
+  // signed, transported to, condition, mark, two unwritten bytes.
+  EXPECT_EQ(dir.read("KZR25004.DAT"),
+            "1001  00001" + text("MARY MUELLER", 30) + text("6931 GROVE ST", 30) +
+                text("MAPLE GROVE IL 60515", 30) + "708875270768NN62   " + "1001  00002" +
+                text("SUSAN GREEN", 30) + text("2169 BUTTERFIELD RD", 30) +
+                text("OAK HILL IL 60521", 30) + "312644328043NN14   ");
+  for (std::string_view name : {"KZR04002.DAT", "KZR04003.DAT", "KZR04004.DAT"}) {
+    EXPECT_EQ(dir.read(name), "") << name;  // no fire, no incident modules
+  }
+  // Key, record number, two unwritten bytes; in key order.
+  EXPECT_EQ(dir.read("KZR04001.IDX"), "1001  00000001  ");
+  EXPECT_EQ(dir.read("KZR25003.IDX"), "1001  00000001  ");
+  EXPECT_EQ(dir.read("KZR25002.IDX"),
+            "1001  0000101000003  1001  0000106000001  1001  0000143000002  "
+            "1001  0001202000004  1001  0099999000005  ");
+  EXPECT_EQ(dir.read("KZR25004.IDX"), "1001  00001000001  1001  00002000002  ");
+}
+
+// 64-bit FNV-1a of a file's bytes.
+std::uint64_t fingerprint(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
+// Six hundred reports span several runs of the work, the exposures of
+// some calls falling at a run's end: every file holds the same bytes
+// whatever the number of threads, as the data set has always been written,
+// and nothing is left beside them.
+TEST(Seed, TheFilesAreTheSameOnAnyNumberOfThreads) {
+  static const struct {
+    const char* name;
+    size_t length;
+    std::uint64_t fingerprint;
+  } kFiles[] = {
+      {"EOD04.DAT", 75, 0x451292993d585e09ull},
+      {"EOD25.DAT", 75, 0x52c442e82191e0fdull},
+      {"FDMAST.DAT", 120, 0xcccb17d97e98309cull},
+      {"KZR04001.DAT", 270000, 0x4bfc96071b014f7dull},
+      {"KZR04001.IDX", 9600, 0x3a2ecdd4ce7bf825ull},
+      {"KZR04002.DAT", 12430, 0xfb84c3595f58011bull},
+      {"KZR04002.IDX", 2147, 0x75b84fada1530b87ull},
+      {"KZR04003.DAT", 81510, 0x892084ce1feb51bcull},
+      {"KZR04003.IDX", 1083, 0xfd555573f89351dfull},
+      {"KZR04004.DAT", 4000, 0x4c35a86ee1436fddull},
+      {"KZR04004.IDX", 760, 0x78ddd342c1415be2ull},
+      {"KZR06001.DAT", 34400, 0x16cd3b857fdaba63ull},
+      {"KZR06001.IDX", 1290, 0x2a4ea2e09870efdeull},
+      {"KZR25000.DAT", 1110, 0x037a47a8c5995ba3ull},
+      {"KZR25001.DAT", 240, 0x184fd5faf70cddedull},
+      {"KZR25001.IDX", 104, 0x17bdde93b9a27360ull},
+      {"KZR25002.DAT", 148260, 0xd0534f772d90f07bull},
+      {"KZR25002.IDX", 51891, 0x04693d4763c49bccull},
+      {"KZR25003.DAT", 687000, 0x5de7e89e55a64ff8ull},
+      {"KZR25003.IDX", 9600, 0x3a2ecdd4ce7bf825ull},
+      {"KZR25004.DAT", 33960, 0xd7e44746d5253306ull},
+      {"KZR25004.IDX", 5377, 0xdd11304fff9bb112ull},
+      {"KZR25028.DAT", 1440, 0xef485c5153797e91ull},
+      {"KZR25028.IDX", 624, 0x45b30dd4b735da96ull},
+      {"KZR28001.ADX", 1584, 0x908a2716ba539031ull},
+  };
+  for (unsigned threads : {1u, 2u, 5u, 0u}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    TempDir dir;
+    SeedSummary summary;
+    ASSERT_TRUE(seed_directory(dir.dir(), {600, 3, threads}, &summary).is_ok());
+    for (const auto& file : kFiles) {
+      const std::string bytes = dir.read(file.name);
+      EXPECT_EQ(bytes.size(), file.length) << file.name;
+      EXPECT_EQ(fingerprint(bytes), file.fingerprint) << file.name;
+    }
+    std::vector<std::string> names;
+    ASSERT_TRUE(dir.dir().list(names).is_ok());
+    EXPECT_EQ(names.size(), std::size(kFiles));
+  }
+}
+
+// A disk that fills up while the reports are written: the failure is told,
+// and no report file is left half written, under its name or beside it.
+TEST(Seed, AFullDiskLeavesNoHalfWrittenReportFile) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  files.fill_up_at(2'000'000);
+  SeedSummary summary;
+  const Status status = seed_directory(dir, {3000, 1, 4}, &summary);
+  EXPECT_TRUE(status.is_volume_full()) << status.message();
+  std::vector<std::string> names;
+  ASSERT_TRUE(dir.list(names).is_ok());
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+  }
+  for (std::string_view name : {"KZR04001.DAT", "KZR25002.DAT", "KZR25003.DAT", "EOD25.DAT"}) {
+    EXPECT_FALSE(dir.exists(name)) << name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// The report files of the demo data set, written in runs of calls. The
+// caller's thread goes through the calls once, keeping only where each run
+// starts and how many records of each file it makes; a worker makes the
+// run's reports again from its start, encodes them into bytes of its own,
+// writes those at their place in the data files and keys them for the
+// indexes. No data file is ever whole in memory, and the files come out the
+// same whatever the number of workers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "app/tools/seed_reports.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "shared/parallel.h"
+#include "shared/records/registry.h"
+
+namespace firelog::seed {
+
+// The files of the reports, in the order of the members of ReportRecords.
+inline constexpr std::array<const FileDef*, 7> kReportKinds = {
+    &kIncidentFile, &kIncident2File,  &kIncidentNarrativeFile, &kIncident4File,
+    &kResponseFile, &kAttendanceFile, &kEmsPatientFile};
+
+// The records of each file of kReportKinds.
+using ReportCounts = std::array<std::int64_t, kReportKinds.size()>;
+
+// Writes the data files of kReportKinds with `reports` reports made from
+// `seed`, and their indexes, each already in order, sharing the work with
+// `workers`; `meanwhile` runs on one of them while no report file is
+// written, for the other files of the data set. Each file is written
+// beside its name and made durable; once all are, they are given their
+// names, the data files first. The records written go to `records`. The
+// first failure, of `meanwhile` too, is what is returned; the files not yet
+// named are then removed.
+Status write_report_files(const Directory& dir, std::int64_t reports, std::uint64_t seed,
+                          Workers& workers, const std::function<Status()>& meanwhile,
+                          ReportCounts& records);
+
+}  // namespace firelog::seed
