@@ -30,13 +30,15 @@ Status open_counted(const Directory& dir, const FileDef& kind, IndexedFile& file
   return s;
 }
 
-// The personnel index entries of the attendance lines on file, in record
-// order.
-std::string index_entries(const RecordFile& attendance, const FileDef& kind,
-                          const IndexDef& index) {
+// The personnel index entries of the attendance lines on file (`lines`,
+// the bytes of the whole file), in record order; part of a record at the
+// end is no line.
+std::string index_entries(std::string_view lines, const FileDef& kind, const IndexDef& index) {
   std::string entries;
-  std::string record;
-  for (std::int64_t r = 1; read_record(attendance, r, record) == 0; ++r) {
+  const auto length = static_cast<size_t>(kind.record_length);
+  std::int64_t r = 1;
+  for (size_t at = 0; at + length <= lines.size(); at += length, ++r) {
+    const std::string_view record = lines.substr(at, length);
     if (kind.is_marked(record)) continue;
     entries += encode_index_entry(build_key(index, record), r, index.entry_length);
     entries.append(kUnwrittenEntryBytes, ' ');
@@ -180,9 +182,12 @@ Status ActivityReports::open_personnel_indexes() {
 Chain ActivityReports::build_personnel_indexes() {
   show_please_wait(machine_.console());
   const Directory& dir = machine_.data();
-  const RecordFile& lines = attendance_.data();
-  Status s = dir.write_all(files_.unit_index().name,
-                           index_entries(lines, files_.attendance, files_.unit_index()));
+  FileView lines;
+  Status s = dir.view_whole(files_.attendance.data_name, lines);
+  if (s.is_ok()) {
+    s = dir.write_all(files_.unit_index().name,
+                      index_entries(lines, files_.attendance, files_.unit_index()));
+  }
   if (s.is_ok()) {
     s = dir.write_all(files_.status_index().name,
                       index_entries(lines, files_.attendance, files_.status_index()));
@@ -374,7 +379,8 @@ void ActivityReports::print_all_reports() {
     }
   } else {
     const FileDef& kind = *files_.incidents;
-    IndexWalk incidents(incidents_.index(), kind.primary().entry_length, incidents_.data(), kind);
+    IndexWalk incidents(machine_.data().files(), incidents_.index(), kind.primary().entry_length,
+                        incidents_.data(), kind);
     while (incidents.next()) {
       IncidentRecord incident = decode_incident(incidents.record());
       const std::string report_number = blank_fill(incident.report_number, kReportNumberWidth);
@@ -407,22 +413,23 @@ void ActivityReports::hours_by_status(std::string_view status) {
 }
 
 IndexWalk ActivityReports::unit_walk() const {
-  return IndexWalk(unit_index_, files_.unit_index().entry_length, attendance_.data(),
-                   files_.attendance);
+  return IndexWalk(machine_.data().files(), unit_index_, files_.unit_index().entry_length,
+                   attendance_.data(), files_.attendance);
 }
 
 IndexWalk ActivityReports::status_walk() const {
-  return IndexWalk(status_index_, files_.status_index().entry_length, attendance_.data(),
-                   files_.attendance);
+  return IndexWalk(machine_.data().files(), status_index_, files_.status_index().entry_length,
+                   attendance_.data(), files_.attendance);
 }
 
 IndexWalk ActivityReports::response_walk() const {
-  return IndexWalk(responses_.index(), files_.responses.primary().entry_length, responses_.data(),
-                   files_.responses);
+  return IndexWalk(machine_.data().files(), responses_.index(),
+                   files_.responses.primary().entry_length, responses_.data(), files_.responses);
 }
 
 IndexWalk ActivityReports::patient_walk() const {
-  return IndexWalk(patients_.index(), files_.ems_patients.primary().entry_length, patients_.data(),
+  return IndexWalk(machine_.data().files(), patients_.index(),
+                   files_.ems_patients.primary().entry_length, patients_.data(),
                    files_.ems_patients);
 }
 

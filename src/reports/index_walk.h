@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "shared/records/registry.h"
 
@@ -22,6 +24,12 @@ class IndexWalk {
   // whose deletion mark `kind` describes. Both files must outlive the walk.
   // The walk starts before entry 1: call next() first.
   IndexWalk(const RecordFile& index, int entry_length, const RecordFile& data, const FileDef& kind);
+  // The same walk over views of both files, taken now from `files` (the
+  // file system they were opened on), so that an entry or record is no read
+  // of the file of its own; a file that cannot be viewed is read record by
+  // record. Neither file may be written while the walk lasts.
+  IndexWalk(const FileSystem& files, const RecordFile& index, int entry_length,
+            const RecordFile& data, const FileDef& kind);
 
   // Moves to the next entry whose record is on file and not marked deleted
   // (an entry naming no record of the data file is passed over). False,
@@ -41,10 +49,15 @@ class IndexWalk {
   bool advance_to(std::string_view report);
 
  private:
+  bool read_entry();
+  bool read_data(std::int64_t r);
+
   const RecordFile& index_;
   int entry_length_;
   const RecordFile& data_;
   const FileDef& kind_;
+  std::shared_ptr<const FileView> index_view_;  // none: read from index_
+  std::shared_ptr<const FileView> data_view_;   // none: read from data_
   std::int64_t entries_;
   std::int64_t at_ = 0;
   bool done_ = false;
