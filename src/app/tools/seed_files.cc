@@ -1,9 +1,13 @@
 #include "app/tools/seed_files.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/records/indexed_file.h"
@@ -16,6 +20,9 @@ namespace {
 // that each write to a data file is a large one, few enough that a run's
 // records and bytes stay in the cache of the core that makes them.
 constexpr std::int64_t kReportsPerRun = 256;
+
+// Index entries a worker merges at a time at the end.
+constexpr std::size_t kEntriesPerPiece = 16384;
 
 // A data file is made durable each time this many bytes have been written
 // to it since, so that the disk takes the data while the reports are made
@@ -45,7 +52,8 @@ void append_record(std::string_view encoded, std::size_t length, std::string& ou
   out.append(length - kept.size(), ' ');
 }
 
-// Each index's entry for each record of `bytes`, record `first` onwards.
+// Each index's entry for each record of `bytes`, record `first` onwards,
+// in order.
 void append_entries(const FileDef& kind, std::string_view bytes, std::int64_t first,
                     std::string* entries) {
   const std::size_t length = static_cast<std::size_t>(kind.record_length);
@@ -57,6 +65,7 @@ void append_entries(const FileDef& kind, std::string_view bytes, std::int64_t fi
       append_record_number(number, out);
       out.append(kUnwrittenEntryBytes, ' ');
     }
+    if (!records_in_order(out, index.entry_length)) sort_records(out, index.entry_length, 1);
   }
 }
 
@@ -172,7 +181,7 @@ class ReportFiles {
 
   void write(const Run& run);
   Status put(std::size_t f, const Run& run, std::string_view bytes);
-  Status write_index(const IndexDef& index, std::size_t k, std::string& entries);
+  Status write_index(const IndexDef& index, std::string_view entries);
 
   Directory dir_;
   std::int64_t reports_;
@@ -254,11 +263,8 @@ Status ReportFiles::put(std::size_t f, const Run& run, std::string_view bytes) {
   return status;
 }
 
-// The entries of index k of all runs, in order, written beside the index
-// and made durable.
-Status ReportFiles::write_index(const IndexDef& index, std::size_t k, std::string& entries) {
-  for (const std::vector<std::string>& run : entries_) entries += run[k];
-  if (!records_in_order(entries, index.entry_length)) sort_records(entries, index.entry_length);
+// The entries of an index written beside it and made durable.
+Status ReportFiles::write_index(const IndexDef& index, std::string_view entries) {
   std::unique_ptr<OpenFile> file;
   Status status = Status::ok();
   {
@@ -273,35 +279,45 @@ Status ReportFiles::write_index(const IndexDef& index, std::size_t k, std::strin
 
 Status ReportFiles::finish() {
   workers_.wait();
-  // What the workers made their runs with goes on the workers too.
-  for (std::unique_ptr<Scratch>& scratch : scratch_) {
-    workers_.run([gone = scratch.release()] { delete gone; });
-  }
-  scratch_.clear();
   if (Status s = failure(); !s.is_ok()) return s;
   std::vector<const IndexDef*> indexes;
   for (const FileDef* kind : kReportKinds) {
     for (const IndexDef& index : kind->indexes) indexes.push_back(&index);
   }
-  // The data files made durable and the indexes put together in order and
-  // written beside their names, all at once on the workers. The last index
-  // is written whole once everything else has its name: that makes the
-  // names durable too.
-  std::vector<Status> done(kReportKinds.size() + indexes.size());
-  std::vector<std::string> contents(indexes.size());
-  for (std::size_t f = 0; f < kReportKinds.size(); ++f) {
-    workers_.run([this, f, &done] { done[f] = files_[f]->sync(); });
-  }
-  for (std::size_t k = 0; k + 1 < indexes.size(); ++k) {
-    workers_.run([this, k, &indexes, &contents, &done] {
-      done[kReportKinds.size() + k] = write_index(*indexes[k], k, contents[k]);
-    });
-  }
+  // All at once on the workers: each index merged from the runs' entries
+  // and written beside its name, the data files made durable, what the
+  // workers made the runs with freed. The last index is written whole
+  // once everything else has its name: that makes the names durable too.
   const std::size_t last = indexes.size() - 1;
-  for (const std::vector<std::string>& run : entries_) contents[last] += run[last];
-  if (!records_in_order(contents[last], indexes[last]->entry_length)) {
-    sort_records(contents[last], indexes[last]->entry_length);
+  std::vector<Status> done(indexes.size() + kReportKinds.size());
+  std::vector<std::unique_ptr<RunMerge>> merges;
+  std::vector<std::string> contents(indexes.size());
+  std::vector<std::atomic<std::size_t>> unmerged(indexes.size());
+  for (std::size_t k = 0; k < indexes.size(); ++k) {
+    const std::size_t length = static_cast<std::size_t>(indexes[k]->entry_length);
+    std::vector<std::string_view> runs;
+    for (const std::vector<std::string>& run : entries_) runs.push_back(run[k]);
+    std::size_t entries = 0;
+    for (std::string_view run : runs) entries += run.size() / length;
+    merges.push_back(std::make_unique<RunMerge>(std::move(runs), length,
+                                                threads_for(entries, kEntriesPerPiece)));
+    const RunMerge& merge = *merges.back();
+    contents[k].resize(merge.size());
+    unmerged[k] = merge.pieces();
+    for (std::size_t p = 0; p < merge.pieces(); ++p) {
+      workers_.run([this, k, p, last, &merge, &indexes, &contents, &unmerged, &done] {
+        merge.merge_piece(p, contents[k].data());
+        if (--unmerged[k] == 0 && k != last) done[k] = write_index(*indexes[k], contents[k]);
+      });
+    }
   }
+  for (std::size_t f = 0; f < kReportKinds.size(); ++f) {
+    workers_.run([this, f, &done, &indexes] { done[indexes.size() + f] = files_[f]->sync(); });
+  }
+  for (std::unique_ptr<Scratch>& scratch : scratch_) {
+    workers_.run([gone = scratch.release()] { delete gone; });
+  }
+  scratch_.clear();
   workers_.wait();
   for (std::unique_ptr<OpenFile>& file : files_) file.reset();
   for (const Status& status : done) {
@@ -318,6 +334,74 @@ Status ReportFiles::finish() {
 }
 
 }  // namespace
+
+RunMerge::RunMerge(std::vector<std::string_view> runs, std::size_t length, std::size_t pieces)
+    : runs_(std::move(runs)), length_(length) {
+  for (std::string_view run : runs_) entries_ += run.size() / length_;
+  // The bounds of the pieces: entries of a sample of each run, in order.
+  std::vector<std::string_view> sample;
+  for (std::string_view run : runs_) {
+    const std::size_t count = run.size() / length_;
+    for (std::size_t k = 1; k < kSamplesPerRun && count > 0; ++k) {
+      sample.push_back(run.substr(k * count / kSamplesPerRun * length_, length_));
+    }
+  }
+  std::sort(sample.begin(), sample.end());
+  pieces = std::clamp<std::size_t>(pieces, 1, sample.size() + 1);
+  cuts_.push_back(std::vector<std::size_t>(runs_.size(), 0));
+  for (std::size_t p = 1; p < pieces; ++p) {
+    const std::string_view bound = sample[p * sample.size() / pieces];
+    std::vector<std::size_t> cut;
+    for (std::string_view run : runs_) cut.push_back(before(run, bound));
+    cuts_.push_back(std::move(cut));
+  }
+  std::vector<std::size_t> ends;
+  for (std::string_view run : runs_) ends.push_back(run.size() / length_);
+  cuts_.push_back(std::move(ends));
+}
+
+void RunMerge::merge_piece(std::size_t p, char* out) const {
+  std::size_t at = 0;
+  for (std::size_t r = 0; r < runs_.size(); ++r) at += cuts_[p][r];
+  out += at * length_;
+  // The next entry of each run, the least first.
+  using Next = std::pair<const char*, const char*>;  // next entry, end of the piece
+  auto later = [this](const Next& a, const Next& b) {
+    return std::memcmp(a.first, b.first, length_) > 0;
+  };
+  std::vector<Next> heap;
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const char* begin = runs_[r].data() + cuts_[p][r] * length_;
+    const char* end = runs_[r].data() + cuts_[p + 1][r] * length_;
+    if (begin < end) heap.emplace_back(begin, end);
+  }
+  std::make_heap(heap.begin(), heap.end(), later);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Next& least = heap.back();
+    std::memcpy(out, least.first, length_);
+    out += length_;
+    least.first += length_;
+    if (least.first == least.second) {
+      heap.pop_back();
+    } else {
+      std::push_heap(heap.begin(), heap.end(), later);
+    }
+  }
+}
+
+std::size_t RunMerge::before(std::string_view run, std::string_view bound) const {
+  std::size_t low = 0, high = run.size() / length_;
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (run.substr(middle * length_, length_) < bound) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
 
 Status write_report_files(const Directory& dir, std::int64_t reports, std::uint64_t seed,
                           Workers& workers, const std::function<Status()>& meanwhile,

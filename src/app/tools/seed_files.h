@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "app/tools/seed_reports.h"
 #include "platform/files.h"
@@ -26,6 +28,35 @@ inline constexpr std::array<const FileDef*, 7> kReportKinds = {
 
 // The records of each file of kReportKinds.
 using ReportCounts = std::array<std::int64_t, kReportKinds.size()>;
+
+// Entries of one length, each run of them in ascending order of their
+// bytes, merged into one ordered whole in pieces that are merged apart, on
+// as many threads: each run gives piece p the entries that come from one
+// bound to the next, and every entry of a piece comes before every entry
+// of the next, so the pieces lie end to end. The runs' bytes outlive it.
+class RunMerge {
+ public:
+  // At most `pieces` pieces, fewer when the runs hold too few entries.
+  RunMerge(std::vector<std::string_view> runs, std::size_t length, std::size_t pieces);
+
+  std::size_t pieces() const { return cuts_.size() - 1; }
+  std::size_t size() const { return entries_ * length_; }  // bytes of the whole
+
+  // Writes piece p at its place in `out`, which holds size() bytes.
+  void merge_piece(std::size_t p, char* out) const;
+
+ private:
+  static constexpr std::size_t kSamplesPerRun = 16;
+
+  // The number of entries of `run` that come before `bound`.
+  std::size_t before(std::string_view run, std::string_view bound) const;
+
+  std::vector<std::string_view> runs_;
+  std::size_t length_;
+  std::size_t entries_ = 0;
+  // Where each piece starts in each run, in entries; the last, the ends.
+  std::vector<std::vector<std::size_t>> cuts_;
+};
 
 // Writes the data files of kReportKinds with `reports` reports made from
 // `seed`, and their indexes, each already in order, sharing the work with
