@@ -28,8 +28,13 @@ Status BufferedPrinter::send(std::string_view bytes) {
     }
     held_.reserve(kHeld);
   }
+  // Written out before it would outgrow its room; a failure loses these
+  // bytes with the held ones.
+  if (held_.size() + bytes.size() > kHeld) {
+    if (Status s = flush(); !s.is_ok()) return s;
+  }
   held_ += bytes;
-  return held_.size() >= kHeld ? flush() : Status::ok();
+  return Status::ok();
 }
 
 Status BufferedPrinter::flush() {

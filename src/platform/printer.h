@@ -43,14 +43,14 @@ class Printer {
 };
 
 // A printer that writes its printout to a file. What is printed is held in
-// memory and appended to the file in large writes: when kHeld bytes are
-// held, at every form feed (a finished page never waits), at flush and at
-// end_run. A write that fails is answered at once to the line or form feed
-// that made it, or to the flush; the bytes it held are lost with it, as a
-// line is that a printer out of paper did not take. A process killed
-// between writes loses what it held: at most the part of the page it was
-// printing not yet written, never more than kHeld bytes. Destroying the
-// printer writes out what it holds, unanswered.
+// memory and appended to the file in large writes: before more than kHeld
+// bytes would be held, at every form feed (a finished page never waits),
+// at flush and at end_run. A write that fails is answered at once to the
+// line or form feed that made it, or to the flush; the bytes it held are
+// lost with it, as a line is that a printer out of paper did not take. A
+// process killed between writes loses what it held: at most the part of
+// the page it was printing not yet written, never more than kHeld bytes.
+// Destroying the printer writes out what it holds, unanswered.
 class BufferedPrinter : public Printer {
  public:
   // How much printout is held before it is written out.

@@ -30,13 +30,15 @@ Status open_counted(const Directory& dir, const FileDef& kind, IndexedFile& file
   return s;
 }
 
-// The personnel index entries of the attendance lines on file, in record
-// order.
-std::string index_entries(const RecordFile& attendance, const FileDef& kind,
-                          const IndexDef& index) {
+// The personnel index entries of the attendance lines on file (`lines`,
+// the bytes of the whole file), in record order; part of a record at the
+// end is no line.
+std::string index_entries(std::string_view lines, const FileDef& kind, const IndexDef& index) {
   std::string entries;
-  std::string record;
-  for (std::int64_t r = 1; read_record(attendance, r, record) == 0; ++r) {
+  const auto length = static_cast<size_t>(kind.record_length);
+  std::int64_t r = 1;
+  for (size_t at = 0; at + length <= lines.size(); at += length, ++r) {
+    const std::string_view record = lines.substr(at, length);
     if (kind.is_marked(record)) continue;
     entries += encode_index_entry(build_key(index, record), r, index.entry_length);
     entries.append(kUnwrittenEntryBytes, ' ');
@@ -180,9 +182,12 @@ Status ActivityReports::open_personnel_indexes() {
 Chain ActivityReports::build_personnel_indexes() {
   show_please_wait(machine_.console());
   const Directory& dir = machine_.data();
-  const RecordFile& lines = attendance_.data();
-  Status s = dir.write_all(files_.unit_index().name,
-                           index_entries(lines, files_.attendance, files_.unit_index()));
+  FileView lines;
+  Status s = dir.view_whole(files_.attendance.data_name, lines);
+  if (s.is_ok()) {
+    s = dir.write_all(files_.unit_index().name,
+                      index_entries(lines, files_.attendance, files_.unit_index()));
+  }
   if (s.is_ok()) {
     s = dir.write_all(files_.status_index().name,
                       index_entries(lines, files_.attendance, files_.status_index()));

@@ -8,6 +8,7 @@
 namespace firelog {
 
 PrintLine& PrintLine::at(int column, std::string_view text) {
+  if (text_.capacity() < kRoom) text_.reserve(kRoom);
   size_t start = static_cast<size_t>(column - 1);
   if (text_.size() < start) text_.resize(start, ' ');
   text_ += text;
@@ -16,6 +17,10 @@ PrintLine& PrintLine::at(int column, std::string_view text) {
 
 PrintLine& PrintLine::number(int column, std::string_view mask, double value) {
   return at(column, format_mask(mask, value));
+}
+
+std::string_view PrintLine::text() const {
+  return std::string_view(text_).substr(0, static_cast<size_t>(last_nonblank(text_)));
 }
 
 std::string PrintLine::take() {

@@ -23,8 +23,15 @@ class PrintLine {
   PrintLine& number(int column, std::string_view mask, double value);
   // The text, without trailing blanks; the line is empty afterwards.
   std::string take();
+  // The text without trailing blanks, for printing it as it stands.
+  std::string_view text() const;
+  // Empties the line, keeping its room for the next.
+  void clear() { text_.clear(); }
 
  private:
+  // Room for a whole print line, taken at once rather than grown item by
+  // item.
+  static constexpr size_t kRoom = 96;
   std::string text_;
 };
 
@@ -62,7 +69,11 @@ class ReportWriter {
 
   // Lines.
   void print(std::string_view text);
-  void print(PrintLine& line) { print(line.take()); }
+  // Prints `line` and empties it.
+  void print(PrintLine& line) {
+    print(line.text());
+    line.clear();
+  }
   void blank(int count = 1);
   void form_feed();
 

@@ -55,7 +55,7 @@ std::string long_printout(Printer& printer) {
     expected += text + "\n";
   };
   for (int page = 1; page <= 300; ++page) {
-    const int lines = page == 150 ? 6000 : page % 57;
+    const int lines = page == 150 ? 12000 : page % 57;
     for (int n = 0; n < lines; ++n) line(std::string(static_cast<size_t>(n % 81), 'A' + n % 26));
     EXPECT_TRUE(printer.form_feed().is_ok());
     expected += "\x0C";
