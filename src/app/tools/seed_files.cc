@@ -81,7 +81,10 @@ struct Run {
 class ReportFiles {
  public:
   ReportFiles(const Directory& dir, std::int64_t reports, Workers& workers)
-      : dir_(dir), reports_(reports), workers_(workers) {}
+      : dir_(dir),
+        reports_(reports),
+        workers_(workers),
+        files_at_once_(&dir.files() == &real_file_system()) {}
   ~ReportFiles() {
     workers_.wait();
     if (named_) return;
@@ -105,12 +108,12 @@ class ReportFiles {
     return Status::ok();
   }
 
-  // Runs `work` on a worker, no file written meanwhile.
+  // Runs `work`, which writes files of its own, on a worker.
   void write_other(const std::function<Status()>& work) {
     workers_.run([this, &work] {
       Status status = Status::ok();
       {
-        std::lock_guard<std::mutex> lock(write_mutex_);
+        const std::unique_lock<std::mutex> lock = lock_other();
         status = work();
       }
       std::lock_guard<std::mutex> lock(mutex_);
@@ -154,6 +157,19 @@ class ReportFiles {
     return failure_;
   }
 
+  // The workers write at once: the machine's file system takes writes to
+  // different files at the same time, each file's one at a time; another
+  // (one held in memory, for tests) takes one call at a time of any kind.
+  // The lock for writing file f of kReportKinds, which also guards what is
+  // kept about it; and the lock for writing any other file.
+  std::unique_lock<std::mutex> lock_file(std::size_t f) {
+    return std::unique_lock<std::mutex>(files_at_once_ ? file_mutexes_[f] : write_mutex_);
+  }
+  std::unique_lock<std::mutex> lock_other() {
+    return files_at_once_ ? std::unique_lock<std::mutex>()
+                          : std::unique_lock<std::mutex>(write_mutex_);
+  }
+
   void write(const Run& run);
   Status put(std::size_t f, const Run& run, std::string_view bytes);
   Status write_index(const IndexDef& index, std::size_t k, std::string& entries);
@@ -171,7 +187,10 @@ class ReportFiles {
   std::vector<std::vector<std::string>> entries_;
   Status failure_ = Status::ok();
 
-  std::mutex write_mutex_;  // one write to the files at a time; guards what follows
+  const bool files_at_once_;
+  std::mutex write_mutex_;
+  std::array<std::mutex, kReportKinds.size()> file_mutexes_;
+  // Guarded by lock_file(f), for file f:
   std::array<std::uint64_t, kReportKinds.size()> unsynced_{};  // bytes written since a sync
   std::array<bool, kReportKinds.size()> syncing_{};
 };
@@ -218,7 +237,7 @@ Status ReportFiles::put(std::size_t f, const Run& run, std::string_view bytes) {
   bool sync = false;
   Status status = Status::ok();
   {
-    std::lock_guard<std::mutex> lock(write_mutex_);
+    const std::unique_lock<std::mutex> lock = lock_file(f);
     status = files_[f]->write_at(offset, bytes);
     unsynced_[f] += bytes.size();
     if (unsynced_[f] >= kBytesBetweenSyncs && !syncing_[f]) {
@@ -230,7 +249,7 @@ Status ReportFiles::put(std::size_t f, const Run& run, std::string_view bytes) {
   if (!sync) return status;
   // Outside the lock: the other workers write on meanwhile.
   if (status.is_ok()) status = files_[f]->sync();
-  std::lock_guard<std::mutex> lock(write_mutex_);
+  const std::unique_lock<std::mutex> lock = lock_file(f);
   syncing_[f] = false;
   return status;
 }
@@ -243,7 +262,7 @@ Status ReportFiles::write_index(const IndexDef& index, std::size_t k, std::strin
   std::unique_ptr<OpenFile> file;
   Status status = Status::ok();
   {
-    std::lock_guard<std::mutex> lock(write_mutex_);
+    const std::unique_lock<std::mutex> lock = lock_other();
     const std::string name = unnamed(index);
     status = dir_.remove(name);
     if (status.is_ok()) status = dir_.files().open(dir_.path(name), file);
@@ -306,10 +325,11 @@ Status write_report_files(const Directory& dir, std::int64_t reports, std::uint6
   ReportFiles files(dir, reports, workers);
   if (Status s = files.open(); !s.is_ok()) return s;
   files.write_other(meanwhile);
-  // The first pass: the calls made one after another into records used
-  // again at once, so that they stay in the cache.
+  // The first pass: the calls made one after another into records that are
+  // only counted, used again at once so that they stay in the cache.
   ReportMaker maker(reports);
   ReportRecords made;
+  made.only_count();
   ReportCounts written{};
   CallStart at;
   at.random = seed;

@@ -111,9 +111,12 @@ class Maker {
     if (report.fire()) add_modules(report, incident);
   }
 
-  // The codes of a classification whose digits start with one of `leads`.
+  // A code of a classification whose digits start with one of `leads`.
   std::string code_of(ClassificationId id, std::string_view leads = "") {
-    return std::string(random_.pick(std::span<const std::string_view>(codes_of(id, leads))));
+    return std::string(code_view(id, leads));
+  }
+  std::string_view code_view(ClassificationId id, std::string_view leads = "") {
+    return random_.pick(std::span<const std::string_view>(codes_of(id, leads)));
   }
 
  private:
@@ -139,28 +142,33 @@ class Maker {
 
   template <size_t N>
   std::array<int, N> digits_of(ClassificationId id) {
-    std::string code = code_of(id);
+    const std::string_view code = code_view(id);
     std::array<int, N> out{};
     for (size_t k = 0; k < N; ++k) out[k] = digit(code, k);
     return out;
   }
-  int single_of(ClassificationId id) { return digit(code_of(id), 0); }
+  int single_of(ClassificationId id) { return digit(code_view(id), 0); }
 
   std::string_view pick(std::span<const std::string_view> items) { return random_.pick(items); }
   // Each draw is a statement of its own, so that the order of the draws,
-  // and with it the data set, does not depend on the compiler.
-  std::string person() {
-    std::string first(pick(first_names()));
-    return first + " " + std::string(pick(last_names()));
+  // and with it the data set, does not depend on the compiler. Each fills
+  // `out`, keeping its room.
+  void person(std::string& out) {
+    const std::string_view first = pick(first_names());
+    const std::string_view last = pick(last_names());
+    out.assign(first).append(" ").append(last);
   }
-  std::string surname_first() {
-    std::string last(pick(last_names()));
-    return last + " " + std::string(pick(first_names())).substr(0, 1);
+  void surname_first(std::string& out) {
+    const std::string_view last = pick(last_names());
+    const std::string_view first = pick(first_names());
+    out.assign(last).append(" ").append(first.substr(0, 1));
   }
-  std::string address() {
+  void address(std::string& out) {
     const int block = random_.between(1, 99) * 100;
     const int number = block + random_.between(0, 99);
-    return std::to_string(number) + " " + std::string(pick(streets()));
+    const std::string_view street = pick(streets());
+    out = std::to_string(number);
+    out.append(" ").append(street);
   }
   Telephone phone() {
     return {random_.chance(70) ? 708 : 312, random_.between(200, 999), random_.between(0, 9999)};
@@ -184,23 +192,28 @@ class Maker {
                       : r.activity == kFalseAlarm ? 7
                                                   : single_of(kActionTaken);
     in.mutual_aid = r.mutual_aid;
-    std::string property = code_of(kFixedPropertyUse, r.vehicle_fire() ? "9" : "");
+    const std::string_view property = code_view(kFixedPropertyUse, r.vehicle_fire() ? "9" : "");
     in.fixed_property_use = {digit(property, 0), digit(property, 1), digit(property, 2)};
-    in.address = address();
+    address(in.address);
     std::string_view city = pick(cities());
-    in.zip = std::stoi(std::string(city.substr(city.size() - 5)));
+    in.zip = 0;
+    for (char c : city.substr(city.size() - 5)) in.zip = in.zip * 10 + (c - '0');
     in.census_tract = 840000 + random_.between(1, 67) * 100;
     if (random_.chance(20)) in.census_tract += 2;
-    in.occupant_name = surname_first();
+    surname_first(in.occupant_name);
     in.occupant_phone = phone();
     if (random_.chance(30)) in.room = std::to_string(random_.between(1, 12)) + "A";
-    in.owner_name = random_.chance(60) ? in.occupant_name : surname_first();
-    in.owner_address = address();
+    if (random_.chance(60)) {
+      in.owner_name = in.occupant_name;
+    } else {
+      surname_first(in.owner_name);
+    }
+    address(in.owner_address);
     in.owner_phone = phone();
     in.alarm_method = single_of(kMethodOfAlarm);
-    in.inspection_district = std::string(r.units.front().station.substr(1)) + "-" +
-                             std::string(1, static_cast<char>('A' + random_.between(0, 3)));
-    in.shift = std::string(1, static_cast<char>('A' + random_.between(0, 2)));
+    in.inspection_district.assign(r.units.front().station.substr(1)).append("-");
+    in.inspection_district.push_back(static_cast<char>('A' + random_.between(0, 3)));
+    in.shift.assign(1, static_cast<char>('A' + random_.between(0, 2)));
     in.alarm_count = r.structure_fire() && random_.chance(15) ? 2 : 1;
     in.personnel_responding = static_cast<int>(r.units.size()) * random_.between(2, 4);
     for (const seed::Unit& u : r.units) {
@@ -213,9 +226,13 @@ class Maker {
     }
 
     const Member& oic = officer();
-    in.officer_in_charge = std::string(oic.name);
+    in.officer_in_charge.assign(oic.name);
     in.officer_date = in.call_date;
-    in.report_by = random_.chance(50) ? in.officer_in_charge : std::string(officer().name);
+    if (random_.chance(50)) {
+      in.report_by = in.officer_in_charge;
+    } else {
+      in.report_by.assign(officer().name);
+    }
     in.report_date = in.call_date;
     if (r.fire() && random_.chance(10)) in.injuries_fire_service = 1;
     if ((r.fire() || r.activity == kRescue) && random_.chance(15)) {
@@ -282,13 +299,14 @@ class Maker {
       int count = random_.between(1, 3);
       if (r.mutual_aid == 'G') count = 1;  // given goes to one department
       for (int k = 0; k < count; ++k) {
-        out.department_ids[static_cast<size_t>(k)] =
-            std::string(partners[static_cast<size_t>((first + k) % partners.size())].id);
+        out.department_ids[static_cast<size_t>(k)].assign(
+            partners[static_cast<size_t>((first + k) % partners.size())].id);
       }
     }
-    std::vector<std::string_view> stations;
+    std::vector<std::string_view>& stations = stations_;
+    stations.clear();
     for (size_t k = 0; k < r.units.size() && k < 20; ++k) {
-      out.units[k] = std::string(r.units[k].name);
+      out.units[k].assign(r.units[k].name);
       if (std::find(stations.begin(), stations.end(), r.units[k].station) == stations.end()) {
         stations.push_back(r.units[k].station);
       }
@@ -390,31 +408,34 @@ class Maker {
     std::span<const Member> roster = members();
     const int people = std::min(static_cast<int>(roster.size()),
                                 r.fire() ? random_.between(4, 8) : random_.between(2, 5));
-    std::vector<size_t> chosen;
+    std::vector<size_t>& chosen = chosen_;
+    chosen.clear();
     while (static_cast<int>(chosen.size()) < people) {
       size_t k = static_cast<size_t>(random_.between(0, static_cast<int>(roster.size()) - 1));
       if (chosen.empty() && !roster[k].officer) continue;
       if (std::find(chosen.begin(), chosen.end(), k) == chosen.end()) chosen.push_back(k);
     }
     const int base_day = days_from_civil(r.date.year, r.date.month, r.date.day);
+    const float call_day = yymmdd(r.date);
     auto line = [&](float id, std::string_view name, bool officer, size_t n) {
       AttendanceRecord& a = records_->attendance.add();
       a.report_number = r.number;
       a.id_number = id;
-      a.name = std::string(name);
+      a.name.assign(name);
       const int roll = random_.between(1, 100);
       a.status = roll <= 60   ? "OD"
                  : roll <= 80 ? "CB"
                  : roll <= 90 ? "PC"
                  : roll <= 95 ? "IQ"
                               : "OS";
-      a.unit = std::string(r.units[n % r.units.size()].name);
+      a.unit.assign(r.units[n % r.units.size()].name);
       int arrived = r.alarm + (a.status == "CB" ? random_.between(10, 45) : 0);
-      a.attendance_date = yymmdd(civil_from_days(base_day + arrived / kMinutesPerDay));
+      const int days_on = arrived / kMinutesPerDay;
+      a.attendance_date = days_on == 0 ? call_day : yymmdd(civil_from_days(base_day + days_on));
       a.attendance_time = static_cast<float>(hhmm(arrived));
       a.td_time = static_cast<float>(hhmm(std::max(r.in_service, arrived + 15)));
-      a.position = officer ? (n == 0 && r.structure_fire() ? "CHF" : "OFF")
-                           : std::string(pick(kCrewPositions));
+      a.position.assign(officer ? (n == 0 && r.structure_fire() ? "CHF" : "OFF")
+                                : pick(kCrewPositions));
     };
     for (size_t n = 0; n < chosen.size(); ++n) {
       const Member& m = roster[chosen[n]];
@@ -435,8 +456,8 @@ class Maker {
       EmsRecord& e = records_->patients.add();
       e.report_number = r.number;
       e.patient_number = static_cast<float>(p);
-      e.patient_name = person();
-      e.patient_address = address();
+      person(e.patient_name);
+      address(e.patient_address);
       e.city_state_zip = std::string(pick(cities()));
       Telephone t = phone();
       e.telephone_area = static_cast<float>(t.area);
@@ -496,6 +517,8 @@ class Maker {
   SeedRandom& random_;
   ReportRecords* records_ = nullptr;
   std::vector<const Member*> officers_;
+  std::vector<size_t> chosen_;              // the members on a call, kept for its room
+  std::vector<std::string_view> stations_;  // the stations of a call's units, likewise
   std::vector<Choice> choices_;
 };
 
@@ -507,6 +530,16 @@ void ReportRecords::clear() {
   responses.clear();
   attendance.clear();
   patients.clear();
+}
+
+void ReportRecords::only_count() {
+  incidents.only_count();
+  modules.only_count();
+  narratives.only_count();
+  blocks.only_count();
+  responses.only_count();
+  attendance.only_count();
+  patients.only_count();
 }
 
 ReportMaker::ReportMaker(std::int64_t reports)
@@ -524,74 +557,72 @@ CallStart ReportMaker::make_call(const CallStart& start, ReportRecords& records)
   const int first_day = days_from_civil(kFirstYear, kFirstMonth, kFirstDay);
   const int days = days_from_civil(kLastYear, kLastMonth, kLastDay) - first_day + 1;
   std::span<const seed::Unit> all_units = units();
-  {
-    Report r;
-    // Calls spread evenly over the days, in order; the time of day at
-    // random, a few late enough to run past midnight.
-    const int day = first_day + static_cast<int>(made * days / std::max<std::int64_t>(reports, 1));
-    r.date = civil_from_days(day);
-    r.alarm = random_.chance(8) ? random_.between(23 * 60, 23 * 60 + 55)
-                                : random_.between(0, kMinutesPerDay - 1);
-    const int roll = random_.between(1, 100);
-    r.activity = roll <= 20   ? kFire
-                 : roll <= 30 ? kRescue
-                 : roll <= 40 ? kHazard
-                 : roll <= 55 ? kService
-                 : roll <= 70 ? kFalseAlarm
-                              : kAmbulance;
-    switch (r.activity) {
-      case kFire:
-        r.situation = random_.chance(55) ? "11" : maker.code_of(kSituationFound, "1");
-        break;
-      case kRescue:
-        do r.situation = maker.code_of(kSituationFound, "3");
-        while (r.situation == "32");
-        break;
-      case kHazard:
-        r.situation = maker.code_of(kSituationFound, "4");
-        break;
-      case kService:
-        r.situation = maker.code_of(kSituationFound, "5");
-        break;
-      case kFalseAlarm:
-        r.situation = maker.code_of(kSituationFound, "67");
-        break;
-      case kAmbulance:
-        r.situation = "32";
-        break;
-    }
-    const int mutual = random_.between(1, 100);
-    r.mutual_aid = mutual <= 5 ? 'G' : mutual <= 10 ? 'R' : ' ';
-    r.arrival = r.alarm + random_.between(3, 12);
-    r.in_service = r.arrival + (r.structure_fire() ? random_.between(45, 240)
-                                : r.fire()         ? random_.between(15, 90)
-                                                   : random_.between(5, 60));
-    const int unit_count = r.structure_fire() ? random_.between(3, 6)
-                           : r.fire()         ? random_.between(1, 3)
-                                              : random_.between(1, 2);
-    const size_t first =
-        static_cast<size_t>(random_.between(0, static_cast<int>(all_units.size()) - 1));
-    for (int k = 0; k < unit_count; ++k) {
-      r.units.push_back(all_units[(first + static_cast<size_t>(k) * 3) % all_units.size()]);
-    }
-    std::sort(r.units.begin(), r.units.end(),
-              [](const seed::Unit& a, const seed::Unit& b) { return a.name < b.name; });
-    r.units.erase(
-        std::unique(r.units.begin(), r.units.end(),
-                    [](const seed::Unit& a, const seed::Unit& b) { return a.name == b.name; }),
-        r.units.end());
+  Report r;
+  // Calls spread evenly over the days, in order; the time of day at
+  // random, a few late enough to run past midnight.
+  const int day = first_day + static_cast<int>(made * days / std::max<std::int64_t>(reports, 1));
+  r.date = civil_from_days(day);
+  r.alarm = random_.chance(8) ? random_.between(23 * 60, 23 * 60 + 55)
+                              : random_.between(0, kMinutesPerDay - 1);
+  const int roll = random_.between(1, 100);
+  r.activity = roll <= 20   ? kFire
+               : roll <= 30 ? kRescue
+               : roll <= 40 ? kHazard
+               : roll <= 55 ? kService
+               : roll <= 70 ? kFalseAlarm
+                            : kAmbulance;
+  switch (r.activity) {
+    case kFire:
+      r.situation = random_.chance(55) ? "11" : maker.code_of(kSituationFound, "1");
+      break;
+    case kRescue:
+      do r.situation = maker.code_of(kSituationFound, "3");
+      while (r.situation == "32");
+      break;
+    case kHazard:
+      r.situation = maker.code_of(kSituationFound, "4");
+      break;
+    case kService:
+      r.situation = maker.code_of(kSituationFound, "5");
+      break;
+    case kFalseAlarm:
+      r.situation = maker.code_of(kSituationFound, "67");
+      break;
+    case kAmbulance:
+      r.situation = "32";
+      break;
+  }
+  const int mutual = random_.between(1, 100);
+  r.mutual_aid = mutual <= 5 ? 'G' : mutual <= 10 ? 'R' : ' ';
+  r.arrival = r.alarm + random_.between(3, 12);
+  r.in_service = r.arrival + (r.structure_fire() ? random_.between(45, 240)
+                              : r.fire()         ? random_.between(15, 90)
+                                                 : random_.between(5, 60));
+  const int unit_count = r.structure_fire() ? random_.between(3, 6)
+                         : r.fire()         ? random_.between(1, 3)
+                                            : random_.between(1, 2);
+  const size_t first =
+      static_cast<size_t>(random_.between(0, static_cast<int>(all_units.size()) - 1));
+  for (int k = 0; k < unit_count; ++k) {
+    r.units.push_back(all_units[(first + static_cast<size_t>(k) * 3) % all_units.size()]);
+  }
+  std::sort(r.units.begin(), r.units.end(),
+            [](const seed::Unit& a, const seed::Unit& b) { return a.name < b.name; });
+  r.units.erase(
+      std::unique(r.units.begin(), r.units.end(),
+                  [](const seed::Unit& a, const seed::Unit& b) { return a.name == b.name; }),
+      r.units.end());
 
-    r.number = make_report_number(static_cast<float>(call_number), 0);
+  r.number = make_report_number(static_cast<float>(call_number), 0);
+  maker.make(r);
+  ++made;
+  // An exposure: a second report of the same call for the building next
+  // door.
+  if (r.structure_fire() && made < reports && random_.chance(15)) {
+    r.number = make_report_number(static_cast<float>(call_number), 1);
+    r.situation = random_.chance(70) ? "11" : "12";
     maker.make(r);
     ++made;
-    // An exposure: a second report of the same call for the building next
-    // door.
-    if (r.structure_fire() && made < reports && random_.chance(15)) {
-      r.number = make_report_number(static_cast<float>(call_number), 1);
-      r.situation = random_.chance(70) ? "11" : "12";
-      maker.make(r);
-      ++made;
-    }
   }
   return {random_.state(), call_number + 1, made};
 }

@@ -27,12 +27,15 @@ class MadeRecords {
   Record& add() {
     if (used_ == records_.size()) {
       records_.emplace_back();
-    } else {
+    } else if (!only_counted_) {
       records_[used_] = blank();
     }
     return records_[used_++];
   }
   void clear() { used_ = 0; }
+  // From now on records are given out again as they were left, not set as
+  // new: for records that are only counted, never written.
+  void only_count() { only_counted_ = true; }
   bool empty() const { return used_ == 0; }
   std::size_t size() const { return used_; }
   const Record* begin() const { return records_.data(); }
@@ -47,6 +50,7 @@ class MadeRecords {
 
   std::vector<Record> records_;
   std::size_t used_ = 0;
+  bool only_counted_ = false;
 };
 
 // The records of a run of whole reports, each file's in the order made.
@@ -60,6 +64,8 @@ struct ReportRecords {
   MadeRecords<EmsRecord> patients;            // KZR25004.DAT
 
   void clear();
+  // See MadeRecords::only_count.
+  void only_count();
   bool empty() const { return incidents.empty(); }
 };
 
@@ -91,7 +97,9 @@ class ReportMaker {
   // Adds the report of the call at `start` to `records`, and the second
   // report of an exposure when the call has one; returns where the next
   // call starts. The reports are all made once the start's `made` reaches
-  // the number of reports.
+  // the number of reports. What a call draws depends on what it sets in
+  // its own records alone, never on what they held before, so that
+  // `records` may be only counted (ReportRecords::only_count).
   CallStart make_call(const CallStart& start, ReportRecords& records);
 
  private:
