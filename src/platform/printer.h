@@ -20,8 +20,7 @@ class Printer {
   Status print_line(std::string_view text);
   // Ends the page: the byte 0Ch. The finished page goes out at once.
   Status form_feed();
-  // Sends what the printer holds back. A failure to send it, or a failure
-  // of an earlier write not yet told, is the answer.
+  // Sends what the printer holds back; a failure to send it is the answer.
   virtual Status flush() { return Status::ok(); }
 
   // Whether the printer can be printed to, found out before the suite

@@ -95,6 +95,9 @@ TEST(ReportsStartUp, BuildsAndSortsThePersonnelIndexesOnePerStart) {
     ReportFilesData data = march_reports();
     data.lines.insert(data.lines.begin(), attendance_line({.id = "00109", .mark = "D"}));
     data.write(dir, history);
+    // A line cut short at the end of the file is no line and has no entry.
+    const std::string lines_file = history ? "HST25002.DAT" : "KZR25002.DAT";
+    dir.write(lines_file, dir.read(lines_file) + "1003  0000111");
     if (c.point) dir.write("KZSORTK.DAT", sort_request(c.program, *c.point, "X.DAT", 24));
     VirtualConsole console;
     console.push_script(key_steps(""));

@@ -85,12 +85,10 @@ int Dump::run(std::ostream& out, std::ostream& err) {
     return 1;
   }
   shown = (parent / name).string();  // as the file is spelt on disk
-  std::optional<std::string> bytes = dir.read_all(name);
-  if (!bytes) {
+  if (!dir.view_whole(name, bytes_).is_ok()) {
     err << "firelog: dump: cannot read " << shown << "\n";
     return 1;
   }
-  bytes_ = std::move(*bytes);
 
   if (kind_.form != FileForm::kRecords) {
     if (request_.record) {
@@ -135,8 +133,7 @@ int Dump::run(std::ostream& out, std::ostream& err) {
 
 void Dump::show_record(std::ostream& out, std::int64_t r) const {
   const auto length = static_cast<size_t>(kind_.record_length);
-  std::string_view record =
-      std::string_view(bytes_).substr(static_cast<size_t>(r - 1) * length, length);
+  std::string_view record = bytes_.view().substr(static_cast<size_t>(r - 1) * length, length);
   // A record's lines are put together and written in one go.
   std::string text = "\nrecord: " + std::to_string(r) + "\n";
   if (request_.raw || !kind_.describe) {
@@ -185,13 +182,13 @@ void Dump::append_bytes(std::string_view bytes, std::string& out) const {
 }
 
 void Dump::show_text(std::ostream& out) const {
-  std::vector<std::string> lines = lines_of(bytes_);
+  std::vector<std::string> lines = lines_of(bytes_.view());
   out << "lines: " << lines.size() << "\n\n";
   for (size_t k = 0; k < lines.size(); ++k) {
     out << "line " << k + 1 << ": " << quoted(lines[k]) << "\n";
   }
   if (kind_.form == FileForm::kPurgeList) {
-    PurgeFlags flags = parse_purge_flags(bytes_);
+    PurgeFlags flags = parse_purge_flags(bytes_.view());
     out << "\n";
     for (int k = 1; k <= 10; ++k) {
       out << "purge_flags[" << k << "]: " << flags[k] << "\n";

@@ -47,7 +47,7 @@ class Dump {
   FileSystem& files_;
   DumpRequest request_;
   FileKind kind_;
-  std::string bytes_;  // the whole file
+  FileView bytes_;  // the whole file
 };
 
 }  // namespace firelog
