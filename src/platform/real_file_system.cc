@@ -98,7 +98,23 @@ class PosixFile : public OpenFile {
   }
 
   Status write_at(std::uint64_t offset, std::string_view bytes) override {
-    const std::uint64_t before = length();
+    return write(offset, bytes, length());
+  }
+
+  // The length asked once: an append writes where the file ends.
+  Status append(std::string_view bytes) override {
+    const std::uint64_t end = length();
+    return write(end, bytes, end);
+  }
+
+  Status sync() override {
+    if (::fsync(fd_) != 0) return failure(path_, "cannot sync");
+    return Status::ok();
+  }
+
+ private:
+  // Writes `bytes` at `offset` of the file `before` bytes long.
+  Status write(std::uint64_t offset, std::string_view bytes, std::uint64_t before) {
     if (!write_fully(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset))) {
       Status failed = failure(path_, "cannot write");
       // A write cut short must not leave part of a record at the end. Should
@@ -118,14 +134,6 @@ class PosixFile : public OpenFile {
     return Status::ok();
   }
 
-  Status append(std::string_view bytes) override { return write_at(length(), bytes); }
-
-  Status sync() override {
-    if (::fsync(fd_) != 0) return failure(path_, "cannot sync");
-    return Status::ok();
-  }
-
- private:
   int fd_;
   Path path_;
 };
