@@ -18,8 +18,11 @@ namespace {
 
 // Reports a run holds, give or take the exposure of its last call: enough
 // that each write to a data file is a large one, few enough that a run's
-// records and bytes stay in the cache of the core that makes them.
+// records and bytes stay in the cache of the core that makes them. Towards
+// the end runs get smaller, down to the least, so that little is left to
+// make once the first pass is through.
 constexpr std::int64_t kReportsPerRun = 256;
+constexpr std::int64_t kLeastReportsPerRun = 16;
 
 // Index entries a worker merges at a time at the end.
 constexpr std::size_t kEntriesPerPiece = 16384;
@@ -27,7 +30,7 @@ constexpr std::size_t kEntriesPerPiece = 16384;
 // A data file is made durable each time this many bytes have been written
 // to it since, so that the disk takes the data while the reports are made
 // and making the whole file durable at the end waits only for the rest.
-constexpr std::uint64_t kBytesBetweenSyncs = std::uint64_t{2} << 20;
+constexpr std::uint64_t kBytesBetweenSyncs = std::uint64_t{4} << 20;
 
 // The name a file is written under until it is complete, as a whole file
 // is written beside the one it replaces.
@@ -284,14 +287,18 @@ Status ReportFiles::finish() {
   for (const FileDef* kind : kReportKinds) {
     for (const IndexDef& index : kind->indexes) indexes.push_back(&index);
   }
-  // All at once on the workers: each index merged from the runs' entries
-  // and written beside its name, the data files made durable, what the
-  // workers made the runs with freed. The last index is written whole
-  // once everything else has its name: that makes the names durable too.
+  // All at once on the workers: the data files made durable, each index
+  // merged from the runs' entries and written beside its name, what the
+  // workers made the runs with freed. The last index is written whole once
+  // everything else has its name: that makes the names durable too.
   const std::size_t last = indexes.size() - 1;
-  std::vector<Status> done(indexes.size() + kReportKinds.size());
+  std::vector<Status> done(kReportKinds.size() + indexes.size());
+  for (std::size_t f = 0; f < kReportKinds.size(); ++f) {
+    workers_.run([this, f, &done] { done[f] = files_[f]->sync(); });
+  }
   std::vector<std::unique_ptr<RunMerge>> merges;
-  std::vector<std::string> contents(indexes.size());
+  // Each index's bytes, left unset until merged into.
+  std::vector<std::unique_ptr<char[]>> contents(indexes.size());
   std::vector<std::atomic<std::size_t>> unmerged(indexes.size());
   for (std::size_t k = 0; k < indexes.size(); ++k) {
     const std::size_t length = static_cast<std::size_t>(indexes[k]->entry_length);
@@ -302,17 +309,17 @@ Status ReportFiles::finish() {
     merges.push_back(std::make_unique<RunMerge>(std::move(runs), length,
                                                 threads_for(entries, kEntriesPerPiece)));
     const RunMerge& merge = *merges.back();
-    contents[k].resize(merge.size());
+    contents[k].reset(new char[merge.size()]);
     unmerged[k] = merge.pieces();
     for (std::size_t p = 0; p < merge.pieces(); ++p) {
       workers_.run([this, k, p, last, &merge, &indexes, &contents, &unmerged, &done] {
-        merge.merge_piece(p, contents[k].data());
-        if (--unmerged[k] == 0 && k != last) done[k] = write_index(*indexes[k], contents[k]);
+        merge.merge_piece(p, contents[k].get());
+        if (--unmerged[k] == 0 && k != last) {
+          done[kReportKinds.size() + k] =
+              write_index(*indexes[k], std::string_view(contents[k].get(), merge.size()));
+        }
       });
     }
-  }
-  for (std::size_t f = 0; f < kReportKinds.size(); ++f) {
-    workers_.run([this, f, &done, &indexes] { done[indexes.size() + f] = files_[f]->sync(); });
   }
   for (std::unique_ptr<Scratch>& scratch : scratch_) {
     workers_.run([gone = scratch.release()] { delete gone; });
@@ -330,7 +337,8 @@ Status ReportFiles::finish() {
     if (Status s = dir_.rename(unnamed(*indexes[k]), indexes[k]->name); !s.is_ok()) return s;
   }
   named_ = true;
-  return dir_.write_all(indexes[last]->name, contents[last]);
+  return dir_.write_all(indexes[last]->name,
+                        std::string_view(contents[last].get(), merges[last]->size()));
 }
 
 }  // namespace
@@ -417,12 +425,15 @@ Status write_report_files(const Directory& dir, std::int64_t reports, std::uint6
   ReportCounts written{};
   CallStart at;
   at.random = seed;
+  const std::int64_t sharing = static_cast<std::int64_t>(workers.size()) + 1;
   while (at.made < reports) {
+    const std::int64_t size =
+        std::clamp((reports - at.made) / sharing, kLeastReportsPerRun, kReportsPerRun);
     Run run;
     run.start = at;
     run.first = written;
     for (std::int64_t& first : run.first) ++first;
-    while (at.made < reports && at.made - run.start.made < kReportsPerRun) {
+    while (at.made < reports && at.made - run.start.made < size) {
       made.clear();
       at = maker.make_call(at, made);
       const ReportCounts counts = counts_of(made);

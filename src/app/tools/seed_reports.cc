@@ -85,8 +85,9 @@ struct Report {
   char mutual_aid = ' ';
   std::vector<seed::Unit> units;
   bool fire() const { return situation[0] == '1'; }
-  bool structure_fire() const { return situation == "11"; }
-  bool vehicle_fire() const { return situation == "13"; }
+  bool structure_fire() const { return is("11"); }
+  bool vehicle_fire() const { return is("13"); }
+  bool is(std::string_view code) const { return std::string_view(situation) == code; }
 };
 
 }  // namespace
@@ -577,7 +578,7 @@ CallStart ReportMaker::make_call(const CallStart& start, ReportRecords& records)
       break;
     case kRescue:
       do r.situation = maker.code_of(kSituationFound, "3");
-      while (r.situation == "32");
+      while (r.is("32"));
       break;
     case kHazard:
       r.situation = maker.code_of(kSituationFound, "4");
