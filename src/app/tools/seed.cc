@@ -168,7 +168,8 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
   };
   Status status = Status::ok();
   {
-    // One thread makes the reports; the others, one a core, write them.
+    // The caller's thread goes through the calls; the others, one a core,
+    // make the reports again run by run and write them.
     const unsigned threads =
         settings.threads > 0 ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
     Workers workers(threads - 1);

@@ -143,8 +143,12 @@ class ReportFiles {
     workers_.run([this, run] { write(run); });
   }
 
-  // Waits for every run, makes each data file durable and gives it its
-  // name, then writes its indexes.
+  // Whether a write has failed: the runs still to come are not written.
+  bool failed() { return !failure().is_ok(); }
+
+  // Waits for every run; then makes the data files durable and merges the
+  // indexes and writes them beside their names, all at once on the
+  // workers; then gives every file its name, the data files first.
   Status finish();
 
  private:
@@ -426,7 +430,7 @@ Status write_report_files(const Directory& dir, std::int64_t reports, std::uint6
   CallStart at;
   at.random = seed;
   const std::int64_t sharing = static_cast<std::int64_t>(workers.size()) + 1;
-  while (at.made < reports) {
+  while (at.made < reports && !files.failed()) {
     const std::int64_t size =
         std::clamp((reports - at.made) / sharing, kLeastReportsPerRun, kReportsPerRun);
     Run run;

@@ -40,7 +40,6 @@ class MadeRecords {
   std::size_t size() const { return used_; }
   const Record* begin() const { return records_.data(); }
   const Record* end() const { return records_.data() + used_; }
-  const Record& back() const { return records_[used_ - 1]; }
 
  private:
   static const Record& blank() {
@@ -66,7 +65,6 @@ struct ReportRecords {
   void clear();
   // See MadeRecords::only_count.
   void only_count();
-  bool empty() const { return incidents.empty(); }
 };
 
 // The first and the last day the reports are spread over.
