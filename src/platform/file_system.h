@@ -145,6 +145,10 @@ class FileSystem {
   // nullopt when that cannot be told.
   virtual std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const = 0;
 
+  // Whether different files may be written from several threads at once
+  // (one file still from one thread at a time).
+  virtual bool writes_files_at_once() const { return false; }
+
   // Takes the exclusive lock of directory `dir` without waiting (the file
   // ".firelog.lock" in it). One held by another run fails with invalid, the
   // message naming the directory.

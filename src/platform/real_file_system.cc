@@ -223,6 +223,9 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  // Every call is a call of the system, which takes them from any thread.
+  bool writes_files_at_once() const override { return true; }
+
   Status view_whole(const Path& path, FileView& out) const override {
     out = FileView();
     int fd = -1;

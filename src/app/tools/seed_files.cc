@@ -96,7 +96,7 @@ class ReportFiles {
       : dir_(dir),
         reports_(reports),
         workers_(workers),
-        files_at_once_(&dir.files() == &real_file_system()) {}
+        files_at_once_(dir.files().writes_files_at_once()) {}
   ~ReportFiles() {
     workers_.wait();
     if (named_) return;
