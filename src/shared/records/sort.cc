@@ -360,7 +360,16 @@ void sort_records_into(std::string_view bytes, int record_length, char* out) {
     return;
   }
   const std::size_t length = static_cast<std::size_t>(record_length);
-  sort_buffer(bytes.data(), bytes.size(), length, threads_for(bytes.size() / length), out);
+  const unsigned threads = threads_for(bytes.size() / length);
+  if (length == sizeof(ShortEntry)) {
+    // Records of 16 bytes are sorted where they are to end, each the entry
+    // of itself: the copy costs less than memory of their size for the
+    // entries.
+    std::memcpy(out, bytes.data(), bytes.size());
+    sort_buffer(out, bytes.size(), length, threads, out);
+    return;
+  }
+  sort_buffer(bytes.data(), bytes.size(), length, threads, out);
 }
 
 Status sort_file(const Directory& data, std::string_view name, int record_length) {
