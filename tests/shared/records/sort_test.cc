@@ -181,6 +181,20 @@ TEST(SortFile, SortsInPlaceAndKeepsTheTail) {
   }
 }
 
+// A file large enough to be looked at where it lies, sorted into the copy
+// written back: the plain sort, with its tail kept.
+TEST(SortFile, ALargeFileGivesThePlainSortAndKeepsTheTail) {
+  std::mt19937 random(1989);
+  for (size_t length : {16, 21}) {
+    const std::string records = random_records(random, 200000, length, 0, "0123456789 ", 3);
+    TempDir dir;
+    dir.write("KZR25002.IDX", records + "12345");
+    ASSERT_TRUE(sort_file(Directory(dir.path()), "KZR25002.IDX", static_cast<int>(length)).is_ok());
+    EXPECT_TRUE(dir.get("KZR25002.IDX") == sorted_plainly(records, length) + "12345")
+        << "length " << length;
+  }
+}
+
 TEST(SortFile, MissingFileIsAnEmptyFileAndStaysMissing) {
   TempDir dir;
   Directory data(dir.path());
