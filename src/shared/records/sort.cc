@@ -191,16 +191,26 @@ void sort_into(const Records& records, std::size_t count, std::size_t length, un
   // Left unset, so that each thread brings in the pages it fills first.
   // Entries the size of the records may take the records' own place, each
   // made from the record it replaces; the sorted records then go back
-  // there too.
-  const LargeBuffer entry_memory(in_place ? 0 : count * sizeof(Entry));
+  // there too. Records longer than their entries, sorted into memory of
+  // their own, lend that memory to the entries that are not the sorted ones
+  // until every entry is in order: memory taken fresh costs more to touch
+  // than the sort.
+  const bool lent = !in_place && length >= sizeof(Entry) &&
+                    reinterpret_cast<std::uintptr_t>(out) % alignof(Entry) == 0;
+  const LargeBuffer entry_memory(in_place || lent ? 0 : count * sizeof(Entry));
   const LargeBuffer scratch_memory(count * sizeof(Entry));
-  Entry* const entries = in_place ? in_place : entry_memory.as<Entry>();
+  Entry* const entries = in_place ? in_place
+                         : lent   ? reinterpret_cast<Entry*>(out)
+                                  : entry_memory.as<Entry>();
   Entry* const scratch = scratch_memory.as<Entry>();
 
   if (threads == 1) {
-    for (std::size_t r = 0; r < count; ++r) entries[r] = records.make(r);
-    radix_sort(records, entries, scratch, count, 0);
-    for (std::size_t r = 0; r < count; ++r) records.put(entries[r], out + r * length);
+    // Sorted in `sorted`, with `other` to deal into.
+    Entry* const sorted = lent ? scratch : entries;
+    Entry* const other = lent ? entries : scratch;
+    for (std::size_t r = 0; r < count; ++r) sorted[r] = records.make(r);
+    radix_sort(records, sorted, other, count, 0);
+    for (std::size_t r = 0; r < count; ++r) records.put(sorted[r], out + r * length);
     return;
   }
 
@@ -265,15 +275,26 @@ void sort_into(const Records& records, std::size_t count, std::size_t length, un
     const std::size_t size_b = group_start[b + 1] - group_start[b];
     return size_a != size_b ? size_a > size_b : a < b;
   });
+  // Records put into memory lent to the entries wait until no group needs
+  // that memory any more.
+  auto put_group = [&](std::size_t g) {
+    for (std::size_t r = group_start[g]; r < group_start[g + 1]; ++r) {
+      records.put(scratch[r], out + r * length);
+    }
+  };
   std::atomic<std::size_t> next_group{0};
   on_threads(threads, [&](unsigned) {
     for (std::size_t k; (k = next_group.fetch_add(1)) < groups;) {
       const std::size_t g = order[k];
       const std::size_t first = group_start[g];
-      const std::size_t n = group_start[g + 1] - first;
-      radix_sort(records, scratch + first, entries + first, n, 0);
-      for (std::size_t r = first; r < first + n; ++r) records.put(scratch[r], out + r * length);
+      radix_sort(records, scratch + first, entries + first, group_start[g + 1] - first, 0);
+      if (!lent) put_group(g);
     }
+  });
+  if (!lent) return;
+  next_group = 0;
+  on_threads(threads, [&](unsigned) {
+    for (std::size_t k; (k = next_group.fetch_add(1)) < groups;) put_group(order[k]);
   });
 }
 
