@@ -2,6 +2,9 @@
 // file and its index: a seeded directory of 30,000 or 100,000 reports with
 // every tenth attendance line marked deleted and the purge pending, run from
 // KZA25000 through the rebuild, KZSORT and the end of the reorganisation.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <sstream>
@@ -50,6 +53,61 @@ class PurgeData {
     return s;
   }
 
+  // The writes, syncs and renames that make the same purge durable, done
+  // straight on the system and nothing else: the work file written and
+  // synced; the archive's journal line and the dropped records, each
+  // synced; the index emptied beside its name, synced and renamed over it,
+  // its directory synced; the data file renamed over, its directory synced;
+  // the journal's end synced; the new index and the sort request each
+  // written beside its name, synced and renamed, the directory synced.
+  // However fast the purge's own work, it cannot take less.
+  double file_operations() const {
+    bench::write_file(dir_ / data_name(), data_);
+    bench::write_file(dir_ / index_name(), index_);
+    const size_t length = static_cast<size_t>(kAttendanceFile.record_length);
+    std::string kept, dropped;
+    for (size_t at = 0; at + length <= data_.size(); at += length) {
+      const std::string_view record = std::string_view(data_).substr(at, length);
+      (kAttendanceFile.is_marked(record) ? dropped : kept) += record;
+    }
+    const std::string index = index_.substr(
+        0, kept.size() / length * static_cast<size_t>(kAttendanceFile.primary().entry_length));
+    const std::filesystem::path archive = dir_ / "floor";
+    std::filesystem::create_directories(archive);
+    bench::settle();
+    const std::string dir = dir_.path().string();
+    auto write = [](const std::filesystem::path& path, std::string_view bytes) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0 ||
+          ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+          ::fsync(fd) != 0) {
+        throw std::runtime_error("cannot write " + path.string());
+      }
+      ::close(fd);
+    };
+    auto sync_dir = [](const std::filesystem::path& path) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::fsync(fd);
+      ::close(fd);
+    };
+    auto replace = [&](const std::string& name, std::string_view bytes) {
+      write(dir_ / (name + ".new"), bytes);
+      std::filesystem::rename(dir_ / (name + ".new"), dir_ / name);
+      sync_dir(dir_.path());
+    };
+    return bench::seconds_of([&] {
+      write(dir_ / "KZR25002.TMP", kept);
+      write(archive / "JOURNAL.TXT", "purge begun\n");
+      write(archive / data_name(), dropped);
+      replace(index_name(), "");
+      std::filesystem::rename(dir_ / "KZR25002.TMP", dir_ / data_name());
+      sync_dir(dir_.path());
+      write(archive / "JOURNAL.TXT", "purge begun\npurge done\n");
+      replace(index_name(), index);
+      replace("KZSORTK.DAT", std::string(50, ' '));
+    });
+  }
+
   double copy() const {
     return bench::run_process({"cp", (dir_ / data_name()).string(), (dir_ / index_name()).string(),
                                (dir_ / "copy").string()});
@@ -84,7 +142,11 @@ const bool registered =
     bench::add_pair(purge_pair(30000, "purge-30000",
                                "Purge of the attendance file of 30,000 reports (10% marked), "
                                "index included")) &&
-    bench::add_pair(purge_pair(100000, "purge-100000", "The same on 100,000 reports"));
+    bench::add_pair(purge_pair(100000, "purge-100000", "The same on 100,000 reports")) &&
+    bench::add_pair({"purge-floor-30000", "The purge of 30,000 reports again",
+                     "its writes, syncs and renames alone", "-",
+                     [] { return data_set(30000).purge(); },
+                     [] { return data_set(30000).file_operations(); }});
 
 }  // namespace
 }  // namespace firelog
