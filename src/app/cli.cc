@@ -13,6 +13,7 @@
 #include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
 #include "platform/directory_lock.h"
+#include "platform/drive.h"
 #include "platform/key_script.h"
 #include "platform/pdf_document.h"
 #include "platform/printers.h"
@@ -51,6 +52,16 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   std::filesystem::path data = resolve_data_directory(o);
+  // A diskette drive whose diskette would be the data directory itself
+  // would have the back-up and the history archive write over the files
+  // they copy, and remove them.
+  for (const DriveOption& d : o.drives) {
+    if (diskette_would_be(files, d.dir, d.removable, data)) {
+      return usage_error(err, std::string("drive ") + d.letter +
+                                  "'s diskette would be the data directory " + data.string() +
+                                  "; give the diskettes a directory of their own");
+    }
+  }
   // A printer named on the command line or in the environment that cannot
   // be printed to stops the run before anything is changed.
   std::unique_ptr<Printer> printer;

@@ -95,6 +95,23 @@ class DirectoryDrive : public Drive {
 
 }  // namespace
 
+bool diskette_would_be(const FileSystem& files, const std::filesystem::path& drive_dir,
+                       bool removable, const std::filesystem::path& dir) {
+  if (removable) return files.same_place(drive_dir, dir);
+  std::filesystem::path normal = dir.lexically_normal();
+  if (normal.filename().empty()) normal = normal.parent_path();  // "a/1/" is "a/1"
+  const std::string name = normal.filename().string();
+  int n = 0;
+  auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+  // A volume's directory is its number as written, with no leading zeros.
+  if (ec != std::errc() || end != name.data() + name.size() || n < 1 || n > kHighestVolume ||
+      std::to_string(n) != name) {
+    return false;
+  }
+  const std::filesystem::path parent = normal.parent_path();
+  return files.same_place(drive_dir, parent.empty() ? std::filesystem::path(".") : parent);
+}
+
 std::unique_ptr<Drive> make_directory_drive(char letter, std::filesystem::path dir, bool removable,
                                             FileSystem& files) {
   return std::make_unique<DirectoryDrive>(letter, Directory(files, std::move(dir)), removable);

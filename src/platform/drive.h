@@ -77,6 +77,13 @@ class Drive {
   char letter_;
 };
 
+// Whether a diskette of the drive kept in `drive_dir` (`removable` as for
+// make_directory_drive) would be the directory `dir`: for a removable
+// diskette the drive's directory itself, for numbered volumes one of its
+// numbered subdirectories.
+bool diskette_would_be(const FileSystem& files, const std::filesystem::path& drive_dir,
+                       bool removable, const std::filesystem::path& dir);
+
 // The drive of a directory of `files`: numbered volume folders, or with
 // `removable` the directory itself as the one volume. The directory and the
 // volume folders are made when something is first written.

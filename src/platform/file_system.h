@@ -112,6 +112,9 @@ class FileSystem {
   // Whether `path` is a file (a directory is not).
   virtual bool exists(const std::filesystem::path& path) const = 0;
   virtual bool is_directory(const std::filesystem::path& path) const = 0;
+  // Whether `a` and `b` name one place: the same file or directory where
+  // both are there (whatever links lead to it), else the same spelling.
+  virtual bool same_place(const std::filesystem::path& a, const std::filesystem::path& b) const;
   // The length in bytes; not_found when there is no such file.
   virtual Status length(const std::filesystem::path& path, std::uint64_t& bytes) const = 0;
   // Removes a file; one that is not there is no error.

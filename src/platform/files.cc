@@ -12,6 +12,15 @@ Status FileSystem::read_whole(const std::filesystem::path& path, WholeFile& out)
   return status;
 }
 
+bool FileSystem::same_place(const std::filesystem::path& a, const std::filesystem::path& b) const {
+  auto spelling = [](const std::filesystem::path& p) {
+    std::string text = p.lexically_normal().string();
+    while (text.size() > 1 && text.ends_with('/')) text.pop_back();
+    return text.empty() ? std::string(".") : text;
+  };
+  return spelling(a) == spelling(b);
+}
+
 Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) const {
   WholeFile bytes;
   Status status = read_whole(path, bytes);

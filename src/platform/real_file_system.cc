@@ -168,6 +168,14 @@ class RealFileSystem : public FileSystem {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
 
+  bool same_place(const Path& a, const Path& b) const override {
+    struct stat first, second;
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
+      return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+    return FileSystem::same_place(a, b);
+  }
+
   Status length(const Path& path, std::uint64_t& bytes) const override {
     struct stat st;
     bytes = 0;

@@ -181,6 +181,7 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
       {{"--keys", path("no-such-keys"), "--chain-log", chain}, "no-such-keys"},
       {{"--drive", "Q=/tmp", "--type", "{F1}"}, "Q=/tmp"},
       {{"--drive", "A", "--type", "{F1}"}, "A"},
+      {{"--drive", "B=" + data() + ":removable", "--type", "{F1}"}, "drive B"},
       {{"--type", "{F1}", "--data"}, "--data"},
   };
   for (const auto& c : cases) {
@@ -193,6 +194,39 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(data())) << c.named;
     EXPECT_FALSE(std::filesystem::exists(chain)) << c.named;
+  }
+}
+
+// A diskette that would be the data directory itself, however it is
+// reached, is refused before anything is touched.
+TEST_F(CliTest, ADriveWhoseDisketteWouldBeTheDataDirectoryIsRefused) {
+  std::filesystem::create_directories(dir_ / "diskettes/1");
+  dir_.write("diskettes/1/HST25002.DAT", "history");
+  std::filesystem::create_directory_symlink(dir_ / "diskettes/1", dir_ / "alias");
+  const struct {
+    const char* what;
+    std::string data;
+    std::string drive;
+  } cases[] = {
+      {"a removable diskette through a link", path("diskettes/1"),
+       "A=" + path("alias") + ":removable"},
+      {"a numbered volume", path("diskettes/1"), "A=" + path("diskettes")},
+      {"a numbered volume spelt another way", path("diskettes/./1/"),
+       "A=" + path("diskettes") + "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = firelog_.run({"--data", c.data, "--drive", c.drive, "--type", "{F1}"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("drive A's diskette would be the data directory"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(names_in(dir_ / "diskettes/1"), std::set<std::string>{"HST25002.DAT"});
+  }
+  // Volumes beside the data directory, or a removable diskette of its own,
+  // are as good as ever.
+  for (const std::string& drive : {"A=" + path("diskettes"), "A=" + path("alias") + ":removable"}) {
+    RunResult r = firelog_.run({"--data", path("data"), "--drive", drive, "--type", "{F1}"});
+    EXPECT_EQ(r.status, 0) << drive << ": " << r.err;
   }
 }
 
