@@ -85,10 +85,14 @@ int Dump::run(std::ostream& out, std::ostream& err) {
     return 1;
   }
   shown = (parent / name).string();  // as the file is spelt on disk
-  if (!dir.view_whole(name, bytes_).is_ok()) {
+  // Read, not viewed where it lies: dump takes no lock, so a run of the
+  // suite may change the file meanwhile.
+  WholeFile bytes;
+  if (!dir.read_whole(name, bytes).is_ok()) {
     err << "firelog: dump: cannot read " << shown << "\n";
     return 1;
   }
+  bytes_ = FileView(std::move(bytes));
 
   if (kind_.form != FileForm::kRecords) {
     if (request_.record) {
