@@ -21,6 +21,16 @@ int last_day_of_month(int month, int year) {
   return kDays[month - 1];
 }
 
+int full_year(int two_digit_year) {
+  int yy = ((two_digit_year % 100) + 100) % 100;
+  return yy >= 69 ? 1900 + yy : 2000 + yy;
+}
+
+int yyyymmdd_of_yymmdd(int yymmdd) {
+  int yy = yymmdd / 10000;
+  return full_year(yy) * 10000 + yymmdd % 10000;
+}
+
 Date Date::from_yymmdd(double yymmdd) {
   int n = whole(yymmdd);
   return Date{n / 10000, n / 100 % 100, n % 100};
@@ -41,6 +51,10 @@ Date Date::today(const Clock& clock) {
 
 std::string Date::text() const {
   return zero_fill(month, 2) + "-" + zero_fill(day, 2) + "-" + zero_fill(year, 2);
+}
+
+std::string Date::iso_text() const {
+  return std::to_string(full_year()) + "-" + zero_fill(month, 2) + "-" + zero_fill(day, 2);
 }
 
 bool Date::is_valid() const {

@@ -19,6 +19,17 @@ namespace firelog {
 // month outside 1-12.
 int last_day_of_month(int month, int year);
 
+// The year a two-digit year stands for: 69-99 are 1969-1999 and 00-68 are
+// 2000-2068, the window POSIX gives for %y. Every comparison and ordering of
+// dates goes through it, so that a department's files kept since the 1980s
+// order their calls across 2000.
+int full_year(int two_digit_year);
+
+// The stored number yymmdd as the number yyyymmdd of the date it stands for
+// (991215 is 19991215, 100 is 20000100); what dates kept as six digits are
+// compared and ordered by.
+int yyyymmdd_of_yymmdd(int yymmdd);
+
 struct Date {
   int year = 0;  // two digits, 0-99
   int month = 0;
@@ -43,9 +54,16 @@ struct Date {
   // day, year 0-99.
   bool is_valid() const;
 
-  // Dates compare as their yymmdd numbers do.
+  // The year in full under the century rule (full_year).
+  int full_year() const { return firelog::full_year(year); }
+  // The number yyyymmdd of the date in full.
+  int yyyymmdd() const { return full_year() * 10000 + month * 100 + day; }
+  // ISO 8601 "yyyy-mm-dd", the form in which dates leave the suite.
+  std::string iso_text() const;
+
+  // Dates compare as the days they stand for, across 2000.
   friend std::strong_ordering operator<=>(const Date& a, const Date& b) {
-    return a.yymmdd() <=> b.yymmdd();
+    return a.yyyymmdd() <=> b.yyyymmdd();
   }
   friend bool operator==(const Date& a, const Date& b) = default;
 };

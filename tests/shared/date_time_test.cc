@@ -39,6 +39,26 @@ TEST(DateForms, StoredFormsAndTheShownForm) {
   EXPECT_LT(Date::from_yymmdd(850101), Date::from_yymmdd(851231));
 }
 
+TEST(CenturyRule, TwoDigitYearsOrderAsTheYearsTheyMean) {
+  static const struct {
+    int yy;
+    int year;
+  } years[] = {{69, 1969}, {85, 1985}, {99, 1999}, {0, 2000}, {27, 2027}, {68, 2068}};
+  for (const auto& c : years) EXPECT_EQ(full_year(c.yy), c.year) << c.yy;
+
+  static const struct {
+    int earlier;
+    int later;
+  } orders[] = {{991215, 110}, {991231, 101}, {691231, 680101}, {870131, 270131}, {228, 229}};
+  for (const auto& c : orders) {
+    EXPECT_LT(Date::from_yymmdd(c.earlier), Date::from_yymmdd(c.later)) << c.earlier;
+    EXPECT_LT(yyyymmdd_of_yymmdd(c.earlier), yyyymmdd_of_yymmdd(c.later)) << c.earlier;
+  }
+  EXPECT_EQ(yyyymmdd_of_yymmdd(110), 20000110);
+  EXPECT_EQ(Date::from_yymmdd(110).iso_text(), "2000-01-10");
+  EXPECT_EQ(Date::from_yymmdd(991215).iso_text(), "1999-12-15");
+}
+
 TEST(ClockTimeForms, StoredFormsAndTheShownForm) {
   static const struct {
     double hhmm;
