@@ -69,7 +69,8 @@ constexpr int kDiskRow = 25;
 // then goes on to the field editor as it is.
 class VolumeKeys : public Console {
  public:
-  VolumeKeys(Console& inner, Drive& drive) : inner_(inner), drive_(drive) {
+  VolumeKeys(Console& inner, Drive& drive, const Directory& data)
+      : inner_(inner), drive_(drive), data_(data) {
     program_function_keys(inner.function_keys());
     show_drive();
   }
@@ -99,20 +100,26 @@ class VolumeKeys : public Console {
 
  private:
   void show_drive() {
+    // A diskette on the disk of the data is no safe copy of it: the clerk
+    // is told each time one is asked for.
+    constexpr std::string_view kSameDisk = " - SAME DISK AS THE DATA";
+    const std::string_view note =
+        drive_.on_same_disk_as(data_.files(), data_.root()) ? kSameDisk : "";
     // A directory too long for the row keeps its end, which tells one
     // directory from another: "DRIVE A: ..." and the last names.
     std::string text = drive_.describe();
-    constexpr size_t kRow = kScreenColumns - 1;
-    if (text.size() > kRow) {
+    const size_t room = kScreenColumns - 1 - note.size();
+    if (text.size() > room) {
       const size_t head = std::string_view(text).find(": ") + 2;
-      text = text.substr(0, head) + "..." + text.substr(text.size() - (kRow - head - 3));
+      text = text.substr(0, head) + "..." + text.substr(text.size() - (room - head - 3));
     }
     inner_.move(kDiskRow, 1);
-    inner_.write(blank_fill(text, kRow));
+    inner_.write(blank_fill(text + std::string(note), kScreenColumns - 1));
   }
 
   Console& inner_;
   Drive& drive_;
+  const Directory& data_;
 };
 
 }  // namespace
@@ -146,7 +153,7 @@ DisketteSession::DisketteSession(Machine& machine)
 
 bool DisketteSession::wait_for_enter(int row, int column, bool diskette, bool f1_leaves) {
   std::optional<VolumeKeys> keys;
-  if (diskette) keys.emplace(console(), drive());
+  if (diskette) keys.emplace(console(), drive(), machine_.data());
   FieldEditors editors(diskette ? static_cast<Console&>(*keys) : console());
   for (;;) {
     std::string typed = editors.edit_hidden(row, column, 1, "");

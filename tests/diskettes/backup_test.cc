@@ -136,7 +136,9 @@ TEST_F(BackupTest, SplitsOverThreeVolumesWithPartsAndMarks) {
     EXPECT_EQ(
         snap_row(r.snaps[s], 12),
         screen_row({{9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-    EXPECT_EQ(snap_row(r.snaps[s], 25), screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s)}}));
+    EXPECT_EQ(
+        snap_row(r.snaps[s], 25),
+        screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s) + " - SAME DISK AS THE DATA"}}));
   }
   EXPECT_EQ(snap_row(r.snaps[4], 14), screen_row({{31, " 7 "}}));
   EXPECT_EQ(snap_row(r.snaps[5], 14), screen_row({{31, " 0 "}}));
@@ -157,7 +159,8 @@ TEST_F(BackupTest, AnEarlierPartIsNeverWrittenOver) {
             screen_row({{9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
   EXPECT_EQ(snap_row(r.snaps[0], 14),
             screen_row({{9, "THIS DISKETTE HOLDS PART 1 OF KZR25003.BUP - IT IS KEPT"}}));
-  EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 25),
+            screen_row({{1, "DRIVE A: VOLUME 1 - SAME DISK AS THE DATA"}}));
   expect_responses_split(data_);
   EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
 
@@ -239,8 +242,9 @@ TEST_F(BackupTest, RestoreBringsTheSetBackInOrder) {
     EXPECT_EQ(
         snap_row(r.snaps[s], 12),
         screen_row({{9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-    EXPECT_EQ(snap_row(r.snaps[s], 25),
-              screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s + 2)}}));
+    EXPECT_EQ(
+        snap_row(r.snaps[s], 25),
+        screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s + 2) + " - SAME DISK AS THE DATA"}}));
   }
   EXPECT_EQ(snap_row(r.snaps[2], 12),
             screen_row({{18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."}}));
@@ -289,7 +293,8 @@ TEST_F(BackupTest, OutOfOrderVolumesGiveTheThreeLevels) {
     EXPECT_EQ(snap_row(r.snaps[0], 11), screen_row({{11, "EXPECTING DISKETTE NUMBER  2 "}}));
     EXPECT_EQ(snap_row(r.snaps[0], 13),
               screen_row({{11, "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-    EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 3"}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 25),
+              screen_row({{1, "DRIVE A: VOLUME 3 - SAME DISK AS THE DATA"}}));
     EXPECT_EQ(snap_row(r.snaps[1], 12),
               screen_row({{22, "STILL NOT THE RIGHT ONE - TRY AGAIN!!"}}));
     if (c.boss) {

@@ -165,7 +165,8 @@ TEST(HistoryRestore, AMissingSingleRecordFileIsAskedFor) {
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_EQ(snap_row(r.snaps[0], 9),
               screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
-    EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 25),
+              screen_row({{1, "DRIVE A: VOLUME 1 - SAME DISK AS THE DATA"}}));
     if (c.restored) {
       EXPECT_EQ(snap_row(r.snaps[1], 12),
                 screen_row({{18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."}}));
