@@ -1,5 +1,6 @@
 #include "diskettes/diskette_session.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shared/common.h"
@@ -148,6 +149,23 @@ std::string slashed(const Date& date) {
   return text;
 }
 
+std::vector<std::string> restore_outcome(const std::vector<std::string>& names, size_t restored,
+                                         std::string_view source) {
+  auto files = [&names](size_t from, size_t to, std::string_view one, std::string_view many) {
+    return to - from == 1 ? names[from] + " " + std::string(one)
+                          : names[from] + " TO " + names[to - 1] + " " + std::string(many);
+  };
+  std::vector<std::string> lines;
+  restored = std::min(restored, names.size());
+  if (restored == 0) return lines;
+  const std::string from = "FROM " + std::string(source);
+  lines.push_back(files(0, restored, "IS " + from, "ARE " + from));
+  if (restored < names.size()) {
+    lines.push_back(files(restored, names.size(), "IS AS IT WAS", "ARE AS THEY WERE"));
+  }
+  return lines;
+}
+
 DisketteSession::DisketteSession(Machine& machine)
     : machine_(machine), editors_(machine.console()), screens_(machine.console(), kScreens) {}
 
@@ -203,10 +221,13 @@ Chain DisketteSession::leave(bool resume_marker) {
   return chain_to(machine_, kUtilitiesProgram);
 }
 
-void DisketteSession::report_stop(std::string_view what, const Status& status) {
+void DisketteSession::report_stop(std::string_view what, const Status& status,
+                                  const std::vector<std::string>& outcome) {
   show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
-        {12, 1, notice_text(machine_, what, status)},
-        {14, 29, "PRESS ENTER TO CONTINUE"}});
+        {12, 1, notice_text(machine_, what, status)}});
+  int row = 14;
+  for (const std::string& line : outcome) write_at(console(), row++, 1, line);
+  write_at(console(), outcome.empty() ? row : row + 1, 29, "PRESS ENTER TO CONTINUE");
   wait_for_enter(23, 2, false);
 }
 

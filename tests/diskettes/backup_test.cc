@@ -504,9 +504,9 @@ TEST_F(BackupTest, AVolumeFullBeforeItsCountLosesNothing) {
 }
 
 // F1 at a diskette prompt gives the copy up, so a clerk without the right
-// diskette is not held there: a restore goes back to the drive screen (to
-// the menu when it was going on after a sort) with the file being restored
-// as it was, a back-up back to the menu.
+// diskette is not held there: a restore goes back to the drive screen, in
+// its first file as after a sort, with the file being restored as it was; a
+// back-up goes back to the menu.
 TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
   ASSERT_EQ(back_up().status, 3);
   const std::string before = concat({kResponses[2]});
@@ -518,9 +518,10 @@ TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
     const char* screen;
     std::string notice;
   } cases[] = {
-      {"restore, end of diskette", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27006", three},
-      {"restore, a wrong volume", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}", "KZS27006",
+      {"restore, end of diskette after a sort", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27007",
        three},
+      {"restore, a wrong volume after a sort", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}",
+       "KZS27007", three},
       {"restore, no first part", "2A{ENTER}{PGDN}{ENTER}{F1}{SNAP}", "KZS27007", ""},
       {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006",
        "BACK-UP GIVEN UP: THE DISKETTES DO NOT HOLD A WHOLE BACK-UP"},
@@ -535,6 +536,18 @@ TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
     EXPECT_EQ(data_.read("KZR25003.DAT"), before);
     EXPECT_FALSE(data_.exists("RST25003.DAT"));
   }
+
+  // The same in the first file, before any sort: the master information on
+  // two diskettes, F1 at "END OF DISKETTE", the drive screen, nothing
+  // restored and nothing to say.
+  ASSERT_EQ(run_keys(data_, "KZA27003", "1A1{ENTER}{ENTER}123185Y{ENTER*40}{F1}{F1}").status, 0);
+  RunResult first = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{SNAP}{F1}{SNAP}");
+  ASSERT_GE(first.snaps.size(), 2u);
+  EXPECT_EQ(
+      snap_row(first.snaps[0], 12),
+      screen_row({{9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+  EXPECT_EQ(snap_row(first.snaps[1], 1).substr(0, 8), "KZS27007");
+  EXPECT_EQ(snap_row(first.snaps[1], 24), screen_row({}));
 }
 
 // A capacity below one batch of the longest records: each diskette still
@@ -573,6 +586,8 @@ TEST_F(BackupTest, AFailedDisketteWriteStopsTheBackUp) {
 
 // A restore whose disk runs out of room while it copies a file stops with
 // the file named; that file on disk is as it was and its work file is gone.
+// The clerk is told which files came from the back-up and which did not,
+// on the stop screen and on the utilities menu that follows.
 TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
   MemFileSystem files;
   const Directory data(files, "/data");
@@ -593,6 +608,17 @@ TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
   EXPECT_EQ(r.status, 0) << r.error;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT KZR25003.DAT"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 14),
+            screen_row({{1, "KZR25000.DAT TO KZR25002.DAT ARE FROM THE BACK-UP"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 15),
+            screen_row({{1, "KZR25003.DAT TO KZR25010.DAT ARE AS THEY WERE"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 17), screen_row({{29, "PRESS ENTER TO CONTINUE"}}));
+  // The full disk takes no snapshot of the menu; what it wrote is in the
+  // transcript.
+  const std::string menu_notice =
+      "RESTORE STOPPED: KZR25000.DAT TO KZR25002.DAT ARE FROM THE BACK-UP";
+  EXPECT_NE(r.transcript->find("KZS27000\n"), std::string::npos);
+  EXPECT_NE(r.transcript->find(menu_notice), std::string::npos);
   EXPECT_EQ(data.read_all("KZR25003.DAT"), before);
   EXPECT_FALSE(data.exists("RST25003.DAT"));
   EXPECT_EQ(data.read_all("KZR25002.DAT"), concat(kAttendance));
