@@ -1,5 +1,7 @@
 #include "diskettes/backup.h"
 
+#include <algorithm>
+
 #include "diskettes/diskette_copy.h"
 #include "shared/common.h"
 #include "shared/handover.h"
@@ -191,7 +193,12 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   const Directory& data = machine_.data();
   DisketteReader reader(session_, "FILE RESTORE FOR");
   reader.ask_date(ask_date);
+  // The file the restore has got to: a restore started again from the
+  // first file (a wrong first diskette) has still brought back the files
+  // before it.
+  int reached = k;
   while (k <= kFileCount) {
+    reached = std::max(reached, k);
     const FileDef& file = *kFiles[k - 1].file;
     switch (reader.read(copied(kFiles[k - 1]))) {
       case ReadEnd::kRestart:
@@ -201,12 +208,12 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       case ReadEnd::kGivenUp:
         // Given up at a diskette prompt after files were restored: the
         // clerk is told which files now come from the back-up.
-        if (std::vector<std::string> outcome = outcome_before(k); !outcome.empty()) {
+        if (std::vector<std::string> outcome = outcome_before(reached); !outcome.empty()) {
           machine_.set_notice("RESTORE GIVEN UP: " + outcome.front());
         }
         return std::nullopt;
       case ReadEnd::kFailed:
-        return stopped(file.data_name, reader.status(), k);
+        return stopped(file.data_name, reader.status(), reached);
       case ReadEnd::kDone:
         break;
     }
@@ -218,13 +225,15 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       ++k;
       continue;
     }
+    // From here on, a stop leaves this file restored too.
+    const int after_this = std::max(reached, k + 1);
     // Records the clerk had deleted before the back-up come back marked:
     // the counter counts the live ones, and they are purged as the suite
     // purges them, masters at once, activity records by the reorganisation
     // at the next sign-off.
     std::int64_t live = reader.count();
     if (Status m = settle_marked(data, file, &live); !m.is_ok()) {
-      return stopped(file.data_name, m, k + 1);
+      return stopped(file.data_name, m, after_this);
     }
     ControlRecord counters;
     RecordFile control;
@@ -235,13 +244,13 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       s = write_control_record(control, 1, counters);
     }
     control.close();
-    if (!s.is_ok()) return stopped(file.control_name, s, k + 1);
+    if (!s.is_ok()) return stopped(file.control_name, s, after_this);
     // The index is written afresh even for an empty file, so no entry of
     // the file as it was is left in it.
     show_please_wait(machine_.console());
     std::int64_t indexed = 0;
     if (Status built = build_indexes(data, file, &indexed); !built.is_ok()) {
-      return stopped(file.primary().name, built, k + 1);
+      return stopped(file.primary().name, built, after_this);
     }
     if (reader.count() == 0) {
       ++k;
@@ -249,7 +258,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
     }
     if (Status w = data.write_all(kDriveNameFile, std::string(1, session_.letter()) + "\r\n");
         !w.is_ok()) {
-      return stopped(kDriveNameFile, w, k + 1);
+      return stopped(kDriveNameFile, w, after_this);
     }
     return request_sort(machine_, kBackupProgram, k, file.primary().name,
                         file.primary().entry_length, true);

@@ -7,8 +7,9 @@
 // While the clerk is asked to put a diskette in, row 25 (no screen uses it)
 // shows the drive and the volume in it (and " - SAME DISK AS THE DATA" when
 // the volume lies on the disk of the data directory, where it is no safe
-// copy), and PgUp and PgDn put the previous or next volume in; F1 there gives the copy up, so a
-// clerk without the right diskette is never held at the prompt.
+// copy), and PgUp and PgDn put the previous or next volume in; F1 there
+// gives the copy up, so a clerk without the right diskette is never held at
+// the prompt.
 #pragma once
 
 #include <cstdint>

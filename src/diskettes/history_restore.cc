@@ -1,5 +1,7 @@
 #include "diskettes/history_restore.h"
 
+#include <algorithm>
+
 #include "diskettes/diskette_copy.h"
 #include "diskettes/history_files.h"
 #include "shared/common.h"
@@ -56,16 +58,19 @@ std::optional<Chain> HistoryRestore::restore() {
     return leave();
   };
   DisketteReader reader(session_, "FILE RESTORE FOR", false);
-  for (size_t k = 0; k < files.size();) {
+  // The files brought back so far: a restore started again from the first
+  // file (a wrong first diskette) has still brought back those before.
+  size_t reached = 0;
+  for (size_t k = 0; k < files.size(); reached = std::max(reached, k)) {
     switch (reader.read(files[k].restored())) {
       case ReadEnd::kRestart:
         k = 0;
         reader.ask_date();
         continue;
       case ReadEnd::kGivenUp:
-        return given_up(k);
+        return given_up(reached);
       case ReadEnd::kFailed:
-        return stopped_at(files[k].history, reader.status(), k);
+        return stopped_at(files[k].history, reader.status(), reached);
       case ReadEnd::kDone:
         machine_.console().clear();
         ++k;
