@@ -550,6 +550,21 @@ TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
   EXPECT_EQ(snap_row(first.snaps[1], 24), screen_row({}));
 }
 
+// A restore started again from the first file (the mutual aid masters not
+// on the diskette) and then refused at the date question has still brought
+// the master information back, and says so.
+TEST_F(BackupTest, ARestoreStartedAgainNamesWhatItBroughtBackBefore) {
+  ASSERT_EQ(back_up().status, 3);
+  std::filesystem::remove(data_ / on_volume(1, "KZR25001.BUP"));
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{SNAP}{ENTER}N{SNAP}");
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(snap_row(r.snaps[0], 9),
+            screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
+  EXPECT_EQ(snap_row(r.snaps[1], 1).substr(0, 8), "KZS27007");
+  EXPECT_EQ(snap_row(r.snaps[1], 24),
+            screen_row({{1, "RESTORE GIVEN UP: KZR25000.DAT IS FROM THE BACK-UP"}}));
+}
+
 // A capacity below one batch of the longest records: each diskette still
 // takes a batch, so the back-up ends (rather than asking for diskettes
 // without end) and the set restores whole.
