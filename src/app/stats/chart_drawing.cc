@@ -176,7 +176,7 @@ void grid(Canvas& canvas, const Chart& c, double x, double y, double w, double h
   }
   canvas.text(px + cell * cols / 2, py + cell * rows + 22, kLabelSize, c.x_label, Anchor::kMiddle,
               true);
-  canvas.text(px - 4, py - 5, kLabelSize, c.y_label, Anchor::kEnd, true);
+  canvas.text(x, py - 5, kLabelSize, c.y_label, Anchor::kStart, true);
   // The key of the shades.
   const double ky = py + cell * rows + 30;
   canvas.text(px, ky + 7, kTickSize, "0", Anchor::kEnd);

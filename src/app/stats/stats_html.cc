@@ -10,8 +10,8 @@
 namespace firelog {
 namespace {
 
-constexpr double kWidth = 560;
-constexpr double kHeight = 320;
+constexpr double kWidth = 440;
+constexpr double kHeight = 290;
 
 // Text as it may stand in HTML and SVG: markup characters as references,
 // and bytes outside printable ASCII as "?" (the records hold ASCII).
@@ -91,7 +91,7 @@ std::string stats_html(const StatsDocument& doc) {
           "padding:12px;color:#000;background:#fff}\n"
        << "h1{font-size:1.4em}h2{font-size:1.1em;margin:1.6em 0 .4em}\n"
        << "section{break-inside:avoid}\n"
-       << "svg{width:100%;height:auto;display:block;font-family:Helvetica,Arial,sans-serif}\n"
+       << "svg{width:100%;max-width:720px;height:auto;display:block;font-family:Helvetica,Arial,sans-serif}\n"
        << ".figures{overflow-x:auto}\n"
        << "table{border-collapse:collapse;font-size:.8em;margin:.4em 0}\n"
        << "th,td{border:1px solid #999;padding:2px 6px;text-align:right}\n"
