@@ -26,11 +26,21 @@ std::string hour_label(int h) {
   return text;
 }
 
+enum class Form { kNumber, kDollars, kHours };
+
+// Hours as the personnel listings print them, hours and minutes.
+std::string hours_text(double hours) {
+  const long minutes = std::lround(hours * 60);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", minutes / 60, minutes % 60);
+  return text;
+}
+
 // A chart of one or more series over the categories, its table a row a
 // category.
 Chart series_chart(std::string title, std::string x_label, std::string y_label, ChartKind kind,
                    std::vector<std::string> categories, std::vector<ChartSeries> series,
-                   bool dollars = false) {
+                   Form form = Form::kNumber) {
   Chart c{std::move(title), std::move(x_label), std::move(y_label), kind, std::move(categories),
           std::move(series), {}, {}, {}};
   c.table_head.push_back(c.x_label);
@@ -39,7 +49,10 @@ Chart series_chart(std::string title, std::string x_label, std::string y_label, 
     std::vector<std::string> row{c.categories[k]};
     for (const ChartSeries& s : c.series) {
       const std::optional<double>& v = s.values[k];
-      row.push_back(!v ? "-" : dollars ? dollar_text(*v) : figure_text(*v));
+      row.push_back(!v                   ? "-"
+                    : form == Form::kDollars ? dollar_text(*v)
+                    : form == Form::kHours   ? hours_text(*v)
+                                             : figure_text(*v));
     }
     c.table_rows.push_back(std::move(row));
   }
@@ -214,9 +227,10 @@ StatsDocument build_stats_document(const StatsFigures& f) {
     doc.charts.push_back(std::move(c));
     doc.charts.push_back(series_chart("Personnel hours per unit", "Unit", "Hours",
                                       ChartKind::kBars, labels_of(f.unit_hours),
-                                      {{"Hours", values_of(f.unit_hours)}}));
+                                      {{"Hours", values_of(f.unit_hours)}}, Form::kHours));
     Chart s = series_chart("Personnel hours by status", "Status", "Hours", ChartKind::kBars,
-                           labels_of(f.status_hours), {{"Hours", values_of(f.status_hours)}});
+                           labels_of(f.status_hours), {{"Hours", values_of(f.status_hours)}},
+                           Form::kHours);
     char total[48];
     std::snprintf(total, sizeof total, "Total: %d:%02d", f.personnel_minutes / 60,
                   f.personnel_minutes % 60);
@@ -235,7 +249,7 @@ StatsDocument build_stats_document(const StatsFigures& f) {
       received.values.emplace_back(m.aid_received);
     }
     Chart money = series_chart("Estimated value and loss per month", "Month", "Dollars",
-                               ChartKind::kColumns, months, {value, loss}, true);
+                               ChartKind::kColumns, months, {value, loss}, Form::kDollars);
     money.note = "Structure, contents and vehicle together, of the calls that have them.";
     doc.charts.push_back(std::move(money));
     doc.charts.push_back(series_chart("Mutual aid given and received per month", "Month",
