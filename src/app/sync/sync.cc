@@ -399,8 +399,21 @@ Status run_in_transaction(PgConnection& db, const Directory& dir, const std::str
       data += '\n';
     }
     if (data.empty()) continue;
-    if (Status s = db.copy_in("COPY " + table_name(t->name) + " (" + columns + ") FROM STDIN",
-                              data);
+    // Through a table of the session's own: a county that keeps each
+    // department to its own rows with row security takes no COPY into
+    // its tables, only INSERT.
+    const std::string incoming = sql_name("firelog_in_" + t->name);
+    if (Status s = one("CREATE TEMP TABLE " + incoming + " (LIKE " + table_name(t->name) +
+                       ") ON COMMIT DROP");
+        !s.is_ok()) {
+      return s;
+    }
+    if (Status s = db.copy_in("COPY " + incoming + " (" + columns + ") FROM STDIN", data);
+        !s.is_ok()) {
+      return s;
+    }
+    if (Status s = one("INSERT INTO " + table_name(t->name) + " (" + columns + ") SELECT " +
+                       columns + " FROM " + incoming);
         !s.is_ok()) {
       return s;
     }
