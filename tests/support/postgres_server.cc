@@ -93,10 +93,24 @@ std::string PostgresServer::conninfo() const {
 }
 
 std::optional<std::string> PostgresServer::psql(const std::string& sql) const {
+  return run_psql(conninfo(), "-c " + shell_quoted(sql));
+}
+
+std::optional<std::string> PostgresServer::psql_as(const std::string& role,
+                                                   const std::string& sql) const {
+  return run_psql("host=" + dir_.string() + " user=" + role + " dbname=postgres",
+                  "-c " + shell_quoted(sql));
+}
+
+std::optional<std::string> PostgresServer::psql_file(const std::filesystem::path& file) const {
+  return run_psql(conninfo(), "-f " + shell_quoted(file.string()));
+}
+
+std::optional<std::string> PostgresServer::run_psql(const std::string& to,
+                                                    const std::string& what) const {
   const std::string file = (dir_ / "psql.out").string();
-  const std::string command = bin_ + "/psql -X -q -A -t -v ON_ERROR_STOP=1 " +
-                              shell_quoted(conninfo()) + " -c " + shell_quoted(sql) + " >" +
-                              shell_quoted(file) + " 2>&1";
+  const std::string command = bin_ + "/psql -X -q -A -t -v ON_ERROR_STOP=1 " + shell_quoted(to) +
+                              " " + what + " >" + shell_quoted(file) + " 2>&1";
   const bool ok = std::system(command.c_str()) == 0;
   std::ifstream in(file);
   std::stringstream text;

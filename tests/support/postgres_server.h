@@ -29,11 +29,16 @@ class PostgresServer {
   // Runs `sql` through psql as the superuser; what it printed (unaligned,
   // tuples only), nullopt when psql failed.
   std::optional<std::string> psql(const std::string& sql) const;
+  // The same as `role` (who needs no password over the socket), or with the
+  // statements of the file `file`.
+  std::optional<std::string> psql_as(const std::string& role, const std::string& sql) const;
+  std::optional<std::string> psql_file(const std::filesystem::path& file) const;
   // A role that logs in only with its password (scram-sha-256).
   bool add_password_role(const std::string& role, const std::string& password) const;
 
  private:
   bool as_server_user(const std::string& command) const;
+  std::optional<std::string> run_psql(const std::string& to, const std::string& what) const;
 
   std::filesystem::path dir_;
   std::string bin_;

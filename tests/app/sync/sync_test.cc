@@ -240,6 +240,32 @@ TEST_F(Sync, AWrongPasswordOrNoServerChangesNothing) {
   EXPECT_EQ(granted.status, 0) << granted.err;
 }
 
+// The county's set-up of examples/county.sql, as the README shows it: each
+// department's role writes its own rows only, the analysts read them all.
+TEST_F(Sync, ARolePerDepartmentWritesOnlyItsOwnRows) {
+  TempDir dir;
+  const std::string a = seeded(dir, "11001", 30, 1);
+  const std::string b = seeded(dir, "22002", 20, 2);
+  ASSERT_EQ(sync(a).status, 0);
+  ASSERT_TRUE(server_->psql_file(std::filesystem::path(FIRELOG_SOURCE_DIR) / "examples/county.sql"))
+      << "the county's set-up failed";
+  auto as = [&](const std::string& data, const std::string& role) {
+    return run_firelog({"sync", "--data", data, "--to",
+                        "host=" + server_->socket_dir().string() + " user=" + role +
+                            " dbname=postgres"});
+  };
+  EXPECT_EQ(as(b, "fd_22002").status, 0);
+  const auto other = as(a, "fd_22002");
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("row-level security"), std::string::npos) << other.err;
+  EXPECT_EQ(server_->psql_as("fd_22002", "SELECT string_agg(DISTINCT fdid, ' ') FROM firelog.reports"),
+            "22002");
+  EXPECT_EQ(server_->psql_as("analyst", "SELECT count(*) FROM firelog.reports"), "50");
+  EXPECT_FALSE(server_->psql_as("analyst", "DELETE FROM firelog.reports").has_value());
+  // Roles outlive the schema that the next test drops.
+  ASSERT_TRUE(server_->psql("DROP SCHEMA firelog CASCADE; DROP ROLE fd_11001, fd_22002, analyst"));
+}
+
 // Starts firelog with `args`; kills it `after` later unless it has ended.
 // Its exit status, or -1 when it was killed.
 int run_killed(const std::vector<std::string>& args, std::chrono::microseconds after) {
