@@ -107,9 +107,9 @@ Status PgConnection::run(const std::string& sql, const PgParams& params, PgRows*
 Status PgConnection::copy_in(const std::string& copy_sql, std::string_view data) {
   Result start(PQexec(pg(conn_), copy_sql.c_str()));
   if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN) {
-    return Status::io_error("the database refused a copy: " +
-                            message_of(start ? PQresultErrorMessage(start.get())
-                                             : PQerrorMessage(pg(conn_))));
+    return Status::io_error(
+        "the database refused a copy: " +
+        message_of(start ? PQresultErrorMessage(start.get()) : PQerrorMessage(pg(conn_))));
   }
   constexpr size_t kPiece = 1 << 20;
   for (size_t at = 0; at < data.size(); at += kPiece) {
@@ -123,8 +123,8 @@ Status PgConnection::copy_in(const std::string& copy_sql, std::string_view data)
   while (PGresult* r = PQgetResult(pg(conn_))) {
     Result done(r);
     if (PQresultStatus(r) != PGRES_COMMAND_OK && outcome.is_ok()) {
-      outcome = Status::io_error("the database refused a copy: " +
-                                 message_of(PQresultErrorMessage(r)));
+      outcome =
+          Status::io_error("the database refused a copy: " + message_of(PQresultErrorMessage(r)));
     }
   }
   return outcome;
@@ -159,11 +159,20 @@ void append_copy_field(std::string& line, const std::optional<std::string>& valu
   }
   for (char c : text_for_database(*value)) {
     switch (c) {
-      case '\\': line += "\\\\"; break;
-      case '\t': line += "\\t"; break;
-      case '\n': line += "\\n"; break;
-      case '\r': line += "\\r"; break;
-      default: line += c;
+      case '\\':
+        line += "\\\\";
+        break;
+      case '\t':
+        line += "\\t";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      default:
+        line += c;
     }
   }
 }

@@ -8,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/firelog_process.h"
-
 namespace firelog::testing {
 namespace {
 
@@ -17,6 +15,17 @@ std::string shell_quoted(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
+}
+
+// What a shell command wrote on its standard output.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
 }
 
 std::string trimmed(std::string s) {
@@ -65,7 +74,8 @@ PostgresServer::PostgresServer() {
                       shell_quoted("-k " + dir_.string() +
                                    " -c listen_addresses= -c fsync=off -c full_page_writes=off") +
                       " -w start >/dev/null 2>&1")) {
-    why_not_ = "the server did not start: " + output_of("cat " + shell_quoted((dir_ / "log").string()));
+    why_not_ =
+        "the server did not start: " + output_of("cat " + shell_quoted((dir_ / "log").string()));
     return;
   }
   running_ = true;
@@ -83,8 +93,9 @@ PostgresServer::~PostgresServer() {
 }
 
 bool PostgresServer::as_server_user(const std::string& command) const {
-  const std::string line =
-      ::geteuid() == 0 ? "runuser -u nobody -- sh -c " + shell_quoted("cd / && " + command) : command;
+  const std::string line = ::geteuid() == 0
+                               ? "runuser -u nobody -- sh -c " + shell_quoted("cd / && " + command)
+                               : command;
   return std::system(line.c_str()) == 0;
 }
 

@@ -1,7 +1,7 @@
 #include "app/sync/sync.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -88,8 +88,8 @@ std::optional<std::string> pg_value(PgType type, const std::string& v, int& unre
       ++unreadable;
       return std::nullopt;
     }
-    const ClockTime t = ClockTime::from_parts(std::atoi(v.substr(0, 2).c_str()),
-                                              std::atoi(v.substr(3, 2).c_str()));
+    const ClockTime t =
+        ClockTime::from_parts(std::atoi(v.substr(0, 2).c_str()), std::atoi(v.substr(3, 2).c_str()));
     if (!t.is_valid() || v.find_first_not_of("0123456789:") != std::string::npos) {
       ++unreadable;
       return std::nullopt;
@@ -183,8 +183,8 @@ Status department_id(const Directory& dir, std::string& id) {
   Status s = dir.read_whole(kDepartmentMasterFileName, bytes);
   if (!s.is_ok() && !s.is_not_found()) return s;
   if (bytes.size() >= static_cast<size_t>(kDepartmentMasterWrittenLength)) {
-    id = trim_blanks(decode_department_master(bytes.substr(0, kDepartmentMasterRecordLength))
-                         .department_id);
+    id = trim_blanks(
+        decode_department_master(bytes.substr(0, kDepartmentMasterRecordLength)).department_id);
   }
   if (id.empty()) {
     return Status::invalid(
@@ -254,15 +254,15 @@ Status run_in_transaction(PgConnection& db, const Directory& dir, const std::str
     }
   }
   PgRows version;
-  if (Status s = one("SELECT max(version) FROM firelog.schema_version", {}, &version);
-      !s.is_ok()) {
+  if (Status s = one("SELECT max(version) FROM firelog.schema_version", {}, &version); !s.is_ok()) {
     return s;
   }
   const std::optional<std::string>& v = version.at(0).at(0);
   if (v && std::atoi(v->c_str()) > kSyncSchemaVersion) {
-    return Status::invalid("the database's tables were made by a later version of firelog "
-                           "(layout " + *v + "); this one writes layout " +
-                           std::to_string(kSyncSchemaVersion));
+    return Status::invalid(
+        "the database's tables were made by a later version of firelog "
+        "(layout " +
+        *v + "); this one writes layout " + std::to_string(kSyncSchemaVersion));
   }
   if (!v) {
     if (Status s = one("INSERT INTO firelog.schema_version VALUES ($1::integer)",
@@ -468,8 +468,7 @@ int run_sync(const Directory& dir, const SyncSettings& settings, std::ostream& o
   if (plan.gone.empty() && plan.written.empty()) {
     out << "nothing changed\n";
   } else {
-    out << plan.added << " added, " << plan.changed << " changed, " << plan.removed
-        << " removed\n";
+    out << plan.added << " added, " << plan.changed << " changed, " << plan.removed << " removed\n";
   }
   if (unreadable > 0) {
     out << "firelog: sync: " << unreadable

@@ -4,12 +4,11 @@
 #include "app/sync/sync.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>
@@ -66,10 +65,11 @@ class Sync : public ::testing::Test {
   // digests, and how many attendance lines.
   static std::string held(const std::string& fdid) {
     return server_
-        ->psql("SELECT count(*) || ' ' || coalesce(md5(string_agg(report_number || row_digest, "
-               "',' ORDER BY report_number)), '') || ' ' || (SELECT count(*) FROM "
-               "firelog.attendance a WHERE a.fdid = '" +
-               fdid + "') FROM firelog.reports WHERE fdid = '" + fdid + "'")
+        ->psql(
+            "SELECT count(*) || ' ' || coalesce(md5(string_agg(report_number || row_digest, "
+            "',' ORDER BY report_number)), '') || ' ' || (SELECT count(*) FROM "
+            "firelog.attendance a WHERE a.fdid = '" +
+            fdid + "') FROM firelog.reports WHERE fdid = '" + fdid + "'")
         .value_or("psql failed");
   }
 
@@ -77,7 +77,8 @@ class Sync : public ::testing::Test {
   static void change_response(const std::string& data, int r, int position, std::string bytes) {
     const Directory d(data);
     std::string file = d.read_all("KZR25003.DAT").value_or("");
-    file.replace(static_cast<size_t>((r - 1) * kResponseLength + position - 1), bytes.size(), bytes);
+    file.replace(static_cast<size_t>((r - 1) * kResponseLength + position - 1), bytes.size(),
+                 bytes);
     ASSERT_TRUE(d.write_all("KZR25003.DAT", file).is_ok());
   }
 
@@ -102,9 +103,10 @@ TEST_F(Sync, FirstSyncChangeDeletionPurgeAndUndelete) {
   EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports"), "60");
   EXPECT_EQ(server_->psql("SELECT version FROM firelog.schema_version"), "1");
   // Dates and times as the database's own types, under the century rule.
-  EXPECT_EQ(server_->psql("SELECT pg_typeof(call_date)::text || ' ' || pg_typeof(time_of_call)::text "
-                          "FROM firelog.reports LIMIT 1"),
-            "date time without time zone");
+  EXPECT_EQ(
+      server_->psql("SELECT pg_typeof(call_date)::text || ' ' || pg_typeof(time_of_call)::text "
+                    "FROM firelog.reports LIMIT 1"),
+      "date time without time zone");
   EXPECT_EQ(server_->psql("SELECT min(call_date) FROM firelog.reports"), "1987-09-01");
   const std::string lines = server_->psql("SELECT count(*) FROM firelog.attendance").value_or("");
   EXPECT_NE(lines, "0");
@@ -121,9 +123,9 @@ TEST_F(Sync, FirstSyncChangeDeletionPurgeAndUndelete) {
   const std::string third = report_number_of(data, 3);
   change_response(data, 3, 932, "12 NEW STREET                           ");
   EXPECT_NE(sync(data).out.find("0 added, 1 changed, 0 removed"), std::string::npos);
-  EXPECT_EQ(server_->psql("SELECT address FROM firelog.reports WHERE report_number = '" + third +
-                          "'"),
-            "12 NEW STREET");
+  EXPECT_EQ(
+      server_->psql("SELECT address FROM firelog.reports WHERE report_number = '" + third + "'"),
+      "12 NEW STREET");
 
   // Deleted (its response record marked), it leaves the database with its
   // lines; brought back, it comes again.
@@ -161,7 +163,8 @@ TEST_F(Sync, TwoDepartmentsSideBySide) {
   change_response(a, 1, 930, "D");
   ASSERT_EQ(sync(a).status, 0);
   EXPECT_EQ(held("22002"), b_before);
-  EXPECT_EQ(server_->psql("SELECT changed_at FROM firelog.sync_state WHERE fdid = '22002'"), b_state);
+  EXPECT_EQ(server_->psql("SELECT changed_at FROM firelog.sync_state WHERE fdid = '22002'"),
+            b_state);
   EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = '11001'"), "39");
 }
 
@@ -250,16 +253,17 @@ TEST_F(Sync, ARolePerDepartmentWritesOnlyItsOwnRows) {
   ASSERT_TRUE(server_->psql_file(std::filesystem::path(FIRELOG_SOURCE_DIR) / "examples/county.sql"))
       << "the county's set-up failed";
   auto as = [&](const std::string& data, const std::string& role) {
-    return run_firelog({"sync", "--data", data, "--to",
-                        "host=" + server_->socket_dir().string() + " user=" + role +
-                            " dbname=postgres"});
+    return run_firelog(
+        {"sync", "--data", data, "--to",
+         "host=" + server_->socket_dir().string() + " user=" + role + " dbname=postgres"});
   };
   EXPECT_EQ(as(b, "fd_22002").status, 0);
   const auto other = as(a, "fd_22002");
   EXPECT_EQ(other.status, 1);
   EXPECT_NE(other.err.find("row-level security"), std::string::npos) << other.err;
-  EXPECT_EQ(server_->psql_as("fd_22002", "SELECT string_agg(DISTINCT fdid, ' ') FROM firelog.reports"),
-            "22002");
+  EXPECT_EQ(
+      server_->psql_as("fd_22002", "SELECT string_agg(DISTINCT fdid, ' ') FROM firelog.reports"),
+      "22002");
   EXPECT_EQ(server_->psql_as("analyst", "SELECT count(*) FROM firelog.reports"), "50");
   EXPECT_FALSE(server_->psql_as("analyst", "DELETE FROM firelog.reports").has_value());
   // Roles outlive the schema that the next test drops.
