@@ -1,5 +1,6 @@
-# The two commands of the README: `make run` and `make test`; and the
-# hardening runs: `make sanitize` (the tests and short fuzz runs under
+# The two commands of the README: `make run` and `make test`, which first
+# install what is missing (scripts/setup); `make build` and `make install`
+# never call the package manager. The hardening runs: `make sanitize` (the tests and short fuzz runs under
 # AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz` (longer fuzz
 # runs), `make crash` (every crash injection and thousands of kills).
 BUILD ?= build
@@ -10,7 +11,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench install clean sanitize-build sanitize fuzz crash
+.PHONY: all setup build run test bench install guide deb clean sanitize-build sanitize fuzz crash
 
 all: build
 
@@ -20,15 +21,23 @@ setup:
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: setup $(BUILD)/CMakeCache.txt
+build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Setup runs first, on its own, so that the build's configure finds what it
+# installed.
+run:
+	@scripts/setup build
+	@$(MAKE) --no-print-directory build
 	@if [ ! -d demo ]; then $(BUILD)/firelog seed demo && \
 	  $(BUILD)/firelog import examples/incidents.csv --data demo; fi
 	$(BUILD)/firelog --data demo
 
-test: build
+test:
+	@scripts/setup
+	@# A build configured before the test libraries were there looks again.
+	@[ ! -f $(BUILD)/CMakeCache.txt ] || [ -f $(BUILD)/firelog_tests ] || cmake $(BUILD) >/dev/null
+	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 $(SANITIZE_BUILD)/CMakeCache.txt:
@@ -60,7 +69,16 @@ bench: setup
 # The executable and its manual page under PREFIX (default /usr/local), all
 # below DESTDIR when it is given.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The clerk's guide as a PDF, from its manual page through groff's text
+# rendering and firelog's own PDF maker.
+guide: build
+	scripts/guide-pdf $(BUILD) $(BUILD)/firelog-clerk-guide.pdf
+
+# The Debian package firelog_VERSION_ARCH.deb, in the build folder.
+deb: build
+	scripts/deb $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)

@@ -69,9 +69,10 @@ const char kUsage[] =
     "                    $FIRELOG_PRINTER, else lp), oldest first\n"
 
     "  import FILE.csv   add the calls of FILE.csv (one row per call, a header row\n"
-    "                    naming the columns; see README) to the data directory as\n"
-    "                    incident and response records; with any problem in the\n"
-    "                    file every problem is listed and nothing is written\n"
+    "                    naming the columns; see firelog-import(5)) to the data\n"
+    "                    directory as incident and response records; with any\n"
+    "                    problem in the file every problem is listed and nothing\n"
+    "                    is written\n"
     "  undelete REPORT   bring the deleted report REPORT (for example 123-00) back\n"
     "                    with all its records, before the purge or from the purge\n"
     "                    archive after it\n"

@@ -468,7 +468,7 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     const ReportColumn* column = find_report_column(name);
     if (!column) {
-      problems.push_back({header.line, name, "no such column (the README lists the columns)"});
+      problems.push_back({header.line, name, "no such column (firelog-import(5) lists the columns)"});
     } else if (named.contains(name)) {
       problems.push_back({header.line, name, "is named twice"});
       column = nullptr;

@@ -247,7 +247,7 @@ TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
        "9001-00,880501,RED,9001-00\n"
        "9002-00,880501\n"
        "9003-00,\"880501,RED,x\n",
-       {"line 1, column colour: no such column (the README lists the columns)",
+       {"line 1, column colour: no such column (firelog-import(5) lists the columns)",
         "line 1, column report_number: is named twice",
         "line 3: 2 values where the header names 4 columns",
         "line 4, column call_date: the quote opened here is never closed",
