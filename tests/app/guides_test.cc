@@ -198,9 +198,10 @@ void runs_as_written(const std::string& what, std::string script) {
 TEST(DocumentExamples, RunAsWritten) {
   for (const char* doc : {"README.md", "doc/import-columns.md", "doc/clerk-guide.md"}) {
     const std::string markdown = read(kSource + "/" + doc);
-    // A block of commands is either run or says why not.
+    // A block of commands is marked as such ("```sh"), and then either run
+    // or says why not; a synopsis is marked "```text".
     for (const Block& block : blocks_of(markdown)) {
-      if (block.kind == "sh") continue;
+      if (!block.kind.empty()) continue;
       EXPECT_FALSE(block.text.starts_with("firelog ") || block.text.starts_with("make "))
           << doc << " line " << block.line << ": commands stand in a block \"```sh\"";
     }
