@@ -342,7 +342,8 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
     ControlRecord counters;
     ASSERT_TRUE(load_control_record(data.dir(), "EOD25.DAT", counters).is_ok());
     diskettes::SplitCounts counts;
-    ASSERT_TRUE(diskettes::split_month(data.dir(), 850228, counters, &counts).is_ok());
+    ASSERT_TRUE(
+        diskettes::split_month(data.dir(), Date::from_yymmdd(850228), counters, &counts).is_ok());
     if (c.bytes) {
       data.write(c.file, *c.bytes);
     } else {
@@ -404,7 +405,7 @@ void split_for_reset(const Directory& dir) {
   ControlRecord counters;
   ASSERT_TRUE(load_control_record(dir, "EOD25.DAT", counters).is_ok());
   diskettes::SplitCounts counts;
-  ASSERT_TRUE(diskettes::split_month(dir, 850228, counters, &counts).is_ok());
+  ASSERT_TRUE(diskettes::split_month(dir, Date::from_yymmdd(850228), counters, &counts).is_ok());
 }
 
 int firelog_on(const Directory& dir, const std::vector<std::string>& args, std::string* said) {

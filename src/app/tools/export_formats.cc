@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kReports = "reports";
 
 void add_json_value(std::string& out, const std::string& value, ValueType type) {
-  if (type == ValueType::kText) {
+  if (type == ValueType::kText || (type == ValueType::kDateOrTime && !value.empty())) {
     append_json_string(out, value);
   } else {
     out += value.empty() ? "null" : value;
@@ -63,6 +63,7 @@ const char* sql_type(ValueType type) {
     case ValueType::kReal:
       return "REAL";
     case ValueType::kText:
+    case ValueType::kDateOrTime:
       break;
   }
   return "TEXT";

@@ -26,8 +26,8 @@ using testing::run_firelog;
 // What a report is, as a reader of an export and a reader of the dump both
 // see it.
 struct Report {
-  std::string call_date;     // YYMMDD
-  std::string time_of_call;  // hh:mm
+  std::string call_date;     // YYYY-MM-DD
+  std::string time_of_call;  // hh:mm, empty for 0000
   std::string situation_found;
   long long value_structure = 0;
   std::vector<std::string> stations;
@@ -84,17 +84,23 @@ std::string line_of(const std::string& id, const std::string& status, const std:
   return std::to_string(std::stoll(id)) + " " + trimmed(status) + " " + trimmed(unit);
 }
 
-// The live reports called from `from` to `to` (YYMMDD), from the dump.
-Reports reports_of_dump(FileSystem& files, const std::string& from = "000000",
-                        const std::string& to = "999999") {
+// The stored YYMMDD as YYYY-MM-DD: 69-99 are 19xx, 00-68 20xx.
+std::string iso_of(const std::string& yymmdd) {
+  return (yymmdd.substr(0, 2) >= "69" ? "19" : "20") + yymmdd.substr(0, 2) + "-" +
+         yymmdd.substr(2, 2) + "-" + yymmdd.substr(4, 2);
+}
+
+// The live reports called from `from` to `to` (YYYY-MM-DD), from the dump.
+Reports reports_of_dump(FileSystem& files, const std::string& from = "0000-00-00",
+                        const std::string& to = "9999-99-99") {
   Reports reports;
   for (const Fields& r : dumped(files, "KZR25003.DAT")) {
-    if (r.at("deletion_mark") == "D" || r.at("call_date") < from || r.at("call_date") > to) {
-      continue;
-    }
+    const std::string called = iso_of(r.at("call_date"));
+    if (r.at("deletion_mark") == "D" || called < from || called > to) continue;
     Report& report = reports[shown(r.at("report_number"))];
-    report.call_date = r.at("call_date");
-    report.time_of_call = r.at("time_of_call").substr(0, 2) + ":" + r.at("time_of_call").substr(2);
+    report.call_date = called;
+    const std::string& time = r.at("time_of_call");
+    report.time_of_call = time == "0000" ? "" : time.substr(0, 2) + ":" + time.substr(2);
     report.value_structure = std::stoll(r.at("value_structure"));
     for (int k = 1; k <= 10; ++k) {
       const std::string station = trimmed(r.at("station_" + std::to_string(k)));
@@ -181,7 +187,8 @@ Reports reports_of_json(const std::string& text) {
   for (const nlohmann::json& r : document.at("reports")) {
     Report& report = out[r.at("report_number").get<std::string>()];
     report.call_date = r.at("call_date").get<std::string>();
-    report.time_of_call = r.at("time_of_call").get<std::string>();
+    report.time_of_call =
+        r.at("time_of_call").is_null() ? "" : r.at("time_of_call").get<std::string>();
     report.situation_found = r.at("situation_found").get<std::string>();
     report.value_structure = r.at("value_structure").get<long long>();
     for (const auto& s : r.at("stations")) report.stations.push_back(s.get<std::string>());
@@ -380,7 +387,7 @@ TEST_F(ExportTest, TheWorkFileOfACutOffRebuildStandsInForItsDataFile) {
 
 // --from and --to choose by call date, both days included.
 TEST_F(ExportTest, TheDateRangeChoosesByCallDate) {
-  const Reports october = reports_of_dump(files_, "871001", "871031");
+  const Reports october = reports_of_dump(files_, "1987-10-01", "1987-10-31");
   ASSERT_FALSE(october.empty());
   testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json",
                                                "--from", "871001", "--to", "871031"});
@@ -430,8 +437,15 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
     const char* error;
   } kCases[] = {
       {{"export", "--format", "xml"}, "--format takes csv, json or sqlite, not \"xml\""},
-      {{"export", "--from", "870229"}, "--from takes a date YYMMDD, not \"870229\""},
-      {{"export", "--to", "8710"}, "--to takes a date YYMMDD, not \"8710\""},
+      {{"export", "--from", "870229"}, "--from takes a date YYYY-MM-DD or YYMMDD, not \"870229\""},
+      {{"export", "--to", "8710"}, "--to takes a date YYYY-MM-DD or YYMMDD, not \"8710\""},
+      {{"export", "--to", "2069-01-01"},
+       "--to takes a date YYYY-MM-DD or YYMMDD, not \"2069-01-01\""},
+      {{"log", "--from", "1968-12-31"},
+       "--from takes a date YYYY-MM-DD or YYMMDD, not \"1968-12-31\""},
+      {{"export", "--from", "1987-02-29"},
+       "--from takes a date YYYY-MM-DD or YYMMDD, not \"1987-02-29\""},
+      {{"export", "--from", "000101", "--to", "991231"}, "--to comes before --from"},
       {{"export", "--from", "871002", "--to", "871001"}, "--to comes before --from"},
       {{"export", "somewhere"}, "unknown option \"somewhere\""},
       {{"import", "a.csv", "--format", "csv"}, "--format is not an option of import"},
