@@ -395,6 +395,137 @@ TEST_F(ExportTest, TheDateRangeChoosesByCallDate) {
   EXPECT_EQ(reports_of_json(json.out), october);
 }
 
+// Calls on both sides of 2000, written byte by byte: the dates leave the
+// suite in full and in order, times as HH:MM, and what was never filled in
+// is null, but for the time dismissed, which is written as it stands.
+class ExportAcrossTheCentury : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    using testing::record_of;
+    ASSERT_TRUE(files_.create_directories("/data").is_ok());
+    const Directory dir(files_, "/data");
+    auto put = [&](std::string_view name, const std::string& bytes) {
+      ASSERT_TRUE(dir.write_all(name, bytes).is_ok()) << name;
+    };
+    // Response records: time dismissed 9-12, call date 920-925, time of
+    // call 926-929.
+    put("KZR25003.DAT",
+        testing::concat({
+            record_of(1145, {{1, "1001  00"}, {9, "0000"}, {920, "991215"}, {926, "2316"}}),
+            record_of(1145, {{1, "1002  00"}, {9, "0130"}, {920, "000110"}, {926, "0000"}}),
+            record_of(1145, {{1, "1003  00"}, {9, "1215"}, {920, "270131"}, {926, "1200"}}),
+            record_of(1145, {{1, "1004  00"}, {9, "0000"}, {920, "000000"}, {926, "0000"}}),
+        }));
+    // The incident of 1002-00: call date 11-16 and officer date 232-237 as
+    // mmddyy, alarm, arrival and in-service times 18-29; its report date
+    // 268-273 left blank.
+    put("KZR04001.DAT",
+        record_of(450, {{1, "1002  00"}, {11, "011000"}, {18, "000000050000"}, {232, "011000"}}));
+    // An attendance line of 1002-00: T/D time 39-42 never set, the date
+    // 46-51 and time 52-55.
+    put("KZR25002.DAT", record_of(60, {{1, "1002  00"},
+                                       {9, "00101"},
+                                       {14, "HARRISON R"},
+                                       {34, "ODE71"},
+                                       {39, "0000ENG"},
+                                       {46, "0001100005"}}));
+  }
+  testing::ToolRun exported(std::vector<std::string> args) {
+    args.insert(args.begin(), {"export", "--data", "/data"});
+    testing::ToolRun run = run_firelog(files_, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run;
+  }
+
+  MemFileSystem files_;
+};
+
+TEST_F(ExportAcrossTheCentury, JsonGivesDatesInFullAndNullsForWhatWasNeverFilledIn) {
+  const nlohmann::json reports =
+      nlohmann::json::parse(exported({"--format", "json"}).out).at("reports");
+  ASSERT_EQ(reports.size(), 4u);
+  const nlohmann::json& r1 = reports[0];
+  EXPECT_EQ(r1.at("call_date"), "1999-12-15");
+  EXPECT_EQ(r1.at("time_of_call"), "23:16");
+  EXPECT_EQ(r1.at("time_dismissed"), "00:00");
+  EXPECT_TRUE(r1.at("officer_date").is_null());  // no incident record
+  const nlohmann::json& r2 = reports[1];
+  EXPECT_EQ(r2.at("call_date"), "2000-01-10");
+  EXPECT_TRUE(r2.at("time_of_call").is_null());
+  EXPECT_EQ(r2.at("time_dismissed"), "01:30");
+  EXPECT_EQ(r2.at("arrival_time"), "00:05");
+  EXPECT_TRUE(r2.at("in_service_time").is_null());
+  EXPECT_EQ(r2.at("officer_date"), "2000-01-10");
+  EXPECT_TRUE(r2.at("report_date").is_null());
+  ASSERT_EQ(r2.at("attendance").size(), 1u);
+  const nlohmann::json& line = r2.at("attendance")[0];
+  EXPECT_EQ(line.at("attendance_date"), "2000-01-10");
+  EXPECT_EQ(line.at("attendance_time"), "00:05");
+  EXPECT_TRUE(line.at("td_time").is_null());
+  EXPECT_EQ(reports[2].at("call_date"), "2027-01-31");
+  EXPECT_TRUE(reports[3].at("call_date").is_null());
+  EXPECT_EQ(reports[3].at("time_dismissed"), "00:00");
+}
+
+TEST_F(ExportAcrossTheCentury, TheDatabaseOrdersAndChoosesDatesAcross2000) {
+  exported({"--format", "sqlite", "--output", "/out.db"});
+  std::string image;
+  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
+  const Database db(image);
+  const Rows winter = db.query(
+      "SELECT report_number, call_date FROM reports "
+      "WHERE call_date BETWEEN '1999-12-01' AND '2000-01-31' ORDER BY call_date");
+  ASSERT_EQ(winter.size(), 2u);
+  EXPECT_EQ(winter[0].at("report_number"), "1001-00");
+  EXPECT_EQ(winter[1].at("call_date"), "2000-01-10");
+  const Rows kinds = db.query(
+      "SELECT typeof(call_date) AS d, typeof(time_of_call) AS t, typeof(time_dismissed) AS x "
+      "FROM reports ORDER BY report_number");
+  ASSERT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(kinds[1].at("t"), "null");
+  EXPECT_EQ(kinds[3].at("d"), "null");
+  EXPECT_EQ(kinds[3].at("x"), "text");
+  const Rows line = db.query("SELECT attendance_date, typeof(td_time) AS td FROM attendance");
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0].at("attendance_date"), "2000-01-10");
+  EXPECT_EQ(line[0].at("td"), "null");
+}
+
+// CSV leaves what was never filled in empty.
+TEST_F(ExportAcrossTheCentury, CsvLeavesWhatWasNeverFilledInEmpty) {
+  exported({"--output", "/csv"});
+  const Rows reports = csv_rows(files_, "/csv/reports.csv");
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports[1].at("call_date"), "2000-01-10");
+  EXPECT_EQ(reports[1].at("time_of_call"), "");
+  EXPECT_EQ(reports[3].at("call_date"), "");
+  EXPECT_EQ(reports[3].at("time_dismissed"), "00:00");
+}
+
+// --from and --to choose across 2000 in either form; a date never filled
+// in is in no range.
+TEST_F(ExportAcrossTheCentury, RangesAcross2000InEitherForm) {
+  static const struct {
+    const char* from;
+    const char* to;
+    std::vector<std::string> reports;
+  } kCases[] = {
+      {"1999-12-01", "2000-01-31", {"1001-00", "1002-00"}},
+      {"991201", "000131", {"1001-00", "1002-00"}},
+      {"000101", "2027-12-31", {"1002-00", "1003-00"}},
+      {"1999-12-16", "2000-01-09", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.to);
+    const nlohmann::json reports =
+        nlohmann::json::parse(exported({"--format", "json", "--from", c.from, "--to", c.to}).out)
+            .at("reports");
+    std::vector<std::string> numbers;
+    for (const auto& r : reports) numbers.push_back(r.at("report_number").get<std::string>());
+    EXPECT_EQ(numbers, c.reports);
+  }
+}
+
 // Export reads beside a session of the suite, which holds the directory's
 // lock, and reads an import that was cut off as the next start finishes it.
 TEST_F(ExportTest, ExportReadsBesideTheSuiteAndSeesACutOffImportFinished) {
