@@ -3,13 +3,13 @@
 //           [--screen FILE] [--printer DEST] [--drive X=DIR[:removable]]...
 //           [--chain-log FILE] [--lower-case]
 // and of the tools for the people who run it:
-//   firelog seed DIR [--reports N] [--seed S]
+//   firelog seed DIR [--reports N] [--seed S] [--years FIRST-LAST]
 //   firelog dump FILE [--data DIR] [--record N] [--raw]
 //   firelog check [DIR] [--repair]
 //   firelog pdf IN OUT
 //   firelog print-spool [--data DIR] [--printer DEST]
 //   firelog import FILE.csv [--data DIR]
-//   firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]
+//   firelog export [--data DIR] [--from DATE] [--to DATE]
 //                  [--format csv|json|sqlite] [--output PATH]
 //   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
 //                 [--format pdf|html] [--output PATH] [--history]
