@@ -129,7 +129,8 @@ bool takes_names(Command command) {
 }
 
 // The options of `firelog stats` but --data; false when `a` is none of them.
-bool stats_option(const std::vector<std::string>& args, size_t& i, Options& o, std::string& error) {
+bool stats_option(const std::vector<std::string>& args, size_t& i, Options& o,
+                  std::string& error) {
   const std::string& a = args[i];
   if (a != "--from" && a != "--to" && a != "--station" && a != "--format" && a != "--output" &&
       a != "--history") {

@@ -31,11 +31,11 @@ struct SplitCounts {
 Status live_files_whole(const Directory& data);
 
 // Deletes the twelve work files, then splits the live files of `data` by
-// report date: a report dated on or before `month_end` (as days across
-// 2000) moves to history. Writes records 2 (history
-// counts) and 3 (remaining counts) of EOD25.DAT from `counters` (record 1
-// as read at start-up) with E(2), E(3) and E(4) set from the counts. The
-// live files are only read.
+// report date: a report dated on or before `month_end`, the dates compared
+// as the days they stand for across 2000, moves to history. Writes records
+// 2 (history counts) and 3 (remaining counts) of EOD25.DAT from `counters`
+// (record 1 as read at start-up) with E(2), E(3) and E(4) set from the
+// counts. The live files are only read.
 Status split_month(const Directory& data, const Date& month_end, const ControlRecord& counters,
                    SplitCounts* counts);
 

@@ -31,7 +31,7 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err);
 // runs. `from` and `to` choose by the day of each change, both included.
 // Dates among the fields changed are shown with their years in full.
 int run_log(const Directory& dir, const std::optional<std::string>& report,
-            const std::optional<Date>& from, const std::optional<Date>& to, std::ostream& out,
-            std::ostream& err);
+            const std::optional<Date>& from, const std::optional<Date>& to,
+            std::ostream& out, std::ostream& err);
 
 }  // namespace firelog

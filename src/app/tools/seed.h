@@ -1,9 +1,9 @@
-// `firelog seed DIR [--reports N] [--seed S] [--years FIRST-LAST]`: a complete, consistent demo
-// data directory, the same for the same S: the master information, the
-// department master, the incident code descriptions, the mutual aid and
-// personnel masters, and N reports with their incident, module, response,
-// attendance and EMS patient records, every index sorted and the control
-// records counting the live records.
+// `firelog seed DIR [--reports N] [--seed S] [--years FIRST-LAST]`: a
+// complete, consistent demo data directory, the same for the same S: the
+// master information, the department master, the incident code
+// descriptions, the mutual aid and personnel masters, and N reports with
+// their incident, module, response, attendance and EMS patient records,
+// every index sorted and the control records counting the live records.
 #pragma once
 
 #include <cstdint>
