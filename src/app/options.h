@@ -13,6 +13,7 @@
 //                  [--format csv|json|sqlite] [--output PATH]
 //   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
 //                 [--format pdf|html] [--output PATH] [--history]
+//   firelog sync [--data DIR] --to CONNINFO
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/stats/stats.h"
+#include "app/sync/sync.h"
 #include "app/tools/export.h"
 #include "app/tools/seed.h"
 #include "shared/program_names.h"
@@ -42,7 +44,8 @@ enum class Command {
   kUndelete,
   kPurged,
   kLog,
-  kStats
+  kStats,
+  kSync
 };
 
 // --drive X=DIR[:removable]
@@ -77,6 +80,7 @@ struct Options {
   ExportSettings exporting;                     // export --from, --to, --format, --output;
                                                 // log --from, --to
   StatsSettings stats;                          // stats
+  SyncSettings sync;                            // sync --to
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

@@ -97,7 +97,9 @@ TEST(DateText, FourDigitYearsWithinTheRuleAndSixDigits) {
   for (const auto& c : cases) {
     Date date{1, 1, 1};
     EXPECT_EQ(read_date_text(c.text, date), c.fault) << c.text;
-    if (c.fault != DateTextFault::kNotADate) EXPECT_EQ(date, c.date) << c.text;
+    if (c.fault != DateTextFault::kNotADate) {
+      EXPECT_EQ(date, c.date) << c.text;
+    }
     EXPECT_EQ(date_of_text(c.text).has_value(), c.fault == DateTextFault::kNone) << c.text;
   }
 }

@@ -66,8 +66,8 @@ void legend(Canvas& canvas, const Chart& c, double x, double y, bool lines) {
 }
 
 // The value axis at the left of the plot and its grid lines.
-void value_axis(Canvas& canvas, double px, double py, double pw, double ph, double top,
-                double step, const std::string& label) {
+void value_axis(Canvas& canvas, double px, double py, double pw, double ph, double top, double step,
+                const std::string& label) {
   for (double v = 0; v <= top + step / 2; v += step) {
     const double y = py + ph - v / top * ph;
     canvas.line({{px, y}, {px + pw, y}}, 0.85, 0.4, 0);
@@ -85,8 +85,8 @@ void columns_or_lines(Canvas& canvas, const Chart& c, double x, double y, double
   const double slot = pw / static_cast<double>(n);
   const size_t every = label_every(c, slot);
   for (size_t k = 0; k < c.categories.size(); k += every) {
-    canvas.text(px + slot * (static_cast<double>(k) + 0.5), py + ph + 9, kTickSize,
-                c.categories[k], Anchor::kMiddle);
+    canvas.text(px + slot * (static_cast<double>(k) + 0.5), py + ph + 9, kTickSize, c.categories[k],
+                Anchor::kMiddle);
   }
   canvas.text(px + pw / 2, py + ph + 22, kLabelSize, c.x_label, Anchor::kMiddle, true);
   const bool lines = c.kind == ChartKind::kLines;

@@ -41,15 +41,22 @@ std::string hours_text(double hours) {
 Chart series_chart(std::string title, std::string x_label, std::string y_label, ChartKind kind,
                    std::vector<std::string> categories, std::vector<ChartSeries> series,
                    Form form = Form::kNumber) {
-  Chart c{std::move(title), std::move(x_label), std::move(y_label), kind, std::move(categories),
-          std::move(series), {}, {}, {}};
+  Chart c{std::move(title),
+          std::move(x_label),
+          std::move(y_label),
+          kind,
+          std::move(categories),
+          std::move(series),
+          {},
+          {},
+          {}};
   c.table_head.push_back(c.x_label);
   for (const ChartSeries& s : c.series) c.table_head.push_back(s.name);
   for (size_t k = 0; k < c.categories.size(); ++k) {
     std::vector<std::string> row{c.categories[k]};
     for (const ChartSeries& s : c.series) {
       const std::optional<double>& v = s.values[k];
-      row.push_back(!v                   ? "-"
+      row.push_back(!v                       ? "-"
                     : form == Form::kDollars ? dollar_text(*v)
                     : form == Form::kHours   ? hours_text(*v)
                                              : figure_text(*v));
@@ -143,8 +150,15 @@ StatsDocument build_stats_document(const StatsFigures& f) {
   {
     std::vector<std::string> hours;
     for (int h = 0; h < 24; ++h) hours.push_back(hour_label(h));
-    Chart grid{"Calls by day of week and hour of day", "Hour of call", "Day of week",
-               ChartKind::kGrid, hours, {}, {}, {}, "Darker cells hold more calls."};
+    Chart grid{"Calls by day of week and hour of day",
+               "Hour of call",
+               "Day of week",
+               ChartKind::kGrid,
+               hours,
+               {},
+               {},
+               {},
+               "Darker cells hold more calls."};
     grid.table_head.push_back("Day");
     for (const std::string& h : hours) grid.table_head.push_back(h);
     std::vector<std::optional<double>> by_day, by_hour(24, 0.0);
@@ -166,10 +180,9 @@ StatsDocument build_stats_document(const StatsFigures& f) {
     doc.charts.push_back(std::move(grid));
     doc.charts.push_back(series_chart("Calls by hour of day", "Hour of call", "Calls",
                                       ChartKind::kColumns, hours, {{"Calls", by_hour}}));
-    doc.charts.push_back(series_chart("Calls by day of week", "Day of week", "Calls",
-                                      ChartKind::kColumns,
-                                      std::vector<std::string>(std::begin(kDays), std::end(kDays)),
-                                      {{"Calls", by_day}}));
+    doc.charts.push_back(series_chart(
+        "Calls by day of week", "Day of week", "Calls", ChartKind::kColumns,
+        std::vector<std::string>(std::begin(kDays), std::end(kDays)), {{"Calls", by_day}}));
   }
 
   // Times from the alarm.
@@ -187,7 +200,8 @@ StatsDocument build_stats_document(const StatsFigures& f) {
       put(a90, m.to_arrival, 0.9);
       put(s50, m.to_in_service, 0.5);
       put(s90, m.to_in_service, 0.9);
-      all_arrival.insert(all_arrival.end(), m.to_arrival.minutes.begin(), m.to_arrival.minutes.end());
+      all_arrival.insert(all_arrival.end(), m.to_arrival.minutes.begin(),
+                         m.to_arrival.minutes.end());
       all_service.insert(all_service.end(), m.to_in_service.minutes.begin(),
                          m.to_in_service.minutes.end());
     }
@@ -212,10 +226,9 @@ StatsDocument build_stats_document(const StatsFigures& f) {
       }
       return counts;
     };
-    Chart spread_chart = series_chart("Spread of the times from alarm", "Minutes from alarm",
-                                      "Calls", ChartKind::kColumns, classes,
-                                      {{"To arrival", spread(all_arrival)},
-                                       {"To in service", spread(all_service)}});
+    Chart spread_chart = series_chart(
+        "Spread of the times from alarm", "Minutes from alarm", "Calls", ChartKind::kColumns,
+        classes, {{"To arrival", spread(all_arrival)}, {"To in service", spread(all_service)}});
     doc.charts.push_back(std::move(spread_chart));
   }
 
@@ -225,9 +238,9 @@ StatsDocument build_stats_document(const StatsFigures& f) {
                            labels_of(f.stations), {{"Calls", values_of(f.stations)}});
     c.note = "A call counts once for each station that responded to it.";
     doc.charts.push_back(std::move(c));
-    doc.charts.push_back(series_chart("Personnel hours per unit", "Unit", "Hours",
-                                      ChartKind::kBars, labels_of(f.unit_hours),
-                                      {{"Hours", values_of(f.unit_hours)}}, Form::kHours));
+    doc.charts.push_back(series_chart("Personnel hours per unit", "Unit", "Hours", ChartKind::kBars,
+                                      labels_of(f.unit_hours), {{"Hours", values_of(f.unit_hours)}},
+                                      Form::kHours));
     Chart s = series_chart("Personnel hours by status", "Status", "Hours", ChartKind::kBars,
                            labels_of(f.status_hours), {{"Hours", values_of(f.status_hours)}},
                            Form::kHours);
@@ -252,8 +265,8 @@ StatsDocument build_stats_document(const StatsFigures& f) {
                                ChartKind::kColumns, months, {value, loss}, Form::kDollars);
     money.note = "Structure, contents and vehicle together, of the calls that have them.";
     doc.charts.push_back(std::move(money));
-    doc.charts.push_back(series_chart("Mutual aid given and received per month", "Month",
-                                      "Calls", ChartKind::kColumns, months, {given, received}));
+    doc.charts.push_back(series_chart("Mutual aid given and received per month", "Month", "Calls",
+                                      ChartKind::kColumns, months, {given, received}));
   }
   return doc;
 }

@@ -39,7 +39,7 @@ struct Chart {
 };
 
 struct StatsDocument {
-  std::string title;     // "CALL STATISTICS"
+  std::string title;  // "CALL STATISTICS"
   std::string department;
   std::string period;
   std::vector<std::string> notes;  // what was left out and why

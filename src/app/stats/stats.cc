@@ -34,10 +34,11 @@ int run_stats(const Directory& dir, const StatsSettings& settings, std::ostream&
     err << "firelog: stats: cannot write " << file.string() << ": " << s.message() << "\n";
     return 1;
   }
-  out << "firelog: stats: " << figures.calls << (figures.calls == 1 ? " call" : " calls")
-      << " of " << figures.period << " drawn in " << document.charts.size() << " charts to "
-      << file.string() << "\n";
-  for (const std::string& note : figures.left_out) out << "firelog: stats: left out: " << note << "\n";
+  out << "firelog: stats: " << figures.calls << (figures.calls == 1 ? " call" : " calls") << " of "
+      << figures.period << " drawn in " << document.charts.size() << " charts to " << file.string()
+      << "\n";
+  for (const std::string& note : figures.left_out)
+    out << "firelog: stats: left out: " << note << "\n";
   return 0;
 }
 

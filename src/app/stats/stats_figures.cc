@@ -18,9 +18,11 @@ namespace {
 
 // The status codes of the hours-by-status report, with the texts of its
 // status choice screen.
-constexpr std::pair<std::string_view, std::string_view> kStatuses[] = {
-    {"OD", "ON DUTY"}, {"CB", "CALL BACK"}, {"PC", "PAID ON CALL"},
-    {"IQ", "IN QUARTERS"}, {"OS", "OTHER STATUS"}};
+constexpr std::pair<std::string_view, std::string_view> kStatuses[] = {{"OD", "ON DUTY"},
+                                                                       {"CB", "CALL BACK"},
+                                                                       {"PC", "PAID ON CALL"},
+                                                                       {"IQ", "IN QUARTERS"},
+                                                                       {"OS", "OTHER STATUS"}};
 
 // Days counted from 1970-01-01 of a day of the proleptic Gregorian calendar.
 long days_from_civil(int y, int m, int d) {
@@ -106,9 +108,9 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
     FileView master;
     if (Status s = view_records(dir, kDepartmentMasterFileName, master); !s.is_ok()) return s;
     if (master.size() >= static_cast<size_t>(kDepartmentMasterWrittenLength)) {
-      figures.department = trimmed(decode_department_master(
-                                       master.view().substr(0, kDepartmentMasterRecordLength))
-                                       .department_name);
+      figures.department =
+          trimmed(decode_department_master(master.view().substr(0, kDepartmentMasterRecordLength))
+                      .department_name);
     }
   }
 
@@ -192,7 +194,8 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
     for (int st : responding) ++stations[st];
 
     const ClockTime called = ClockTime::from_hhmm(r.time_of_call);
-    if (called.is_valid() && called.hours < 24) ++figures.week_hours[day_of_week(date)][called.hours];
+    if (called.is_valid() && called.hours < 24)
+      ++figures.week_hours[day_of_week(date)][called.hours];
 
     auto incident = incidents.find(r.report_number);
     if (incident != incidents.end()) {
@@ -204,15 +207,16 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
   });
 
   // Every month of the period, from what was asked or else from the calls.
-  std::optional<int> from_month = period.from ? std::optional(period.from->yyyymmdd() / 100)
-                                              : (first_call ? std::optional(*first_call / 100)
-                                                            : std::nullopt);
-  std::optional<int> to_month = period.to ? std::optional(period.to->yyyymmdd() / 100)
-                                          : (last_call ? std::optional(*last_call / 100)
-                                                       : std::nullopt);
+  std::optional<int> from_month =
+      period.from ? std::optional(period.from->yyyymmdd() / 100)
+                  : (first_call ? std::optional(*first_call / 100) : std::nullopt);
+  std::optional<int> to_month = period.to
+                                    ? std::optional(period.to->yyyymmdd() / 100)
+                                    : (last_call ? std::optional(*last_call / 100) : std::nullopt);
   const int earliest = calls_by_month.empty() ? 0 : calls_by_month.begin()->first;
   if (from_month && to_month && *from_month <= *to_month) {
-    for (int ym = *from_month; ym <= *to_month && figures.months.size() < 1200; ym = month_after(ym)) {
+    for (int ym = *from_month; ym <= *to_month && figures.months.size() < 1200;
+         ym = month_after(ym)) {
       MonthFigures m = months.count(ym) ? months[ym] : MonthFigures{};
       m.yyyymm = ym;
       const int before = ym - 100;
@@ -259,8 +263,8 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
     const Date date = Date::from_yymmdd(a.attendance_date);
     if ((period.from && date < *period.from) || (period.to && *period.to < date)) return;
     if (period.station && !reports_in_period.count(a.report_number)) return;
-    const Duration d = compute_duration(ClockTime::from_hhmm(a.attendance_time),
-                                        ClockTime::from_hhmm(a.td_time));
+    const Duration d =
+        compute_duration(ClockTime::from_hhmm(a.attendance_time), ClockTime::from_hhmm(a.td_time));
     by_unit[trimmed(a.unit)] += d;
     by_status[a.status] += d;
   });

@@ -61,10 +61,10 @@ struct StatsFigures {
   std::vector<MonthFigures> months;  // every month of the period with or without calls
   std::vector<Tally> situations;     // calls by situation found, largest first
   std::array<std::array<int, 24>, 7> week_hours{};  // [day of week, Sunday first][hour]
-  std::vector<Tally> stations;       // calls per responding station, in station order
-  std::vector<Tally> unit_hours;     // personnel hours per unit, in unit order
-  std::vector<Tally> status_hours;   // personnel hours by status, OD CB PC IQ OS then others
-  int personnel_minutes = 0;         // the hours-by-status total, in minutes
+  std::vector<Tally> stations;      // calls per responding station, in station order
+  std::vector<Tally> unit_hours;    // personnel hours per unit, in unit order
+  std::vector<Tally> status_hours;  // personnel hours by status, OD CB PC IQ OS then others
+  int personnel_minutes = 0;        // the hours-by-status total, in minutes
   // What the files given could not draw, one line each (the history set has
   // no incident records).
   std::vector<std::string> left_out;

@@ -19,12 +19,23 @@ std::string escaped(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
     }
   }
   return out;
@@ -66,8 +77,8 @@ class SvgCanvas : public Canvas {
   void text(double x, double y, double size, const std::string& s, Anchor anchor,
             bool bold = false) override {
     static constexpr const char* kAnchors[] = {"start", "middle", "end"};
-    out_ << "<text x=\"" << number(x) << "\" y=\"" << number(y) << "\" font-size=\""
-         << number(size) << "\" text-anchor=\"" << kAnchors[static_cast<int>(anchor)] << "\"";
+    out_ << "<text x=\"" << number(x) << "\" y=\"" << number(y) << "\" font-size=\"" << number(size)
+         << "\" text-anchor=\"" << kAnchors[static_cast<int>(anchor)] << "\"";
     if (bold) out_ << " font-weight=\"bold\"";
     out_ << ">" << escaped(s) << "</text>\n";
   }
@@ -81,8 +92,7 @@ class SvgCanvas : public Canvas {
 
 std::string stats_html(const StatsDocument& doc) {
   std::ostringstream page;
-  const std::string heading =
-      doc.title + (doc.department.empty() ? "" : " - " + doc.department);
+  const std::string heading = doc.title + (doc.department.empty() ? "" : " - " + doc.department);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
        << "<title>" << escaped(heading) << "</title>\n"
@@ -91,7 +101,8 @@ std::string stats_html(const StatsDocument& doc) {
           "padding:12px;color:#000;background:#fff}\n"
        << "h1{font-size:1.4em}h2{font-size:1.1em;margin:1.6em 0 .4em}\n"
        << "section{break-inside:avoid}\n"
-       << "svg{width:100%;max-width:720px;height:auto;display:block;font-family:Helvetica,Arial,sans-serif}\n"
+       << "svg{width:100%;max-width:720px;height:auto;display:block;font-family:Helvetica,Arial,"
+          "sans-serif}\n"
        << ".figures{overflow-x:auto}\n"
        << "table{border-collapse:collapse;font-size:.8em;margin:.4em 0}\n"
        << "th,td{border:1px solid #999;padding:2px 6px;text-align:right}\n"
@@ -101,7 +112,8 @@ std::string stats_html(const StatsDocument& doc) {
        << "</style>\n</head>\n<body>\n"
        << "<h1>" << escaped(heading) << "</h1>\n"
        << "<p>Period: " << escaped(doc.period) << "</p>\n";
-  for (const std::string& note : doc.notes) page << "<p class=\"note\">" << escaped(note) << "</p>\n";
+  for (const std::string& note : doc.notes)
+    page << "<p class=\"note\">" << escaped(note) << "</p>\n";
   int k = 0;
   for (const Chart& chart : doc.charts) {
     ++k;
@@ -116,7 +128,8 @@ std::string stats_html(const StatsDocument& doc) {
     if (!chart.note.empty()) page << "<p class=\"note\">" << escaped(chart.note) << "</p>\n";
     page << "<div class=\"figures\"><table>\n<caption>Figures of the chart: "
          << escaped(chart.title) << "</caption>\n<thead><tr>";
-    for (const std::string& h : chart.table_head) page << "<th scope=\"col\">" << escaped(h) << "</th>";
+    for (const std::string& h : chart.table_head)
+      page << "<th scope=\"col\">" << escaped(h) << "</th>";
     page << "</tr></thead>\n<tbody>\n";
     for (const auto& row : chart.table_rows) {
       page << "<tr>";

@@ -72,10 +72,17 @@ class PdfPage : public Canvas {
     static const HPDF_UINT16 kDotted[] = {1, 2};
     static const HPDF_UINT16 kDashDot[] = {6, 2, 1, 2};
     switch (dash % 4) {
-      case 1: HPDF_Page_SetDash(page_, kDashed, 2, 0); break;
-      case 2: HPDF_Page_SetDash(page_, kDotted, 2, 0); break;
-      case 3: HPDF_Page_SetDash(page_, kDashDot, 4, 0); break;
-      default: HPDF_Page_SetDash(page_, nullptr, 0, 0);
+      case 1:
+        HPDF_Page_SetDash(page_, kDashed, 2, 0);
+        break;
+      case 2:
+        HPDF_Page_SetDash(page_, kDotted, 2, 0);
+        break;
+      case 3:
+        HPDF_Page_SetDash(page_, kDashDot, 4, 0);
+        break;
+      default:
+        HPDF_Page_SetDash(page_, nullptr, 0, 0);
     }
     HPDF_Page_SetGrayStroke(page_, static_cast<HPDF_REAL>(shade));
     HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(width));

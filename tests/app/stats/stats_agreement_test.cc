@@ -37,11 +37,10 @@ TempDir* StatsAgreement::dir_ = nullptr;
 // month counts every live call up to its end, which is the month alone.
 TEST_F(StatsAgreement, TheMonthsCallsAreTheMonthlySummarysTotal) {
   StatsFigures f;
-  ASSERT_TRUE(gather_stats(Directory(data()),
-                           {Date::from_yymmdd(870901), Date::from_yymmdd(870930), std::nullopt,
-                            false},
-                           f)
-                  .is_ok());
+  ASSERT_TRUE(
+      gather_stats(Directory(data()),
+                   {Date::from_yymmdd(870901), Date::from_yymmdd(870930), std::nullopt, false}, f)
+          .is_ok());
   ASSERT_GT(f.calls, 0);
 
   // A copy, as the monthly processing writes its work files.
@@ -62,11 +61,10 @@ TEST_F(StatsAgreement, TheMonthsCallsAreTheMonthlySummarysTotal) {
 
 TEST_F(StatsAgreement, TheHoursByStatusAreTheStatusTotalsOfTheReport) {
   StatsFigures f;
-  ASSERT_TRUE(gather_stats(Directory(data()),
-                           {Date::from_yymmdd(871001), Date::from_yymmdd(871231), std::nullopt,
-                            false},
-                           f)
-                  .is_ok());
+  ASSERT_TRUE(
+      gather_stats(Directory(data()),
+                   {Date::from_yymmdd(871001), Date::from_yymmdd(871231), std::nullopt, false}, f)
+          .is_ok());
   TempDir copy;
   std::filesystem::copy(data(), copy.path(), std::filesystem::copy_options::recursive);
   const testing::RunResult run = run_keys(copy, "LOGPRINT", "4100187123187Y6{F1}{F1}");
@@ -76,7 +74,8 @@ TEST_F(StatsAgreement, TheHoursByStatusAreTheStatusTotalsOfTheReport) {
   const std::regex total(R"(STATUS TOTAL +(\d+):(\d\d))");
   for (const std::string& line : lines_of(run.printer)) {
     std::smatch m;
-    if (line.size() > 60 && line[1] != ' ' && line.substr(57, 2) != "  ") status = line.substr(57, 2);
+    if (line.size() > 60 && line[1] != ' ' && line.substr(57, 2) != "  ")
+      status = line.substr(57, 2);
     if (std::regex_search(line, m, total)) {
       printed[status] = std::stoi(m[1]) * 60 + std::stoi(m[2]);
     }

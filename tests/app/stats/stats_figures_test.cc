@@ -17,9 +17,9 @@ using testing::RecordBytes;
 using testing::TempDir;
 
 struct Call {
-  std::string report;  // stored form, "1001  00"
-  std::string date;    // yymmdd
-  std::string time;    // hhmm
+  std::string report;    // stored form, "1001  00"
+  std::string date;      // yymmdd
+  std::string time;      // hhmm
   std::string stations;  // the station fields from 75, two characters each
   char aid = ' ';
   std::string value_structure = "000000000";
@@ -91,13 +91,13 @@ void write_october(const TempDir& dir) {
   }
   dir.write("KZR25003.DAT", responses);
   dir.write("KZR04001.DAT", incidents);
-  dir.write("KZR25002.DAT", attendance("1001  00", "00101", "OD", " E1", "0930", "871005", "0830") +
-                                attendance("1001  00", "00102", "CB", " E1", "1010", "871005", "0830") +
-                                attendance("1002  00", "00101", "OD", " T2", "0050", "871010", "2350") +
-                                attendance("1003  00", "00103", "PC", " E1", "1500", "871031", "1415") +
-                                attendance("1003  00", "00104", "OD", " E1", "1500", "871031", "1415",
-                                           'D') +
-                                attendance("1005  00", "00101", "OD", " E1", "1100", "871101", "1000"));
+  dir.write("KZR25002.DAT",
+            attendance("1001  00", "00101", "OD", " E1", "0930", "871005", "0830") +
+                attendance("1001  00", "00102", "CB", " E1", "1010", "871005", "0830") +
+                attendance("1002  00", "00101", "OD", " T2", "0050", "871010", "2350") +
+                attendance("1003  00", "00103", "PC", " E1", "1500", "871031", "1415") +
+                attendance("1003  00", "00104", "OD", " E1", "1500", "871031", "1415", 'D') +
+                attendance("1005  00", "00101", "OD", " E1", "1100", "871101", "1000"));
 }
 
 const Date kFirst = Date::from_yymmdd(871001);
@@ -190,9 +190,10 @@ TEST(StatsFigures, OneStationAndTheHistorySet) {
 // month between the ends is drawn.
 TEST(StatsFigures, APeriodAcrossTheCentury) {
   TempDir dir;
-  const Call calls[] = {
-      {"1  00", "991215", "1000", " 1"}, {"2  00", "000110", "1000", " 1"},
-      {"3  00", "000229", "1000", " 1"}, {"4  00", "981215", "1000", " 1"}};
+  const Call calls[] = {{"1  00", "991215", "1000", " 1"},
+                        {"2  00", "000110", "1000", " 1"},
+                        {"3  00", "000229", "1000", " 1"},
+                        {"4  00", "981215", "1000", " 1"}};
   std::string responses;
   for (const Call& c : calls) {
     Call padded = c;

@@ -9,8 +9,8 @@ namespace {
 
 TEST(StatsOptions, DatesInBothFormsAndTheRest) {
   const ParsedOptions p =
-      parse_options({"stats", "--data", "fd", "--from", "1999-12-01", "--to", "000131",
-                     "--station", "3", "--format", "html", "--output", "x.html", "--history"});
+      parse_options({"stats", "--data", "fd", "--from", "1999-12-01", "--to", "000131", "--station",
+                     "3", "--format", "html", "--output", "x.html", "--history"});
   ASSERT_EQ(p.error, "");
   const StatsSettings& s = p.options.stats;
   EXPECT_EQ(p.options.command, Command::kStats);
@@ -27,10 +27,12 @@ TEST(StatsOptions, BadValuesAreRefusedWithTheirReason) {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"stats", "--from", "2069-01-01"}, "--from takes a date YYYY-MM-DD or YYMMDD, not \"2069-01-01\""},
+      {{"stats", "--from", "2069-01-01"},
+       "--from takes a date YYYY-MM-DD or YYMMDD, not \"2069-01-01\""},
       {{"stats", "--to", "000230"}, "--to takes a date YYYY-MM-DD or YYMMDD, not \"000230\""},
       {{"stats", "--from", "000101", "--to", "991231"}, "--to comes before --from"},
-      {{"stats", "--station", "A"}, "--station takes a station number of one or two digits, not \"A\""},
+      {{"stats", "--station", "A"},
+       "--station takes a station number of one or two digits, not \"A\""},
       {{"stats", "--format", "csv"}, "--format takes pdf or html, not \"csv\""},
       {{"stats", "--output"}, "--output needs a value"},
       {{"stats", "--repair"}, "--repair is not an option of stats"},

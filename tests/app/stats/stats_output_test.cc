@@ -55,8 +55,8 @@ int count_of(const std::string& text, const std::string& what) {
 
 TEST_F(StatsOutput, ThePdfHasATitlePageAndAChartAPageWithItsFigures) {
   const std::string pdf = at("stats.pdf");
-  const auto run = run_firelog({"stats", "--data", data(), "--from", "1987-10-01", "--to",
-                                "871231", "--output", pdf});
+  const auto run = run_firelog(
+      {"stats", "--data", data(), "--from", "1987-10-01", "--to", "871231", "--output", pdf});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("1987-10-01 to 1987-12-31"), std::string::npos) << run.out;
 
@@ -112,7 +112,8 @@ TEST_F(StatsOutput, TheWebPageIsOneFileThatFetchesNothing) {
 std::pair<int, int> png_size(const std::string& png) {
   if (png.size() < 24 || png.substr(1, 3) != "PNG") return {0, 0};
   auto be = [&](size_t at) {
-    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
            (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
   };
   return {be(16), be(20)};
@@ -123,15 +124,17 @@ TEST_F(StatsOutput, TheWebPageRendersInChromiumAtPhoneAndDesktopWidths) {
     GTEST_SKIP() << "chromium is not installed; the web page is not opened in a browser";
   }
   const std::string html = at("stats.html");
-  ASSERT_EQ(run_firelog({"stats", "--data", data(), "--format", "html", "--output", html}).status, 0);
+  ASSERT_EQ(run_firelog({"stats", "--data", data(), "--format", "html", "--output", html}).status,
+            0);
   for (const auto& [width, height] : {std::pair{390, 844}, std::pair{1280, 900}}) {
     const std::string png = at("shot-" + std::to_string(width) + ".png");
     const std::string profile = at("chromium-" + std::to_string(width));
-    std::string command = "chromium --headless --disable-gpu --disable-quic --no-first-run "
-                          "--disable-background-networking --disable-component-update "
-                          "--disable-sync --enable-logging=stderr --user-data-dir='" +
-                          profile + "' --window-size=" + std::to_string(width) + "," +
-                          std::to_string(height) + " --screenshot='" + png + "' ";
+    std::string command =
+        "chromium --headless --disable-gpu --disable-quic --no-first-run "
+        "--disable-background-networking --disable-component-update "
+        "--disable-sync --enable-logging=stderr --user-data-dir='" +
+        profile + "' --window-size=" + std::to_string(width) + "," + std::to_string(height) +
+        " --screenshot='" + png + "' ";
     if (geteuid() == 0) command += "--no-sandbox ";
     const std::string log = output_of(command + "'file://" + html + "' 2>&1");
     // Nothing the page asked for failed, and no console error was logged.
