@@ -96,7 +96,7 @@ Status load_crosswalks(FileSystem& files, const std::filesystem::path& folder,
       const bool situation = file.name == kSituationFound;
       const bool property = file.name == kPropertyUse;
       const size_t digits = situation ? 2 : property ? 3 : 1;
-      auto& table = situation ? crosswalks.situation_found
+      auto& table = situation  ? crosswalks.situation_found
                     : property ? crosswalks.property_use
                                : crosswalks.action_taken;
       for (const auto& row : rows_of(shown, text, 2, errors)) {

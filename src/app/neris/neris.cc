@@ -36,10 +36,12 @@ struct Counts {
   int reports = 0;
   int complete = 0;
   std::map<std::string, int> by_kind;  // what is missing, its kind of line
+  std::map<std::string, int> not_carried;
 
   void add(const NerisIncident& incident) {
     ++reports;
     if (incident.missing.empty()) ++complete;
+    for (const std::string& n : incident.not_carried) ++not_carried[n];
     for (const std::string& m : incident.missing) {
       // The kind: the line with its codes and numbers left out.
       std::string kind;
@@ -61,6 +63,9 @@ struct Counts {
     out << reports << " reports: " << complete << " " << verb << ", " << reports - complete
         << " not complete\n";
     for (const auto& [kind, n] : by_kind) out << "  " << n << " x " << kind << "\n";
+    for (const auto& [what, n] : not_carried) {
+      out << n << " reports hold " << what << ", which no incident carries\n";
+    }
   }
 };
 

@@ -158,8 +158,8 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     // The incident type.
     std::string type;
     if (incident) {
-      const std::string situation = code_text({incident->situation_found[0],
-                                               incident->situation_found[1]});
+      const std::string situation =
+          code_text({incident->situation_found[0], incident->situation_found[1]});
       if (situation.empty()) {
         missing.push_back("type of situation found never entered");
       } else if (auto t = crosswalks.situation_found.find(situation);
@@ -171,9 +171,8 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     }
 
     // Base: the department, the number, where.
-    const std::string address = !trim_blanks(r.address).empty() || !incident
-                                    ? r.address
-                                    : incident->address;
+    const std::string address =
+        !trim_blanks(r.address).empty() || !incident ? r.address : incident->address;
     const int zip = r.zip_code > 0 || !incident ? static_cast<int>(r.zip_code) : incident->zip;
     Json location = location_of(address, zip, settings, missing);
     Json base = Json::object();
@@ -181,9 +180,9 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     base["incident_number"] = out.report_number;
     base["location"] = location;
     if (incident) {
-      const std::string use = code_text({incident->fixed_property_use[0],
-                                         incident->fixed_property_use[1],
-                                         incident->fixed_property_use[2]});
+      const std::string use =
+          code_text({incident->fixed_property_use[0], incident->fixed_property_use[1],
+                     incident->fixed_property_use[2]});
       if (!use.empty()) {
         if (auto u = crosswalks.property_use.find(use); u == crosswalks.property_use.end()) {
           missing.push_back("fixed property use " + use + " has no row in property_use.csv");
@@ -207,7 +206,8 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
         named = true;
         auto aid = crosswalks.aid_departments.find(d);
         if (aid == crosswalks.aid_departments.end() || aid->second.neris_id.empty()) {
-          missing.push_back("aid department " + d + " has no NERIS department ID in "
+          missing.push_back("aid department " + d +
+                            " has no NERIS department ID in "
                             "aid_departments.csv");
           continue;
         }
@@ -229,9 +229,9 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
       if (auto a = crosswalks.action_taken.find(code); a == crosswalks.action_taken.end()) {
         missing.push_back("action taken " + code + " has no row in action_taken.csv");
       } else if (a->second.starts_with(kNoAction)) {
-        payload["actions_tactics"] = Json{
-            {"action_noaction",
-             Json{{"type", "NOACTION"}, {"noaction_type", a->second.substr(kNoAction.size())}}}};
+        payload["actions_tactics"] =
+            Json{{"action_noaction", Json{{"type", "NOACTION"},
+                                          {"noaction_type", a->second.substr(kNoAction.size())}}}};
       } else {
         Json action{{"type", "ACTION"}};
         if (!a->second.empty()) action["actions"] = Json::array({a->second});
@@ -304,8 +304,9 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
 
     // What NERIS asks of a structure fire that the records never held.
     if (type.starts_with(kStructureFire)) {
-      missing.push_back("a structure fire needs the smoke alarm, fire alarm, other alarm and fire "
-                        "suppression modules, which the suite's records do not hold");
+      missing.push_back(
+          "a structure fire needs the smoke alarm, fire alarm, other alarm and fire "
+          "suppression modules, which the suite's records do not hold");
     }
     double amounts = 0;
     for (double v : r.estimated_values) amounts += v;

@@ -6,11 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/neris/crosswalk.h"
 #include "app/neris/neris_settings.h"
@@ -21,7 +20,7 @@
 namespace firelog {
 
 struct NerisIncident {
-  std::string report_number;      // as the screens show it, "1001-00"
+  std::string report_number;       // as the screens show it, "1001-00"
   nlohmann::ordered_json payload;  // complete only when `missing` is empty
   // What keeps the report from being a complete NERIS incident, one line
   // each, for a clerk to work through.

@@ -15,8 +15,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 enum class Kind {
-  kAny,       // named by the model; the export never writes it
-  kText,      // a string of at least one character
+  kAny,   // named by the model; the export never writes it
+  kText,  // a string of at least one character
   kInteger,
   kBoolean,
   kTimestamp,  // a date and time with its offset
@@ -259,15 +259,16 @@ void check_value(const Json& value, const Rule& rule, const std::string& path,
       }
       return;
     case Kind::kActionOrNoaction: {
-      const std::string type = value.is_object() && value.contains("type") && value["type"].is_string()
-                                   ? value["type"].get<std::string>()
-                                   : std::string("ACTION");
+      const std::string type =
+          value.is_object() && value.contains("type") && value["type"].is_string()
+              ? value["type"].get<std::string>()
+              : std::string("ACTION");
       if (type != "ACTION" && type != "NOACTION") {
         fault("type ACTION or NOACTION wanted");
         return;
       }
-      check_model(value, *model_named(type == "ACTION" ? "ActionPayload" : "NoactionPayload"),
-                  path, faults);
+      check_model(value, *model_named(type == "ACTION" ? "ActionPayload" : "NoactionPayload"), path,
+                  faults);
       return;
     }
   }
@@ -277,8 +278,7 @@ void check_model(const Json& value, const Model& model, const std::string& path,
                  std::vector<std::string>& faults) {
   const std::string prefix = path.empty() ? "" : path + ".";
   if (!value.is_object()) {
-    faults.push_back((path.empty() ? model.name : std::string_view(path)).data() +
-                     std::string(": an object wanted"));
+    faults.push_back((path.empty() ? std::string(model.name) : path) + ": an object wanted");
     return;
   }
   for (const Rule& rule : model.rules) {

@@ -57,9 +57,9 @@ Status read_neris_settings(const Directory& dir, NerisSettings& settings) {
                              "\" is no setting (department_neris_id, time_zone, state)");
     }
   }
-  for (const auto& [name, value] : {std::pair{"department_neris_id", &settings.department_neris_id},
-                                    std::pair{"time_zone", &settings.time_zone},
-                                    std::pair{"state", &settings.state}}) {
+  for (const auto& [name, value] :
+       {std::pair{"department_neris_id", &settings.department_neris_id},
+        std::pair{"time_zone", &settings.time_zone}, std::pair{"state", &settings.state}}) {
     if (value->empty()) return Status::invalid(file + ": the setting " + name + " is missing");
   }
   return Status::ok();
