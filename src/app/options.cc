@@ -27,6 +27,8 @@ const char kUsage[] =
     "       firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
     "                     [--format pdf|html] [--output PATH] [--history]\n"
     "       firelog sync [--data DIR] --to CONNINFO\n"
+    "       firelog neris check [--data DIR] [--from DATE] [--to DATE]\n"
+    "       firelog neris crosswalk --write\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -98,7 +100,14 @@ const char kUsage[] =
     "                    string or URI CONNINFO hold exactly the live reports of\n"
     "                    the data directory, in one transaction, beside other\n"
     "                    departments' (the password from PGPASSWORD, ~/.pgpass or\n"
-    "                    a service file, never CONNINFO)\n";
+    "                    a service file, never CONNINFO)\n"
+    "  neris check       list for each live report called from --from to --to what\n"
+    "                    keeps it from being a complete NERIS incident, with counts;\n"
+    "                    export --format neris writes those that are complete, one\n"
+    "                    JSON file a report in the folder --output (default\n"
+    "                    neris-export)\n"
+    "  neris crosswalk --write  copy the NERIS crosswalks into the configuration\n"
+    "                    folder to be corrected\n";
 
 namespace {
 
@@ -113,7 +122,8 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"purged", Command::kPurged},
                                                            {"log", Command::kLog},
                                                            {"stats", Command::kStats},
-                                                           {"sync", Command::kSync}};
+                                                           {"sync", Command::kSync},
+                                                           {"neris", Command::kNeris}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -133,7 +143,7 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 bool takes_names(Command command) {
   return command != Command::kSuite && command != Command::kPrintSpool &&
          command != Command::kExport && command != Command::kStats &&
-         command != Command::kSync;
+         command != Command::kSync && command != Command::kNeris;
 }
 
 // The options of `firelog stats` but --data; false when `a` is none of them.
@@ -207,6 +217,14 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       }
     }
   }
+  if (o.command == Command::kNeris) {
+    if (i < args.size() && (args[i] == "check" || args[i] == "crosswalk")) {
+      o.neris_action = args[i++];
+    } else if (i < args.size() && args[i] != "--help" && args[i] != "-h") {
+      out.error = "neris takes check or crosswalk, not \"" + args[i] + "\"";
+      return out;
+    }
+  }
   const bool suite = o.command == Command::kSuite;
   auto value = [&](const std::string& flag) -> const std::string* {
     if (i + 1 >= args.size()) {
@@ -225,6 +243,17 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     const std::string* v = nullptr;
     if (o.command == Command::kStats && stats_option(args, i, o, out.error)) {
       if (!out.error.empty()) return out;
+    } else if (o.command == Command::kNeris && (a == "--from" || a == "--to")) {
+      if (!(v = value(a))) return out;
+      const std::optional<Date> date = date_of_text(*v);
+      if (!date) {
+        out.error = a + " takes a date YYYY-MM-DD or YYMMDD, not \"" + *v + "\"";
+        return out;
+      }
+      (a == "--from" ? o.exporting.from : o.exporting.to) = date;
+    } else if (o.command == Command::kNeris && a == "--write") {
+      if (!belongs(a, o.neris_action == "crosswalk")) return out;
+      o.write = true;
     } else if (a == "--to" && o.command == Command::kSync) {
       if (!(v = value(a))) return out;
       o.sync.conninfo = *v;
@@ -324,8 +353,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         o.exporting.format = ExportFormat::kJson;
       } else if (*v == "sqlite") {
         o.exporting.format = ExportFormat::kSqlite;
+      } else if (*v == "neris") {
+        o.exporting.format = ExportFormat::kNeris;
       } else {
-        out.error = "--format takes csv, json or sqlite, not \"" + *v + "\"";
+        out.error = "--format takes csv, json, sqlite or neris, not \"" + *v + "\"";
         return out;
       }
     } else if (a == "--output") {
@@ -365,6 +396,12 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.command == Command::kStats && o.stats.period.from && o.stats.period.to &&
       *o.stats.period.to < *o.stats.period.from) {
     out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kNeris && o.neris_action.empty()) {
+    out.error = "neris takes check or crosswalk --write";
+  }
+  if (o.command == Command::kNeris && o.neris_action == "crosswalk" && !o.write) {
+    out.error = "neris crosswalk takes --write, which copies the crosswalks to be corrected";
   }
   if (o.command == Command::kSync && o.sync.conninfo.empty()) {
     out.error = "sync needs the database to keep in step: --to CONNINFO";

@@ -14,6 +14,8 @@
 //   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
 //                 [--format pdf|html] [--output PATH] [--history]
 //   firelog sync [--data DIR] --to CONNINFO
+//   firelog neris check [--data DIR] [--from DATE] [--to DATE]
+//   firelog neris crosswalk --write
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -45,7 +47,8 @@ enum class Command {
   kPurged,
   kLog,
   kStats,
-  kSync
+  kSync,
+  kNeris
 };
 
 // --drive X=DIR[:removable]
@@ -81,6 +84,8 @@ struct Options {
                                                 // log --from, --to
   StatsSettings stats;                          // stats
   SyncSettings sync;                            // sync --to
+  std::string neris_action;                     // neris check | crosswalk
+  bool write = false;                           // neris crosswalk --write
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

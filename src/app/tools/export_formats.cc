@@ -265,6 +265,10 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
         written = files.write_whole(*settings.output, json_document(tables));
       }
       break;
+    case ExportFormat::kNeris:
+      // Written a file a report by the NERIS export (app/neris/neris.h).
+      written = Status::invalid("the NERIS incidents are written by firelog export --format neris");
+      break;
     case ExportFormat::kSqlite: {
       const std::filesystem::path file = settings.output.value_or("firelog-export.db");
       where = file.string();

@@ -567,7 +567,7 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
     std::vector<std::string> args;
     const char* error;
   } kCases[] = {
-      {{"export", "--format", "xml"}, "--format takes csv, json or sqlite, not \"xml\""},
+      {{"export", "--format", "xml"}, "--format takes csv, json, sqlite or neris, not \"xml\""},
       {{"export", "--from", "870229"}, "--from takes a date YYYY-MM-DD or YYMMDD, not \"870229\""},
       {{"export", "--to", "8710"}, "--to takes a date YYYY-MM-DD or YYMMDD, not \"8710\""},
       {{"export", "--to", "2069-01-01"},
