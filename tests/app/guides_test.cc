@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -182,7 +183,10 @@ void runs_as_written(const std::string& what, std::string script) {
   script = std::regex_replace(script, std::regex("/tmp/"), work + "/tmp/");
   std::filesystem::create_directories(dir / "tmp");
   std::filesystem::create_directories(dir / "home");
+  // The folders a reader of the README has beside it.
   std::filesystem::create_directory_symlink(kSource + "/examples", dir / "examples");
+  std::filesystem::create_directory_symlink(kSource + "/doc", dir / "doc");
+  std::filesystem::create_directory_symlink(kBuild, dir / "build");
   const std::string bin_dir = std::filesystem::path(FIRELOG_BIN).parent_path().string();
   {
     std::ofstream out(dir / "script.sh");
@@ -193,6 +197,48 @@ void runs_as_written(const std::string& what, std::string script) {
   }
   const std::string said = output_of("bash " + quoted(work + "/script.sh") + " 2>&1; echo rc=$?");
   EXPECT_TRUE(said.ends_with("rc=0\n")) << said;
+}
+
+// The anchor a heading of the README is linked by: small letters, blanks
+// as dashes, other signs dropped, a number after a heading seen before.
+std::string anchor_of(std::string heading, std::map<std::string, int>& seen) {
+  std::string anchor;
+  for (unsigned char c : heading) {
+    if (std::isalnum(c) || c == '-' || c == '_') anchor += static_cast<char>(std::tolower(c));
+    if (c == ' ') anchor += '-';
+  }
+  const int before = seen[anchor]++;
+  return before == 0 ? anchor : anchor + "-" + std::to_string(before);
+}
+
+// The contents list every section and subsection, in order, each linked to
+// its heading; a section added or renamed without its entry fails.
+TEST(Readme, ContentsListEverySectionInOrder) {
+  const std::string readme = read(kSource + "/README.md");
+  std::istringstream lines(readme);
+  std::vector<std::string> listed, headings;
+  std::map<std::string, int> seen;
+  bool contents = false;
+  const std::regex entry(" *- \\[(.*)\\]\\(#(.*)\\)");
+  std::smatch m;
+  bool fenced = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("```")) fenced = !fenced;
+    if (fenced) continue;
+    if (line == "## Contents") {
+      contents = true;
+    } else if (line.starts_with("## ") || line.starts_with("### ")) {
+      contents = false;
+      const std::string title = line.substr(line.find(' ') + 1);
+      headings.push_back(std::string(line.starts_with("### ") ? "  " : "") + title + " #" +
+                         anchor_of(title, seen));
+    } else if (contents && std::regex_match(line, m, entry)) {
+      listed.push_back(std::string(line.starts_with("  ") ? "  " : "") + m[1].str() + " #" +
+                       m[2].str());
+    }
+  }
+  EXPECT_GT(headings.size(), 20u);
+  EXPECT_EQ(listed, headings);
 }
 
 TEST(DocumentExamples, RunAsWritten) {
