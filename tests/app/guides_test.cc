@@ -242,7 +242,8 @@ TEST(Readme, ContentsListEverySectionInOrder) {
 }
 
 TEST(DocumentExamples, RunAsWritten) {
-  for (const char* doc : {"README.md", "doc/import-columns.md", "doc/clerk-guide.md"}) {
+  for (const char* doc : {"README.md", "doc/import-columns.md", "doc/clerk-guide.md",
+                          "doc/hardening.md", "doc/speed.md"}) {
     const std::string markdown = read(kSource + "/" + doc);
     // A block of commands is marked as such ("```sh"), and then either run
     // or says why not; a synopsis is marked "```text".
