@@ -107,6 +107,12 @@ FieldStep DetailProgram::key_number_field() {
   std::string record;
   clear_message();
   KeyLookup lookup = file_.find(definition_.key(work_.report_number, number(kKeyNumber)), record);
+  if (lookup.failed()) {
+    // Neither on file nor not: nothing is added or changed on it.
+    show_message(console(), notice_text(machine_, "CANNOT READ:", lookup.failure));
+    show_key_prompts();
+    return go_to(kCall);
+  }
   if (lookup.found() == adding()) {
     show_message(console(), adding() ? kAlreadyOnFile : kNotOnFile);
     show_key_prompts();

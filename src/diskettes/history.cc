@@ -106,7 +106,10 @@ Chain CreateHistory::transfer(const Date& month_end) {
       if (Status s = data.open(f.live->data_name, f.record_length, source); !s.is_ok()) {
         return stopped(f.live->data_name, s);
       }
-      if (!source.read(f.record, record)) record.assign(static_cast<size_t>(f.record_length), ' ');
+      if (Status s = source.read(f.record, record); !s.is_ok()) {
+        if (!s.is_not_found()) return stopped(f.live->data_name, s);
+        record.assign(static_cast<size_t>(f.record_length), ' ');
+      }
     }
     if (Status s = writer.write_single(f.copied(), record, files.back().record_length);
         !s.is_ok()) {

@@ -618,7 +618,7 @@ Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
   Status status = dir_.open(kind.control_name, kControlRecordLength, file);
   if (!status.is_ok()) return status;
   ControlRecord control;
-  read_control_record(file, 1, control);
+  if (status = read_control_record(file, 1, control); !status.is_ok()) return status;
   control.e(kind.counter) = static_cast<double>(count);
   status = write_control_record(file, 1, control);
   if (status.is_ok()) status = file.sync();

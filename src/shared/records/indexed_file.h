@@ -25,11 +25,16 @@ namespace firelog {
 
 // The answer of a search: status 0 and the record number when found;
 // status -1 when not, with `number` as each search documents.
+// A search that could not read an entry or record it needed has status -1
+// and the failed read in `failure`: not found is then no answer, and
+// nothing may be added on it.
 struct KeyLookup {
   int status = -1;
   std::int64_t number = 0;
+  Status failure;
 
   bool found() const { return status == 0; }
+  bool failed() const { return !failure.is_ok(); }
 };
 
 // One index entry: the key and the number of the data record it names.
@@ -51,10 +56,20 @@ std::string encode_index_entry(std::string_view key, std::int64_t record_number,
 // the end of `out`.
 void append_record_number(std::int64_t record_number, std::string& out);
 
-// Status 0 and record r in `record` when r is a whole record of the file;
-// -1, reading nothing, when r lies beyond the last whole record (bytes of
-// an incomplete last record belong to no record).
-int read_record(const RecordFile& file, std::int64_t r, std::string& record);
+// Record r in `record` when r is a whole record of the file (status 0:
+// ok); not_found, reading nothing, when r lies beyond the last whole record
+// (status -1; bytes of an incomplete last record belong to no record). A
+// read that fails is neither: an io_error naming the file and the reason,
+// on which every walk over records stops and says so (at_end tells the two
+// apart).
+Status read_record(const RecordFile& file, std::int64_t r, std::string& record);
+
+// Whether the answer of read_record is the ordinary end of the records (as
+// opposed to a record read, or a read that failed).
+inline bool at_end(const Status& read) { return read.is_not_found(); }
+// What a walk over records that stopped on `read` has to say: ok at the
+// ordinary end, else the failed read itself.
+inline Status walk_end(const Status& read) { return at_end(read) ? Status::ok() : read; }
 
 // Opens the data file of `kind`, creating it when absent. A rebuild
 // interrupted between giving up the data file and renaming its work file

@@ -85,8 +85,9 @@ class MaintainedFile {
   // Calls `each` with the records named by entries 1 to the last of index
   // `k` of the file (0 is the primary index), in entry order, whether or
   // not the entries are sorted; an entry naming no record of the data file
-  // is passed over. Deletion marks are not looked at.
-  void list(size_t k, const std::function<void(const std::string& record)>& each) const;
+  // is passed over. Deletion marks are not looked at. A read that fails
+  // stops the list and is the answer.
+  Status list(size_t k, const std::function<void(const std::string& record)>& each) const;
 
   // Drops the deleted records and writes the indexes afresh from what is
   // left (rebuild_file, with the row's rewrite); the file is closed first
