@@ -183,7 +183,7 @@ Status live_files_whole(const Directory& data) {
       if (Status s = data.read_whole(data_name, records); !s.is_ok()) return s;
     }
     if (records.size() % static_cast<size_t>(live->record_length) != 0) {
-      return Status::corruption(data_name + " ENDS IN PART OF A RECORD - RUN firelog check");
+      return Status::corruption(data_name + " ENDS IN PART OF A RECORD - RUN firelog check --repair");
     }
     std::string entries;
     if (data.exists(index.name)) {

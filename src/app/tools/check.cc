@@ -38,15 +38,43 @@ std::int64_t counted_records(const FileDef& kind, std::int64_t records, std::int
 constexpr const FileDef* kMonthlyFiles[] = {&kMonthlyDetailsFile, &kMonthlySummaryFile,
                                             &kMonthlyWorkFile, &kReportSummariesFile};
 
+// The finding of `tail` bytes after the last whole record (or entry) of
+// file `name`.
+Finding part_record(const std::string& name, size_t tail, const FileDef& kind,
+                    const IndexDef* index) {
+  return {name,
+          plural(static_cast<std::int64_t>(tail), "byte", "bytes") + " after the last whole " +
+              (index ? "entry" : "record") +
+              " belong to no record, and nothing can be added to the file; --repair keeps them in " +
+              std::string(kDamagedFolder) + "/ and cuts the file back",
+          Mend::kKeepPartRecord, &kind, index};
+}
+
 // Bytes after the last whole record of `data`, the bytes of file `name`.
 void check_whole_records(const std::string& name, const FileDef& kind, std::string_view data,
                          std::vector<Finding>& findings) {
   if (size_t tail = data.size() % static_cast<size_t>(kind.record_length); tail != 0) {
-    findings.push_back({name,
+    findings.push_back(part_record(name, tail, kind, nullptr));
+  }
+}
+
+// The same for a file of the monthly processing. Cut back, a work file cut
+// short would look whole while it lacks the rest of the month, so it is
+// left as it is.
+void check_monthly_whole_records(const FileDef& kind, std::string_view data,
+                                 std::vector<Finding>& findings) {
+  if (size_t tail = data.size() % static_cast<size_t>(kind.record_length); tail != 0) {
+    findings.push_back({std::string(kind.data_name),
                         plural(static_cast<std::int64_t>(tail), "byte", "bytes") +
                             " after the last whole record belong to no record; left as they are",
                         Mend::kNone, &kind, nullptr});
   }
+}
+
+// "YYYYMMDD-HHMM" of `when`.
+std::string stamp_of(const ClockReading& when) {
+  return zero_fill(when.year, 4) + zero_fill(when.month, 2) + zero_fill(when.day, 2) + "-" +
+         zero_fill(when.hour, 2) + zero_fill(when.minute, 2);
 }
 
 // The files DELREC.DAT flags `flags` name, by their purge flags.
@@ -163,7 +191,7 @@ void DataCheck::check_monthly_files(std::vector<Finding>& findings) const {
       }
       continue;
     }
-    check_whole_records(std::string(kind->data_name), *kind, data, findings);
+    check_monthly_whole_records(*kind, data, findings);
     if (kind != &kMonthlyDetailsFile && kind != &kMonthlySummaryFile) continue;
     // The monthly report printers read the work files as KZSORT leaves them.
     const auto length = static_cast<size_t>(kind->record_length);
@@ -401,9 +429,10 @@ bool DataCheck::check_index(const FileState& state, const IndexDef& index, FileV
   const std::string_view bytes = read.view();
   const IndexAgreement a = compare_index(index, kind.record_length, state.data.view(), bytes);
   std::vector<std::string> mismatches;
+  // The bytes of no whole entry are kept and cut off; what the whole
+  // entries say of the data file is told beside that.
   if (a.partial_bytes != 0) {
-    mismatches.push_back("ends in " + plural(a.partial_bytes, "byte", "bytes") +
-                         " that are no whole entry");
+    findings.push_back(part_record(name, static_cast<size_t>(a.partial_bytes), kind, &index));
   }
   if (a.entries != state.records) {
     mismatches.push_back("has " + plural(a.entries, "entry", "entries") + " for the " +
@@ -438,7 +467,7 @@ bool DataCheck::check_index(const FileState& state, const IndexDef& index, FileV
                          " a key that does not match the record it points to (the first: " + first +
                          ")");
   }
-  const bool agrees = mismatches.empty() && a.out_of_order == 0;
+  const bool agrees = mismatches.empty() && a.out_of_order == 0 && a.partial_bytes == 0;
   for (std::string& m : mismatches) found(std::move(m), Mend::kRebuildIndexes);
   if (a.out_of_order > 0) {
     found("is out of order from entry " + std::to_string(a.out_of_order) + " of " +
@@ -513,6 +542,7 @@ Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out
     return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);
+  if (status.is_ok()) status = keep_part_records(findings, out);
   if (status.is_ok()) status = finish_purges(findings, out);
   // A file whose cut-off purge was finished has lost its marked records and
   // has fresh indexes: what was found of them is mended already.
@@ -550,6 +580,43 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
     if (!status.is_ok()) return status;
     out << "removed " << f->file
         << ", left by a restore that was cut off (the diskettes still hold the back-up)\n";
+  }
+  return Status::ok();
+}
+
+Status DataCheck::keep_part_records(const std::vector<Finding>& findings,
+                                    std::ostream& out) const {
+  const ClockReading now = dir_.account() ? dir_.account()->now() : system_clock().now();
+  const Directory damaged = dir_.at(dir_.path(kDamagedFolder));
+  for (const Finding* f : with_mend(findings, Mend::kKeepPartRecord)) {
+    // Read again now: a work file may have taken the data file's name.
+    std::string bytes;
+    if (Status s = dir_.read_whole(f->file, bytes); !s.is_ok()) return s;
+    const auto length =
+        static_cast<size_t>(f->index ? f->index->entry_length : f->kind->record_length);
+    const size_t whole = bytes.size() - bytes.size() % length;
+    if (whole == bytes.size()) continue;
+    if (Status s = dir_.files().create_directories(damaged.root()); !s.is_ok()) return s;
+    // A name of its own, so that what an earlier repair kept stays.
+    std::string kept = f->file + "." + stamp_of(now);
+    for (int n = 2; damaged.exists(kept); ++n) {
+      kept = f->file + "." + stamp_of(now) + "-" + std::to_string(n);
+    }
+    // The kept bytes are durable before the file loses them.
+    if (Status s = damaged.write_all(kept, std::string_view(bytes).substr(whole)); !s.is_ok()) {
+      return s;
+    }
+    if (Status s = dir_.write_all(f->file, std::string_view(bytes).substr(0, whole));
+        !s.is_ok()) {
+      return s;
+    }
+    const auto records = static_cast<std::int64_t>(whole / length);
+    out << "kept the " << plural(static_cast<std::int64_t>(bytes.size() - whole), "byte", "bytes")
+        << " after the last whole " << (f->index ? "entry" : "record") << " of " << f->file
+        << " in " << kDamagedFolder << "/" << kept << " and cut " << f->file << " back to its "
+        << (f->index ? plural(records, "whole entry", "whole entries")
+                     : plural(records, "whole record", "whole records"))
+        << "\n";
   }
   return Status::ok();
 }

@@ -28,10 +28,14 @@
 //     purged as LOGTOOLS purges them, by rebuilding the master file;
 //   - the changes of a cut-off import, undelete or history reset are made
 //     from its journal, before anything else (the files are then checked
-//     afresh).
-// Bytes after the last whole record, records repeating a key, a data file that is missing while its
-// index or counter says it held records, and a pending purge are reported
-// and left as they are.
+//     afresh);
+//   - the bytes after the last whole record of a data file or an index (a
+//     record cut short, to which nothing can be added) are kept in a file
+//     of their own in damaged/ and the file is cut back to its whole
+//     records, so that nothing is lost and the programs can add to it again.
+// Records repeating a key, a monthly work file cut short, a data file that is missing while its index or
+// counter says it held records, and a pending purge are reported and left as
+// they are.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +68,14 @@ enum class Mend {
   kRemovePurgeList,    // a DELREC.DAT that asks for nothing removed
   kFinishPurge,        // a purge cut off done again: the file rebuilt, its archive settled
   kFinishJournal,      // the changes of an import, undelete or reset that was cut off made
+  kKeepPartRecord,     // the bytes after the last whole record kept in damaged/, the file cut back
 };
+
+// The folder of a data directory where --repair keeps the bytes it takes
+// out of a file: the bytes after the last whole record of a data file or
+// index, each in a file named after the file and the time of the repair
+// ("damaged/KZR25002.DAT.20270102-0930").
+inline constexpr std::string_view kDamagedFolder = "damaged";
 
 struct Finding {
   std::string file;     // the file the finding is about
@@ -120,6 +131,7 @@ class DataCheck {
   void check_journal(std::vector<Finding>& findings) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
+  Status keep_part_records(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const;
   Status set_counter(const FileDef& kind, std::ostream& out) const;

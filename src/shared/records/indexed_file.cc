@@ -61,7 +61,7 @@ Status appendable(const RecordFile& file) {
   if (part == 0) return Status::ok();
   return Status::corruption(file.path().filename().string() + " ends in " + std::to_string(part) +
                             " bytes that are no whole record; nothing is added to it until" +
-                            " firelog check has been run");
+                            " firelog check --repair has kept them aside");
 }
 
 namespace {

@@ -80,7 +80,8 @@ Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& fil
 
 // Whether records can be appended to `file`: a file whose length is not a
 // whole number of records ends in part of a record, which an appended record
-// would overwrite. Such a file is a Corruption naming it and `firelog check`.
+// would overwrite. Such a file is a Corruption naming it and `firelog check
+// --repair`, which mends it.
 Status appendable(const RecordFile& file);
 
 // Writes `record` as record r. r may be one greater than the record count:

@@ -51,7 +51,9 @@ Status MaintainedFile::store(char action, std::int64_t& r, std::string_view reco
 std::string MaintainedFile::store_failure(bool adding) const {
   const std::string damaged = adding ? part_record_file() : "";
   if (damaged.empty()) return "CANNOT WRITE " + std::string(kind_.data_name);
-  return damaged + ": firelog check";
+  // The command that mends it; the file is named in the reason noted
+  // beside the message (a screen leaves the message 30 columns).
+  return "RUN firelog check --repair";
 }
 
 Status MaintainedFile::change(std::int64_t r, std::string_view record) {

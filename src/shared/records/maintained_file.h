@@ -62,10 +62,10 @@ class MaintainedFile {
   // back at `r` and marks it deleted, any other writes it back at `r`.
   Status store(char action, std::int64_t& r, std::string_view record);
   // What the message line says when a transaction could not be stored:
-  // the file to be checked when an addition met one that ends in part of a
-  // record (its record would take that part's place, and its index entry
-  // would name a record number already named), else "CANNOT WRITE" and the
-  // data file.
+  // the command that mends the file when an addition met one that ends in
+  // part of a record (its record would take that part's place, and its
+  // index entry would name a record number already named), else "CANNOT
+  // WRITE" and the data file.
   std::string store_failure(bool adding) const;
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include "app/tools/tool_run.h"
 #include "platform/mem_file_system.h"
@@ -334,6 +336,62 @@ TEST_F(CheckTest, MarkedMastersArePurgedAsLeavingTheMastersFunctionDoes) {
 
 // What no repair can mend safely is reported, left exactly as it was, and
 // the exit status stays 1.
+// A data file or index that ends in part of a record takes no more
+// records; --repair keeps the bytes of that part in damaged/, under the
+// file's name and the time, and cuts the file back to its whole records.
+// Kept again later, the first copy stays.
+TEST_F(CheckTest, APartRecordIsKeptInDamagedAndTheFileCutBack) {
+  static const struct {
+    const char* file;
+    std::string tail;
+    const char* kept;  // "record" or "entry"
+    const char* left;  // what the file is cut back to
+  } kCases[] = {
+      // A response record of 1145 bytes cut off after its report number.
+      {"KZR25003.DAT", "1001  00", "record", "2 whole records"},
+      // An attendance line cut off seven bytes in.
+      {"KZR25002.DAT", "77    0", "record", "3 whole records"},
+      {"KZR25002.IDX", "77    0000103", "entry", "3 whole entries"},
+      {"KZR25001.IDX", "0602", "entry", "3 whole entries"},
+      {"KZR25001.DAT", "06031WEST", "record", "3 whole records"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    copy_clean_files(dir);
+    const std::string clean = dir.read(c.file);
+    dir.write(c.file, clean + c.tail);
+    ToolRun found = run_firelog({"check", dir.path().string()});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE(found.out.find(std::string(c.file) + ": " + std::to_string(c.tail.size()) +
+                             " bytes after the last whole " + c.kept +
+                             " belong to no record, and nothing can be added to the file; "
+                             "--repair keeps them in damaged/ and cuts the file back\n"),
+              std::string::npos)
+        << found.out;
+
+    for (int repair = 1; repair <= 2; ++repair) {
+      if (repair == 2) dir.write(c.file, clean + c.tail);
+      ToolRun mended = run_firelog({"check", dir.path().string(), "--repair"});
+      EXPECT_EQ(mended.status, 0) << mended.out;
+      const std::regex line("kept the " + std::to_string(c.tail.size()) +
+                            " bytes after the last whole " + c.kept + " of " + c.file +
+                            " in damaged/(" + c.file + "\\.\\d{8}-\\d{4}(-2)?) and cut " +
+                            c.file + " back to its " + c.left + "\n");
+      std::smatch kept;
+      ASSERT_TRUE(std::regex_search(mended.out, kept, line)) << mended.out;
+      EXPECT_EQ(dir.read("damaged/" + kept[1].str()), c.tail);
+      EXPECT_EQ(dir.read(c.file), clean);
+      std::vector<std::string> names;
+      for (const auto& e : std::filesystem::directory_iterator(dir / "damaged")) {
+        names.push_back(e.path().filename().string());
+      }
+      EXPECT_EQ(names.size(), static_cast<size_t>(repair));
+    }
+    EXPECT_EQ(run_firelog({"check", dir.path().string()}).status, 0);
+  }
+}
+
 TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
   const Damage kCases[] = {
       {"work file of records the data file lacks",
@@ -342,10 +400,6 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
        },
        "KZR25002.TMP: holds records that KZR25002.DAT does not (the first of key \"77    "
        "0000101\"); left for a person to look at\n",
-       nullptr},
-      {"bytes after the last record",
-       [](const TempDir& d) { d.write("KZR25001.DAT", kMasters + "0601"); },
-       "KZR25001.DAT: 4 bytes after the last whole record belong to no record; left as they are\n",
        nullptr},
       {"lost data file", [](const TempDir& d) { std::filesystem::remove(d / "KZR25002.DAT"); },
        "KZR25002.DAT: is missing, though KZR25002.IDX has entries; restore it from the back-up "
