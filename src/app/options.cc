@@ -20,7 +20,7 @@ const char kUsage[] =
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "       firelog import FILE.csv [--data DIR]\n"
     "       firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]\n"
-    "                      [--format csv|json|sqlite] [--output PATH]\n"
+    "                      [--format csv|json|sqlite] [--output PATH] [--replace]\n"
     "       firelog undelete REPORT [--data DIR]\n"
     "       firelog purged [--data DIR]\n"
     "       firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--data DIR]\n"
@@ -82,7 +82,8 @@ const char kUsage[] =
     "                    --to (YYMMDD), as CSV files in the folder --output\n"
     "                    (default firelog-export), one JSON document (--format\n"
     "                    json; default standard output) or an SQLite database\n"
-    "                    (--format sqlite; default firelog-export.db)\n";
+    "                    (--format sqlite; default firelog-export.db), which\n"
+    "                    writes over a file already there only with --replace\n";
 
 namespace {
 
@@ -252,6 +253,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--output") {
       if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
       o.exporting.output = *v;
+    } else if (a == "--replace") {
+      if (!belongs(a, o.command == Command::kExport)) return out;
+      o.exporting.replace = true;
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;

@@ -10,7 +10,7 @@
 //   firelog print-spool [--data DIR] [--printer DEST]
 //   firelog import FILE.csv [--data DIR]
 //   firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]
-//                  [--format csv|json|sqlite] [--output PATH]
+//                  [--format csv|json|sqlite] [--output PATH] [--replace]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 

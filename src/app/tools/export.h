@@ -1,5 +1,5 @@
 // `firelog export [--from YYMMDD --to YYMMDD] [--format csv|json|sqlite]
-// [--output PATH]`: every live report, with its response record, the
+// [--output PATH] [--replace]`: every live report, with its response record, the
 // fields of its incident record, its attendance lines and EMS patients,
 // decoded, the code descriptions beside the codes, for a spreadsheet or a
 // database.
@@ -23,7 +23,9 @@
 //           rows of the other tables nested under their names;
 //   sqlite: one database file with a table per table, keyed by report
 //           number, indexed by call date, station, unit, department and
-//           person (ID number and name).
+//           person (ID number and name). A file already at the output (a
+//           database with a user's own tables, perhaps) is refused unless
+//           --replace is given, before anything is read.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +49,8 @@ struct ExportSettings {
   // The folder (csv) or file (json, sqlite) to write; none: the folder
   // "firelog-export", standard output, "firelog-export.db".
   std::optional<std::filesystem::path> output;
+  // Whether an SQLite database may be written over a file already there.
+  bool replace = false;
 };
 
 enum class ValueType { kText, kInteger, kReal };
