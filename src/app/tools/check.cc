@@ -12,6 +12,7 @@
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/journal.h"
+#include "shared/records/name_case.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/sort.h"
@@ -42,12 +43,13 @@ constexpr const FileDef* kMonthlyFiles[] = {&kMonthlyDetailsFile, &kMonthlySumma
 // file `name`.
 Finding part_record(const std::string& name, size_t tail, const FileDef& kind,
                     const IndexDef* index) {
-  return {name,
-          plural(static_cast<std::int64_t>(tail), "byte", "bytes") + " after the last whole " +
-              (index ? "entry" : "record") +
-              " belong to no record, and nothing can be added to the file; --repair keeps them in " +
-              std::string(kDamagedFolder) + "/ and cuts the file back",
-          Mend::kKeepPartRecord, &kind, index};
+  return {
+      name,
+      plural(static_cast<std::int64_t>(tail), "byte", "bytes") + " after the last whole " +
+          (index ? "entry" : "record") +
+          " belong to no record, and nothing can be added to the file; --repair keeps them in " +
+          std::string(kDamagedFolder) + "/ and cuts the file back",
+      Mend::kKeepPartRecord, &kind, index};
 }
 
 // Bytes after the last whole record of `data`, the bytes of file `name`.
@@ -123,6 +125,7 @@ struct DataCheck::FileState {
 
 std::vector<Finding> DataCheck::check() const {
   std::vector<Finding> findings;
+  check_names_in_other_case(findings);
   const std::optional<PurgeFlags> purge_list = read_purge_list(dir_);
   const PurgeFlags pending = purge_list.value_or(PurgeFlags{});
   for (const FileDef* kind : kIndexedFiles) check_file(*kind, pending, findings);
@@ -132,6 +135,45 @@ std::vector<Finding> DataCheck::check() const {
   check_journal(findings);
   check_purge_archive(findings);
   return findings;
+}
+
+void DataCheck::check_names_in_other_case(std::vector<Finding>& findings) const {
+  const std::vector<OtherCaseName> names = names_in_other_case(dir_);
+  for (const OtherCaseName& name : names) {
+    const auto same_name = std::count_if(
+        names.begin(), names.end(), [&](const OtherCaseName& n) { return n.suite == name.suite; });
+    std::string message = "is " + name.suite +
+                          " named in other letters (as a copy from a DOS or Windows disk leaves "
+                          "it), so the suite does not see it";
+    Mend mend = Mend::kSuiteName;
+    if (same_name > 1) {
+      message += "; other files are named so too; left for a person to choose one";
+      mend = Mend::kNone;
+    } else if (name.both && !name.suite_empty) {
+      message += "; " + name.suite + " is there too and holds records; left for a person to choose";
+      mend = Mend::kNone;
+    } else if (name.both) {
+      message += "; --repair gives it that name in place of the empty " + name.suite +
+                 " a program made beside it";
+    } else {
+      message += "; --repair gives it that name";
+    }
+    findings.push_back({name.found, std::move(message), mend});
+  }
+}
+
+Status DataCheck::give_suite_names(const std::vector<Finding>& findings, std::ostream& out) const {
+  for (const OtherCaseName& name : names_in_other_case(dir_)) {
+    const bool chosen = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.mend == Mend::kSuiteName && f.file == name.found;
+    });
+    // Looked at again now: only an empty file of the suite's name gives way.
+    if (!chosen || (name.both && !name.suite_empty)) continue;
+    if (Status s = dir_.rename(name.found, name.suite); !s.is_ok()) return s;
+    out << name.found << " took the name " << name.suite
+        << (name.both ? " in place of an empty file of that name" : "") << "\n";
+  }
+  return Status::ok();
 }
 
 void DataCheck::check_journal(std::vector<Finding>& findings) const {
@@ -533,6 +575,14 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
 }
 
 Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {
+  // The files named in other letters first: what was found of the files
+  // under the suite's names may be no more than their absence.
+  if (!with_mend(findings, Mend::kSuiteName).empty()) {
+    if (Status s = give_suite_names(findings, out); !s.is_ok()) return s;
+    std::vector<Finding> rest = check();
+    if (with_mend(rest, Mend::kSuiteName).empty()) return repair(rest, out);
+    return Status::io_error("a file named in other letters kept its name");
+  }
   // The import's changes first: the other findings may be no more than
   // changes it had not made yet, so the rest is mended from a fresh check.
   if (!with_mend(findings, Mend::kFinishJournal).empty()) {
@@ -584,8 +634,7 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
   return Status::ok();
 }
 
-Status DataCheck::keep_part_records(const std::vector<Finding>& findings,
-                                    std::ostream& out) const {
+Status DataCheck::keep_part_records(const std::vector<Finding>& findings, std::ostream& out) const {
   const ClockReading now = dir_.account() ? dir_.account()->now() : system_clock().now();
   const Directory damaged = dir_.at(dir_.path(kDamagedFolder));
   for (const Finding* f : with_mend(findings, Mend::kKeepPartRecord)) {
@@ -606,8 +655,7 @@ Status DataCheck::keep_part_records(const std::vector<Finding>& findings,
     if (Status s = damaged.write_all(kept, std::string_view(bytes).substr(whole)); !s.is_ok()) {
       return s;
     }
-    if (Status s = dir_.write_all(f->file, std::string_view(bytes).substr(0, whole));
-        !s.is_ok()) {
+    if (Status s = dir_.write_all(f->file, std::string_view(bytes).substr(0, whole)); !s.is_ok()) {
       return s;
     }
     const auto records = static_cast<std::int64_t>(whole / length);
@@ -725,6 +773,10 @@ int run_check(const Directory& data, bool repair, std::ostream& out, std::ostrea
                          [](const Finding& f) { return f.mend != Mend::kPending; });
   };
 
+  if (!holds_suite_files(data)) {
+    out << dir.string() << ": holds no data files of the suite\n";
+    return 1;
+  }
   const DataCheck check{data};
   std::vector<Finding> findings = check.check();
   show(findings);

@@ -13,8 +13,17 @@
 // numbers is the purge of every file, as the suite reads it), and the
 // journal FIRELOG.JNL of an import, undelete or history reset that was cut off.
 //
+// Files of the suite named in other letters ("kzr25003.dat", as a copy from
+// a DOS or Windows disk leaves them) are named first: the suite does not see
+// them. A directory that holds no file of the suite at all is said to, and
+// is no well-kept directory (exit status 1).
+//
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:
+//   - a file of the suite named in other letters takes the suite's name,
+//     before anything else (the files are then checked afresh), unless a
+//     file of the suite's name that holds something is there too, or two
+//     files would take one name;
 //   - a work file whose data file is missing or empty takes its name; a
 //     work file beside a data file that still holds every one of its
 //     records is removed; any other work file is left for a person;
@@ -33,9 +42,8 @@
 //     record cut short, to which nothing can be added) are kept in a file
 //     of their own in damaged/ and the file is cut back to its whole
 //     records, so that nothing is lost and the programs can add to it again.
-// Records repeating a key, a monthly work file cut short, a data file that is missing while its index or
-// counter says it held records, and a pending purge are reported and left as
-// they are.
+// Records repeating a key, a monthly work file cut short, a data file that is missing while its
+// index or counter says it held records, and a pending purge are reported and left as they are.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +77,7 @@ enum class Mend {
   kFinishPurge,        // a purge cut off done again: the file rebuilt, its archive settled
   kFinishJournal,      // the changes of an import, undelete or reset that was cut off made
   kKeepPartRecord,     // the bytes after the last whole record kept in damaged/, the file cut back
+  kSuiteName,          // a file of the suite named in other letters given the suite's name
 };
 
 // The folder of a data directory where --repair keeps the bytes it takes
@@ -129,6 +138,8 @@ class DataCheck {
   // work files in the order the sort leaves them.
   void check_monthly_files(std::vector<Finding>& findings) const;
   void check_journal(std::vector<Finding>& findings) const;
+  void check_names_in_other_case(std::vector<Finding>& findings) const;
+  Status give_suite_names(const std::vector<Finding>& findings, std::ostream& out) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
   Status keep_part_records(const std::vector<Finding>& findings, std::ostream& out) const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +23,10 @@ using testing::index_entry;
 using testing::record_of;
 using testing::RecordBytes;
 using testing::run_firelog;
+using testing::run_keys;
+using testing::RunResult;
+using testing::screen_row;
+using testing::snap_row;
 using testing::TempDir;
 using testing::ToolRun;
 
@@ -376,8 +381,8 @@ TEST_F(CheckTest, APartRecordIsKeptInDamagedAndTheFileCutBack) {
       EXPECT_EQ(mended.status, 0) << mended.out;
       const std::regex line("kept the " + std::to_string(c.tail.size()) +
                             " bytes after the last whole " + c.kept + " of " + c.file +
-                            " in damaged/(" + c.file + "\\.\\d{8}-\\d{4}(-2)?) and cut " +
-                            c.file + " back to its " + c.left + "\n");
+                            " in damaged/(" + c.file + "\\.\\d{8}-\\d{4}(-2)?) and cut " + c.file +
+                            " back to its " + c.left + "\n");
       std::smatch kept;
       ASSERT_TRUE(std::regex_search(mended.out, kept, line)) << mended.out;
       EXPECT_EQ(dir.read("damaged/" + kept[1].str()), c.tail);
@@ -389,6 +394,103 @@ TEST_F(CheckTest, APartRecordIsKeptInDamagedAndTheFileCutBack) {
       EXPECT_EQ(names.size(), static_cast<size_t>(repair));
     }
     EXPECT_EQ(run_firelog({"check", dir.path().string()}).status, 0);
+  }
+}
+
+// A data directory copied from a DOS or Windows disk may hold its files in
+// small letters, which the suite does not see: check names them, LOGPOST's
+// first screen says so rather than that a file is missing, and --repair
+// gives them the suite's names (in place of the empty files the program
+// made beside them), after which every file is as it was.
+TEST(CheckNames, ASeededDirectoryInSmallLettersIsNamedAndRenamed) {
+  MemFileSystem files;
+  ASSERT_EQ(run_firelog(files, {"seed", "/data", "--reports", "4"}).status, 0);
+  const Directory dir(files, "/data");
+  std::vector<std::string> names;
+  ASSERT_TRUE(dir.list(names).is_ok());
+  std::map<std::string, std::string> seeded;
+  for (const std::string& name : names) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    seeded[name] = dir.read_all(name).value_or("");
+    ASSERT_TRUE(dir.rename(name, lower).is_ok());
+  }
+  ASSERT_TRUE(seeded.contains("KZR25003.DAT"));
+
+  ToolRun found = run_firelog(files, {"check", "/data"});
+  EXPECT_EQ(found.status, 1);
+  EXPECT_NE(found.out.find("kzr25003.dat: is KZR25003.DAT named in other letters (as a copy from "
+                           "a DOS or Windows disk leaves it), so the suite does not see it; "
+                           "--repair gives it that name\n"),
+            std::string::npos)
+      << found.out;
+
+  RunResult run = run_keys(dir, "LOGPOST", "{SNAP}{F1}");
+  ASSERT_FALSE(run.snaps.empty());
+  EXPECT_EQ(snap_row(run.snaps[0], 24),
+            screen_row({{1, "EOD04.DAT IS NAMED eod04.dat - RUN firelog check --repair"}}));
+  ASSERT_EQ(dir.length("KZR25003.DAT"), 0u);  // made beside the file it did not see
+
+  ToolRun mended = run_firelog(files, {"check", "/data", "--repair"});
+  EXPECT_EQ(mended.status, 0) << mended.out;
+  EXPECT_NE(mended.out.find("kzr25003.dat took the name KZR25003.DAT in place of an empty file of "
+                            "that name\n"),
+            std::string::npos)
+      << mended.out;
+  for (const auto& [name, bytes] : seeded) EXPECT_EQ(dir.read_all(name), bytes) << name;
+  ASSERT_TRUE(dir.list(names).is_ok());
+  EXPECT_EQ(names.size(), seeded.size());
+  EXPECT_EQ(run_firelog(files, {"check", "/data"}).out, "/data: all is well\n");
+}
+
+// Two files for one name are left for a person to choose between.
+TEST(CheckNames, TwoFilesForOneNameAreLeftAsTheyAre) {
+  const std::string masters = record_of(30, {{1, "06013ELMWOOD FPD"}});
+  static const struct {
+    const char* what;
+    std::vector<std::string> names;
+    const char* reported;
+  } kCases[] = {
+      {"the suite's name holds records too",
+       {"KZR25001.DAT", "kzr25001.dat"},
+       "kzr25001.dat: is KZR25001.DAT named in other letters (as a copy from a DOS or Windows disk "
+       "leaves it), so the suite does not see it; KZR25001.DAT is there too and holds records; "
+       "left for a person to choose\n"},
+      {"two spellings besides",
+       {"Kzr25001.Dat", "kzr25001.dat"},
+       "kzr25001.dat: is KZR25001.DAT named in other letters (as a copy from a DOS or Windows disk "
+       "leaves it), so the suite does not see it; other files are named so too; left for a person "
+       "to choose one\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    for (const std::string& name : c.names) ASSERT_TRUE(dir.write_all(name, masters).is_ok());
+    ToolRun mended = run_firelog(files, {"check", "/data", "--repair"});
+    EXPECT_EQ(mended.status, 1);
+    EXPECT_NE(mended.out.find(c.reported), std::string::npos) << mended.out;
+    for (const std::string& name : c.names) EXPECT_EQ(dir.read_all(name), masters) << name;
+  }
+}
+
+// A directory with no file of the suite is no data directory that is well.
+TEST(CheckNames, ADirectoryWithoutTheSuitesFilesSaysSo) {
+  for (const std::vector<std::string>& held :
+       {std::vector<std::string>{}, std::vector<std::string>{"NOTES.TXT", "KZR99999.DAT"}}) {
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    for (const std::string& name : held) {
+      ASSERT_TRUE(files.write_whole("/data/" + name, "x").is_ok());
+    }
+    for (bool repair : {false, true}) {
+      std::vector<std::string> args{"check", "/data"};
+      if (repair) args.push_back("--repair");
+      ToolRun said = run_firelog(files, args);
+      EXPECT_EQ(said.status, 1);
+      EXPECT_EQ(said.out, "/data: holds no data files of the suite\n");
+    }
   }
 }
 
