@@ -78,8 +78,8 @@ TEST(FailedRead, AReportDeletionIsWholeOrNotDoneAndSaysWhy) {
     EXPECT_TRUE(live == live_before || live == live_after)
         << "read " << n << " of " << reads << " failed: the report is deleted in part";
     if (live != live_after) {
-      EXPECT_TRUE(says_read_failed(cut.said.out))
-          << "read " << n << " failed without a word:\n" << cut.said.out;
+      EXPECT_TRUE(says_read_failed(cut.said.out)) << "read " << n << " failed without a word:\n"
+                                                  << cut.said.out;
     }
   }
 }
@@ -97,9 +97,23 @@ TEST(FailedRead, TheMonthlyFileIsWholeOrNoneAndSaysWhy) {
     const std::string cut_details = file_of(cut.dir(), "KZR25007.DAT");
     if (cut_lines == lines && cut_details == details) continue;
     EXPECT_TRUE(says_read_failed(cut.said.out))
-        << "read " << n << " of " << reads << " failed without a word:\n" << cut.said.out;
+        << "read " << n << " of " << reads << " failed without a word:\n"
+        << cut.said.out;
     EXPECT_TRUE(cut_lines == "(none)" || cut_lines.size() == lines.size())
         << "read " << n << " failed: the monthly file is short";
+  }
+}
+
+// LOGTOOLS writes the master information back when its screens are left:
+// a record it could not read is never written over with blanks.
+TEST(FailedRead, TheMasterInformationIsNeverWrittenFromAFailedRead) {
+  const Args visit = run("LOGTOOLS", "1{F1}{F1}");
+  FailedRead whole(visit, 0);
+  const std::string info = file_of(whole.dir(), "KZR25000.DAT");
+  ASSERT_GT(info.size(), 100u);
+  for (std::uint64_t n = 1; n <= whole.reads; ++n) {
+    FailedRead cut(visit, n);
+    EXPECT_EQ(file_of(cut.dir(), "KZR25000.DAT"), info) << "read " << n << " failed";
   }
 }
 

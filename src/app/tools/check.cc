@@ -90,11 +90,16 @@ std::string purge_files(const PurgeFlags& flags) {
   return names.empty() ? "no file" : names;
 }
 
-// The flags of the pending purge list; nullopt when there is none.
-std::optional<PurgeFlags> read_purge_list(const Directory& dir) {
-  std::optional<std::string> text = dir.read_all(kPurgeListFile);
-  if (!text) return std::nullopt;
-  return parse_purge_flags(*text);
+// The flags of the pending purge list into `flags`; nullopt when there is
+// none. A list that cannot be read is the failure, and no list of none.
+Status read_purge_list(const Directory& dir, std::optional<PurgeFlags>& flags) {
+  flags.reset();
+  std::string text;
+  Status read = dir.read_whole(kPurgeListFile, text);
+  if (read.is_not_found()) return Status::ok();
+  if (!read.is_ok()) return read;
+  flags = parse_purge_flags(text);
+  return Status::ok();
 }
 
 std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend mend) {
@@ -126,7 +131,13 @@ struct DataCheck::FileState {
 std::vector<Finding> DataCheck::check() const {
   std::vector<Finding> findings;
   check_names_in_other_case(findings);
-  const std::optional<PurgeFlags> purge_list = read_purge_list(dir_);
+  std::optional<PurgeFlags> purge_list;
+  if (Status read = read_purge_list(dir_, purge_list); !read.is_ok()) {
+    findings.push_back(
+        {std::string(kPurgeListFile),
+         "cannot be read: " + read.message() + "; the purges pending were not checked",
+         Mend::kNone});
+  }
   const PurgeFlags pending = purge_list.value_or(PurgeFlags{});
   for (const FileDef* kind : kIndexedFiles) check_file(*kind, pending, findings);
   check_monthly_files(findings);
@@ -724,8 +735,12 @@ Status DataCheck::repair_purge_list(const std::vector<Finding>& findings, std::o
 }
 
 Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
-  // Counted again now: a work file may have taken the data file's name.
-  const std::string data = dir_.read_all(kind.data_name).value_or("");
+  // Counted again now: a work file may have taken the data file's name. A
+  // file that cannot be read counts nothing: no counter is set from it.
+  std::string data;
+  if (Status read = dir_.read_whole(kind.data_name, data); !read.is_ok() && !read.is_not_found()) {
+    return read;
+  }
   const auto records =
       static_cast<std::int64_t>(data.size() / static_cast<size_t>(kind.record_length));
   const std::int64_t count = counted_records(kind, records, kind.marked_records(data));
@@ -744,7 +759,10 @@ Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
 }
 
 Status DataCheck::arm_purge(const std::vector<const FileDef*>& kinds, std::ostream& out) const {
-  PurgeFlags flags = read_purge_list(dir_).value_or(PurgeFlags{});
+  // The flags pending stay: a list that cannot be read is not written over.
+  std::optional<PurgeFlags> pending;
+  if (Status read = read_purge_list(dir_, pending); !read.is_ok()) return read;
+  PurgeFlags flags = pending.value_or(PurgeFlags{});
   flags[kPurgePending] = 1;
   for (const FileDef* kind : kinds) flags[kind->purge_flag] = 1;
   Status status = write_purge_flags(dir_, flags);
