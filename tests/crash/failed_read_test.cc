@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,9 +45,11 @@ struct FailedRead {
   Said said;
   std::uint64_t reads = 0;
 
-  FailedRead(const Args& work, std::uint64_t n) {
+  FailedRead(const Args& work, std::uint64_t n,
+             const std::function<void(const Directory&)>& prepare = nullptr) {
     EXPECT_TRUE(files.create_directories("/data").is_ok());
     EXPECT_EQ(firelog_on(files, {"seed", "/data", "--reports", "4"}).status, 0);
+    if (prepare) prepare(dir());
     files.restart();
     if (n > 0) files.fail_read(n);
     said = firelog_on(files, work);
@@ -101,6 +104,68 @@ TEST(FailedRead, TheMonthlyFileIsWholeOrNoneAndSaysWhy) {
         << cut.said.out;
     EXPECT_TRUE(cut_lines == "(none)" || cut_lines.size() == lines.size())
         << "read " << n << " failed: the monthly file is short";
+  }
+}
+
+// The paths that rebuild, purge, import or repair files, each with every
+// read of the run in turn made to fail: no live record is lost or doubled,
+// and a run that did not finish its work says why.
+TEST(FailedRead, NoPathLosesOrDoublesALiveRecord) {
+  auto with_calls = [](const Directory& dir) {
+    ASSERT_TRUE(dir.write_all("NEW.CSV",
+                              "report_number,call_date,time_of_call,activity_type,mutual_aid\r\n"
+                              "9001-00,870930,1412,1,R\r\n"
+                              "9002-00,870930,1500,2,G\r\n")
+                    .is_ok());
+  };
+  auto damaged = [](const Directory& dir) {
+    // An attendance index out of order, an EMS patient marked with no purge
+    // pending, a work file left beside the mutual aid masters.
+    std::string index = dir.read_all("KZR25002.IDX").value_or("");
+    ASSERT_GE(index.size(), 42u);
+    ASSERT_TRUE(
+        dir.write_all("KZR25002.IDX", index.substr(21, 21) + index.substr(0, 21) + index.substr(42))
+            .is_ok());
+    std::string ems = dir.read_all("KZR25004.DAT").value_or("");
+    ASSERT_GE(ems.size(), 120u);
+    ems[117] = 'D';
+    ASSERT_TRUE(dir.write_all("KZR25004.DAT", ems).is_ok());
+    ASSERT_TRUE(dir.write_all("KZR25001.TMP", dir.read_all("KZR25001.DAT").value_or("")).is_ok());
+  };
+  const struct {
+    const char* name;
+    Args work;
+    std::function<void(const Directory&)> prepare = nullptr;
+  } kPaths[] = {
+      {"calls imported", {"import", "/data/NEW.CSV", "--data", "/data"}, with_calls},
+      {"damage repaired", {"check", "/data", "--repair"}, damaged},
+      {"attendance line deleted, file rebuilt on leaving",
+       run("LOGPOST", "2D1001{ENTER}00{ENTER}106{ENTER}Y{F1}{F1}")},
+      {"EMS patient deleted, file rebuilt on leaving",
+       run("LOGPOST", "3D1001{ENTER}00{ENTER}1{ENTER}Y{F1}{F1}")},
+      {"mutual aid master purged and sorted", run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}")},
+      {"personnel master purged and sorted", run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}")},
+  };
+  for (const auto& path : kPaths) {
+    SCOPED_TRACE(path.name);
+    FailedRead before(run("LOGHOME", "{F1}"), 0, path.prepare);
+    FailedRead whole(path.work, 0, path.prepare);
+    const auto live_before = testing::live_records(before.dir());
+    const auto live_after = testing::live_records(whole.dir());
+    const std::string checked_after = firelog_on(whole.files, {"check", "/data"}).out;
+    for (std::uint64_t n : testing::stops_to_try(whole.reads, 80)) {
+      FailedRead cut(path.work, n, path.prepare);
+      const auto live = testing::live_records(cut.dir());
+      for (const auto& [name, records] : live) {
+        EXPECT_EQ(testing::lost_or_doubled(records, live_before.at(name), live_after.at(name)), "")
+            << name << ", read " << n << " of " << whole.reads << " failed";
+      }
+      // Whatever the work did not get done, the run said why.
+      if (live != live_after || firelog_on(cut.files, {"check", "/data"}).out != checked_after) {
+        EXPECT_TRUE(says_read_failed(cut.said.out)) << "read " << n << " failed without a word:\n"
+                                                    << cut.said.out;
+      }
+    }
   }
 }
 

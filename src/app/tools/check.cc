@@ -267,8 +267,10 @@ void DataCheck::read_control(FileState& state, std::vector<Finding>& findings) c
   ControlRecord control;
   if (Status s = load_control_record(dir_, kind.control_name, control); !s.is_ok()) {
     // Said once for the control file, which counts several data files.
-    Finding unreadable{std::string(kind.control_name),
-                       "cannot be read; the counters of its files were not checked", Mend::kNone};
+    Finding unreadable{
+        std::string(kind.control_name),
+        "cannot be read (" + reason_of(s) + "); the counters of its files were not checked",
+        Mend::kNone};
     const bool told = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
       return f.file == unreadable.file && f.message == unreadable.message;
     });
@@ -289,8 +291,11 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
   // A file that is there but cannot be read stops the check of its family:
   // nothing could be said of it that would be true.
   auto read = [&](const std::string& name, FileView& out) {
-    if (!dir_.view_whole(name, out).is_ok()) {
-      found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
+    if (Status s = dir_.view_whole(name, out); !s.is_ok()) {
+      found(
+          name,
+          "cannot be read (" + reason_of(s) + "); the files of " + data_name + " were not checked",
+          Mend::kNone);
       return false;
     }
     return true;
@@ -475,8 +480,8 @@ bool DataCheck::check_index(const FileState& state, const IndexDef& index, FileV
     }
     return false;
   }
-  if (!dir_.view_whole(name, read).is_ok()) {
-    found("cannot be read; left as it is", Mend::kNone);
+  if (Status s = dir_.view_whole(name, read); !s.is_ok()) {
+    found("cannot be read (" + reason_of(s) + "); left as it is", Mend::kNone);
     return false;
   }
   const std::string_view bytes = read.view();

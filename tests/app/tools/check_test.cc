@@ -597,7 +597,8 @@ TEST(CheckControl, AControlFileThatCannotBeOpenedIsNamedOnceAndNoCounterIsBlamed
   std::vector<Finding> findings = DataCheck(dir).check();
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].file, "EOD25.DAT");
-  EXPECT_EQ(findings[0].message, "cannot be read; the counters of its files were not checked");
+  EXPECT_EQ(findings[0].message,
+            "cannot be read (Permission denied); the counters of its files were not checked");
   EXPECT_EQ(findings[0].mend, Mend::kNone);
 }
 
