@@ -107,9 +107,10 @@ TEST(FailedRead, TheMonthlyFileIsWholeOrNoneAndSaysWhy) {
   }
 }
 
-// The paths that rebuild, purge, import or repair files, each with every
-// read of the run in turn made to fail: no live record is lost or doubled,
-// and a run that did not finish its work says why.
+// The paths that back up, move history, rebuild, purge, import or repair
+// files, each with every read of the run in turn made to fail: no live
+// record is lost or doubled, and a run that did not finish its work says
+// why.
 TEST(FailedRead, NoPathLosesOrDoublesALiveRecord) {
   auto with_calls = [](const Directory& dir) {
     ASSERT_TRUE(dir.write_all("NEW.CSV",
@@ -117,6 +118,11 @@ TEST(FailedRead, NoPathLosesOrDoublesALiveRecord) {
                               "9001-00,870930,1412,1,R\r\n"
                               "9002-00,870930,1500,2,G\r\n")
                     .is_ok());
+  };
+  auto drives = [](const Directory& dir) {
+    for (const char* volume : {"1", "2", "3", "4", "5", "6"}) {
+      ASSERT_TRUE(dir.files().create_directories(dir.path("diskettes/A") / volume).is_ok());
+    }
   };
   auto damaged = [](const Directory& dir) {
     // An attendance index out of order, an EMS patient marked with no purge
@@ -137,6 +143,9 @@ TEST(FailedRead, NoPathLosesOrDoublesALiveRecord) {
     Args work;
     std::function<void(const Directory&)> prepare = nullptr;
   } kPaths[] = {
+      {"backed up", run("KZA27003", "1A1440{ENTER}{ENTER}122487Y{ENTER*20}{F1}"), drives},
+      {"history moved and reset",
+       run("LOGTOOLS", "5A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}Y{F1}{F1}"), drives},
       {"calls imported", {"import", "/data/NEW.CSV", "--data", "/data"}, with_calls},
       {"damage repaired", {"check", "/data", "--repair"}, damaged},
       {"attendance line deleted, file rebuilt on leaving",
