@@ -227,6 +227,10 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_print_spool(o, files, out, err);
     case Command::kExport:
       return run_export(Directory(files, resolve_data_directory(o)), o.exporting, out, err);
+    case Command::kSync:
+      return run_sync(Directory(files, resolve_data_directory(o)), o.sync, out, err);
+    case Command::kStats:
+      return run_stats(Directory(files, resolve_data_directory(o)), o.stats, out, err);
     case Command::kImport: {
       const Directory dir(files, resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());
