@@ -24,10 +24,10 @@
 namespace firelog {
 
 // The answer of a search: status 0 and the record number when found;
-// status -1 when not, with `number` as each search documents.
-// A search that could not read an entry or record it needed has status -1
-// and the failed read in `failure`: not found is then no answer, and
-// nothing may be added on it.
+// status -1 when not, with `number` as each search documents. A search that
+// could not read an entry or record it needed has status -1 and the failed
+// read in `failure`: not found is then no answer, and nothing may be added
+// on it.
 struct KeyLookup {
   int status = -1;
   std::int64_t number = 0;
@@ -114,13 +114,15 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
 // Reads the data records from count + 1 upward and compares each record's
 // key (build_key of `index`) with `key`; the deletion mark is not looked at.
 // Found: the first such record. Not found: the number one greater than the
-// last record, the number a new record will get.
+// last record, the number a new record will get (unless a read failed:
+// `failure`).
 KeyLookup scan_unindexed(const RecordFile& data, const IndexDef& index, std::int64_t count,
                          std::string_view key);
 
 // Marks record r deleted. A record already marked is left as it is; a newly
 // marked one lowers the file's counter in `counters` by 1. A record beyond
-// the end of the file is not on file: nothing happens.
+// the end of the file is not on file: nothing happens. A read that fails is
+// the answer, and nothing is marked.
 Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
                     bool* newly_marked);
 
@@ -148,7 +150,7 @@ class IndexedFile {
 
   // find_key in the sorted part of the primary index, then the record read
   // into `record`. An entry naming a record beyond the end of the data file
-  // is not on file.
+  // is not on file; a read that fails is the lookup's failure.
   KeyLookup find(std::string_view key, std::string& record) const;
   // find, and when that fails scan_unindexed over the unsorted tail; the
   // number on not-found is the one a new record gets.
