@@ -343,8 +343,10 @@ std::optional<std::string> ActivityReports::enter_report_number() {
     show_message(console, kBlanks80.substr(0, std::exchange(blanks, kMessageBlanks)));
     std::string record;
     const IndexedFile& reports = history() ? responses_ : incidents_;
-    if (reports.find(report_number, record).found()) return report_number;
-    show_message(console, kNotOnFile);
+    KeyLookup found = reports.find(report_number, record);
+    if (found.found()) return report_number;
+    show_message(console, found.failed() ? notice_text(machine_, "CANNOT READ:", found.failure)
+                                         : std::string(kNotOnFile));
   }
 }
 
