@@ -55,7 +55,8 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   // A diskette drive whose diskette would be the data directory itself
   // would have the back-up and the history archive write over the files
   // they copy, and remove them.
-  for (const DriveOption& d : o.drives) {
+  const std::vector<DriveOption> drives = drives_in_force(o);
+  for (const DriveOption& d : drives) {
     if (diskette_would_be(files, d.dir, d.removable, data)) {
       return usage_error(err, std::string("drive ") + d.letter +
                                   "'s diskette would be the data directory " + data.string() +
@@ -107,12 +108,12 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
     }
   }
 
-  console->let_lower_case_through(o.lower_case);
+  console->let_lower_case_through(lower_case_setting(o).value);
   // Every record the run writes in the data directory is logged.
   const Directory data_dir(files, data);
   AuditLog audit(data_dir, system_clock(), session_user_name());
   Machine machine(*console, *printer, data_dir.accounted_by(&audit));
-  for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
+  for (const DriveOption& d : drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;
   settings.first_program = o.program;
@@ -171,15 +172,51 @@ int run_print_spool(const Options& o, FileSystem& files, std::ostream& out, std:
   return 0;
 }
 
+// firelog config: each setting in force and where it comes from.
+int run_config(const Options& o, std::ostream& out) {
+  auto row = [&out](const std::string& name, const std::string& value, const std::string& source) {
+    out << name << std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') << value << "  ("
+        << source << ")\n";
+  };
+  row("config", o.configured.file.string(),
+      std::string(o.config ? "--config" : "default") +
+          (o.configured.found ? "" : "; there is no such file"));
+  const Setting<std::filesystem::path> data = data_setting(o);
+  row("data", data.value.string(), data.source);
+  if (auto printer = printer_setting(o)) {
+    row("printer", printer->value, printer->source);
+  } else {
+    row("printer", "file:" + (data.value / "PRINTER.TXT").string(), "default");
+  }
+  const std::vector<Setting<DriveOption>> drives = drive_settings(o);
+  for (char letter = 'A'; letter <= 'P'; ++letter) {
+    for (const auto& d : drives) {
+      if (d.value.letter != letter) continue;
+      row(std::string("drive ") + letter,
+          d.value.dir.string() + (d.value.removable ? ":removable" : ""), d.source);
+    }
+  }
+  row("drives", (data.value / "diskettes" / "X").string() + " for any other drive X", "default");
+  const Setting<bool> lower = lower_case_setting(o);
+  row("lower-case", lower.value ? "yes" : "no", lower.source);
+  return 0;
+}
+
 }  // namespace
 
 int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  FileSystem& files) {
   ParsedOptions parsed = parse_options(args);
   if (!parsed.error.empty()) return usage_error(err, parsed.error);
-  const Options& o = parsed.options;
+  Options& o = parsed.options;
+  const bool suite_help = o.help_topic && *o.help_topic == "run";
+  if (o.help && o.help_topic && !suite_help) {
+    out << command_help(*find_command(*o.help_topic));
+    return 0;
+  }
   if (o.help) {
-    out << kUsage << "\nprograms (firelog run PROGRAM):\n";
+    out << (suite_help ? command_help(*find_command("run")) : usage_text())
+        << "\nprograms (firelog run PROGRAM):\n";
     for (const ProgramEntry& p : all_programs()) {
       if (!p.make) continue;
       out << "  " << p.name << std::string(10 - std::min<size_t>(p.name.size(), 8), ' ') << p.what
@@ -190,6 +227,14 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
   if (o.version) {
     out << "firelog " << FIRELOG_VERSION << "\n";
     return 0;
+  }
+  // The configuration file is read whole before anything is done, so a bad
+  // line stops every command before it changes a thing.
+  if (o.command != Command::kSeed && o.command != Command::kPdf) {
+    const std::filesystem::path file = o.config ? *o.config : default_config_file();
+    if (Status s = read_config(files, file, o.config.has_value(), o.configured); !s.is_ok()) {
+      return usage_error(err, s.message());
+    }
   }
   switch (o.command) {
     case Command::kSeed:
@@ -235,6 +280,8 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_log(Directory(files, resolve_data_directory(o)),
                      o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
                      o.exporting.from, o.exporting.to, out, err);
+    case Command::kConfig:
+      return run_config(o, out);
     case Command::kSuite:
       break;
   }

@@ -105,6 +105,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       current = chain.next;
     }
   } catch (const ScriptExhausted&) {
+    err << "firelog: the key script ran out while " << current << " waited for a key\n";
     status = kExitScriptUsedUp;
   } catch (const TerminalLost&) {
     err << "firelog: the terminal has gone away\n";

@@ -230,6 +230,12 @@ TEST_F(CliTest, ADriveWhoseDisketteWouldBeTheDataDirectoryIsRefused) {
   }
 }
 
+TEST_F(CliTest, AKeyScriptThatRunsOutSaysSoAndExitsThree) {
+  RunResult r = firelog_.run({"--data", data(), "--type", "{F10}"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "firelog: the key script ran out while LOGHOME waited for a key\n");
+}
+
 TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
   dir_.write("plain-file", "x");
   RunResult r = firelog_.run({"--data", path("plain-file/data"), "--type", "{F1}"});

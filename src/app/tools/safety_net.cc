@@ -44,7 +44,7 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
   if (!stored) {
     err << "firelog: undelete: " << in_quotes(report)
         << " is no report number (for example 123-00)\n";
-    return 1;
+    return 2;
   }
   DirectoryLock lock;
   if (!lock_data_directory(dir, "undelete", lock, err)) return 1;

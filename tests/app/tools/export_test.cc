@@ -433,7 +433,7 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
       {{"export", "--from", "870229"}, "--from takes a date YYMMDD, not \"870229\""},
       {{"export", "--to", "8710"}, "--to takes a date YYMMDD, not \"8710\""},
       {{"export", "--from", "871002", "--to", "871001"}, "--to comes before --from"},
-      {{"export", "somewhere"}, "unknown option \"somewhere\""},
+      {{"export", "somewhere"}, "export takes no name, not \"somewhere\""},
       {{"import", "a.csv", "--format", "csv"}, "--format is not an option of import"},
   };
   for (const auto& c : kCases) {
