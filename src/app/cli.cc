@@ -12,6 +12,8 @@
 #include "app/tools/import.h"
 #include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
+#include "app/tools/tool_lock.h"
+#include "platform/change_guard.h"
 #include "platform/directory_lock.h"
 #include "platform/drive.h"
 #include "platform/key_script.h"
@@ -81,14 +83,18 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   DirectoryLock lock;
-  if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(files, data, "data directory", o.program); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
+  // What the programs change in the data directory is changed under the
+  // change lock, so the tools that read beside the session see each change
+  // whole or not at all. The printer writes where it prints as it is.
+  ChangeGuardedFileSystem guarded(files, data, *lock.lease());
   // An import, undelete or history reset cut off in the middle is finished
   // before any program looks at the files.
   bool finished = false;
-  if (Status s = finish_journal(Directory(files, data), &finished); !s.is_ok()) {
+  if (Status s = finish_journal(Directory(guarded, data), &finished); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
@@ -109,8 +115,10 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   console->let_lower_case_through(lower_case_setting(o).value);
+  // A change ends when its program next asks for a key.
+  console->on_key_wait([&lock] { lock.release_changes(); });
   // Every record the run writes in the data directory is logged.
-  const Directory data_dir(files, data);
+  const Directory data_dir(guarded, data);
   AuditLog audit(data_dir, system_clock(), session_user_name());
   Machine machine(*console, *printer, data_dir.accounted_by(&audit));
   for (const DriveOption& d : drives) machine.map_drive(d.letter, d.dir, d.removable);
@@ -119,6 +127,7 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   settings.first_program = o.program;
   settings.chain_log = o.chain_log;
   settings.screen = o.screen;
+  settings.started = [&lock](const std::string& program) { lock.set_program(program); };
   // On a terminal, what the run has to say waits until the terminal is back
   // in its own mode; said earlier it would vanish with the screen.
   std::ostringstream said;
@@ -170,6 +179,15 @@ int run_print_spool(const Options& o, FileSystem& files, std::ostream& out, std:
     return kExitFailure;
   }
   return 0;
+}
+
+// A tool that only reads runs under the change lock shared: beside a
+// session and other readers, it sees each change whole or not at all.
+template <typename Read>
+int read_shared(const Directory& dir, std::string_view tool, std::ostream& err, Read read) {
+  DirectoryLock lock;
+  if (!share_data_directory(dir, tool, lock, err)) return kExitFailure;
+  return read_whole_state(lock, tool, read(), err);
 }
 
 // firelog config: each setting in force and where it comes from.
@@ -244,7 +262,10 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       // its files.
       std::filesystem::path file = *o.target;
       if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
-      return Dump(files, {file, o.record, o.raw}).run(out, err);
+      Dump dump(files, {file, o.record, o.raw});
+      const Directory dir(files, file.has_parent_path() ? file.parent_path() : ".");
+      if (!files.is_directory(dir.root())) return dump.run(out, err);
+      return read_shared(dir, "dump", err, [&] { return dump.run(out, err); });
     }
     case Command::kCheck: {
       // What the repairs write is logged as the tool's.
@@ -260,8 +281,11 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
-    case Command::kExport:
-      return run_export(Directory(files, resolve_data_directory(o)), o.exporting, out, err);
+    case Command::kExport: {
+      const Directory dir(files, resolve_data_directory(o));
+      return read_shared(dir, "export", err,
+                         [&] { return run_export(dir, o.exporting, out, err); });
+    }
     case Command::kImport: {
       const Directory dir(files, resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());
@@ -276,10 +300,14 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
                           err);
     case Command::kPurged:
       return run_purged(Directory(files, resolve_data_directory(o)), out, err);
-    case Command::kLog:
-      return run_log(Directory(files, resolve_data_directory(o)),
-                     o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
-                     o.exporting.from, o.exporting.to, out, err);
+    case Command::kLog: {
+      const Directory dir(files, resolve_data_directory(o));
+      return read_shared(dir, "log", err, [&] {
+        return run_log(dir,
+                       o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
+                       o.exporting.from, o.exporting.to, out, err);
+      });
+    }
     case Command::kConfig:
       return run_config(o, out);
     case Command::kSuite:

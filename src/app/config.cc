@@ -93,8 +93,8 @@ Status read_config(const FileSystem& files, const std::filesystem::path& file, b
     if (name == "data") {
       if (read.data) return twice(read.data->line);
       std::optional<std::filesystem::path> dir = config_path(value);
-      if (!dir) return wrong("data takes an absolute path or one starting with ~/, not \"" +
-                             value + "\"");
+      if (!dir)
+        return wrong("data takes an absolute path or one starting with ~/, not \"" + value + "\"");
       read.data = {{*dir, number}};
     } else if (name == "printer") {
       if (read.printer) return twice(read.printer->line);

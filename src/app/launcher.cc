@@ -87,6 +87,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
           break;
         }
       }
+      if (settings.started) settings.started(current);
       if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
       Chain chain;
       if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);

@@ -156,8 +156,8 @@ void list_entry(std::ostream& out, std::string_view name, std::string_view what)
 }
 
 std::string option_label(const OptionInfo& o) {
-  return o.argument.empty() ? std::string(o.flag) : std::string(o.flag) + " " +
-                                                        std::string(o.argument);
+  return o.argument.empty() ? std::string(o.flag)
+                            : std::string(o.flag) + " " + std::string(o.argument);
 }
 
 // "firelog SYNOPSIS" with its later lines under the first's arguments.
@@ -438,10 +438,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   }
   const size_t most = names_taken(o.command);
   if (names.size() > most) {
-    out.error = most == 0   ? std::string(command_name(o.command)) + " takes no name, not \"" +
+    out.error = most == 0 ? std::string(command_name(o.command)) + " takes no name, not \"" +
                                 names[0] + "\""
-                : most == 1 ? std::string(command_name(o.command)) + " takes one name, not also \"" +
-                                  names[1] + "\""
+                : most == 1 ? std::string(command_name(o.command)) +
+                                  " takes one name, not also \"" + names[1] + "\""
                             : std::string(command_name(o.command)) +
                                   " takes two names, not also \"" + names[2] + "\"";
     return out;

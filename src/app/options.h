@@ -37,7 +37,7 @@ enum class Command {
 
 // One command of the command line, as its help shows it.
 struct CommandInfo {
-  std::string_view name;      // "run" for the suite
+  std::string_view name;  // "run" for the suite
   Command command;
   std::string_view synopsis;  // what follows "firelog " in its usage line(s)
   std::string_view entry;     // its entry in the list of tools of --help; empty

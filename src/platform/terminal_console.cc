@@ -294,6 +294,7 @@ void TerminalConsole::flush() {
 }
 
 Key TerminalConsole::read_key() {
+  waiting_for_key();
   int failures = 0;
   for (;;) {
     place_cursor();

@@ -246,7 +246,8 @@ TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
 TEST_F(CliTest, LockedDirectoryStopsAtOnceAndTouchesNothing) {
   std::filesystem::create_directory(data());
   dir_.write("data/KZR25003.DAT", "untouched");
-  int fd = ::open((dir_ / "data/.firelog.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  // Another run holds the directory itself.
+  int fd = ::open(data().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   std::set<std::string> before = names_in(data());
@@ -259,7 +260,7 @@ TEST_F(CliTest, LockedDirectoryStopsAtOnceAndTouchesNothing) {
   EXPECT_NE(r.err.find(data()), std::string::npos) << r.err;
   EXPECT_EQ(names_in(data()), before);
   EXPECT_EQ(dir_.get("data/KZR25003.DAT"), "untouched");
-  EXPECT_EQ(dir_.get("data/.firelog.lock"), "");
+  EXPECT_FALSE(dir_.exists("data/.firelog.lock"));
   for (const char* name : {"screen", "chain", "printer"}) {
     EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
   }

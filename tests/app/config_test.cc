@@ -118,12 +118,11 @@ TEST_F(ConfigRun, EnvironmentThenOptionsOverrideTheFile) {
   }
   testing::ProcessResult r =
       firelog_.run({"config", "--drive", "A=/elsewhere", "--printer=lp:office"}, env_);
-  EXPECT_EQ(r.out,
-            "config      " + conf + "  (default)\n" + "data        " + file_data + "  (" + conf +
-                ", line 1)\n" + "printer     lp:office  (--printer)\n" +
-                "drive A     /elsewhere  (--drive)\n" + "drives      " + file_data +
-                "/diskettes/X for any other drive X  (default)\n" + "lower-case  yes  (" + conf +
-                ", line 4)\n");
+  EXPECT_EQ(r.out, "config      " + conf + "  (default)\n" + "data        " + file_data + "  (" +
+                       conf + ", line 1)\n" + "printer     lp:office  (--printer)\n" +
+                       "drive A     /elsewhere  (--drive)\n" + "drives      " + file_data +
+                       "/diskettes/X for any other drive X  (default)\n" + "lower-case  yes  (" +
+                       conf + ", line 4)\n");
 
   // The suite itself runs where the file says, as a clerk would start it.
   ASSERT_EQ(firelog_.run({"--type", "{F1}"}, env_).status, 0);
@@ -146,9 +145,8 @@ TEST_F(ConfigRun, ABadFileStopsEveryCommandBeforeAnythingIsDone) {
   // --config names another file, which must be there.
   dir_.write("good.conf", "lower-case = no\n");
   EXPECT_EQ(firelog_.run({"config", "--config", (dir_ / "good.conf").string()}, env_).status, 0);
-  testing::ProcessResult missing = firelog_.run({"--config=" + (dir_ / "no.conf").string(),
-                                                 "config"},
-                                                env_);
+  testing::ProcessResult missing =
+      firelog_.run({"--config=" + (dir_ / "no.conf").string(), "config"}, env_);
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read the configuration file " + (dir_ / "no.conf").string()),
             std::string::npos)

@@ -101,10 +101,10 @@ TEST(Manual, SaysEveryEntryOfHelpInTheSameWordsAndNoOther) {
 TEST(Manual, ShowsTheUsageOfEveryCommand) {
   const std::string page = TempDir::read_file(FIRELOG_MANUAL).value_or("");
   for (const CommandInfo& c : commands()) {
-    const std::string line = c.command == Command::kSuite
-                                 ? ".B firelog\n.RB [ run\n"
-                                 : ".B firelog " + std::regex_replace(std::string(c.name),
-                                                                      std::regex("-"), "\\-");
+    const std::string line =
+        c.command == Command::kSuite
+            ? ".B firelog\n.RB [ run\n"
+            : ".B firelog " + std::regex_replace(std::string(c.name), std::regex("-"), "\\-");
     EXPECT_NE(page.find(line), std::string::npos) << c.name;
   }
 }

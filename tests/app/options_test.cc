@@ -53,8 +53,8 @@ TEST(CommandLine, OptionsComeBeforeOrAfterTheCommandWithOrWithoutEquals) {
     EXPECT_EQ(p.options.data, std::filesystem::path(c.data)) << said;
   }
 
-  ParsedOptions suite = parse_options({"--drive=a=/media/usb:removable", "run", "logprint",
-                                       "--printer=lp:station1"});
+  ParsedOptions suite =
+      parse_options({"--drive=a=/media/usb:removable", "run", "logprint", "--printer=lp:station1"});
   ASSERT_EQ(suite.error, "");
   ASSERT_EQ(suite.options.drives.size(), 1u);
   EXPECT_EQ(suite.options.drives[0].dir, "/media/usb");

@@ -73,7 +73,7 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
 
 int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
   DirectoryLock lock;
-  if (!lock_data_directory(dir, "purged", lock, err)) return 1;
+  if (!share_data_directory(dir, "purged", lock, err)) return 1;
   std::vector<JournalLine> journal;
   if (Status s = read_journal(dir, journal); !s.is_ok()) {
     err << "firelog: purged: " << s.message() << "\n";
