@@ -286,6 +286,14 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return read_shared(dir, "export", err,
                          [&] { return run_export(dir, o.exporting, out, err); });
     }
+    case Command::kSync: {
+      const Directory dir(files, resolve_data_directory(o));
+      return read_shared(dir, "sync", err, [&] { return run_sync(dir, o.sync, out, err); });
+    }
+    case Command::kStats: {
+      const Directory dir(files, resolve_data_directory(o));
+      return read_shared(dir, "stats", err, [&] { return run_stats(dir, o.stats, out, err); });
+    }
     case Command::kImport: {
       const Directory dir(files, resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());

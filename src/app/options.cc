@@ -79,6 +79,25 @@ constexpr CommandInfo kCommands[] = {
      "(--format sqlite; default firelog-export.db)",
      "--data --config --from --to --format --output",
      "export --from 870101 --to 871231 --format sqlite --output 1987.db"},
+    {"stats", Command::kStats,
+     "stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
+     "[--format pdf|html] [--output PATH] [--history]",
+     "stats",
+     "draw the calls of the data directory called from --from to\n"
+     "--to (YYYY-MM-DD or YYMMDD), of station --station N only,\n"
+     "as charts with their figures: a PDF to print (default\n"
+     "firelog-stats.pdf) or one web page (--format html;\n"
+     "default firelog-stats.html); --history draws the history\n"
+     "set last restored instead",
+     "--data --config --from --to --station --format --output --history",
+     "stats --from 1987-09-01 --to 1987-09-30 --format html"},
+    {"sync", Command::kSync, "sync [--data DIR] --to CONNINFO", "sync --to CONNINFO",
+     "make the PostgreSQL database of the libpq connection\n"
+     "string or URI CONNINFO hold exactly the live reports of\n"
+     "the data directory, in one transaction, beside other\n"
+     "departments' (the password from PGPASSWORD, ~/.pgpass or\n"
+     "a service file, never CONNINFO)",
+     "--data --config --to", "sync --to postgresql://county.example/fire"},
     {"config", Command::kConfig, "config [--config FILE] [OPTIONS]", "config",
      "show the settings in force (data directory, printer,\n"
      "drives, lower-case) and where each comes from: an option,\n"
@@ -91,6 +110,7 @@ struct OptionInfo {
   std::string_view argument;  // empty for a flag that takes no value
   std::string_view what;
   bool everywhere;  // listed among the options of --help
+  std::optional<Command> of = std::nullopt;  // the one command it means this for
 };
 
 constexpr OptionInfo kOptions[] = {
@@ -134,6 +154,14 @@ constexpr OptionInfo kOptions[] = {
     {"--to", "YYMMDD", "up to this day", false},
     {"--format", "FORMAT", "csv, json or sqlite (default csv)", false},
     {"--output", "PATH", "where the export is written", false},
+    {"--from", "DATE", "from this day on (YYYY-MM-DD or YYMMDD)", false, Command::kStats},
+    {"--to", "DATE", "up to this day (YYYY-MM-DD or YYMMDD)", false, Command::kStats},
+    {"--station", "N", "the calls of station N only", false},
+    {"--format", "FORMAT", "pdf or html (default pdf)", false, Command::kStats},
+    {"--output", "PATH", "where the charts are written", false, Command::kStats},
+    {"--history", "", "draw the history set last restored", false},
+    {"--to", "CONNINFO", "the database, as a libpq connection string or URI", false,
+     Command::kSync},
 };
 
 const OptionInfo* find_option(std::string_view flag) {
@@ -198,6 +226,24 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
   const std::optional<std::uint64_t> value = decimal_number(text, 19);
   if (!value || *value > most) return std::nullopt;
   return value;
+}
+
+// A date given as YYYY-MM-DD, or as the six digits YYMMDD read under the
+// century rule; nullopt for anything else or a day not on the calendar.
+std::optional<Date> date_argument(const std::string& text) {
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    auto year = decimal_number(text.substr(0, 4), 4);
+    auto month = decimal_number(text.substr(5, 2), 2);
+    auto day = decimal_number(text.substr(8, 2), 2);
+    if (!year || !month || !day || *year < 1969 || *year > 2068) return std::nullopt;
+    const Date d = Date::from_parts(static_cast<double>(*month), static_cast<double>(*day),
+                                    static_cast<double>(*year % 100));
+    return d.is_valid() ? std::optional(d) : std::nullopt;
+  }
+  auto n = decimal_number(text, 6);
+  if (!n || text.size() != 6) return std::nullopt;
+  const Date d = Date::from_yymmdd(static_cast<double>(*n));
+  return d.is_valid() ? std::optional(d) : std::nullopt;
 }
 
 // How many names `command` takes after it.
@@ -271,6 +317,35 @@ bool take_option(const std::string& flag, const std::string& v, Options& o, std:
     o.record = static_cast<std::int64_t>(*n);
   } else if (flag == "--raw") {
     o.raw = true;
+  } else if (flag == "--to" && o.command == Command::kSync) {
+    o.sync.conninfo = v;
+  } else if ((flag == "--from" || flag == "--to") && o.command == Command::kStats) {
+    const std::optional<Date> date = date_argument(v);
+    if (!date) {
+      error = flag + " takes a date YYYY-MM-DD or YYMMDD, not \"" + v + "\"";
+      return false;
+    }
+    (flag == "--from" ? o.stats.period.from : o.stats.period.to) = date;
+  } else if (flag == "--station") {
+    auto n = decimal_number(v, 2);
+    if (!n || v.empty()) {
+      error = "--station takes a station number of one or two digits, not \"" + v + "\"";
+      return false;
+    }
+    o.stats.period.station = static_cast<int>(*n);
+  } else if (flag == "--history") {
+    o.stats.period.history = true;
+  } else if (flag == "--format" && o.command == Command::kStats) {
+    if (v == "pdf") {
+      o.stats.format = StatsFormat::kPdf;
+    } else if (v == "html") {
+      o.stats.format = StatsFormat::kHtml;
+    } else {
+      error = "--format takes pdf or html, not \"" + v + "\"";
+      return false;
+    }
+  } else if (flag == "--output" && o.command == Command::kStats) {
+    o.stats.output = v;
   } else if (flag == "--from" || flag == "--to") {
     auto n = whole_number(v, 999999);
     const Date date = Date::from_yymmdd(n ? static_cast<double>(*n) : 0);
@@ -334,7 +409,7 @@ std::string usage_text() {
          "\n"
          "options:\n";
   for (const OptionInfo& o : kOptions) {
-    if (o.everywhere) list_entry(out, option_label(o), o.what);
+    if (o.everywhere && !o.of) list_entry(out, option_label(o), o.what);
   }
   out << "\ntools:\n";
   for (const CommandInfo& c : kCommands) {
@@ -351,7 +426,12 @@ std::string command_help(const CommandInfo& c) {
   if (!what.empty()) what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
   out << what << ".\n\noptions:\n";
   for (const OptionInfo& o : kOptions) {
-    if (listed(c.options, o.flag)) list_entry(out, option_label(o), o.what);
+    if (!listed(c.options, o.flag) || (o.of && *o.of != c.command)) continue;
+    bool own = false;  // the command has a meaning of its own for the flag
+    for (const OptionInfo& other : kOptions) {
+      own = own || (other.flag == o.flag && other.of == c.command && !o.of);
+    }
+    if (!own) list_entry(out, option_label(o), o.what);
   }
   list_entry(out, "--help", "show this text");
   out << "\nexample:\n  firelog " << c.example << "\n";
@@ -460,6 +540,13 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if ((o.command == Command::kExport || o.command == Command::kLog) && o.exporting.from &&
       o.exporting.to && *o.exporting.to < *o.exporting.from) {
     out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kStats && o.stats.period.from && o.stats.period.to &&
+      *o.stats.period.to < *o.stats.period.from) {
+    out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kSync && o.sync.conninfo.empty()) {
+    out.error = "sync needs the database to keep in step: --to CONNINFO";
   }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";

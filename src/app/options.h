@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/config.h"
+#include "app/stats/stats.h"
+#include "app/sync/sync.h"
 #include "app/tools/export.h"
 #include "app/tools/seed.h"
 #include "shared/program_names.h"
@@ -32,6 +34,8 @@ enum class Command {
   kUndelete,
   kPurged,
   kLog,
+  kStats,
+  kSync,
   kConfig
 };
 
@@ -78,6 +82,8 @@ struct Options {
   bool repair = false;                          // check --repair
   ExportSettings exporting;                     // export --from, --to, --format, --output;
                                                 // log --from, --to
+  StatsSettings stats;                          // stats
+  SyncSettings sync;                            // sync --to
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };
