@@ -127,7 +127,12 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   settings.first_program = o.program;
   settings.chain_log = o.chain_log;
   settings.screen = o.screen;
-  settings.started = [&lock](const std::string& program) { lock.set_program(program); };
+  // The files at a hand-over are a state the next program starts from, so
+  // a change also ends there.
+  settings.started = [&lock](const std::string& program) {
+    lock.release_changes();
+    lock.set_program(program);
+  };
   // On a terminal, what the run has to say waits until the terminal is back
   // in its own mode; said earlier it would vanish with the screen.
   std::ostringstream said;

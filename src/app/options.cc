@@ -109,7 +109,7 @@ struct OptionInfo {
   std::string_view flag;
   std::string_view argument;  // empty for a flag that takes no value
   std::string_view what;
-  bool everywhere;  // listed among the options of --help
+  bool everywhere;                           // listed among the options of --help
   std::optional<Command> of = std::nullopt;  // the one command it means this for
 };
 

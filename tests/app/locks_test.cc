@@ -125,6 +125,7 @@ TEST_F(Locks, ReadersRunBesideASession) {
       {"check"},
       {"log"},
       {"purged"},
+      {"stats", "--format", "html", "--output", (dir_.path() / "stats.html").string()},
   };
   for (const auto& args : readers) {
     ProcessResult r = run(args);
