@@ -13,6 +13,7 @@
 
 namespace firelog {
 
+// Every other call goes to the file system underneath as it stands.
 class ChangeGuardedFileSystem : public FileSystem {
  public:
   // Changes of the files in `data` and in its folder purged/ take the
@@ -27,6 +28,9 @@ class ChangeGuardedFileSystem : public FileSystem {
   }
   bool same_place(const std::filesystem::path& a, const std::filesystem::path& b) const override {
     return files_.same_place(a, b);
+  }
+  bool same_disk(const std::filesystem::path& a, const std::filesystem::path& b) const override {
+    return files_.same_disk(a, b);
   }
   Status length(const std::filesystem::path& path, std::uint64_t& bytes) const override {
     return files_.length(path, bytes);

@@ -159,9 +159,10 @@ bool names(const Path& path, int fd) {
 // Opens the lock file `path` of a directory, making it when `create`; never
 // through a link. -1 with errno set when it cannot be.
 int open_lock_file(const Path& path, bool create) {
+  // Not waiting at the open either: a FIFO planted there is refused below.
   int fd =
-      ::open(path.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && !create && errno == EACCES) return -1;
+      ::open(path.c_str(),
+             (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd >= 0) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

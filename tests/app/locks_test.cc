@@ -3,10 +3,12 @@
 // lets the tools that only read run beside a session without ever seeing a
 // change half-made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <regex>
@@ -104,6 +106,33 @@ TEST_F(Locks, RemovingTheLockFileLetsNoSecondRunIn) {
   session.release_changes();
   EXPECT_TRUE(dir_.exists("data/.firelog.lock"));
   EXPECT_EQ(reader.get().status, 0);
+}
+
+// A lock file that is a FIFO, a link or a directory is refused by name, is
+// never followed or waited on, and what a link points to is left as it was.
+TEST_F(Locks, ALockFileThatIsNoPlainFileIsRefused) {
+  const std::filesystem::path lock = data() / ".firelog.lock";
+  dir_.write("elsewhere.txt", "keep me");
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+      {"a link", [&] { std::filesystem::create_symlink(dir_.path() / "elsewhere.txt", lock); }},
+      {"a directory", [&] { std::filesystem::create_directory(lock); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(lock);
+    c.plant();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--type", "{F1}"}, {"export", "--format", "json"}, {"check"}}) {
+      ProcessResult r = run(args);
+      EXPECT_EQ(r.status, 1) << c.what << ", " << args[0];
+      EXPECT_NE(r.err.find(lock.string() + ": not a plain file"), std::string::npos)
+          << c.what << ": " << r.err;
+    }
+    EXPECT_EQ(dir_.read("elsewhere.txt"), "keep me") << c.what;
+  }
 }
 
 TEST_F(Locks, CheckNeverRemovesTheLockFile) {
