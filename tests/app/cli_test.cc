@@ -236,6 +236,30 @@ TEST_F(CliTest, AKeyScriptThatRunsOutSaysSoAndExitsThree) {
   EXPECT_EQ(r.err, "firelog: the key script ran out while LOGHOME waited for a key\n");
 }
 
+// A value that is no value of its place is a usage error, whatever the
+// command: exit status 2 and one line saying what is wrong.
+TEST_F(CliTest, BadValuesExitTwo) {
+  std::filesystem::create_directory(data());
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"undelete", "abc"},
+       "firelog: undelete: \"abc\" is no report number (for example 123-00)\n"},
+      {{"log", "abc"}, "firelog: log: \"abc\" is no report number (for example 123-00)\n"},
+      {{"frobnicate"}, "firelog: unknown command \"frobnicate\"; the commands are run, seed,"},
+      {{"export", "--from=870230"}, "firelog: --from takes a date YYMMDD, not \"870230\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data", data()});
+    RunResult r = firelog_.run(args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+  }
+}
+
 TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
   dir_.write("plain-file", "x");
   RunResult r = firelog_.run({"--data", path("plain-file/data"), "--type", "{F1}"});

@@ -118,7 +118,7 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
     if (!stored) {
       err << "firelog: log: " << in_quotes(*report)
           << " is no report number (for example 123-00)\n";
-      return 1;
+      return 2;
     }
     wanted = compact_report_number(*stored);
   }
