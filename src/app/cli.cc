@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/launcher.h"
+#include "app/neris/neris.h"
 #include "app/options.h"
 #include "app/programs.h"
 #include "app/tools/check.h"
@@ -286,8 +287,24 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
+    case Command::kNeris: {
+      const Directory data(files, resolve_data_directory(o));
+      if (o.neris_action == "crosswalk") {
+        return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
+      }
+      return read_shared(data, "neris", err, [&] {
+        return run_neris_check(data, {o.exporting.from, o.exporting.to}, neris_config_folder(), out,
+                               err);
+      });
+    }
     case Command::kExport: {
       const Directory dir(files, resolve_data_directory(o));
+      if (o.exporting.format == ExportFormat::kNeris) {
+        return read_shared(dir, "export", err, [&] {
+          return run_neris_export(dir, {o.exporting.from, o.exporting.to}, o.exporting.output,
+                                  neris_config_folder(), out, err);
+        });
+      }
       return read_shared(dir, "export", err,
                          [&] { return run_export(dir, o.exporting, out, err); });
     }

@@ -20,12 +20,13 @@ constexpr CommandInfo kCommands[] = {
      "at PROGRAM (named in any case)",
      "--data --config --type --keys --screen --printer --drive --chain-log --lower-case",
      "--data /srv/firelog run logprint"},
-    {"seed", Command::kSeed, "seed DIR [--reports N] [--seed S]", "seed DIR",
+    {"seed", Command::kSeed, "seed DIR [--reports N] [--seed S] [--years FIRST-LAST]", "seed DIR",
      "fill DIR (new, or without data files) with a demo data set\n"
      "of N reports (--reports, default 200, at most 100000) made\n"
      "from the number S (--seed, default 1); the same S gives\n"
-     "the same files",
-     "--reports --seed", "seed /tmp/demo --reports 1000"},
+     "the same files; the calls span September 1987 to April\n"
+     "1988, or the years FIRST to LAST (--years 1998-2002)",
+     "--reports --seed --years", "seed /tmp/demo --reports 1000 --years 1998-2002"},
     {"dump", Command::kDump, "dump FILE [--data DIR] [--record N] [--raw]", "dump FILE",
      "show the records of a file of the suite, one field a line;\n"
      "a name without a directory is looked for in the data\n"
@@ -62,23 +63,23 @@ constexpr CommandInfo kCommands[] = {
      "list the reports the purge archive holds and when they\n"
      "were purged",
      "--data --config", "purged"},
-    {"log", Command::kLog, "log [REPORT] [--from YYMMDD] [--to YYMMDD] [--data DIR]",
-     "log [REPORT]",
+    {"log", Command::kLog, "log [REPORT] [--from DATE] [--to DATE] [--data DIR]", "log [REPORT]",
      "show the changes of AUDIT.LOG, of REPORT only, or from\n"
-     "--from YYMMDD to --to YYMMDD",
+     "--from to --to (YYYY-MM-DD or YYMMDD)",
      "--data --config --from --to", "log 123-00"},
     {"export", Command::kExport,
-     "export [--data DIR] [--from YYMMDD] [--to YYMMDD]\n"
+     "export [--data DIR] [--from DATE] [--to DATE]\n"
      "[--format csv|json|sqlite] [--output PATH]",
      "export",
      "write every live report of the data directory with its\n"
      "lines and the code descriptions, called from --from to\n"
-     "--to (YYMMDD), as CSV files in the folder --output\n"
-     "(default firelog-export), one JSON document (--format\n"
-     "json; default standard output) or an SQLite database\n"
-     "(--format sqlite; default firelog-export.db)",
+     "--to (YYYY-MM-DD or YYMMDD), as CSV files in the folder\n"
+     "--output (default firelog-export), one JSON document\n"
+     "(--format json; default standard output) or an SQLite\n"
+     "database (--format sqlite; default firelog-export.db);\n"
+     "dates as YYYY-MM-DD, times as HH:MM",
      "--data --config --from --to --format --output",
-     "export --from 870101 --to 871231 --format sqlite --output 1987.db"},
+     "export --from 1987-01-01 --to 1987-12-31 --format sqlite --output 1987.db"},
     {"stats", Command::kStats,
      "stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
      "[--format pdf|html] [--output PATH] [--history]",
@@ -98,6 +99,17 @@ constexpr CommandInfo kCommands[] = {
      "departments' (the password from PGPASSWORD, ~/.pgpass or\n"
      "a service file, never CONNINFO)",
      "--data --config --to", "sync --to postgresql://county.example/fire"},
+    {"neris", Command::kNeris, "neris check [--data DIR] [--from DATE] [--to DATE]", "neris check",
+     "list for each live report called from --from to --to what\n"
+     "keeps it from being a complete NERIS incident, with counts;\n"
+     "export --format neris writes those that are complete, one\n"
+     "JSON file a report in the folder --output (default\n"
+     "neris-export)",
+     "--data --config --from --to", "neris check --from 2026-01-01 --to 2026-12-31"},
+    {"neris", Command::kNeris, "neris crosswalk --write", "neris crosswalk --write",
+     "copy the NERIS crosswalks into the configuration\n"
+     "folder to be corrected",
+     "--data --config --write", "neris crosswalk --write"},
     {"config", Command::kConfig, "config [--config FILE] [OPTIONS]", "config",
      "show the settings in force (data directory, printer,\n"
      "drives, lower-case) and where each comes from: an option,\n"
@@ -150,16 +162,16 @@ constexpr OptionInfo kOptions[] = {
     {"--record", "N", "show record N only", false},
     {"--raw", "", "show the bytes of each record as they stand", false},
     {"--repair", "", "mend what can be mended safely and say what was done", false},
-    {"--from", "YYMMDD", "from this day on", false},
-    {"--to", "YYMMDD", "up to this day", false},
-    {"--format", "FORMAT", "csv, json or sqlite (default csv)", false},
+    {"--years", "FIRST-LAST", "the calls in the years FIRST to LAST (1969 to 2068)", false},
+    {"--from", "DATE", "from this day on (YYYY-MM-DD or YYMMDD)", false},
+    {"--to", "DATE", "up to this day (YYYY-MM-DD or YYMMDD)", false},
+    {"--format", "FORMAT", "csv, json, sqlite or neris (default csv)", false},
     {"--output", "PATH", "where the export is written", false},
-    {"--from", "DATE", "from this day on (YYYY-MM-DD or YYMMDD)", false, Command::kStats},
-    {"--to", "DATE", "up to this day (YYYY-MM-DD or YYMMDD)", false, Command::kStats},
     {"--station", "N", "the calls of station N only", false},
     {"--format", "FORMAT", "pdf or html (default pdf)", false, Command::kStats},
     {"--output", "PATH", "where the charts are written", false, Command::kStats},
     {"--history", "", "draw the history set last restored", false},
+    {"--write", "", "copy the crosswalks to be corrected", false},
     {"--to", "CONNINFO", "the database, as a libpq connection string or URI", false,
      Command::kSync},
 };
@@ -217,7 +229,11 @@ const char* command_name(Command command) {
 
 std::string command_list() {
   std::string names;
-  for (const CommandInfo& c : kCommands) names += (names.empty() ? "" : ", ") + std::string(c.name);
+  for (const CommandInfo& c : kCommands) {
+    // A command of several forms is named once.
+    if (&c != kCommands && c.name == (&c - 1)->name) continue;
+    names += (names.empty() ? "" : ", ") + std::string(c.name);
+  }
   return names + " and help";
 }
 
@@ -226,24 +242,6 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
   const std::optional<std::uint64_t> value = decimal_number(text, 19);
   if (!value || *value > most) return std::nullopt;
   return value;
-}
-
-// A date given as YYYY-MM-DD, or as the six digits YYMMDD read under the
-// century rule; nullopt for anything else or a day not on the calendar.
-std::optional<Date> date_argument(const std::string& text) {
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-    auto year = decimal_number(text.substr(0, 4), 4);
-    auto month = decimal_number(text.substr(5, 2), 2);
-    auto day = decimal_number(text.substr(8, 2), 2);
-    if (!year || !month || !day || *year < 1969 || *year > 2068) return std::nullopt;
-    const Date d = Date::from_parts(static_cast<double>(*month), static_cast<double>(*day),
-                                    static_cast<double>(*year % 100));
-    return d.is_valid() ? std::optional(d) : std::nullopt;
-  }
-  auto n = decimal_number(text, 6);
-  if (!n || text.size() != 6) return std::nullopt;
-  const Date d = Date::from_yymmdd(static_cast<double>(*n));
-  return d.is_valid() ? std::optional(d) : std::nullopt;
 }
 
 // How many names `command` takes after it.
@@ -315,12 +313,25 @@ bool take_option(const std::string& flag, const std::string& v, Options& o, std:
       return false;
     }
     o.record = static_cast<std::int64_t>(*n);
+  } else if (flag == "--years") {
+    const size_t dash = v.find('-');
+    auto first = dash == 4 ? whole_number(v.substr(0, 4), 9999) : std::nullopt;
+    auto last = dash == 4 && v.size() == 9 ? whole_number(v.substr(5), 9999) : std::nullopt;
+    if (!first || !last || *first < static_cast<std::uint64_t>(kFirstFullYear) ||
+        *last > static_cast<std::uint64_t>(kLastFullYear) || *first > *last) {
+      error = "--years takes two years FIRST-LAST from " + std::to_string(kFirstFullYear) + " to " +
+              std::to_string(kLastFullYear) + ", not \"" + v + "\"";
+      return false;
+    }
+    o.seeding.years = {{static_cast<int>(*first), static_cast<int>(*last)}};
+  } else if (flag == "--write") {
+    o.write = true;
   } else if (flag == "--raw") {
     o.raw = true;
   } else if (flag == "--to" && o.command == Command::kSync) {
     o.sync.conninfo = v;
   } else if ((flag == "--from" || flag == "--to") && o.command == Command::kStats) {
-    const std::optional<Date> date = date_argument(v);
+    const std::optional<Date> date = date_of_text(v);
     if (!date) {
       error = flag + " takes a date YYYY-MM-DD or YYMMDD, not \"" + v + "\"";
       return false;
@@ -347,10 +358,9 @@ bool take_option(const std::string& flag, const std::string& v, Options& o, std:
   } else if (flag == "--output" && o.command == Command::kStats) {
     o.stats.output = v;
   } else if (flag == "--from" || flag == "--to") {
-    auto n = whole_number(v, 999999);
-    const Date date = Date::from_yymmdd(n ? static_cast<double>(*n) : 0);
-    if (!n || v.size() != 6 || !date.is_valid()) {
-      error = flag + " takes a date YYMMDD, not \"" + v + "\"";
+    const std::optional<Date> date = date_of_text(v);
+    if (!date) {
+      error = flag + " takes a date YYYY-MM-DD or YYMMDD, not \"" + v + "\"";
       return false;
     }
     (flag == "--from" ? o.exporting.from : o.exporting.to) = date;
@@ -361,8 +371,10 @@ bool take_option(const std::string& flag, const std::string& v, Options& o, std:
       o.exporting.format = ExportFormat::kJson;
     } else if (v == "sqlite") {
       o.exporting.format = ExportFormat::kSqlite;
+    } else if (v == "neris") {
+      o.exporting.format = ExportFormat::kNeris;
     } else {
-      error = "--format takes csv, json or sqlite, not \"" + v + "\"";
+      error = "--format takes csv, json, sqlite or neris, not \"" + v + "\"";
       return false;
     }
   } else if (flag == "--output") {
@@ -418,23 +430,38 @@ std::string usage_text() {
   return out.str();
 }
 
-std::string command_help(const CommandInfo& c) {
+std::string command_help(const CommandInfo& command) {
+  // A command of several forms (neris check, neris crosswalk) shows them
+  // all.
+  std::vector<const CommandInfo*> forms;
+  for (const CommandInfo& c : kCommands) {
+    if (c.name == command.name) forms.push_back(&c);
+  }
   std::ostringstream out;
-  usage_lines(out, "usage: ", c);
+  for (size_t k = 0; k < forms.size(); ++k)
+    usage_lines(out, k == 0 ? "usage: " : "       ", *forms[k]);
   out << "\n";
-  std::string what(c.what);
-  if (!what.empty()) what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
-  out << what << ".\n\noptions:\n";
+  for (const CommandInfo* c : forms) {
+    std::string what(c->what);
+    if (!what.empty()) {
+      what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    }
+    out << what << ".\n";
+  }
+  out << "\noptions:\n";
   for (const OptionInfo& o : kOptions) {
-    if (!listed(c.options, o.flag) || (o.of && *o.of != c.command)) continue;
+    bool taken = false;
+    for (const CommandInfo* c : forms) taken = taken || listed(c->options, o.flag);
+    if (!taken || (o.of && *o.of != command.command)) continue;
     bool own = false;  // the command has a meaning of its own for the flag
     for (const OptionInfo& other : kOptions) {
-      own = own || (other.flag == o.flag && other.of == c.command && !o.of);
+      own = own || (other.flag == o.flag && other.of == command.command && !o.of);
     }
     if (!own) list_entry(out, option_label(o), o.what);
   }
   list_entry(out, "--help", "show this text");
-  out << "\nexample:\n  firelog " << c.example << "\n";
+  out << "\nexample:\n";
+  for (const CommandInfo* c : forms) out << "  firelog " << c->example << "\n";
   return out.str();
 }
 
@@ -508,10 +535,30 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       return out;
     }
   }
-  const CommandInfo& chosen = command ? *command : kCommands[0];
+  const CommandInfo* chosen = command ? command : &kCommands[0];
+  // neris names what it does next: check, or crosswalk --write.
+  if (o.command == Command::kNeris) {
+    if (names.empty()) {
+      out.error = "neris takes check or crosswalk --write";
+      return out;
+    }
+    if (names.front() != "check" && names.front() != "crosswalk") {
+      out.error = "neris takes check or crosswalk, not \"" + names.front() + "\"";
+      return out;
+    }
+    o.neris_action = names.front();
+    names.erase(names.begin());
+    for (const CommandInfo& c : kCommands) {
+      if (c.command == Command::kNeris && c.entry.starts_with("neris " + o.neris_action)) {
+        chosen = &c;
+      }
+    }
+  }
   for (const auto& [flag, value] : given) {
-    if (flag != "--version" && !listed(chosen.options, flag)) {
-      out.error = flag + " is not an option of " + command_name(o.command);
+    if (flag != "--version" && !listed(chosen->options, flag)) {
+      out.error = flag + " is not an option of " +
+                  (o.command == Command::kNeris ? "neris " + o.neris_action
+                                                : std::string(command_name(o.command)));
       return out;
     }
     if (!take_option(flag, value, o, out.error)) return out;
@@ -544,6 +591,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.command == Command::kStats && o.stats.period.from && o.stats.period.to &&
       *o.stats.period.to < *o.stats.period.from) {
     out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kNeris && o.neris_action == "crosswalk" && !o.write) {
+    out.error = "neris crosswalk takes --write, which copies the crosswalks to be corrected";
   }
   if (o.command == Command::kSync && o.sync.conninfo.empty()) {
     out.error = "sync needs the database to keep in step: --to CONNINFO";

@@ -36,6 +36,7 @@ enum class Command {
   kLog,
   kStats,
   kSync,
+  kNeris,
   kConfig
 };
 
@@ -84,6 +85,8 @@ struct Options {
                                                 // log --from, --to
   StatsSettings stats;                          // stats
   SyncSettings sync;                            // sync --to
+  std::string neris_action;                     // neris check | crosswalk
+  bool write = false;                           // neris crosswalk --write
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

@@ -248,7 +248,8 @@ TEST_F(CliTest, BadValuesExitTwo) {
        "firelog: undelete: \"abc\" is no report number (for example 123-00)\n"},
       {{"log", "abc"}, "firelog: log: \"abc\" is no report number (for example 123-00)\n"},
       {{"frobnicate"}, "firelog: unknown command \"frobnicate\"; the commands are run, seed,"},
-      {{"export", "--from=870230"}, "firelog: --from takes a date YYMMDD, not \"870230\""},
+      {{"export", "--from=870230"},
+       "firelog: --from takes a date YYYY-MM-DD or YYMMDD, not \"870230\""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

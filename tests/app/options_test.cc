@@ -75,7 +75,7 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
   } cases[] = {
       {{"frobnicate"},
        "unknown command \"frobnicate\"; the commands are run, seed, dump, check, pdf, "
-       "print-spool, import, undelete, purged, log, export, stats, sync, config and help"},
+       "print-spool, import, undelete, purged, log, export, stats, sync, neris, config and help"},
       {{"--data", "fd", "frobnicate"}, "unknown command \"frobnicate\"; the commands are"},
       {{"logprint"}, "unknown command \"logprint\""},
       {{"--frobnicate"}, "unknown option \"--frobnicate\""},
