@@ -18,8 +18,13 @@ all: build
 setup:
 	@scripts/setup
 
+# A configure that fails (a library missing) is tried afresh next time, and
+# says how to get what is missing.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo || { \
+	  rm -f $(BUILD)/CMakeCache.txt; \
+	  echo "make: the configure failed; scripts/setup installs what is missing" \
+	    "on Debian, and the README's Installing lists it" >&2; exit 1; }
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
