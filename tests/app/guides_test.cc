@@ -92,6 +92,10 @@ TEST(GuidePages, ReadCleanlyOnAnEightyColumnTerminal) {
     std::istringstream lines(shown);
     for (std::string line; std::getline(lines, line);) {
       EXPECT_LE(width_of(line), 80u) << line;
+      // No mark of the Markdown it was made from is left to read.
+      for (const char* mark : {"**", "`", "<!--", "](", "```"}) {
+        EXPECT_EQ(line.find(mark), std::string::npos) << mark << " in: " << line;
+      }
     }
   }
 }
