@@ -5,6 +5,8 @@
 #include "shared/handover.h"
 #include "shared/missing_files.h"
 #include "shared/program_names.h"
+#include "shared/records/audit_log.h"
+#include "shared/records/journal.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
@@ -48,24 +50,63 @@ std::optional<char> drive_named(const Directory& data) {
   return line[0];
 }
 
-// The marked records of a restored data file: the masters among them are
-// purged now, as the utilities purge a master deleted; for a file that the
-// reorganisation purges, its purge is put on the pending purge list. The
-// records left live go to `live`.
-Status settle_marked(const Directory& data, const FileDef& file, std::int64_t* live) {
+// A restored file of the department's records is a restore line of the
+// audit log, with the records it now holds.
+void log_restored(const Directory& data, const FileDef& file, std::int64_t records) {
+  AuditLog* log = audit_log_of(data);
+  if (log && audited(file)) log->file_written(file.data_name, AuditKind::kRestore, records);
+}
+
+// Puts the restored records of indexed `file`, waiting in its restore work
+// file, in place with everything that goes with them, all together or not
+// at all (one journal): the work file takes the data file's name, every
+// index is written afresh from it, already in order, and the file's counter
+// in the control record counts its live records. Records the clerk had
+// deleted before the back-up come back marked; for a file that the
+// reorganisation purges, its purge is put on the pending purge list with
+// them. So at no moment does a data file stand beside an index or a counter
+// of another version of it. The live records go to `live`.
+Status put_restored_in_place(const Directory& data, const FileDef& file, std::int64_t* live) {
+  const std::string work = restore_work_name(file.data_name);
   std::string restored;
-  if (Status s = data.read_whole(file.data_name, restored); !s.is_ok()) return s;
+  if (Status s = data.read_whole(work, restored); !s.is_ok()) return s;
+  std::vector<std::string> indexes;
+  std::int64_t records = 0;
+  if (Status s = index_contents(file, restored, true, indexes, &records); !s.is_ok()) return s;
   const std::int64_t marked = file.marked_records(restored);
-  if (marked == 0) return Status::ok();
-  if (file.purge_flag == 0) return rebuild_file(data, file, live);
-  PurgeFlags flags;
-  // A list that cannot be read arms the purge of every file, which is
-  // written back with this one's.
-  (void)read_purge_flags(data, flags).is_ok();
-  flags[kPurgePending] = 1;
-  flags[file.purge_flag] = 1;
-  if (Status s = write_purge_flags(data, flags); !s.is_ok()) return s;
-  *live -= marked;
+  *live = records - marked;
+
+  ControlRecord counters;
+  {
+    RecordFile control;
+    if (Status s = data.open(file.control_name, kControlRecordLength, control); !s.is_ok()) {
+      return s;
+    }
+    read_control_record(control, 1, counters);
+  }
+  counters.e(file.counter) = static_cast<double>(*live);
+
+  Journal journal;
+  journal.rename(work, file.data_name);
+  for (size_t k = 0; k < file.indexes.size(); ++k) {
+    journal.replace(file.indexes[k].name, std::move(indexes[k]));
+  }
+  journal.write_at(file.control_name, 0, encode_control_record(counters));
+  if (marked > 0 && file.purge_flag != 0) {
+    PurgeFlags flags;
+    // A list that cannot be read arms the purge of every file, which is
+    // written back with this one's.
+    (void)read_purge_flags(data, flags).is_ok();
+    flags[kPurgePending] = 1;
+    flags[file.purge_flag] = 1;
+    journal.replace(kPurgeListFile, format_purge_flags(flags));
+  }
+  if (Status s = commit_journal(data, journal); !s.is_ok()) return s;
+  log_restored(data, file, records);
+  // Masters deleted before the back-up are purged now, as the utilities
+  // purge a master deleted; the rebuild keeps the file and its index in
+  // step on its own.
+  if (marked > 0 && file.purge_flag == 0) return rebuild_file(data, file, live);
   return Status::ok();
 }
 
@@ -177,6 +218,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   reader.ask_date(ask_date);
   while (k <= kFileCount) {
     const FileDef& file = *kFiles[k - 1].file;
+    reader.leave_in_work_file(file.is_indexed());
     switch (reader.read(copied(kFiles[k - 1]))) {
       case ReadEnd::kRestart:
         k = 1;
@@ -207,30 +249,13 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       ++k;
       continue;
     }
-    // Records the clerk had deleted before the back-up come back marked:
-    // the counter counts the live ones, and they are purged as the suite
-    // purges them, masters at once, activity records by the reorganisation
-    // at the next sign-off.
-    std::int64_t live = reader.count();
-    if (Status m = settle_marked(data, file, &live); !m.is_ok()) {
-      return stopped(file.data_name, m);
-    }
-    ControlRecord counters;
-    RecordFile control;
-    Status s = data.open(file.control_name, kControlRecordLength, control);
-    if (s.is_ok()) {
-      read_control_record(control, 1, counters);
-      counters.e(file.counter) = static_cast<double>(live);
-      s = write_control_record(control, 1, counters);
-    }
-    control.close();
-    if (!s.is_ok()) return stopped(file.control_name, s);
-    // The index is written afresh even for an empty file, so no entry of
-    // the file as it was is left in it.
     show_please_wait(machine_.console());
-    std::int64_t indexed = 0;
-    if (Status built = build_indexes(data, file, &indexed); !built.is_ok()) {
-      return stopped(file.primary().name, built);
+    std::int64_t live = 0;
+    if (Status s = put_restored_in_place(data, file, &live); !s.is_ok()) {
+      // Without a journal left nothing has changed and the work file goes;
+      // with one, the next start puts the file in place from it.
+      if (!data.exists(kJournalFile)) (void)data.remove(restore_work_name(file.data_name)).is_ok();
+      return stopped(file.data_name, s);
     }
     if (reader.count() == 0) {
       ++k;

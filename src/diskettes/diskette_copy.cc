@@ -311,6 +311,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
   in.reset();
   status_ = to.sync();
   to.close();
+  if (status_.is_ok() && leave_in_work_) return ReadEnd::kDone;
   if (status_.is_ok()) status_ = data.rename(work, file.disk_name);
   if (status_.is_ok()) log_restore(data, file);
   if (!status_.is_ok()) {

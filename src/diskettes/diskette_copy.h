@@ -104,7 +104,8 @@ class DisketteWriter {
 
 // How a file read back from the diskettes ended.
 enum class ReadEnd {
-  kDone,     // every part was copied and the disk file replaced
+  kDone,     // every part was copied and the disk file replaced (or, when
+             // left in the work file, the work file complete)
   kRestart,  // its first part was wrong or missing: start again from the first file
   kGivenUp,  // "N" to the date question, or F1 at a diskette prompt
   kFailed,   // a write or a rename failed (see status())
@@ -119,6 +120,11 @@ class DisketteReader {
 
   // Whether the next file read asks "IS THIS THE CORRECT DISKETTE?".
   void ask_date(bool ask = true) { ask_date_ = ask; }
+  // With `leave`, a file read whole stays in its work file (made durable,
+  // named by restore_work_name) for the caller to put in place together
+  // with what goes with it, and is not logged; otherwise it takes the disk
+  // file's name at once.
+  void leave_in_work_file(bool leave) { leave_in_work_ = leave; }
   ReadEnd read(const CopiedFile& file);
   long count() const { return count_; }
   const Status& status() const { return status_; }
@@ -143,6 +149,7 @@ class DisketteReader {
   std::string heading_;
   bool title_first_;
   bool ask_date_ = true;
+  bool leave_in_work_ = false;
   long count_ = 0;
   Status status_;
 };

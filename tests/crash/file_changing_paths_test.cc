@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 #include "support/crash.h"
 
@@ -74,6 +75,55 @@ std::function<void(const Directory&)> summaries_whole_or_untouched(
   };
 }
 
+// The back-up of a seeded directory of four reports on drive A, and in the
+// data directory itself the files of two other reports (another seed): a
+// restore brings back reports that the index of the files it replaces
+// numbers otherwise.
+void backed_up_then_replaced(const Directory& dir) {
+  seeded(dir);
+  firelog_on(dir, run("KZA27003", kBackUp, dir));
+  const Directory other = dir.at(dir.root() / "other");
+  firelog_on(dir, {"seed", other.root().string(), "--reports", "2", "--seed", "3"});
+  std::vector<std::string> names;
+  ASSERT_TRUE(other.list(names).is_ok());
+  for (const std::string& name : names) {
+    if (name.starts_with("KZR") || name.starts_with("EOD")) {
+      ASSERT_TRUE(other.copy_to(name, dir, name).is_ok()) << name;
+    }
+  }
+}
+
+// However the restore was cut off, no index stands beside a data file or a
+// counter of another version: check finds none to rebuild, sort or set,
+// and LOGPOST shows report 1001-00 as the response file holds it.
+void restored_files_agree(const Directory& dir) {
+  std::string found;
+  for (const Finding& f : DataCheck(dir).check()) {
+    if (f.mend == Mend::kRebuildIndexes || f.mend == Mend::kSortIndex ||
+        f.mend == Mend::kSetCounter) {
+      found += f.file + ": " + f.message + "\n";
+    }
+  }
+  EXPECT_EQ(found, "") << "an index or a counter disagrees with its data file";
+  (void)dir.remove("screen.txt");
+  std::ostringstream out, err;
+  (void)firelog_main({"run", "LOGPOST", "--data", dir.root().string(), "--type",
+                      "11001{ENTER}00{ENTER}1", "--screen", dir.path("screen.txt").string()},
+                     out, err, dir.files());
+  const std::string screen = dir.read_all("screen.txt").value_or("");
+  const std::string responses = dir.read_all("KZR25003.DAT").value_or("");
+  // Report 1001-00 is record 1 of both seeds; its time dismissed
+  // (positions 9-12, hhmm) differs between them.
+  ASSERT_GE(responses.size(), 1145u);
+  ASSERT_EQ(responses.substr(0, 8), "1001  00");
+  const std::string dismissed =
+      "DISMISSED:   " + responses.substr(8, 2) + ":" + responses.substr(10, 2);
+  EXPECT_NE(screen.find("FOR NO   1001-00"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(dismissed), std::string::npos)
+      << "LOGPOST shows another report than 1001-00 of KZR25003.DAT:\n"
+      << screen;
+}
+
 struct PathCase {
   const char* name;
   testing::FileChangingPath path;
@@ -130,6 +180,11 @@ std::vector<PathCase> paths() {
       {"PersonnelPurgeAndSorts", {seeded, run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"), kTools}},
       {"BackUp", {seeded, run("KZA27003", kBackUp), kHome, false}},
       {"Restore", {backed_up_then_changed, run("KZA27003", kRestore), run("KZA27003", "{F1}")}},
+      {"RestoreOverOtherReports",
+       {.prepare = backed_up_then_replaced,
+        .work = run("KZA27003", kRestore),
+        .restart = run("KZA27003", "{F1}"),
+        .on_restart = restored_files_agree}},
       {"HistoryMove",
        {seeded, run("LOGTOOLS", "5A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}N{F1}{F1}"), kHome,
         false}},

@@ -182,6 +182,7 @@ void expect_started_again_clean(FileSystem& files, const std::string& root,
                                 const Live& after) {
   const Directory dir(files, root);
   (void)firelog(files, rooted(path.restart, root));
+  if (path.on_restart) path.on_restart(dir);
 
   std::vector<Finding> forgotten;
   for (const Finding& f : DataCheck(dir).check()) {
