@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/programs.h"
+#include "shared/handover.h"
 #include "shared/notices.h"
 #include "shared/records/audit_log.h"
 #include "shared/records/journal.h"
@@ -56,6 +57,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   }
   int status = kExitFailure;
   try {
+    carry_out_pending_sort(machine, current);
     for (;;) {
       const ProgramEntry* entry = find_program(settings.programs, current);
       if (!entry) {

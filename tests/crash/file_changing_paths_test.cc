@@ -124,6 +124,16 @@ void restored_files_agree(const Directory& dir) {
       << screen;
 }
 
+// However the chain was cut, at a hand-over to KZSORT or in its sort, the
+// next start leaves no index out of order for the clerk to search.
+void indexes_in_order(const Directory& dir) {
+  std::string found;
+  for (const Finding& f : DataCheck(dir).check()) {
+    if (f.mend == Mend::kSortIndex) found += f.file + ": " + f.message + "\n";
+  }
+  EXPECT_EQ(found, "") << "an index is left out of order";
+}
+
 struct PathCase {
   const char* name;
   testing::FileChangingPath path;
@@ -169,15 +179,29 @@ std::vector<PathCase> paths() {
   };
   return {
       {"AttendanceExitRebuild",
-       {seeded, run("LOGPOST", kDeleteAttendance), run("LOGPOST", "{F1}")}},
+       {.prepare = seeded,
+        .work = run("LOGPOST", kDeleteAttendance),
+        .restart = run("LOGPOST", "{F1}"),
+        .on_restart = indexes_in_order}},
       {"EmsPatientExitRebuild",
-       {seeded, run("LOGPOST", kDeleteEmsPatient), run("LOGPOST", "{F1}")}},
+       {.prepare = seeded,
+        .work = run("LOGPOST", kDeleteEmsPatient),
+        .restart = run("LOGPOST", "{F1}"),
+        .on_restart = indexes_in_order}},
       // The report is deleted whole or not at all: its records of all seven
       // files are marked, and the counters lowered, together.
       {"ReportDeletionAndPurgeChain",
        {seeded, run("LOGPOST", kDeleteReport), run("LOGPOST", "{F1}"), true, true}},
-      {"MutualAidPurgeAndSort", {seeded, run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"), kTools}},
-      {"PersonnelPurgeAndSorts", {seeded, run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"), kTools}},
+      {"MutualAidPurgeAndSort",
+       {.prepare = seeded,
+        .work = run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"),
+        .restart = kTools,
+        .on_restart = indexes_in_order}},
+      {"PersonnelPurgeAndSorts",
+       {.prepare = seeded,
+        .work = run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"),
+        .restart = kTools,
+        .on_restart = indexes_in_order}},
       {"BackUp", {seeded, run("KZA27003", kBackUp), kHome, false}},
       {"Restore", {backed_up_then_changed, run("KZA27003", kRestore), run("KZA27003", "{F1}")}},
       {"RestoreOverOtherReports",

@@ -34,6 +34,30 @@ std::int64_t counted_records(const FileDef& kind, std::int64_t records, std::int
   return is_history(kind) ? records : records - marked;
 }
 
+// How a clerk removes one of two records of one key of `kind`: deleting it
+// where the suite deletes such records deletes the one a search finds, and
+// the other is then found; empty where no clerk's deletion removes one alone.
+std::string_view removal_of_repeat(const FileDef& kind) {
+  static constexpr struct {
+    const FileDef* kind;
+    std::string_view how;
+  } kRemovals[] = {
+      {&kAttendanceFile,
+       "a clerk removes one in LOGPOST, 2 - ATTENDANCE DETAIL, with D for the report and ID"},
+      {&kEmsPatientFile,
+       "a clerk removes one in LOGPOST, 3 - EMS PATIENT DETAIL, with D for the report and "
+       "patient"},
+      {&kMutualAidFile,
+       "a clerk removes one in LOGTOOLS, 2 - MUTUAL AID MASTERS, with D for the ID"},
+      {&kPersonnelFile,
+       "a clerk removes one in LOGTOOLS, 8 - PERSONNEL MASTERS, with D for the ID"},
+  };
+  for (const auto& r : kRemovals) {
+    if (r.kind == &kind) return r.how;
+  }
+  return {};
+}
+
 // The files of the monthly processing, which have no index.
 constexpr const FileDef* kMonthlyFiles[] = {&kMonthlyDetailsFile, &kMonthlySummaryFile,
                                             &kMonthlyWorkFile, &kReportSummariesFile};
@@ -370,11 +394,17 @@ void DataCheck::check_keys(const FileState& state, std::string_view sorted_index
     const std::string first = in_quotes(std::string(keys.substr(first_at, width))) +
                               " on records " + std::to_string(number_at(first_at - length)) +
                               " and " + std::to_string(first_repeat);
-    findings.push_back({state.data_name,
-                        plural(repeated, "record repeats", "records repeat") +
-                            " the key of an earlier record (the first: " + first +
-                            "), and a search finds only one of them; left for a person to look at",
-                        Mend::kNone, state.kind, nullptr});
+    const std::string_view removal = removal_of_repeat(*state.kind);
+    findings.push_back(
+        {state.data_name,
+         plural(repeated, "record repeats", "records repeat") +
+             " the key of an earlier record (the first: " + first +
+             "), and a search finds only one of them; " +
+             (removal.empty() ? std::string("left for a person to look at")
+                              : std::string(removal) +
+                                    " (the one a search finds goes; add it again if the one left "
+                                    "is not the right one)"),
+         Mend::kNone, state.kind, nullptr});
   }
 }
 

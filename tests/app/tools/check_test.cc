@@ -93,7 +93,10 @@ TEST_F(CheckTest, RepeatedKeysAreTheSameWhetherTheIndexIsInOrderOrNot) {
                               record_of(30, {{1, "06022NORTH RIVER FD"}});
   const std::string repeated =
       "KZR25001.DAT: 3 records repeat the key of an earlier record (the first: \"06022\" on "
-      "records 3 and 4), and a search finds only one of them; left for a person to look at\n";
+      "records 3 and 4), and a search finds only one of them; a clerk removes one in LOGTOOLS, 2 - "
+      "MUTUAL AID "
+      "MASTERS, with D for the ID (the one a search finds goes; add it again if the one left is "
+      "not the right one)\n";
   const struct {
     const char* index;
     std::string entries;
@@ -359,7 +362,10 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
          d.write("EOD25.DAT", control_record({4, 3, 2}));
        },
        "KZR25001.DAT: 1 record repeats the key of an earlier record (the first: \"06017\" on "
-       "records 2 and 4), and a search finds only one of them; left for a person to look at\n",
+       "records 2 and 4), and a search finds only one of them; a clerk removes one in LOGTOOLS, 2 "
+       "- MUTUAL AID "
+       "MASTERS, with D for the ID (the one a search finds goes; add it again if the one left is "
+       "not the right one)\n",
        nullptr},
       {"keys repeated by several records, the later key repeated first",
        [](const TempDir& d) {
@@ -372,7 +378,10 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
          d.write("EOD25.DAT", control_record({6, 3, 2}));
        },
        "KZR25001.DAT: 3 records repeat the key of an earlier record (the first: \"06022\" on "
-       "records 3 and 4), and a search finds only one of them; left for a person to look at\n",
+       "records 3 and 4), and a search finds only one of them; a clerk removes one in LOGTOOLS, 2 "
+       "- MUTUAL AID "
+       "MASTERS, with D for the ID (the one a search finds goes; add it again if the one left is "
+       "not the right one)\n",
        nullptr},
       {"monthly summary lines cut short",
        [](const TempDir& d) {
