@@ -58,8 +58,25 @@ std::string DisketteWriter::refusal(const CopiedFile* file, int part) {
       return "THIS DISKETTE HOLDS " + kept.diskette_name + " DATED " +
              slashed(date_of_number(date)) + " - IT IS KEPT";
     }
+    if (holds_only_copy(*in)) {
+      return "THIS DISKETTE HOLDS THE ONLY COPY OF HISTORY " + slashed(date_of_number(date)) +
+             " - IT IS KEPT";
+    }
   }
   return "";
+}
+
+bool DisketteWriter::holds_only_copy(DriveFile& in) {
+  if (!is_live_) return false;
+  constexpr size_t kReportNumberWidth = 8;
+  const std::int64_t last = in.record_count();
+  for (std::int64_t r = 2; r <= last; ++r) {
+    std::string record;
+    // A record that cannot be read may be of a report found nowhere else.
+    if (!in.read(r, record)) return true;
+    if (!is_live_(std::string_view(record).substr(0, kReportNumberWidth))) return true;
+  }
+  return false;
 }
 
 bool DisketteWriter::first_diskette_taken(const CopiedFile& file) {

@@ -14,6 +14,7 @@
 // it was.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,16 @@ class DisketteWriter {
     kept_ = std::move(files);
     check_first_ = true;
   }
+  // Keeps as well a diskette that holds one of the files of
+  // keep_other_dates with this run's own date when a record there belongs
+  // to a report that `is_live` (given the report number, positions 1-8 of a
+  // record or an index entry) does not know: the live files were reset
+  // after that set was written, and the diskette holds the only copy of
+  // those reports. A set whose reports are all still live may be written
+  // over, as the rerun of a month before its reset is.
+  void keep_only_copies(std::function<bool(std::string_view report)> is_live) {
+    is_live_ = std::move(is_live);
+  }
 
   // Writes `record` as the one record of `diskette_name`, on the next
   // diskette when the capacity left has no room for it (no header is
@@ -85,6 +96,9 @@ class DisketteWriter {
   // part of `file` (with `file`), or a file of `kept_` of another date.
   // Empty when it may be.
   std::string refusal(const CopiedFile* file, int part);
+  // Whether the diskette file `in` (a header, then records) holds a record
+  // of a report that is_live_ does not know.
+  bool holds_only_copy(DriveFile& in);
   // The first diskette of the run, refused as long as refusal() says so;
   // false when F1 gives the copy up.
   bool first_diskette_taken(const CopiedFile& file);
@@ -99,6 +113,7 @@ class DisketteWriter {
   // The volumes the parts of the file being written went to, part 1 first.
   std::vector<int> part_volumes_;
   std::vector<CopiedFile> kept_;
+  std::function<bool(std::string_view report)> is_live_;
   bool check_first_ = false;  // the first diskette is still to be looked at
 };
 
