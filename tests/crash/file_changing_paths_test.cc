@@ -134,6 +134,19 @@ void indexes_in_order(const Directory& dir) {
   EXPECT_EQ(found, "") << "an index is left out of order";
 }
 
+// A detail line deleted is marked and no longer counted together: however
+// the deletion was cut off, no counter is left one too high, and no index
+// out of order.
+void counted_and_in_order(const Directory& dir) {
+  std::string found;
+  for (const Finding& f : DataCheck(dir).check()) {
+    if (f.mend == Mend::kSortIndex || f.mend == Mend::kSetCounter) {
+      found += f.file + ": " + f.message + "\n";
+    }
+  }
+  EXPECT_EQ(found, "") << "a counter disagrees or an index is out of order";
+}
+
 struct PathCase {
   const char* name;
   testing::FileChangingPath path;
@@ -182,12 +195,12 @@ std::vector<PathCase> paths() {
        {.prepare = seeded,
         .work = run("LOGPOST", kDeleteAttendance),
         .restart = run("LOGPOST", "{F1}"),
-        .on_restart = indexes_in_order}},
+        .on_restart = counted_and_in_order}},
       {"EmsPatientExitRebuild",
        {.prepare = seeded,
         .work = run("LOGPOST", kDeleteEmsPatient),
         .restart = run("LOGPOST", "{F1}"),
-        .on_restart = indexes_in_order}},
+        .on_restart = counted_and_in_order}},
       // The report is deleted whole or not at all: its records of all seven
       // files are marked, and the counters lowered, together.
       {"ReportDeletionAndPurgeChain",
