@@ -1,7 +1,8 @@
-// A sort request that a run cut off left behind is carried out when the
-// suite next starts, before the first program looks at the file, whatever
-// program that is; one that may not be carried out is removed, and the
-// message line says either.
+// What a run cut off in a hand-over between programs left undone is done
+// when the suite next starts, whatever program the clerk starts: a sort
+// request is carried out before the first program looks at the file (one
+// that may not be carried out is removed, and the message line says
+// either), and the incident report of a deleted report is printed.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -92,6 +93,43 @@ TEST(PendingSort, IsCarriedOutAtTheNextStartOrRemovedWithAMessage) {
     // never sorted.
     EXPECT_EQ(data.read_all("AUDIT.LOG").value_or("").substr(0, audit.size()), audit);
   }
+}
+
+// LOGPOST deleted report 1001-00 with its incident record and was cut off
+// before KZA25001 printed the incident report: the next start prints it,
+// once, then shows the program the clerk started.
+TEST(CutOffIncidentReport, IsPrintedAtTheNextStartThenTheProgramStartedRuns) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory data(files, "/data");
+  ASSERT_EQ(firelog_on(files, {"seed", "/data", "--reports", "4"}, nullptr), 0);
+  std::string incident = data.read_all("KZR04001.DAT").value_or("").substr(0, 450);
+  ASSERT_EQ(incident.size(), 450u);
+  ASSERT_EQ(incident.substr(0, 8), "1001  00");
+  incident[438] = 'X';  // the deletion mark at 439
+  ASSERT_TRUE(data.write_all("WRK04001.DAT", incident).is_ok());
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    (void)data.remove("SCREEN.TXT");
+    std::string said;
+    firelog_on(files,
+               {"run", "LOGHOME", "--data", "/data", "--type", "", "--screen", "/data/SCREEN.TXT",
+                "--chain-log", "/data/CHAIN.TXT"},
+               &said);
+    const std::string screen = data.read_all("SCREEN.TXT").value_or("");
+    EXPECT_NE(screen.find("-- LOGHOME"), std::string::npos) << screen << said;
+    EXPECT_FALSE(data.exists("WRK04001.DAT"));
+  }
+  EXPECT_EQ(data.read_all("CHAIN.TXT"), "KZA25001\nLOGHOME\nLOGHOME\n");
+  const std::string printed = data.read_all("PRINTER.TXT").value_or("");
+  size_t reports = 0;
+  for (size_t at = printed.find("INC NO 1001   EXP NO 00"); at != std::string::npos;
+       at = printed.find("INC NO 1001   EXP NO 00", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 1u) << printed;
+  EXPECT_NE(printed.find("DELETE"), std::string::npos) << printed;
 }
 
 }  // namespace
