@@ -50,13 +50,6 @@ std::optional<char> drive_named(const Directory& data) {
   return line[0];
 }
 
-// A restored file of the department's records is a restore line of the
-// audit log, with the records it now holds.
-void log_restored(const Directory& data, const FileDef& file, std::int64_t records) {
-  AuditLog* log = audit_log_of(data);
-  if (log && audited(file)) log->file_written(file.data_name, AuditKind::kRestore, records);
-}
-
 // Puts the restored records of indexed `file`, waiting in its restore work
 // file, in place with everything that goes with them, all together or not
 // at all (one journal): the work file takes the data file's name, every
@@ -101,8 +94,12 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::in
     flags[file.purge_flag] = 1;
     journal.replace(kPurgeListFile, format_purge_flags(flags));
   }
+  if (AuditLog* log = audit_log_of(data); log && audited(file)) {
+    log->hold();
+    log->file_written(file.data_name, AuditKind::kRestore, records);
+    journal.audit(log->take_held());
+  }
   if (Status s = commit_journal(data, journal); !s.is_ok()) return s;
-  log_restored(data, file, records);
   // Masters deleted before the back-up are purged now, as the utilities
   // purge a master deleted; the rebuild keeps the file and its index in
   // step on its own.

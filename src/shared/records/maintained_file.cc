@@ -95,12 +95,14 @@ Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
     control.e(kind_.counter) += changes_.e(kind_.counter) - 1;
     journal.write_at(kind_.control_name, 0, encode_control_record(control));
   }
+  if (AuditLog* log = audit_log_of(*dir_); log && audited(kind_)) {
+    log->hold();
+    log->record_written(kind_, AuditKind::kDelete, r, stored, bytes);
+    journal.audit(log->take_held());
+  }
   if (Status s = commit_journal(*dir_, journal); !s.is_ok()) return s;
   if (kind_.counter > 0) changes_.e(kind_.counter) = 0;
   deleted_ = true;
-  if (AuditLog* log = audit_log_of(*dir_); log && audited(kind_)) {
-    log->record_written(kind_, AuditKind::kDelete, r, stored, bytes);
-  }
   return Status::ok();
 }
 
