@@ -107,6 +107,14 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::in
   return Status::ok();
 }
 
+// What a restore cut off had copied of a file into its work file: of no
+// use to any later run, which copies the file afresh.
+void remove_leftover_copies(const Directory& data) {
+  for (const BackedUpFile& f : kFiles) {
+    (void)data.remove(restore_work_name(f.file->data_name)).is_ok();
+  }
+}
+
 std::uint64_t backed_up_bytes(const Directory& data) {
   std::uint64_t total = 0;
   for (const BackedUpFile& f : kFiles) total += data.length(f.file->data_name);
@@ -118,8 +126,12 @@ std::uint64_t backed_up_bytes(const Directory& data) {
 Chain BackupRestore::run() {
   program_function_keys(machine_.console());
   machine_.console().clear();
+  remove_leftover_copies(machine_.data());
   std::optional<int> resume = take_return_point(machine_.data());
   if (!resume) {
+    // A drive letter left by a restore cut off before its sort carries
+    // nothing on: no restore resumes now.
+    (void)machine_.data().remove(kDriveNameFile).is_ok();
     // A back-up without the master information would restore it empty.
     static constexpr RecordNeed kBackedUp[] = {kMasterInfoNeed};
     if (machine_.notice().empty()) {

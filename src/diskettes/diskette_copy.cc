@@ -338,6 +338,15 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
   return ReadEnd::kDone;
 }
 
+Status DisketteReader::put_in_place(const CopiedFile& file) {
+  const Directory& data = session_.machine().data();
+  if (Status s = data.rename(restore_work_name(file.disk_name), file.disk_name); !s.is_ok()) {
+    return s;
+  }
+  log_restore(data, file);
+  return Status::ok();
+}
+
 void DisketteReader::log_restore(const Directory& data, const CopiedFile& file) const {
   const FileDef* kind = find_file(file.disk_name);
   AuditLog* log = audit_log_of(data);

@@ -141,6 +141,10 @@ class DisketteReader {
   // file's name at once.
   void leave_in_work_file(bool leave) { leave_in_work_ = leave; }
   ReadEnd read(const CopiedFile& file);
+  // Puts `file`, which read() left in its work file, in place: the work
+  // file takes the disk file's name in one step, and the restore is
+  // logged.
+  Status put_in_place(const CopiedFile& file);
   long count() const { return count_; }
   const Status& status() const { return status_; }
 

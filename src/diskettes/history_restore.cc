@@ -1,10 +1,16 @@
 #include "diskettes/history_restore.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "diskettes/diskette_copy.h"
 #include "diskettes/history_files.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/program_names.h"
+#include "shared/records/control_record.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -19,6 +25,11 @@ Chain HistoryRestore::run() {
   Console& console = machine_.console();
   program_function_keys(console);
   console.clear();
+  // What a restore cut off had copied into a work file is of no use to any
+  // later run, which copies the file afresh.
+  for (const diskettes::HistoryFile& f : diskettes::history_files()) {
+    (void)machine_.data().remove(restore_work_name(f.history)).is_ok();
+  }
   const diskettes::DriveScreen drive_screen{
       .title = "RESTORE", .capacity = false, .help = false, .bytes_to_write = {}};
   for (;;) {
@@ -45,6 +56,7 @@ std::optional<Chain> HistoryRestore::restore() {
     return std::nullopt;
   };
   DisketteReader reader(session_, "FILE RESTORE FOR", false);
+  reader.leave_in_work_file(true);
   for (size_t k = 0; k < files.size();) {
     switch (reader.read(files[k].restored())) {
       case ReadEnd::kRestart:
@@ -56,12 +68,25 @@ std::optional<Chain> HistoryRestore::restore() {
       case ReadEnd::kFailed:
         return stopped(files[k].history, reader.status());
       case ReadEnd::kDone:
+        // From the first file replaced until the control record of the
+        // history is written, last, the files on disk are not one set: the
+        // history reports say so while that record is missing.
+        if (Status s = machine_.data().remove(kHistoryControlFile); !s.is_ok()) {
+          return stopped(kHistoryControlFile, s);
+        }
+        if (Status s = reader.put_in_place(files[k].restored()); !s.is_ok()) {
+          (void)machine_.data().remove(restore_work_name(files[k].history)).is_ok();
+          return stopped(files[k].history, s);
+        }
         machine_.console().clear();
         ++k;
     }
   }
   // The three files of one record are on the diskette that holds the end
-  // of the last file; one that is not there is asked for.
+  // of the last file; one that is not there is asked for. They are read
+  // from it in their order, and the control record of the history is
+  // written to disk last: the set is whole once it is there.
+  std::vector<std::pair<std::string, std::string>> singles;
   for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
     Drive& drive = session_.drive();
     std::string record;
@@ -75,9 +100,12 @@ std::optional<Chain> HistoryRestore::restore() {
       // F1 gives the restore up, as at the other diskette prompts.
       if (!session_.wait_for_enter(23, 1, true, true)) return given_up(files.size());
     }
-    if (Status s = machine_.data().write_all(f.history, record); !s.is_ok()) {
-      return stopped(f.history, s);
-    }
+    singles.emplace_back(f.history, std::move(record));
+  }
+  std::stable_partition(singles.begin(), singles.end(),
+                        [](const auto& single) { return single.first != kHistoryControlFile; });
+  for (const auto& [name, record] : singles) {
+    if (Status s = machine_.data().write_all(name, record); !s.is_ok()) return stopped(name, s);
   }
   session_.all_done("ALL FILES SUCCESSFULLY RESTORED.  THANK YOU.");
   return leave();

@@ -369,6 +369,31 @@ TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
   EXPECT_EQ(data_.read("KZR25002.DAT"), concat(kAttendance));
 }
 
+// What a restore cut off leaves (a file copied into its work file, the
+// drive letter it keeps across its sorts) goes when KZA27003 next starts,
+// and the files it was to replace are as they were.
+TEST_F(BackupTest, LeftoversOfARestoreCutOffGoAtItsNextStart) {
+  ASSERT_EQ(back_up().status, 3);
+  const std::string before = concat({kResponses[2], kResponses[1]});
+  data_.write("KZR25003.DAT", before);
+  // Cut off while the responses are copied from the second volume.
+  RunResult cut = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{ENTER}{ENTER}{ENTER}");
+  ASSERT_EQ(cut.status, 3);
+  data_.write("DRVNAM.$$$", "A\r\n");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(data_.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("RST")) left.push_back(name);
+  }
+  ASSERT_FALSE(left.empty());
+
+  RunResult again = run_keys(data_, "KZA27003", "");
+  EXPECT_EQ(again.status, 3) << again.error;
+  for (const std::string& name : left) EXPECT_FALSE(data_.exists(name)) << name;
+  EXPECT_FALSE(data_.exists("DRVNAM.$$$"));
+  EXPECT_EQ(data_.read("KZR25003.DAT"), before);
+}
+
 // A back-up file cut short on its diskette (a copy stopped, a damaged
 // diskette) is refused with the file named, rather than restored without
 // its last record; the file on disk stays as it was.

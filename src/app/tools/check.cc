@@ -8,6 +8,8 @@
 
 #include "platform/directory_lock.h"
 #include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/program_names.h"
 #include "shared/records/control_record.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
@@ -56,6 +58,13 @@ std::string_view removal_of_repeat(const FileDef& kind) {
     if (r.kind == &kind) return r.how;
   }
   return {};
+}
+
+// Whether a sort request on disk returns to the back-up and restore, which
+// then takes the drive letter of DRVNAM.$$$.
+bool restore_resumes(const Directory& dir) {
+  std::optional<SortRequest> request;
+  return read_request(dir, &request).is_ok() && request && request->next_program == kBackupProgram;
 }
 
 // The files of the monthly processing, which have no index.
@@ -520,6 +529,15 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
                           Mend::kRemoveRestoreWork, named->file, nullptr});
       continue;
     }
+    // The drive letter a restore keeps across its sorts: once no sort
+    // request returns to the restore, nothing reads it again.
+    if (name == kRestoreDriveFile.data_name && !restore_resumes(dir_)) {
+      findings.push_back({name,
+                          "is the drive letter of a restore that was cut off; no restore resumes "
+                          "with it",
+                          Mend::kRemoveRestoreWork, nullptr, nullptr});
+      continue;
+    }
     if (!name.ends_with(".TMP")) continue;
     const bool known = std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(),
                                    [&](const FileDef* k) { return k->work_name() == name; });
@@ -578,8 +596,8 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
   for (const Finding* f : with_mend(findings, Mend::kRemoveRestoreWork)) {
     Status status = dir_.remove(f->file);
     if (!status.is_ok()) return status;
-    out << "removed " << f->file
-        << ", left by a restore that was cut off (the diskettes still hold the back-up)\n";
+    out << "removed " << f->file << ", left by a restore that was cut off"
+        << (f->kind ? " (the diskettes still hold the back-up)" : "") << "\n";
   }
   return Status::ok();
 }

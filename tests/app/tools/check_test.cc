@@ -210,6 +210,13 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
        "file it was to replace is as it was before that restore\n",
        "removed RST25003.DAT, left by a restore that was cut off (the diskettes still hold the "
        "back-up)\n"},
+      // No sort request returns to the restore: nothing reads the drive
+      // letter again.
+      {"drive letter of a restore cut off",
+       [](const TempDir& d) { d.write("DRVNAM.$$$", "A\r\n"); },
+       "DRVNAM.$$$: is the drive letter of a restore that was cut off; no restore resumes with "
+       "it\n",
+       "removed DRVNAM.$$$, left by a restore that was cut off\n"},
       {"purge list asking for nothing",
        [](const TempDir& d) { d.write("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n"); },
        "DELREC.DAT: is left over and asks for no purge\n",
