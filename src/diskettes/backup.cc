@@ -1,5 +1,7 @@
 #include "diskettes/backup.h"
 
+#include <algorithm>
+
 #include "diskettes/diskette_copy.h"
 #include "shared/common.h"
 #include "shared/handover.h"
@@ -10,6 +12,7 @@
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
+#include "shared/records/restore_progress.h"
 
 namespace firelog {
 namespace {
@@ -50,19 +53,34 @@ std::optional<char> drive_named(const Directory& data) {
   return line[0];
 }
 
-// Puts the restored records of indexed `file`, waiting in its restore work
-// file, in place with everything that goes with them, all together or not
-// at all (one journal): the work file takes the data file's name, every
-// index is written afresh from it, already in order, and the file's counter
-// in the control record counts its live records. Records the clerk had
+// Puts the restored records of `file`, waiting in its restore work file, in
+// place with everything that goes with them, all together or not at all
+// (one journal): the work file takes the data file's name, `progress`
+// becomes RESTORE.$$$, and for an indexed file every index is written
+// afresh from it, already in order, and the file's counter in the control
+// record counts its live records. Records the clerk had
 // deleted before the back-up come back marked; for a file that the
 // reorganisation purges, its purge is put on the pending purge list with
 // them. So at no moment does a data file stand beside an index or a counter
 // of another version of it. The live records go to `live`.
-Status put_restored_in_place(const Directory& data, const FileDef& file, std::int64_t* live) {
+Status put_restored_in_place(const Directory& data, const FileDef& file, std::string progress,
+                             std::int64_t* live) {
   const std::string work = restore_work_name(file.data_name);
   std::string restored;
   if (Status s = data.read_whole(work, restored); !s.is_ok()) return s;
+  if (!file.is_indexed()) {
+    Journal journal;
+    journal.rename(work, file.data_name);
+    journal.replace(kRestoreProgressFile, std::move(progress));
+    if (AuditLog* log = audit_log_of(data); log && audited(file)) {
+      log->hold();
+      log->file_written(
+          file.data_name, AuditKind::kRestore,
+          static_cast<std::int64_t>(restored.size() / static_cast<size_t>(file.record_length)));
+      journal.audit(log->take_held());
+    }
+    return commit_journal(data, journal);
+  }
   std::vector<std::string> indexes;
   std::int64_t records = 0;
   if (Status s = index_contents(file, restored, true, indexes, &records); !s.is_ok()) return s;
@@ -81,6 +99,7 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::in
 
   Journal journal;
   journal.rename(work, file.data_name);
+  journal.replace(kRestoreProgressFile, std::move(progress));
   for (size_t k = 0; k < file.indexes.size(); ++k) {
     journal.replace(file.indexes[k].name, std::move(indexes[k]));
   }
@@ -107,6 +126,30 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::in
   return Status::ok();
 }
 
+// RESTORE.$$$ once file k (1 to 6) of the back-up of `date_number` is
+// restored: the files before it as an earlier run of this restore left
+// them (the restore goes on across its sorts), then file k.
+std::string progress_with(const Directory& data, int k, long date_number) {
+  RestoreProgress progress;
+  if (k > 1) {
+    std::optional<RestoreProgress> before =
+        parse_restore_progress(data.read_all(kRestoreProgressFile).value_or(""));
+    if (before && before->date_number == date_number) progress = *before;
+  }
+  progress.date_number = date_number;
+  std::vector<std::string> kept;
+  for (int j = 0; j < k - 1; ++j) {
+    const std::string_view name = kFiles[j].file->data_name;
+    if (std::find(progress.restored.begin(), progress.restored.end(), name) !=
+        progress.restored.end()) {
+      kept.emplace_back(name);
+    }
+  }
+  kept.emplace_back(kFiles[k - 1].file->data_name);
+  progress.restored = std::move(kept);
+  return format_restore_progress(progress);
+}
+
 // What a restore cut off had copied of a file into its work file: of no
 // use to any later run, which copies the file afresh.
 void remove_leftover_copies(const Directory& data) {
@@ -127,6 +170,13 @@ Chain BackupRestore::run() {
   program_function_keys(machine_.console());
   machine_.console().clear();
   remove_leftover_copies(machine_.data());
+  // A restore whose every file came back but that was cut off before it
+  // said so is complete.
+  if (std::optional<RestoreProgress> progress =
+          parse_restore_progress(machine_.data().read_all(kRestoreProgressFile).value_or(""));
+      progress && progress->complete()) {
+    (void)machine_.data().remove(kRestoreProgressFile).is_ok();
+  }
   std::optional<int> resume = take_return_point(machine_.data());
   if (!resume) {
     // A drive letter left by a restore cut off before its sort carries
@@ -227,7 +277,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   reader.ask_date(ask_date);
   while (k <= kFileCount) {
     const FileDef& file = *kFiles[k - 1].file;
-    reader.leave_in_work_file(file.is_indexed());
+    reader.leave_in_work_file(true);
     switch (reader.read(copied(kFiles[k - 1]))) {
       case ReadEnd::kRestart:
         k = 1;
@@ -254,17 +304,19 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
                    {14, 31, diskettes::printed_number(reader.count())}});
     session_.wait_for_enter(23, 1, false);
     machine_.console().clear();
-    if (!file.is_indexed()) {
-      ++k;
-      continue;
-    }
-    show_please_wait(machine_.console());
+    if (file.is_indexed()) show_please_wait(machine_.console());
     std::int64_t live = 0;
-    if (Status s = put_restored_in_place(data, file, &live); !s.is_ok()) {
+    if (Status s =
+            put_restored_in_place(data, file, progress_with(data, k, reader.date_number()), &live);
+        !s.is_ok()) {
       // Without a journal left nothing has changed and the work file goes;
       // with one, the next start puts the file in place from it.
       if (!data.exists(kJournalFile)) (void)data.remove(restore_work_name(file.data_name)).is_ok();
       return stopped(file.data_name, s);
+    }
+    if (!file.is_indexed()) {
+      ++k;
+      continue;
     }
     if (reader.count() == 0) {
       ++k;
@@ -277,6 +329,8 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
     return request_sort(machine_, kBackupProgram, k, file.primary().name,
                         file.primary().entry_length, true);
   }
+  // Every file is the back-up's: the restore is complete.
+  (void)data.remove(kRestoreProgressFile).is_ok();
   session_.all_done("ALL FILES SUCCESSFULLY RESTORED.  THANK YOU.");
   return leave();
 }

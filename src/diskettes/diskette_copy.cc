@@ -298,6 +298,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     ask_date_ = false;
   }
   const long date = header.date_number;
+  date_ = date;
   session_.show_title(heading_, file.title);
 
   const Directory& data = session_.machine().data();

@@ -146,6 +146,8 @@ class DisketteReader {
   // logged.
   Status put_in_place(const CopiedFile& file);
   long count() const { return count_; }
+  // The date number of the back-up the last file read came from.
+  long date_number() const { return date_; }
   const Status& status() const { return status_; }
 
  private:
@@ -170,6 +172,7 @@ class DisketteReader {
   bool ask_date_ = true;
   bool leave_in_work_ = false;
   long count_ = 0;
+  long date_ = 0;
   Status status_;
 };
 

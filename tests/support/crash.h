@@ -65,6 +65,9 @@ struct FileChangingPath {
   // What must hold as soon as the clerk has started again, before any purge
   // or repair: how the files stand for the next clerk.
   std::function<void(const Directory&)> on_restart = nullptr;
+  // The same as the stop left the files, before `restart`: for a path whose
+  // restart is the work again.
+  std::function<void(const Directory&)> on_stop = nullptr;
 };
 
 // Runs the path once whole, then stopped after each write of stops_to_try,

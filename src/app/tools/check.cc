@@ -16,6 +16,7 @@
 #include "shared/records/journal.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/restore_progress.h"
 #include "shared/records/sort.h"
 
 namespace firelog {
@@ -517,16 +518,20 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
   std::vector<std::string> names;
   std::vector<std::string> held;
   if (!dir_.list(held).is_ok()) held.clear();
+  const bool restore_incomplete = check_restore_progress(findings);
   for (std::string& name : held) {
     // A restore from diskettes copies each file into a work file that takes
     // the file's name when its last part is in: one left over was cut off
     // before that, and the file is as it was before the restore began.
     if (std::optional<NamedFile> named = find_named_file(name);
         named && named->role == FileRole::kRestoreWork) {
-      findings.push_back({name,
-                          "holds what a restore from diskettes had copied when it was cut off; "
-                          "the file it was to replace is as it was before that restore",
-                          Mend::kRemoveRestoreWork, named->file, nullptr});
+      findings.push_back(
+          {name,
+           restore_incomplete
+               ? "holds what the restore cut off had copied of a file it had not yet brought back"
+               : "holds what a restore from diskettes had copied when it was cut off; the file it "
+                 "was to replace is as it was before that restore",
+           Mend::kRemoveRestoreWork, named->file, nullptr});
       continue;
     }
     // The drive letter a restore keeps across its sorts: once no sort
@@ -549,6 +554,46 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
                         "is a leftover work file of no data file of the suite; left as it is",
                         Mend::kNone});
   }
+}
+
+bool DataCheck::check_restore_progress(std::vector<Finding>& findings) const {
+  std::string text;
+  if (!dir_.read_whole(kRestoreProgressFile, text).is_ok()) return false;
+  const std::string name(kRestoreProgressFile);
+  const std::optional<RestoreProgress> progress = parse_restore_progress(text);
+  if (!progress) {
+    findings.push_back({name,
+                        "does not name the files a restore brought back, as a restore writes it; "
+                        "left for a person to look at",
+                        Mend::kNone});
+    return false;
+  }
+  if (progress->complete()) {
+    findings.push_back(
+        {name, "is left by a restore whose every file came back", Mend::kRemoveRestoreWork});
+    return false;
+  }
+  auto listed = [](const std::vector<std::string>& files) {
+    std::string text;
+    for (size_t k = 0; k < files.size(); ++k) {
+      text += (k == 0 ? "" : k + 1 == files.size() ? " and " : ", ") + files[k];
+    }
+    return text;
+  };
+  std::string date = std::to_string(progress->date_number);
+  date.insert(0, date.size() < 6 ? 6 - date.size() : 0, '0');
+  const std::vector<std::string> left = progress->not_restored();
+  findings.push_back(
+      {name,
+       "the restore from the back-up of " + date.substr(0, 2) + "/" + date.substr(2, 2) + "/" +
+           date.substr(4) + " is incomplete, cut off or given up between files: " +
+           (progress->restored.empty() ? std::string("no file") : listed(progress->restored)) +
+           (progress->restored.size() == 1 ? " is" : " are") + " from the back-up, " +
+           listed(left) + (left.size() == 1 ? " is" : " are") +
+           " as before it; running the restore again (KZA27003, 2 - RESTORE DATA FILES) puts it "
+           "right",
+       Mend::kNone});
+  return true;
 }
 
 Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {

@@ -473,6 +473,11 @@ inline constexpr FileDef kRestoreDriveFile{
     .description = "diskette drive of an interrupted restore",
     .form = FileForm::kTextLines,
 };
+inline constexpr FileDef kRestoreProgressRecord{
+    .data_name = "RESTORE.$$$",
+    .description = "files a restore not yet complete has brought back",
+    .form = FileForm::kTextLines,
+};
 
 // Every row, the indexed files first (in the order in which the tools go
 // through them).
@@ -502,6 +507,7 @@ inline constexpr const FileDef* kSuiteFiles[] = {
     &kPurgeList,
     &kMonthEndDateFile,
     &kRestoreDriveFile,
+    &kRestoreProgressRecord,
     &kJournalRecord,
 };
 

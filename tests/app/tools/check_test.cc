@@ -217,6 +217,16 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
        "DRVNAM.$$$: is the drive letter of a restore that was cut off; no restore resumes with "
        "it\n",
        "removed DRVNAM.$$$, left by a restore that was cut off\n"},
+      // Every file of the back-up came back; the restore was cut off before
+      // it said so.
+      {"files of a restore all restored",
+       [](const TempDir& d) {
+         d.write("RESTORE.$$$",
+                 "123185\r\nKZR25000.DAT\r\nKZR25001.DAT\r\nKZR25002.DAT\r\nKZR25003.DAT\r\n"
+                 "KZR25004.DAT\r\nKZR25010.DAT\r\n");
+       },
+       "RESTORE.$$$: is left by a restore whose every file came back\n",
+       "removed RESTORE.$$$, left by a restore that was cut off\n"},
       {"purge list asking for nothing",
        [](const TempDir& d) { d.write("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n"); },
        "DELREC.DAT: is left over and asks for no purge\n",
@@ -405,6 +415,13 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
        },
        "KZR25006.DAT: record 2 is out of order, as no sort finished after the monthly processing; "
        "create the monthly activity report file again\n",
+       nullptr},
+      {"a restore given up after its first file",
+       [](const TempDir& d) { d.write("RESTORE.$$$", "10587\r\nKZR25000.DAT\r\n"); },
+       "RESTORE.$$$: the restore from the back-up of 01/05/87 is incomplete, cut off or given up "
+       "between files: KZR25000.DAT is from the back-up, KZR25001.DAT, KZR25002.DAT, "
+       "KZR25003.DAT, KZR25004.DAT and KZR25010.DAT are as before it; running the restore again "
+       "(KZA27003, 2 - RESTORE DATA FILES) puts it right\n",
        nullptr},
       {"work file of no data file", [](const TempDir& d) { d.write("NOTES.TMP", "x"); },
        "NOTES.TMP: is a leftover work file of no data file of the suite; left as it is\n", nullptr},
