@@ -127,26 +127,23 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::st
 }
 
 // RESTORE.$$$ once file k (1 to 6) of the back-up of `date_number` is
-// restored: the files before it as an earlier run of this restore left
-// them (the restore goes on across its sorts), then file k.
+// restored: the files of that back-up restored before (the restore goes on
+// across its sorts, and may start again from its first file), and file k.
 std::string progress_with(const Directory& data, int k, long date_number) {
   RestoreProgress progress;
-  if (k > 1) {
-    std::optional<RestoreProgress> before =
-        parse_restore_progress(data.read_all(kRestoreProgressFile).value_or(""));
-    if (before && before->date_number == date_number) progress = *before;
-  }
+  std::optional<RestoreProgress> before =
+      parse_restore_progress(data.read_all(kRestoreProgressFile).value_or(""));
+  if (before && before->date_number == date_number) progress = *before;
   progress.date_number = date_number;
-  std::vector<std::string> kept;
-  for (int j = 0; j < k - 1; ++j) {
+  std::vector<std::string> restored;
+  for (int j = 0; j < kFileCount; ++j) {
     const std::string_view name = kFiles[j].file->data_name;
-    if (std::find(progress.restored.begin(), progress.restored.end(), name) !=
-        progress.restored.end()) {
-      kept.emplace_back(name);
+    if (j == k - 1 || std::find(progress.restored.begin(), progress.restored.end(), name) !=
+                          progress.restored.end()) {
+      restored.emplace_back(name);
     }
   }
-  kept.emplace_back(kFiles[k - 1].file->data_name);
-  progress.restored = std::move(kept);
+  progress.restored = std::move(restored);
   return format_restore_progress(progress);
 }
 
@@ -156,6 +153,14 @@ void remove_leftover_copies(const Directory& data) {
   for (const BackedUpFile& f : kFiles) {
     (void)data.remove(restore_work_name(f.file->data_name)).is_ok();
   }
+}
+
+// What a restore that stopped before file k (from 1) leaves on disk.
+std::vector<std::string> outcome_before(int k) {
+  if (k < 1) return {};
+  std::vector<std::string> names;
+  for (const BackedUpFile& f : kFiles) names.emplace_back(f.file->data_name);
+  return diskettes::restore_outcome(names, static_cast<size_t>(k - 1), "THE BACK-UP");
 }
 
 std::uint64_t backed_up_bytes(const Directory& data) {
@@ -199,6 +204,9 @@ Chain BackupRestore::run() {
   session_.set_drive(*letter);
   choice_ = 2;
   if (std::optional<Chain> chain = restore(*resume + 1, false)) return *chain;
+  // Given up at a diskette prompt: back to the drive screen, as in the
+  // first file of the restore.
+  if (std::optional<Chain> chain = drive_screen_on()) return *chain;
   return menu();
 }
 
@@ -215,34 +223,39 @@ Chain BackupRestore::menu() {
       if (editors.exit_code == kExitAccepted) break;
     }
     choice_ = static_cast<int>(choice);
-    const bool backing_up = choice_ == 1;
-    const Directory& data = machine_.data();
-    diskettes::DriveScreen drive_screen{
-        .title = backing_up ? "BACK-UP" : "RESTORE",
-        .capacity = backing_up,
-        .help = true,
-        .bytes_to_write = [&data] { return backed_up_bytes(data); },
-    };
-    for (;;) {
-      Answer answer = session_.take_drive_screen(drive_screen);
-      if (answer == Answer::kMenu) break;
-      if (answer == Answer::kAbort) return leave();
-      session_.paint(diskettes::kDateScreen);
-      Date today;
-      if (backing_up) {
-        if (session_.take_date(diskettes::kDateScreen, &today) == Answer::kMenu) break;
-      } else {
-        write_at(console, 4, 32, kBlanks80.substr(0, 18));
-        write_at(console, 6, 37, kBlanks80.substr(0, 8));
-      }
-      if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
-      if (!session_.wait_for_enter(23, 2, true, true)) break;
-      if (backing_up) {
-        if (std::optional<Chain> chain = back_up(today)) return *chain;
-        break;
-      }
-      if (std::optional<Chain> chain = restore(1, true)) return *chain;
+    if (std::optional<Chain> chain = drive_screen_on()) return *chain;
+  }
+}
+
+std::optional<Chain> BackupRestore::drive_screen_on() {
+  Console& console = machine_.console();
+  const bool backing_up = choice_ == 1;
+  const Directory& data = machine_.data();
+  diskettes::DriveScreen drive_screen{
+      .title = backing_up ? "BACK-UP" : "RESTORE",
+      .capacity = backing_up,
+      .help = true,
+      .bytes_to_write = [&data] { return backed_up_bytes(data); },
+  };
+  for (;;) {
+    Answer answer = session_.take_drive_screen(drive_screen);
+    if (answer == Answer::kMenu) return std::nullopt;
+    if (answer == Answer::kAbort) return leave();
+    session_.paint(diskettes::kDateScreen);
+    Date today;
+    if (backing_up) {
+      if (session_.take_date(diskettes::kDateScreen, &today) == Answer::kMenu) return std::nullopt;
+    } else {
+      write_at(console, 4, 32, kBlanks80.substr(0, 18));
+      write_at(console, 6, 37, kBlanks80.substr(0, 8));
     }
+    if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
+    if (!session_.wait_for_enter(23, 2, true, true)) return std::nullopt;
+    if (backing_up) {
+      if (std::optional<Chain> chain = back_up(today)) return *chain;
+      return std::nullopt;
+    }
+    if (std::optional<Chain> chain = restore(1, true)) return *chain;
   }
 }
 
@@ -275,7 +288,12 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   const Directory& data = machine_.data();
   DisketteReader reader(session_, "FILE RESTORE FOR");
   reader.ask_date(ask_date);
+  // The file the restore has got to: a restore started again from the
+  // first file (a wrong first diskette) has still brought back the files
+  // before it.
+  int reached = k;
   while (k <= kFileCount) {
+    reached = std::max(reached, k);
     const FileDef& file = *kFiles[k - 1].file;
     reader.leave_in_work_file(true);
     switch (reader.read(copied(kFiles[k - 1]))) {
@@ -286,17 +304,12 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       case ReadEnd::kGivenUp:
         // Given up at a diskette prompt after files were restored: the
         // clerk is told which files now come from the back-up.
-        if (k > 1) {
-          const std::string_view first = kFiles[0].file->data_name;
-          const std::string_view last = kFiles[k - 2].file->data_name;
-          machine_.set_notice(k == 2 ? "RESTORE GIVEN UP: " + std::string(first) +
-                                           " IS FROM THE BACK-UP"
-                                     : "RESTORE GIVEN UP: " + std::string(first) + " TO " +
-                                           std::string(last) + " ARE FROM THE BACK-UP");
+        if (std::vector<std::string> outcome = outcome_before(reached); !outcome.empty()) {
+          machine_.set_notice("RESTORE GIVEN UP: " + outcome.front());
         }
         return std::nullopt;
       case ReadEnd::kFailed:
-        return stopped(file.data_name, reader.status());
+        return stopped(file.data_name, reader.status(), reached);
       case ReadEnd::kDone:
         break;
     }
@@ -311,20 +324,23 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
         !s.is_ok()) {
       // Without a journal left nothing has changed and the work file goes;
       // with one, the next start puts the file in place from it.
-      if (!data.exists(kJournalFile)) (void)data.remove(restore_work_name(file.data_name)).is_ok();
-      return stopped(file.data_name, s);
+      const bool pending = data.exists(kJournalFile);
+      if (!pending) (void)data.remove(restore_work_name(file.data_name)).is_ok();
+      return stopped(file.data_name, s, pending ? std::max(reached, k + 1) : reached);
     }
     if (!file.is_indexed()) {
       ++k;
       continue;
     }
+    // From here on, a stop leaves this file restored too.
+    const int after_this = std::max(reached, k + 1);
     if (reader.count() == 0) {
       ++k;
       continue;
     }
     if (Status w = data.write_all(kDriveNameFile, std::string(1, session_.letter()) + "\r\n");
         !w.is_ok()) {
-      return stopped(kDriveNameFile, w);
+      return stopped(kDriveNameFile, w, after_this);
     }
     return request_sort(machine_, kBackupProgram, k, file.primary().name,
                         file.primary().entry_length, true);
@@ -335,8 +351,10 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   return leave();
 }
 
-Chain BackupRestore::stopped(std::string_view what, const Status& status) {
-  session_.report_stop(what, status);
+Chain BackupRestore::stopped(std::string_view what, const Status& status, int restoring) {
+  const std::vector<std::string> outcome = outcome_before(restoring);
+  session_.report_stop(what, status, outcome);
+  if (!outcome.empty()) machine_.set_notice("RESTORE STOPPED: " + outcome.front());
   return leave();
 }
 
