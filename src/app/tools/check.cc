@@ -150,10 +150,11 @@ void DataCheck::check_journal(std::vector<Finding>& findings) const {
     findings.push_back({std::string(kJournalFile), read.message(), Mend::kNone});
     return;
   }
-  findings.push_back({std::string(kJournalFile),
-                      "an import, undelete or history reset was cut off before all its changes "
-                      "were made; the next start of the suite or --repair makes them",
-                      Mend::kFinishJournal});
+  findings.push_back(
+      {std::string(kJournalFile),
+       "an import, undelete, deletion, restore or history reset was cut off before all its "
+       "changes were made; the next start of the suite or --repair makes them",
+       Mend::kFinishJournal});
 }
 
 void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
