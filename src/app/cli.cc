@@ -131,18 +131,28 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
 // firelog pdf IN OUT
 int run_pdf(FileSystem& files, const std::filesystem::path& in, const std::filesystem::path& out,
             std::ostream& err) {
-  std::string text, pdf;
+  std::string text;
+  std::vector<std::string> pdfs;
   if (Status s = files.read_whole(in, text); !s.is_ok()) {
     err << "firelog: cannot read " << in.string() << ": " << reason_of(s) << "\n";
     return kExitFailure;
   }
-  if (Status s = pdf_of_text(text, pdf); !s.is_ok()) {
+  if (Status s = pdfs_of_text(text, pdfs); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
-  if (Status s = files.write_whole(out, pdf); !s.is_ok()) {
-    err << "firelog: cannot write " << out.string() << ": " << reason_of(s) << "\n";
-    return kExitFailure;
+  // A text too long for one PDF is OUT and OUT-2, OUT-3, ... beside it.
+  const std::vector<std::filesystem::path> names = pdf_part_names(out, pdfs.size());
+  for (size_t k = 0; k < pdfs.size(); ++k) {
+    if (Status s = files.write_whole(names[k], pdfs[k]); !s.is_ok()) {
+      err << "firelog: cannot write " << names[k].string() << ": " << reason_of(s) << "\n";
+      return kExitFailure;
+    }
+  }
+  if (pdfs.size() > 1) {
+    err << "firelog: the text is more than " << kMostPdfPages << " pages, more than one PDF"
+        << " holds; it is in " << pdfs.size() << " PDFs, " << out.string() << " to "
+        << names.back().string() << "\n";
   }
   return 0;
 }

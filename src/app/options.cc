@@ -20,7 +20,7 @@ const char kUsage[] =
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "       firelog import FILE.csv [--data DIR]\n"
     "       firelog export [--data DIR] [--from DATE] [--to DATE]\n"
-    "                      [--format csv|json|sqlite] [--output PATH]\n"
+    "                      [--format csv|json|sqlite] [--output PATH] [--replace]\n"
     "       firelog undelete REPORT [--data DIR]\n"
     "       firelog purged [--data DIR]\n"
     "       firelog log [REPORT] [--from DATE] [--to DATE] [--data DIR]\n"
@@ -89,7 +89,8 @@ const char kUsage[] =
     "                    --output (default firelog-export), one JSON document\n"
     "                    (--format json; default standard output) or an SQLite\n"
     "                    database (--format sqlite; default firelog-export.db);\n"
-    "                    dates as YYYY-MM-DD, times as HH:MM\n"
+    "                    dates as YYYY-MM-DD, times as HH:MM; the database\n"
+    "                    writes over a file already there only with --replace\n"
     "  stats             draw the calls of the data directory called from --from to\n"
     "                    --to (YYYY-MM-DD or YYMMDD), of station --station N only,\n"
     "                    as charts with their figures: a PDF to print (default\n"
@@ -362,6 +363,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--output") {
       if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
       o.exporting.output = *v;
+    } else if (a == "--replace") {
+      if (!belongs(a, o.command == Command::kExport)) return out;
+      o.exporting.replace = true;
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;

@@ -10,7 +10,7 @@
 //   firelog print-spool [--data DIR] [--printer DEST]
 //   firelog import FILE.csv [--data DIR]
 //   firelog export [--data DIR] [--from DATE] [--to DATE]
-//                  [--format csv|json|sqlite] [--output PATH]
+//                  [--format csv|json|sqlite] [--output PATH] [--replace]
 //   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
 //                 [--format pdf|html] [--output PATH] [--history]
 //   firelog sync [--data DIR] --to CONNINFO

@@ -93,7 +93,7 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::st
     if (Status s = data.open(file.control_name, kControlRecordLength, control); !s.is_ok()) {
       return s;
     }
-    read_control_record(control, 1, counters);
+    if (Status s = read_control_record(control, 1, counters); !s.is_ok()) return s;
   }
   counters.e(file.counter) = static_cast<double>(*live);
 

@@ -44,6 +44,7 @@ class MemFile : public OpenFile {
 
   Status read_at(std::uint64_t offset, size_t size, std::string& out) const override {
     out.clear();
+    if (Status s = files_.begin_read(key_); !s.is_ok()) return s;
     if (offset < node_->bytes.size()) out = node_->bytes.substr(offset, size);
     return Status::ok();
   }
@@ -80,6 +81,8 @@ void MemFileSystem::fail_write(std::uint64_t n) { fail_at_ = writes_ + n; }
 
 void MemFileSystem::fail_writes_of(const Path& path) { failing_file_ = key_of(path); }
 
+void MemFileSystem::fail_read(std::uint64_t n) { fail_read_at_ = reads_ + n; }
+
 void MemFileSystem::fill_up_at(std::uint64_t bytes) { capacity_ = bytes; }
 
 void MemFileSystem::stop_after_write(std::uint64_t n) { stop_at_ = writes_ + n; }
@@ -89,8 +92,10 @@ void MemFileSystem::restart() {
   failing_file_.reset();
   stop_at_.reset();
   capacity_.reset();
+  fail_read_at_.reset();
   stopped_ = false;
   writes_ = 0;
+  reads_ = 0;
 }
 
 std::uint64_t MemFileSystem::used() const {
@@ -117,6 +122,14 @@ void MemFileSystem::end_write() {
     stopped_ = true;
     throw ProcessStopped{writes_, writing_};
   }
+}
+
+Status MemFileSystem::begin_read(const std::string& path) const {
+  ++reads_;
+  if (fail_read_at_ && reads_ == *fail_read_at_) {
+    return Status::io_error("cannot read " + path + ": Input/output error");
+  }
+  return Status::ok();
 }
 
 std::shared_ptr<Node> MemFileSystem::find(const std::string& key) const {
@@ -196,6 +209,7 @@ Status MemFileSystem::read_whole(const Path& path, std::string& out) const {
     if (directories_.count(key)) return Status::io_error("cannot read " + key + ": Is a directory");
     return Status::not_found("no file " + key);
   }
+  if (Status s = begin_read(key); !s.is_ok()) return s;
   out = node->bytes;
   return Status::ok();
 }
