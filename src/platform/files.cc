@@ -21,6 +21,13 @@ bool FileSystem::same_place(const std::filesystem::path& a, const std::filesyste
   return spelling(a) == spelling(b);
 }
 
+Status FileSystem::append_alone(const std::filesystem::path& path, std::string_view bytes) {
+  std::unique_ptr<DirectoryLease> alone;
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+  if (Status s = lock_changes(dir, true, alone); !s.is_ok()) return s;
+  return append(path, bytes);
+}
+
 Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) const {
   WholeFile bytes;
   Status status = read_whole(path, bytes);

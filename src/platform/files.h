@@ -133,6 +133,13 @@ class Directory {
                  std::string_view target_name) const;
   // Adds `bytes` at the end of a text file, creating it when absent.
   Status append(std::string_view name, std::string_view bytes) const;
+  // The same with the directory's change lock taken alone for that moment:
+  // how a tool that only reads adds a line to a log of the data directory
+  // (within a session, the session's own change lock; see
+  // FileSystem::append_alone).
+  Status append_alone(std::string_view name, std::string_view bytes) const {
+    return files_->append_alone(path(name), bytes);
+  }
   // The names of the files the directory holds, in order of their bytes.
   Status list(std::vector<std::string>& names) const;
 

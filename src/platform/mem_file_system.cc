@@ -22,17 +22,77 @@ Status no_file(const std::string& what, const std::string& key) {
   return Status::io_error(what + " " + key + ": No such file or directory");
 }
 
+using ChangeMap = std::map<std::string, MemFileSystem::ChangeLocks>;
+
+Status changes_in_use(const std::string& key) {
+  return Status::invalid("the data directory " + key + " is being changed or read");
+}
+
+// Takes the change lock of `key` in `changes`, shared or alone; fails when
+// it would have to wait.
+Status take_change_lock(ChangeMap& changes, const std::string& key, bool alone) {
+  MemFileSystem::ChangeLocks& locks = changes[key];
+  if (locks.alone || (alone && locks.shared > 0)) return changes_in_use(key);
+  if (alone) {
+    locks.alone = true;
+  } else {
+    ++locks.shared;
+  }
+  return Status::ok();
+}
+
+void drop_change_lock(ChangeMap& changes, const std::string& key, bool alone) {
+  MemFileSystem::ChangeLocks& locks = changes[key];
+  if (alone) {
+    locks.alone = false;
+  } else {
+    --locks.shared;
+  }
+}
+
+class MemChangeLease : public DirectoryLease {
+ public:
+  MemChangeLease(std::shared_ptr<ChangeMap> changes, std::string key, bool alone)
+      : changes_(std::move(changes)), key_(std::move(key)), alone_(alone) {}
+  ~MemChangeLease() override { drop_change_lock(*changes_, key_, alone_); }
+  MemChangeLease(const MemChangeLease&) = delete;
+  MemChangeLease& operator=(const MemChangeLease&) = delete;
+
+ private:
+  std::shared_ptr<ChangeMap> changes_;
+  std::string key_;
+  bool alone_;
+};
+
 class MemLease : public DirectoryLease {
  public:
-  MemLease(std::shared_ptr<std::set<std::string>> locked, std::string key)
-      : locked_(std::move(locked)), key_(std::move(key)) {}
-  ~MemLease() override { locked_->erase(key_); }
+  MemLease(std::shared_ptr<std::set<std::string>> locked, std::shared_ptr<ChangeMap> changes,
+           std::string key)
+      : locked_(std::move(locked)), changes_(std::move(changes)), key_(std::move(key)) {}
+  ~MemLease() override {
+    release_changes();
+    locked_->erase(key_);
+  }
   MemLease(const MemLease&) = delete;
   MemLease& operator=(const MemLease&) = delete;
 
+  Status take_changes() override {
+    if (holding_) return Status::ok();
+    if (Status s = take_change_lock(*changes_, key_, true); !s.is_ok()) return s;
+    holding_ = true;
+    return Status::ok();
+  }
+  void release_changes() override {
+    if (holding_) drop_change_lock(*changes_, key_, true);
+    holding_ = false;
+  }
+  bool holds_changes() const override { return holding_; }
+
  private:
   std::shared_ptr<std::set<std::string>> locked_;
+  std::shared_ptr<ChangeMap> changes_;
   std::string key_;
+  bool holding_ = false;
 };
 
 class MemFile : public OpenFile {
@@ -266,7 +326,8 @@ std::optional<std::uint64_t> MemFileSystem::space_left(const Path&) const {
   return in_use < *capacity_ ? *capacity_ - in_use : 0;
 }
 
-Status MemFileSystem::lock(const Path& dir, std::unique_ptr<DirectoryLease>& lease) {
+Status MemFileSystem::lock(const Path& dir, const LockHolder&,
+                           std::unique_ptr<DirectoryLease>& lease) {
   const std::string key = key_of(dir);
   if (!directories_.count(key)) {
     return no_file("cannot open the lock file", key_of(dir / kLockFileName));
@@ -275,7 +336,18 @@ Status MemFileSystem::lock(const Path& dir, std::unique_ptr<DirectoryLease>& lea
     return Status::invalid("the data directory " + dir.string() +
                            " is in use by another firelog run");
   }
-  lease = std::make_unique<MemLease>(locked_, key);
+  lease = std::make_unique<MemLease>(locked_, changes_, key);
+  return Status::ok();
+}
+
+Status MemFileSystem::lock_changes(const Path& dir, bool alone,
+                                   std::unique_ptr<DirectoryLease>& lease) {
+  const std::string key = key_of(dir);
+  if (!directories_.count(key)) {
+    return no_file("cannot open the lock file", key_of(dir / kLockFileName));
+  }
+  if (Status s = take_change_lock(*changes_, key, alone); !s.is_ok()) return s;
+  lease = std::make_unique<MemChangeLease>(changes_, key, alone);
   return Status::ok();
 }
 

@@ -80,8 +80,20 @@ class MemFileSystem : public FileSystem {
   // What fill_up_at leaves, or nullopt when no size was set.
   std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const override;
   // Locks are kept here, so a second lock of a directory fails until the
-  // first lease goes. The lock leaves no file.
-  Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) override;
+  // first lease goes. The lock leaves no file. Nothing waits in memory: a
+  // change lock that would wait fails with invalid instead.
+  using FileSystem::lock;
+  Status lock(const std::filesystem::path& dir, const LockHolder& holder,
+              std::unique_ptr<DirectoryLease>& lease) override;
+  Status lock_changes(const std::filesystem::path& dir, bool alone,
+                      std::unique_ptr<DirectoryLease>& lease) override;
+
+  // The change locks of a directory: how many share it, and whether it is
+  // taken alone.
+  struct ChangeLocks {
+    int shared = 0;
+    bool alone = false;
+  };
 
   struct Node {
     std::string bytes;
@@ -103,6 +115,8 @@ class MemFileSystem : public FileSystem {
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::set<std::string> directories_;
   std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
+  std::shared_ptr<std::map<std::string, ChangeLocks>> changes_ =
+      std::make_shared<std::map<std::string, ChangeLocks>>();
   std::uint64_t writes_ = 0;
   // Reads change no file, so they are counted from const members too.
   mutable std::uint64_t reads_ = 0;

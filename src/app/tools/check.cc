@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/tools/tool_lock.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/handover.h"
@@ -877,9 +878,14 @@ int run_check(const Directory& data, bool repair, std::ostream& out, std::ostrea
     err << "firelog: check: there is no directory " << dir.string() << "\n";
     return 1;
   }
+  // A repair changes files: it holds the session lock, and the change lock
+  // alone for its run. A check only reads, beside a session.
   DirectoryLock lock;
-  if (Status s = lock.acquire(data.files(), dir); !s.is_ok()) {
-    err << "firelog: check: " << s.message() << "\n";
+  Status locked =
+      repair ? lock.acquire(data.files(), dir, "check") : lock.share_changes(data.files(), dir);
+  if (locked.is_ok() && repair) locked = lock.take_changes();
+  if (!locked.is_ok()) {
+    err << "firelog: check: " << locked.message() << "\n";
     return 1;
   }
   auto show = [&](const std::vector<Finding>& findings) {
@@ -896,6 +902,7 @@ int run_check(const Directory& data, bool repair, std::ostream& out, std::ostrea
   }
   const DataCheck check{data};
   std::vector<Finding> findings = check.check();
+  if (!repair && !lock.intact()) return read_whole_state(lock, "check", 1, err);
   show(findings);
   if (findings.empty()) {
     out << dir.string() << ": all is well\n";

@@ -613,7 +613,7 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
        "--from takes a date YYYY-MM-DD or YYMMDD, not \"1987-02-29\""},
       {{"export", "--from", "000101", "--to", "991231"}, "--to comes before --from"},
       {{"export", "--from", "871002", "--to", "871001"}, "--to comes before --from"},
-      {{"export", "somewhere"}, "unknown option \"somewhere\""},
+      {{"export", "somewhere"}, "export takes no name, not \"somewhere\""},
       {{"import", "a.csv", "--format", "csv"}, "--format is not an option of import"},
       {{"import", "a.csv", "--replace"}, "--replace is not an option of import"},
   };
