@@ -122,5 +122,29 @@ TEST(Install, TheDebianPackageHoldsWhatItShipsAndRunsUnpacked) {
             std::string("firelog ") + FIRELOG_VERSION + "\n");
 }
 
+// scripts/setup on a machine without the Debian package tools, as another
+// distribution is: with everything there it is quiet and lets the build go
+// on; with a library missing it names the package and fails, calling no
+// package manager.
+TEST(Setup, AsksTheBuildToolsAndNeedsNoDebianPackageManager) {
+  TempDir dir;
+  const std::string bin = (dir / "bin").string();
+  // The machine's programs, but for dpkg and apt.
+  ASSERT_EQ(output_of("mkdir " + quoted(bin) + " && for d in /usr/local/bin /usr/bin /bin; do " +
+                      "for f in \"$d\"/*; do n=${f##*/}; case $n in dpkg*|apt*) ;; *) " + "[ -e " +
+                      quoted(bin) + "/\"$n\" ] || ln -s \"$f\" " + quoted(bin) +
+                      "/\"$n\";; esac; done; done; echo done"),
+            "done\n");
+  const std::string setup = quoted(kSource + "/scripts/setup") + " build";
+  EXPECT_EQ(output_of("PATH=" + quoted(bin) + " " + setup + " 2>&1; echo rc=$?"), "rc=0\n");
+  const std::string empty = (dir / "pkgconfig").string();
+  std::filesystem::create_directory(empty);
+  const std::string said = output_of("PATH=" + quoted(bin) + " PKG_CONFIG_LIBDIR=" + quoted(empty) +
+                                     " PKG_CONFIG_PATH= " + setup + " 2>&1; echo rc=$?");
+  EXPECT_NE(said.find("missing libncurses-dev libsqlite3-dev libpq-dev"), std::string::npos)
+      << said;
+  EXPECT_TRUE(said.ends_with("rc=1\n")) << said;
+}
+
 }  // namespace
 }  // namespace firelog
