@@ -1,8 +1,9 @@
 # The two commands of the README: `make run` and `make test`, which first
 # install what is missing (scripts/setup); `make build` and `make install`
-# never call the package manager. The hardening runs: `make sanitize` (the tests and short fuzz runs under
-# AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz` (longer fuzz
-# runs), `make crash` (every crash injection and thousands of kills).
+# never call the package manager. The hardening runs: `make sanitize` (the
+# tests and short fuzz runs under AddressSanitizer and
+# UndefinedBehaviorSanitizer), `make fuzz` (longer fuzz runs), `make crash`
+# (every crash injection and thousands of kills).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_CXX := $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
@@ -71,8 +72,9 @@ bench: setup
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target firelog_bench
 	$(BENCH_BUILD)/firelog_bench $(BENCH_ARGS)
 
-# The executable and its manual page under PREFIX (default /usr/local), all
-# below DESTDIR when it is given.
+# The executable, stripped, its manual pages, the clerk's guide and the
+# examples under PREFIX (default /usr/local), all below DESTDIR when it is
+# given.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
