@@ -26,6 +26,12 @@
 namespace firelog {
 namespace {
 
+// The largest key file taken: a million keys written out one by one, as
+// named keys, with room for comments.
+constexpr std::uint64_t kMaxKeyFileBytes = std::uint64_t{64} << 20;
+// The largest printer text made into a PDF.
+constexpr std::uint64_t kMaxPrinterTextBytes = std::uint64_t{1} << 30;
+
 int usage_error(std::ostream& err, const std::string& reason) {
   err << "firelog: " << reason << " (try --help)\n";
   return kExitUsage;
@@ -42,8 +48,9 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
     if (o.type_keys) {
       text = *o.type_keys;
     } else {
-      if (!files.read_whole(*o.key_file, text).is_ok()) {
-        return usage_error(err, "cannot read the key file " + o.key_file->string());
+      if (Status s = files.read_input(*o.key_file, text, kMaxKeyFileBytes); !s.is_ok()) {
+        return usage_error(
+            err, "cannot read the key file " + o.key_file->string() + ": " + reason_of(s));
       }
     }
     KeyScriptResult parsed = parse_key_script(text);
@@ -75,6 +82,16 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   if (named) {
     if (Status s = printer->check(); !s.is_ok()) {
       err << "firelog: " << s.message() << "\n";
+      return kExitUsage;
+    }
+  }
+  // So is a screen file or chain log that cannot be written.
+  for (const auto& [option, file] :
+       {std::pair{"--screen", o.screen}, std::pair{"--chain-log", o.chain_log}}) {
+    if (!file) continue;
+    if (Status s = files.check_output(*file); !s.is_ok()) {
+      err << "firelog: " << option << ": cannot write " << file->string() << ": " << reason_of(s)
+          << "\n";
       return kExitUsage;
     }
   }
@@ -131,7 +148,7 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
 int run_pdf(FileSystem& files, const std::filesystem::path& in, const std::filesystem::path& out,
             std::ostream& err) {
   std::string text, pdf;
-  if (Status s = files.read_whole(in, text); !s.is_ok()) {
+  if (Status s = files.read_input(in, text, kMaxPrinterTextBytes); !s.is_ok()) {
     err << "firelog: cannot read " << in.string() << ": " << reason_of(s) << "\n";
     return kExitFailure;
   }
@@ -139,7 +156,7 @@ int run_pdf(FileSystem& files, const std::filesystem::path& in, const std::files
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
-  if (Status s = files.write_whole(out, pdf); !s.is_ok()) {
+  if (Status s = files.write_output(out, pdf); !s.is_ok()) {
     err << "firelog: cannot write " << out.string() << ": " << reason_of(s) << "\n";
     return kExitFailure;
   }

@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
 
 #include "app/programs.h"
@@ -14,10 +15,14 @@ namespace {
 
 constexpr std::string_view kAuditLogFailure = "AUDIT.LOG CANNOT BE WRITTEN: CHANGES ARE NOT LOGGED";
 
-// What the run keeps of itself beside the suite's files: a failure to keep
-// it does not stop the suite.
-void append_line(FileSystem& files, const std::filesystem::path& file, const std::string& text) {
-  (void)files.append(file, text);
+// What the run keeps of itself beside the suite's files (the screen file,
+// the chain log), written as the user named it: a failure to keep it does
+// not stop the suite, but the first is kept to be told when the run ends.
+void append_line(FileSystem& files, const std::filesystem::path& file, const std::string& text,
+                 std::optional<std::string>& failed) {
+  if (Status s = files.append_output(file, text); !s.is_ok() && !failed) {
+    failed = "cannot write " + file.string() + ": " + reason_of(s);
+  }
 }
 
 // A program's run has ended: its printout goes out, or the next menu says
@@ -38,9 +43,10 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
               std::ostream& err) {
   std::string current = settings.first_program;
   std::string previous;
+  std::optional<std::string> output_failed;
   auto snap = [&] {
     if (screen && settings.screen)
-      append_line(machine.files(), *settings.screen, screen->dump(current));
+      append_line(machine.files(), *settings.screen, screen->dump(current), output_failed);
   };
   if (screen) screen->set_snap_handler(snap);
 
@@ -87,7 +93,9 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
           break;
         }
       }
-      if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
+      if (settings.chain_log) {
+        append_line(machine.files(), *settings.chain_log, current + "\n", output_failed);
+      }
       Chain chain;
       if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);
       machine.printer().begin_run(current);
@@ -120,6 +128,12 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   end_print_run(machine);
   snap();
   for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
+  // A run whose screen file or chain log is not whole has not done what it
+  // was asked.
+  if (output_failed) {
+    err << "firelog: " << *output_failed << "\n";
+    if (status == kExitSignedOff || status == kExitScriptUsedUp) status = kExitFailure;
+  }
   if (AuditLog* log = audit_log_of(machine.data()); log && log->behind()) {
     err << "firelog: " << kAuditLogFile << " could not be written: changes of this run are"
         << " missing from it\n";

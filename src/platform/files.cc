@@ -21,6 +21,58 @@ bool FileSystem::same_place(const std::filesystem::path& a, const std::filesyste
   return spelling(a) == spelling(b);
 }
 
+std::string_view kind_text(PathKind kind) {
+  switch (kind) {
+    case PathKind::kNone:
+      return "nothing";
+    case PathKind::kFile:
+      return "a file";
+    case PathKind::kDirectory:
+      return "a directory";
+    case PathKind::kLink:
+      return "a link";
+    case PathKind::kSpecial:
+      return "a FIFO, device or socket";
+  }
+  return "nothing";
+}
+
+PathKind FileSystem::kind_of(const std::filesystem::path& path) const {
+  if (exists(path)) return PathKind::kFile;
+  if (is_directory(path)) return PathKind::kDirectory;
+  return PathKind::kNone;
+}
+
+Status FileSystem::open_output(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file) {
+  return open(path, file);
+}
+
+Status FileSystem::check_output(const std::filesystem::path& path) {
+  const bool there = kind_of(path) != PathKind::kNone;
+  std::unique_ptr<OpenFile> file;
+  if (Status s = open_output(path, file); !s.is_ok()) return s;
+  file.reset();
+  return there ? Status::ok() : remove(path);
+}
+
+Status FileSystem::write_output(const std::filesystem::path& path, std::string_view bytes) {
+  return write_whole(path, bytes);
+}
+
+Status FileSystem::append_output(const std::filesystem::path& path, std::string_view bytes) {
+  return append(path, bytes);
+}
+
+Status FileSystem::read_input(const std::filesystem::path& path, std::string& out,
+                              std::uint64_t limit) const {
+  if (Status s = read_whole(path, out); !s.is_ok()) return s;
+  if (out.size() > limit) {
+    out.clear();
+    return Status::invalid(path.string() + " is longer than " + std::to_string(limit) + " bytes");
+  }
+  return Status::ok();
+}
+
 Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) const {
   WholeFile bytes;
   Status status = read_whole(path, bytes);

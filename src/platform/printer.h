@@ -78,7 +78,8 @@ class BufferedPrinter : public Printer {
 
 // The printer of a workstation today: everything printed is appended to a
 // printer file, form feeds as the byte 0Ch. The file is opened at the first
-// line printed and kept open; a run that prints nothing leaves no file.
+// line printed and kept open; a run that prints nothing leaves no file. A
+// device (a local printer, /dev/null) or a FIFO is written as it is.
 class FilePrinter : public BufferedPrinter {
  public:
   // A printer file on the machine's file system.
@@ -89,7 +90,7 @@ class FilePrinter : public BufferedPrinter {
   const std::filesystem::path& path() const { return path_; }
 
   // Whether the printer file can be opened for printing, found out without
-  // leaving a file where there was none.
+  // leaving a file where there was none or taking away what is there.
   Status check() override;
 
  protected:

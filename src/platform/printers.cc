@@ -62,7 +62,7 @@ class FileOutlet : public PrintoutOutlet {
   FileOutlet(FileSystem& files, std::filesystem::path path)
       : files_(files), path_(std::move(path)) {}
   Status send(const Printout& printout) override {
-    if (Status s = files_.append(path_, printout.text); !s.is_ok()) {
+    if (Status s = files_.append_output(path_, printout.text); !s.is_ok()) {
       return Status::io_error("cannot write printer file " + path_.string() + ": " + reason_of(s));
     }
     return Status::ok();

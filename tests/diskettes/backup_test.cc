@@ -585,7 +585,10 @@ TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
   // Room for the first files, not for a second copy of the responses.
   files.fill_up_at(files.used() + 3000);
   RunResult r = run_keys(data, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*3}{SNAP}{ENTER}{F1}{F1}");
-  EXPECT_EQ(r.status, 0) << r.error;
+  // The screen file on the same full disk misses its last screen, which
+  // the run says.
+  EXPECT_EQ(r.status, 1) << r.error;
+  EXPECT_NE(r.error.find("cannot write /data/.screens.txt: "), std::string::npos) << r.error;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT KZR25003.DAT"}}));
   EXPECT_EQ(data.read_all("KZR25003.DAT"), before);

@@ -226,14 +226,14 @@ TEST(MemoryDrive, FillsAtTheSizeItWasGiven) {
   EXPECT_TRUE(file->write(1, "CCCC").is_ok());
 }
 
-// A disk without room is told as a full volume, and the record file keeps
-// its length.
-TEST(RecordFileWrite, ADiskWithoutRoomIsAFullVolume) {
+// A device is no record file: it is refused before anything is read or
+// written, with the reason (a full one is told as a full volume where it
+// is an output, see the tests of outputs on devices).
+TEST(RecordFileWrite, ADeviceIsRefusedAsARecordFile) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   RecordFile file;
-  ASSERT_TRUE(file.open(real_file_system(), "/dev/full", 4).is_ok());
-  Status s = file.write(1, "ABCD");
-  EXPECT_TRUE(s.is_volume_full()) << s.message();
+  Status s = file.open(real_file_system(), "/dev/full", 4);
+  EXPECT_EQ(s.message(), "cannot open /dev/full: Is a device, not a file");
 }
 
 TEST(KeyScript, PageKeysAreExtendedKeys) {
