@@ -7,12 +7,16 @@
 #include <unordered_set>
 
 #include "platform/directory_lock.h"
+#include "platform/printers.h"
 #include "shared/common.h"
+#include "shared/handover.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/journal.h"
 #include "shared/records/purge.h"
+#include "shared/records/purge_archive.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/sort.h"
 
@@ -103,7 +107,48 @@ std::vector<Finding> DataCheck::check() const {
   check_purge_list(purge_list, findings);
   check_journal(findings);
   check_purge_archive(findings);
+  check_not_files(findings);
   return findings;
+}
+
+void DataCheck::check_not_files(std::vector<Finding>& findings) const {
+  const FileSystem& files = dir_.files();
+  auto report = [&](const std::string& name, PathKind kind) {
+    const bool told = std::any_of(findings.begin(), findings.end(),
+                                  [&](const Finding& f) { return f.file == name; });
+    if (told) return;
+    findings.push_back({name,
+                        "is " + std::string(kind_text(kind)) +
+                            ", not a file; the suite refuses to use it rather than read or write "
+                            "through it; left for a person to look at",
+                        Mend::kNone});
+  };
+  for (std::string_view folder :
+       {std::string_view(), kArchiveFolder, std::string_view(kSpoolFolder)}) {
+    const std::filesystem::path place = folder.empty() ? dir_.root() : dir_.path(folder);
+    if (!folder.empty() && !files.is_directory(place)) continue;
+    std::vector<std::string> names;
+    if (!dir_.at(place).list(names).is_ok()) continue;
+    for (const std::string& name : names) {
+      const PathKind kind = files.kind_of(place / name);
+      if (kind != PathKind::kFile) {
+        report(folder.empty() ? name : std::string(folder) + "/" + name, kind);
+      }
+    }
+  }
+  std::vector<std::string> own{std::string(kJournalFile), std::string(kPurgeListFile),
+                               std::string(kAuditLogFile), std::string(kSortRequestFile)};
+  for (const FileDef* kind : kIndexedFiles) {
+    own.emplace_back(kind->data_name);
+    own.emplace_back(kind->control_name);
+    for (const IndexDef& index : kind->indexes) own.emplace_back(index.name);
+  }
+  for (const FileDef* kind : kMonthlyFiles) own.emplace_back(kind->data_name);
+  for (const std::string& name : own) {
+    if (!name.empty() && files.kind_of(dir_.path(name)) == PathKind::kDirectory) {
+      report(name, PathKind::kDirectory);
+    }
+  }
 }
 
 void DataCheck::check_journal(std::vector<Finding>& findings) const {
@@ -208,8 +253,11 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
   // A file that is there but cannot be read stops the check of its family:
   // nothing could be said of it that would be true.
   auto read = [&](const std::string& name, FileView& out) {
-    if (!dir_.view_whole(name, out).is_ok()) {
-      found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
+    if (Status s = dir_.view_whole(name, out); !s.is_ok()) {
+      found(
+          name,
+          "cannot be read (" + reason_of(s) + "); the files of " + data_name + " were not checked",
+          Mend::kNone);
       return false;
     }
     return true;
@@ -394,8 +442,8 @@ bool DataCheck::check_index(const FileState& state, const IndexDef& index, FileV
     }
     return false;
   }
-  if (!dir_.view_whole(name, read).is_ok()) {
-    found("cannot be read; left as it is", Mend::kNone);
+  if (Status s = dir_.view_whole(name, read); !s.is_ok()) {
+    found("cannot be read (" + reason_of(s) + "); left as it is", Mend::kNone);
     return false;
   }
   const std::string_view bytes = read.view();

@@ -12,6 +12,9 @@
 // file. And a pending purge list DELREC.DAT (one that does not hold ten
 // numbers is the purge of every file, as the suite reads it), and the
 // journal FIRELOG.JNL of an import, undelete or history reset that was cut off.
+// And anything that is not a regular file (a link, a FIFO, a device, or a
+// directory under a file's name) where the suite keeps its files, which
+// the suite refuses to use and a person has to look at.
 //
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:
@@ -118,6 +121,10 @@ class DataCheck {
   // work files in the order the sort leaves them.
   void check_monthly_files(std::vector<Finding>& findings) const;
   void check_journal(std::vector<Finding>& findings) const;
+  // Links, FIFOs, devices and sockets among the files of the directory,
+  // the purge archive and the spool, and directories under the names of
+  // the suite's files: the suite refuses each, and says so here once.
+  void check_not_files(std::vector<Finding>& findings) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;
