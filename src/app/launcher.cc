@@ -16,14 +16,29 @@ namespace {
 constexpr std::string_view kAuditLogFailure = "AUDIT.LOG CANNOT BE WRITTEN: CHANGES ARE NOT LOGGED";
 
 // What the run keeps of itself beside the suite's files (the screen file,
-// the chain log), written as the user named it: a failure to keep it does
-// not stop the suite, but the first is kept to be told when the run ends.
-void append_line(FileSystem& files, const std::filesystem::path& file, const std::string& text,
-                 std::optional<std::string>& failed) {
-  if (Status s = files.append_output(file, text); !s.is_ok() && !failed) {
-    failed = "cannot write " + file.string() + ": " + reason_of(s);
+// the chain log), written to the output the user named: opened once and
+// kept open, so that a FIFO's reader sees one stream. A failure to keep it
+// does not stop the suite, but the first is kept to be told when the run
+// ends.
+class RunOutput {
+ public:
+  RunOutput(FileSystem& files, std::optional<std::filesystem::path> path,
+            std::optional<std::string>& failed)
+      : files_(files), path_(std::move(path)), failed_(failed) {}
+
+  void append(std::string_view text) {
+    if (!path_) return;
+    Status s = file_ ? Status::ok() : files_.open_output(*path_, file_);
+    if (s.is_ok()) s = file_->append(text);
+    if (!s.is_ok() && !failed_) failed_ = "cannot write " + path_->string() + ": " + reason_of(s);
   }
-}
+
+ private:
+  FileSystem& files_;
+  std::optional<std::filesystem::path> path_;
+  std::unique_ptr<OpenFile> file_;
+  std::optional<std::string>& failed_;
+};
 
 // A program's run has ended: its printout goes out, or the next menu says
 // where it is kept, or that the last of it could not be printed.
@@ -44,9 +59,10 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   std::string current = settings.first_program;
   std::string previous;
   std::optional<std::string> output_failed;
+  RunOutput screen_file(machine.files(), settings.screen, output_failed);
+  RunOutput chain_log(machine.files(), settings.chain_log, output_failed);
   auto snap = [&] {
-    if (screen && settings.screen)
-      append_line(machine.files(), *settings.screen, screen->dump(current), output_failed);
+    if (screen) screen_file.append(screen->dump(current));
   };
   if (screen) screen->set_snap_handler(snap);
 
@@ -93,9 +109,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
           break;
         }
       }
-      if (settings.chain_log) {
-        append_line(machine.files(), *settings.chain_log, current + "\n", output_failed);
-      }
+      chain_log.append(current + "\n");
       Chain chain;
       if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);
       machine.printer().begin_run(current);
