@@ -97,7 +97,14 @@ Status LogPost::plan_report_details(IndexedFile& file, ControlRecord& counters,
     int order = decoded.key.compare(0, report_number_.size(), report_number_);
     if (order > 0) break;
     if (order < 0) continue;
-    // An entry naming a record beyond the end of the data file marks nothing.
+    // An entry naming a record beyond the end of the data file marks nothing;
+    // one naming a record of another report marks nothing either, and
+    // stops the deletion before anything is marked.
+    std::string named;
+    if (read_record(file.data(), decoded.record_number, named) == 0 &&
+        build_key(file.kind().primary(), named) != decoded.key) {
+      return damaged_entry(file.kind().primary().name, decoded.record_number);
+    }
     bool newly_marked = false;
     Status s =
         plan_mark(file.data(), file.kind(), decoded.record_number, counters, plan, &newly_marked);
@@ -126,7 +133,9 @@ Status LogPost::plan_incident_files(DeletionPlan& plan, bool& incident_marked) {
   std::string record;
   if (status.is_ok()) {
     KeyLookup found = incidents_.find(report_number_, record);
-    if (found.found()) {
+    if (found.damaged()) {
+      status = damaged_entry(kIncidentFile.primary().name, found.number);
+    } else if (found.found()) {
       status = plan_mark(incidents_.data(), kIncidentFile, found.number, counters, plan,
                          &incident_marked);
     }

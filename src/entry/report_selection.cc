@@ -68,8 +68,9 @@ FieldStep LogPost::suffix_field() {
   report_number_ = make_report_number(number_part_, suffix_part_);
   report_selected_ = true;
   show_message(machine_.console(), std::string(kMessageWidth, ' '));
-  if (!look_up_report()) {
-    show_message(machine_.console(), kInvalidReport);
+  std::string damaged;
+  if (!look_up_report(damaged)) {
+    show_message(machine_.console(), damaged.empty() ? std::string(kInvalidReport) : damaged);
     report_selected_ = false;
     editors_.field_index = 0;
   }
@@ -105,12 +106,15 @@ void LogPost::clear_selection() {
   report_selected_ = false;
 }
 
-bool LogPost::look_up_report() {
+bool LogPost::look_up_report(std::string& damaged) {
   std::string record;
   KeyLookup response = responses_.find(response_key(report_number_), record);
+  if (response.damaged()) damaged = damaged_index_message(responses_.kind().primary().name);
   if (!response.found()) return false;
   ResponseRecord decoded = decode_response(record);
-  if (!incidents_.find(report_number_, record).found()) return false;
+  KeyLookup incident = incidents_.find(report_number_, record);
+  if (incident.damaged()) damaged = damaged_index_message(incidents_.kind().primary().name);
+  if (!incident.found()) return false;
   response_ = std::move(decoded);
   response_record_number_ = response.number;
   incident_ = decode_incident(record);

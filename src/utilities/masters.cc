@@ -118,6 +118,10 @@ FieldStep MastersVisit::id_field() {
 bool MastersVisit::look_up() {
   std::string record;
   KeyLookup lookup = file_.find(file_.key_of(encode_master(master_)), record);
+  if (lookup.damaged()) {
+    show(damaged_index_message(file_.kind().primary().name));
+    return false;
+  }
   if (lookup.found() == adding()) {
     show(adding() ? kAlreadyOnFile : kNotOnFile);
     return false;

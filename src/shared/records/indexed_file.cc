@@ -214,15 +214,28 @@ void IndexedFile::close() {
   searchable_count_ = 0;
 }
 
+Status damaged_entry(std::string_view index, std::int64_t record) {
+  return Status::corruption(std::string(index) + " is damaged at record " + std::to_string(record) +
+                            ": firelog check --repair");
+}
+
+std::string damaged_index_message(std::string_view index) {
+  return std::string(index) + " IS DAMAGED: firelog check --repair";
+}
+
 KeyLookup IndexedFile::find(std::string_view key, std::string& record) const {
   KeyLookup lookup = find_key(index(), searchable_count_, key);
   if (lookup.found() && read_record(data_, lookup.number, record) != 0) return {-1, 0};
+  // A damaged index must not have one report's record changed for another.
+  if (lookup.found() && build_key(kind_->primary(), record) != key) {
+    return {KeyLookup::kDamagedEntry, lookup.number};
+  }
   return lookup;
 }
 
 KeyLookup IndexedFile::find_or_scan(std::string_view key, std::string& record) const {
   KeyLookup lookup = find(key, record);
-  if (lookup.found()) return lookup;
+  if (lookup.found() || lookup.damaged()) return lookup;
   lookup = scan_unindexed(data_, kind_->primary(), searchable_count_, key);
   if (lookup.found()) read_record(data_, lookup.number, record);
   return lookup;

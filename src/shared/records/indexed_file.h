@@ -30,7 +30,20 @@ struct KeyLookup {
   std::int64_t number = 0;
 
   bool found() const { return status == 0; }
+  // The entry of the key names a record of another key: the index is
+  // damaged, and nothing may be changed or added by this answer.
+  bool damaged() const { return status == kDamagedEntry; }
+
+  static constexpr int kDamagedEntry = -2;
 };
+
+// What a damaged entry (KeyLookup::damaged) of `index`, naming record
+// `record`, is told as: a Corruption naming the index and the check
+// that mends it.
+Status damaged_entry(std::string_view index, std::int64_t record);
+// The same on the message line of a screen: "KZR25003.IDX IS DAMAGED: firelog
+// check --repair".
+std::string damaged_index_message(std::string_view index);
 
 // One index entry: the key and the number of the data record it names.
 struct IndexEntry {
@@ -132,10 +145,12 @@ class IndexedFile {
 
   // find_key in the sorted part of the primary index, then the record read
   // into `record`. An entry naming a record beyond the end of the data file
-  // is not on file.
+  // is not on file; one naming a record whose key is another is damaged
+  // (the number is then the record it names).
   KeyLookup find(std::string_view key, std::string& record) const;
   // find, and when that fails scan_unindexed over the unsorted tail; the
-  // number on not-found is the one a new record gets.
+  // number on not-found is the one a new record gets. A damaged entry is
+  // answered as find answers it, with no scan.
   KeyLookup find_or_scan(std::string_view key, std::string& record) const;
 
   // Appends `record` (deletion mark blank) as a new record: raises the

@@ -11,7 +11,7 @@ Status MaintainedFile::open(const Directory& dir, double counter) {
 
 KeyLookup MaintainedFile::find(std::string_view key, std::string& record) const {
   KeyLookup lookup = file_.find_or_scan(key, record);
-  if (lookup.found()) return lookup;
+  if (lookup.found() || lookup.damaged()) return lookup;
   const RecordFile& index = file_.index();
   const IndexDef& primary = kind_.primary();
   std::string bytes;
