@@ -150,6 +150,11 @@ std::optional<Chain> BackupRestore::back_up(const Date& today) {
   DisketteWriter writer(session_, "FILE BACK-UP FOR", diskettes::date_number(today));
   for (const BackedUpFile& f : kFiles) {
     if (Status s = writer.write(copied(f)); !s.is_ok()) return stopped(f.file->backup_name, s);
+    if (writer.drive_full()) {
+      machine_.set_notice(std::string("BACK-UP GIVEN UP: DRIVE ") + session_.letter() +
+                          " ITSELF IS FULL - MAKE ROOM ON ITS DISK");
+      return std::nullopt;
+    }
     if (writer.given_up()) {
       machine_.set_notice("BACK-UP GIVEN UP: THE DISKETTES DO NOT HOLD A WHOLE BACK-UP");
       return std::nullopt;
