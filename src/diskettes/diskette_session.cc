@@ -198,7 +198,7 @@ Chain DisketteSession::leave(bool resume_marker) {
 
 void DisketteSession::report_stop(std::string_view what, const Status& status) {
   show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
-        {12, 1, notice_text(machine_, what, status)},
+        {12, 1, notice_text(machine_, std::string(what) + " STOPPED:", status)},
         {14, 29, "PRESS ENTER TO CONTINUE"}});
   wait_for_enter(23, 2, false);
 }
