@@ -74,9 +74,11 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   std::unique_ptr<Printer> printer;
   const std::optional<std::string> named = chosen_printer(o);
   PrinterPlaces places{files, data, system_clock(), system_commands()};
-  if (Status s =
-          make_printer(named ? *named : "file:" + (data / "PRINTER.TXT").string(), places, printer);
-      !s.is_ok()) {
+  // PRINTER.TXT in the data directory is a file of the suite's own: a link
+  // planted there is not printed through.
+  if (!named) {
+    printer = std::make_unique<FilePrinter>(files, data / "PRINTER.TXT", true);
+  } else if (Status s = make_printer(*named, places, printer); !s.is_ok()) {
     return usage_error(err, s.message());
   }
   if (named) {

@@ -84,8 +84,11 @@ class FilePrinter : public BufferedPrinter {
  public:
   // A printer file on the machine's file system.
   explicit FilePrinter(std::filesystem::path path) : FilePrinter(real_file_system(), path) {}
-  FilePrinter(FileSystem& files, std::filesystem::path path)
-      : files_(files), path_(std::move(path)) {}
+  // A printer file the user named (`own` false: a device, a FIFO or a link
+  // is printed to as it is), or the suite's own in the data directory
+  // (`own`: only a regular file of that name, never a link).
+  FilePrinter(FileSystem& files, std::filesystem::path path, bool own = false)
+      : files_(files), path_(std::move(path)), own_(own) {}
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -100,6 +103,7 @@ class FilePrinter : public BufferedPrinter {
  private:
   FileSystem& files_;
   std::filesystem::path path_;
+  bool own_;
 };
 
 // A printer for tests: keeps what was printed, and can be told to fail.

@@ -15,6 +15,9 @@ constexpr FieldDef kLayout[] = {
     sort_request::kRecordLength, sort_request::kReserved,
 };
 
+// A sort request is one record; a file much longer is none.
+constexpr std::uint64_t kLargestRequestFile = 4096;
+
 }  // namespace
 
 std::span<const FieldDef> sort_request_layout() { return kLayout; }
@@ -66,16 +69,17 @@ Status decode_sort_request(std::string_view record, SortRequest* request) {
 
 Status read_request(const Directory& data, std::optional<SortRequest>* request) {
   request->reset();
-  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
-  if (!bytes) {
-    if (data.exists(kSortRequestFile)) {
-      return Status::io_error("cannot read " + data.path(kSortRequestFile).string());
-    }
-    return Status::ok();
+  std::string bytes;
+  if (Status s = data.read_whole(kSortRequestFile, bytes, kLargestRequestFile); !s.is_ok()) {
+    if (s.is_not_found()) return Status::ok();
+    return s.code() == Status::Code::kCorruption
+               ? s
+               : Status::io_error("cannot read " + data.path(kSortRequestFile).string() + ": " +
+                                  reason_of(s));
   }
-  if (bytes->empty()) return Status::ok();
+  if (bytes.empty()) return Status::ok();
   SortRequest decoded;
-  if (Status s = decode_sort_request(*bytes, &decoded); !s.is_ok()) return s;
+  if (Status s = decode_sort_request(bytes, &decoded); !s.is_ok()) return s;
   *request = std::move(decoded);
   return Status::ok();
 }
@@ -108,7 +112,9 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
 }
 
 std::optional<int> take_return_point(const Directory& data, Status* status) {
-  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
+  std::string read;
+  std::optional<std::string> bytes;
+  if (data.read_whole(kSortRequestFile, read, kLargestRequestFile).is_ok()) bytes = std::move(read);
   Status removed = data.remove(kSortRequestFile);
   if (status) *status = removed;
   size_t at = static_cast<size_t>(sort_request::kReturnPoint.position - 1);

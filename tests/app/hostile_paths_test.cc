@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -141,6 +142,31 @@ const PlantedLink kPlantedLinks[] = {
        EXPECT_EQ(data.read("KZR25003.DAT").size(), 4u * 1145u);
      },
      false},
+    {"PRINTER.TXT",
+     [](const TempDir& data, const fs::path&, const TempDir&) {
+       // Deleting report A prints its incident.
+       Said r = firelog({"run", "LOGPOST", "--data", data.path().string(), "--type",
+                         select_keys("12", "3") + "4"});
+       EXPECT_NE(r.err.find("PRINTER.TXT: Is a link, which firelog does not follow"),
+                 std::string::npos)
+           << r.err;
+     },
+     false},
+    {"spool",
+     [](const TempDir& data, const fs::path&, const TempDir& out) {
+       Said r = firelog({"run", "LOGPOST", "--data", data.path().string(), "--printer",
+                         "dir:" + out.path().string(), "--type", select_keys("12", "3") + "4"});
+       EXPECT_NE(r.err.find("spool: Is a link, which firelog does not follow"), std::string::npos)
+           << r.err;
+     },
+     false},
+    {"purged",
+     [](const TempDir& data, const fs::path&, const TempDir&) {
+       delete_report_c(data);
+       (void)run_keys(data, "LOGPOST", "{F1}");
+       EXPECT_EQ(data.read("KZR25003.DAT").size(), 4u * 1145u);
+     },
+     false},
     {"spool/20270102-101500-LOGPRINT.txt",
      [](const TempDir& data, const fs::path&, const TempDir& out) {
        Said r = firelog({"print-spool", "--data", data.path().string(), "--printer",
@@ -157,7 +183,9 @@ TEST(PlantedLinks, NoLinkIsWrittenThroughAndCheckNamesTheOnesLeft) {
     SCOPED_TRACE(c.name);
     TempDir data, elsewhere, out;
     write_entry_files(data);
-    const fs::path target = elsewhere / "important.txt";
+    // A link named as a folder of the data directory leads to a folder.
+    const bool folder = std::string_view(c.name).find('.') == std::string_view::npos;
+    const fs::path target = folder ? elsewhere.path() : elsewhere / "important.txt";
     elsewhere.write("important.txt", kTarget);
     const fs::path link = data / c.name;
     fs::create_directories(link.parent_path());
@@ -165,7 +193,8 @@ TEST(PlantedLinks, NoLinkIsWrittenThroughAndCheckNamesTheOnesLeft) {
 
     c.act(data, target, out);
 
-    EXPECT_EQ(elsewhere.read("important.txt"), kTarget);
+    EXPECT_EQ(files_in(elsewhere),
+              (std::map<std::string, std::string>{{"important.txt", kTarget}}));
     if (c.replaced) {
       EXPECT_FALSE(fs::is_symlink(link));
       continue;

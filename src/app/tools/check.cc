@@ -126,6 +126,10 @@ void DataCheck::check_not_files(std::vector<Finding>& findings) const {
   for (std::string_view folder :
        {std::string_view(), kArchiveFolder, std::string_view(kSpoolFolder)}) {
     const std::filesystem::path place = folder.empty() ? dir_.root() : dir_.path(folder);
+    if (!folder.empty() && files.kind_of(place) == PathKind::kLink) {
+      report(std::string(folder), PathKind::kLink);
+      continue;
+    }
     if (!folder.empty() && !files.is_directory(place)) continue;
     std::vector<std::string> names;
     if (!dir_.at(place).list(names).is_ok()) continue;
