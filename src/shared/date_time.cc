@@ -27,6 +27,7 @@ int full_year(int two_digit_year) {
 }
 
 int yyyymmdd_of_yymmdd(int yymmdd) {
+  if (yymmdd == 0) return 0;
   int yy = yymmdd / 10000;
   return full_year(yy) * 10000 + yymmdd % 10000;
 }
@@ -61,6 +62,32 @@ bool Date::is_valid() const {
   return year >= 0 && year <= 99 && day >= 1 && day <= last_day_of_month(month, year);
 }
 
+DateTextFault read_date_text(std::string_view text, Date& date) {
+  date = Date{};
+  auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    const std::string_view year = text.substr(0, 4), month = text.substr(5, 2),
+                           day = text.substr(8, 2);
+    if (!digits(year) || !digits(month) || !digits(day)) return DateTextFault::kNotADate;
+    const int full = digits_of(year);
+    date = Date{full % 100, digits_of(month), digits_of(day)};
+    if (full < kFirstFullYear || full > kLastFullYear) return DateTextFault::kYearOutside;
+  } else if (text.size() == 6 && digits(text)) {
+    date = Date::from_yymmdd(digits_number(text));
+  } else {
+    return DateTextFault::kNotADate;
+  }
+  return date.is_valid() ? DateTextFault::kNone : DateTextFault::kNotOnCalendar;
+}
+
+std::optional<Date> date_of_text(std::string_view text) {
+  Date date;
+  if (read_date_text(text, date) != DateTextFault::kNone) return std::nullopt;
+  return date;
+}
+
 std::string date_fields_text(std::string_view month, std::string_view day, std::string_view year) {
   return std::string(month) + "-" + std::string(day) + "-" + std::string(year);
 }
@@ -79,7 +106,10 @@ ClockTime ClockTime::now(const Clock& clock) {
   return ClockTime{now.hour, now.minute};
 }
 
-std::string ClockTime::text() const { return zero_fill(hours, 2) + ":" + zero_fill(minutes, 2); }
+std::string ClockTime::text() const {
+  std::string digits = zero_fill(hhmm(), 4);
+  return digits.insert(2, ":");
+}
 
 bool ClockTime::is_valid() const {
   return hours >= 0 && minutes >= 0 && minutes <= 59 && hhmm() <= 2400;
@@ -95,7 +125,30 @@ Duration& Duration::operator+=(const Duration& d) {
   return *this;
 }
 
-Duration compute_duration(ClockTime start, ClockTime end) {
+namespace {
+
+// The number two characters of a stored time stand for, "-" in front
+// counting as a minus sign ("-4" is -4, "-0" is 0).
+int two_digit_value(std::string_view two) {
+  const bool minus = two[0] == '-';
+  const int tens = minus ? 0 : two[0] - '0';
+  const int value = tens * 10 + (two[1] - '0');
+  return minus ? -value : value;
+}
+
+// The hours and minutes of a time as its four zero-filled digits split
+// into the first two and the last two: -445 is -4 and 45.
+ClockTime split_digits(const ClockTime& t) {
+  const std::string digits = zero_fill(t.hhmm(), 4);
+  return ClockTime{two_digit_value(std::string_view(digits).substr(0, 2)),
+                   two_digit_value(std::string_view(digits).substr(2, 2))};
+}
+
+}  // namespace
+
+Duration compute_duration(ClockTime start_time, ClockTime end_time) {
+  const ClockTime start = split_digits(start_time);
+  const ClockTime end = split_digits(end_time);
   int end_hours = end.hours;
   int end_minutes = end.minutes;
   if (end_hours < start.hours) end_hours += 24;

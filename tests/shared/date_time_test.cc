@@ -59,14 +59,67 @@ TEST(CenturyRule, TwoDigitYearsOrderAsTheYearsTheyMean) {
   EXPECT_EQ(Date::from_yymmdd(991215).iso_text(), "1999-12-15");
 }
 
+// A date never filled in is no day: it comes before every day, of either
+// century, rather than among the days of 2000.
+TEST(CenturyRule, ADateNeverFilledInComesBeforeEveryDay) {
+  EXPECT_EQ(yyyymmdd_of_yymmdd(0), 0);
+  EXPECT_TRUE(Date::from_yymmdd(0).is_unset());
+  EXPECT_TRUE(Date::from_fields("  ", "  ", "  ").is_unset());
+  EXPECT_FALSE(Date::from_yymmdd(101).is_unset());
+  EXPECT_LT(Date::from_yymmdd(0), Date::from_yymmdd(690101));
+  EXPECT_LT(Date::from_yymmdd(0), Date::from_yymmdd(101));
+}
+
+TEST(DateText, FourDigitYearsWithinTheRuleAndSixDigits) {
+  static const struct {
+    const char* text;
+    DateTextFault fault;
+    Date date;
+  } cases[] = {
+      {"2000-01-10", DateTextFault::kNone, {0, 1, 10}},
+      {"1969-01-01", DateTextFault::kNone, {69, 1, 1}},
+      {"2068-12-31", DateTextFault::kNone, {68, 12, 31}},
+      {"2000-02-29", DateTextFault::kNone, {0, 2, 29}},
+      {"000110", DateTextFault::kNone, {0, 1, 10}},
+      {"991231", DateTextFault::kNone, {99, 12, 31}},
+      {"1968-12-31", DateTextFault::kYearOutside, {68, 12, 31}},
+      {"2069-01-01", DateTextFault::kYearOutside, {69, 1, 1}},
+      {"1999-02-29", DateTextFault::kNotOnCalendar, {99, 2, 29}},
+      {"2000-13-01", DateTextFault::kNotOnCalendar, {0, 13, 1}},
+      {"870229", DateTextFault::kNotOnCalendar, {87, 2, 29}},
+      {"2000-1-10", DateTextFault::kNotADate, {}},
+      {"2000/01/10", DateTextFault::kNotADate, {}},
+      {"20000110", DateTextFault::kNotADate, {}},
+      {"+00110", DateTextFault::kNotADate, {}},
+      {"00-01-10", DateTextFault::kNotADate, {}},
+      {"", DateTextFault::kNotADate, {}},
+  };
+  for (const auto& c : cases) {
+    Date date{1, 1, 1};
+    EXPECT_EQ(read_date_text(c.text, date), c.fault) << c.text;
+    if (c.fault != DateTextFault::kNotADate) {
+      EXPECT_EQ(date, c.date) << c.text;
+    }
+    EXPECT_EQ(date_of_text(c.text).has_value(), c.fault == DateTextFault::kNone) << c.text;
+  }
+}
+
 TEST(ClockTimeForms, StoredFormsAndTheShownForm) {
   static const struct {
     double hhmm;
     const char* shown;
     bool valid;
   } cases[] = {
-      {705, "07:05", true},  {0, "00:00", true},     {2359, "23:59", true},
-      {2400, "24:00", true}, {2401, "24:01", false}, {1260, "12:60", false},
+      {705, "07:05", true},
+      {0, "00:00", true},
+      {2359, "23:59", true},
+      {2400, "24:00", true},
+      {2401, "24:01", false},
+      {1260, "12:60", false},
+      // Stored negative (old files, imports): the sign stands in front of
+      // the digits, in the place of the first.
+      {-445, "-4:45", false},
+      {-45, "-0:45", false},
   };
   for (const auto& c : cases) {
     ClockTime t = ClockTime::from_hhmm(c.hhmm);
@@ -95,7 +148,14 @@ TEST(ComputeDuration, AcrossMidnightAndWithinAnHour) {
   } cases[] = {
       {2330, 15, {0, 45}},  // the call ended after midnight
       {850, 910, {0, 20}},  // minutes borrowed from the hour
-      {800, 800, {0, 0}},  {800, 1130, {3, 30}}, {2200, 130, {3, 30}}, {1945, 2400, {4, 15}},
+      {800, 800, {0, 0}},
+      {800, 1130, {3, 30}},
+      {2200, 130, {3, 30}},
+      {1945, 2400, {4, 15}},
+      // A time stored negative counts as its digits: -445 is -4 hours and
+      // 45 minutes.
+      {0, -445, {20, 45}},
+      {-445, 0, {3, 15}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compute_duration(ClockTime::from_hhmm(c.start), ClockTime::from_hhmm(c.end)), c.spent)
