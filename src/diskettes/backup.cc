@@ -43,8 +43,10 @@ CopiedFile copied(const BackedUpFile& f) {
 // The drive letter of DRVNAM.$$$: its first line, which must be one letter
 // from A to P.
 std::optional<char> drive_named(const Directory& data) {
+  // One letter and a line end; a file much longer is none.
+  constexpr std::uint64_t kLargestDriveName = 4096;
   std::string text;
-  if (!data.read_whole(kDriveNameFile, text).is_ok()) return std::nullopt;
+  if (!data.read_whole(kDriveNameFile, text, kLargestDriveName).is_ok()) return std::nullopt;
   std::string line = text.substr(0, text.find_first_of("\r\n"));
   if (line.size() != 1 || !Drive::valid_letter(line[0])) return std::nullopt;
   return line[0];
