@@ -63,8 +63,9 @@ Status open_own(const Path& path, int flags, const char* what, int& fd) {
     if (error == ENOENT) return Status::not_found("no file " + path.string());
     return failure(path, what);
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Status failed = S_ISREG(st.st_mode) ? failure(path, what) : refused(path, what, st.st_mode);
+  const bool looked = ::fstat(fd, &st) == 0;
+  if (!looked || !S_ISREG(st.st_mode)) {
+    Status failed = looked ? refused(path, what, st.st_mode) : failure(path, what);
     ::close(fd);
     fd = -1;
     return failed;
@@ -526,8 +527,10 @@ class RealFileSystem : public FileSystem {
       if (errno == ENOENT) return Status::not_found("no file " + path.string());
       return failure(path, "cannot open");
     }
-    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))) {
-      Status failed = refused(path, "cannot read", st.st_mode);
+    const bool looked = ::fstat(fd, &st) == 0;
+    if (!looked || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))) {
+      Status failed =
+          looked ? refused(path, "cannot read", st.st_mode) : failure(path, "cannot read");
       ::close(fd);
       return failed;
     }
