@@ -109,6 +109,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
           break;
         }
       }
+      if (settings.started) settings.started(current);
       chain_log.append(current + "\n");
       Chain chain;
       if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);
@@ -127,6 +128,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       current = chain.next;
     }
   } catch (const ScriptExhausted&) {
+    err << "firelog: the key script ran out while " << current << " waited for a key\n";
     status = kExitScriptUsedUp;
   } catch (const TerminalLost&) {
     err << "firelog: the terminal has gone away\n";

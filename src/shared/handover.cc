@@ -112,9 +112,16 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
 }
 
 std::optional<int> take_return_point(const Directory& data, Status* status) {
-  std::string read;
   std::optional<std::string> bytes;
-  if (data.read_whole(kSortRequestFile, read, kLargestRequestFile).is_ok()) bytes = std::move(read);
+  std::string read;
+  if (Status s = data.read_whole(kSortRequestFile, read, kLargestRequestFile); s.is_ok()) {
+    bytes = std::move(read);
+  } else if (!s.is_not_found()) {
+    // A marker that cannot be read is kept for the next start rather than
+    // taken for none: the program would begin again from its start.
+    if (status) *status = s;
+    return std::nullopt;
+  }
   Status removed = data.remove(kSortRequestFile);
   if (status) *status = removed;
   size_t at = static_cast<size_t>(sort_request::kReturnPoint.position - 1);

@@ -303,7 +303,10 @@ TEST(SpecialFiles, CheckNamesEach) {
                        ": Is a FIFO, not a file"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("DELREC.DAT: is a directory, not a file;"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("DELREC.DAT: cannot be read: cannot open " + (data / "DELREC.DAT").string() +
+                       ": Is a directory"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("KZR25004.IDX: cannot be read (Is a link, which firelog does not follow)"),
             std::string::npos)
       << r.out;

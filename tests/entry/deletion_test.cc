@@ -203,7 +203,8 @@ TEST_F(DeletionTest, AnIndexEntryNamingAnotherReportsRecordMarksNothing) {
     const char* told;   // on row 24
   } cases[] = {
       // Report A's response entry names B's response record.
-      {"KZR25003.IDX", index_entry(kReportA, 2), "KZR25003.IDX IS DAMAGED: firelog check --repair"},
+      {"KZR25003.IDX", index_entry(kReportA, 2),
+       "CANNOT READ: KZR25003.IDX IS DAMAGED AT RECORD 2: FIRELOG CHECK --REPAIR"},
       // A's first attendance entry names C's line.
       {"KZR25002.IDX", index_entry("12    0300101", 4),
        "KZR25002.IDX IS DAMAGED AT RECORD 4: FIRELOG CHECK --REPAIR"},

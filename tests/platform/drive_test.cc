@@ -267,14 +267,20 @@ TEST(MemoryDrive, FillsAtTheSizeItWasGiven) {
   EXPECT_TRUE(file->write(1, "CCCC").is_ok());
 }
 
-// A device is no record file: it is refused before anything is read or
-// written, with the reason (a full one is told as a full volume where it
-// is an output, see the tests of outputs on devices).
-TEST(RecordFileWrite, ADeviceIsRefusedAsARecordFile) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// A disk without room is told as a full volume, and the record file keeps
+// its length, on a disk of the test's own that is full at eight bytes.
+TEST(RecordFileWrite, ADiskWithoutRoomIsAFullVolume) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  ASSERT_TRUE(files.write_whole("/data/KZR25001.DAT", "AAAA").is_ok());
+  files.fill_up_at(8);
   RecordFile file;
-  Status s = file.open(real_file_system(), "/dev/full", 4);
-  EXPECT_EQ(s.message(), "cannot open /dev/full: Is a device, not a file");
+  ASSERT_TRUE(file.open(files, "/data/KZR25001.DAT", 4).is_ok());
+  EXPECT_TRUE(file.write(2, "BBBB").is_ok());
+  Status s = file.write(3, "CCCC");
+  EXPECT_TRUE(s.is_volume_full()) << s.message();
+  EXPECT_EQ(file.length(), 8u);
+  EXPECT_TRUE(file.write(1, "DDDD").is_ok());
 }
 
 TEST(KeyScript, PageKeysAreExtendedKeys) {
