@@ -3,6 +3,7 @@
 #include <map>
 #include <string_view>
 
+#include "app/stats/live_files.h"
 #include "app/tools/report_columns.h"
 #include "shared/common.h"
 #include "shared/records/attendance_record.h"
@@ -24,15 +25,6 @@ struct Lines {
   std::map<std::string, int> staff_by_unit;  // attendance lines of each unit
   std::vector<EmsRecord> patients;
 };
-
-Status view(const Directory& dir, std::string_view name, FileView& out) {
-  Status s = dir.view_whole(name, out);
-  if (s.is_not_found()) {
-    out = FileView();
-    return Status::ok();
-  }
-  return s;
-}
 
 template <typename Each>
 void each_record(const FileView& file, int length, Each each) {
@@ -114,11 +106,13 @@ Json location_of(const std::string& address, int zip, const NerisSettings& setti
 Status for_each_neris_incident(const Directory& dir, const NerisSettings& settings,
                                const Crosswalks& crosswalks, const NerisPeriod& period,
                                const std::function<Status(NerisIncident&)>& each) {
+  LiveFiles files;
+  if (Status s = LiveFiles::open(dir, files); !s.is_ok()) return s;
   FileView responses, incidents, attendance, patients;
-  if (Status s = view(dir, kResponseFile.data_name, responses); !s.is_ok()) return s;
-  if (Status s = view(dir, kIncidentFile.data_name, incidents); !s.is_ok()) return s;
-  if (Status s = view(dir, kAttendanceFile.data_name, attendance); !s.is_ok()) return s;
-  if (Status s = view(dir, kEmsPatientFile.data_name, patients); !s.is_ok()) return s;
+  if (Status s = files.view(kResponseFile, responses); !s.is_ok()) return s;
+  if (Status s = files.view(kIncidentFile, incidents); !s.is_ok()) return s;
+  if (Status s = files.view(kAttendanceFile, attendance); !s.is_ok()) return s;
+  if (Status s = files.view(kEmsPatientFile, patients); !s.is_ok()) return s;
 
   std::map<std::string, std::string_view> incident_of;
   each_record(incidents, kIncidentRecordLength, [&](std::string_view r) {
@@ -141,10 +135,18 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
   for (const auto& [number, record] : reports) {
     const ResponseRecord r = decode_response(record);
     const Date date = Date::from_yymmdd(r.call_date);
-    if (!date.is_valid()) continue;
-    if ((period.from && date < *period.from) || (period.to && *period.to < date)) continue;
     NerisIncident out;
     out.report_number = report_number_text(number);
+    if (!date.is_valid()) {
+      // No period holds it and nothing can be dated from it: listed in
+      // every check until the call date is put right.
+      out.missing.push_back(r.call_date <= 0 ? std::string("call date never entered")
+                                             : "call date " + zero_fill(r.call_date, 6) +
+                                                   " is no day of the calendar (YYMMDD)");
+      if (Status s = each(out); !s.is_ok()) return s;
+      continue;
+    }
+    if ((period.from && date < *period.from) || (period.to && *period.to < date)) continue;
     std::vector<std::string>& missing = out.missing;
     auto found = incident_of.find(number);
     std::optional<IncidentRecord> incident;

@@ -215,6 +215,38 @@ TEST(NerisPayload, AidAndWhatTheCheckFindsMissing) {
   EXPECT_NE(got[2].missing[1].find("structure fire needs the smoke alarm"), std::string::npos);
 }
 
+// The reports of an import cut off after its journal was written are read
+// as the next start of the suite will have added them; a report whose call
+// date is no day of the calendar is listed, not passed over.
+TEST(NerisPayload, ACutOffImportIsReadFinishedAndAnUndatedReportIsListed) {
+  Call first;
+  Call undated;
+  undated.report = "1003  00";
+  undated.date = "871345";
+  Department fd({first, undated});
+  Call added;
+  added.report = "1002  00";
+  const std::string responses = fd.data.read("KZR25003.DAT");
+  const std::string incidents = fd.data.read("KZR04001.DAT");
+  const std::string response_added = response(added), incident_added = incident(added);
+  fd.data.write("FIRELOG.JNL", "FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT " +
+                                   std::to_string(responses.size()) + " " +
+                                   std::to_string(response_added.size()) + "\n" +
+                                   response_added + "\nAPPEND KZR04001.DAT " +
+                                   std::to_string(incidents.size()) + " " +
+                                   std::to_string(incident_added.size()) + "\n" +
+                                   incident_added + "\nEND\n");
+  const std::vector<NerisIncident> got = fd.incidents();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].report_number, "1001-00");
+  EXPECT_EQ(got[1].report_number, "1002-00");
+  EXPECT_EQ(got[1].missing, std::vector<std::string>{});
+  EXPECT_EQ(got[1].payload["incident_types"], got[0].payload["incident_types"]);
+  EXPECT_EQ(got[2].report_number, "1003-00");
+  EXPECT_EQ(got[2].missing,
+            std::vector<std::string>{"call date 871345 is no day of the calendar (YYMMDD)"});
+}
+
 // A call of 12/31/99 23:50 and one of 01/01/00 00:10 come in the order of
 // the years they stand for, with the zone's offsets; in 2027 the hour
 // skipped in March moves on by the hour and the hour repeated in November
