@@ -84,6 +84,34 @@ TEST_F(StatsOutput, ThePdfHasATitlePageAndAChartAPageWithItsFigures) {
   EXPECT_GT(dark, 500u);
 }
 
+// Five years of months run the figures of the monthly charts over several
+// pages: the contents still give the page each chart begins on.
+TEST(StatsPdf, TheContentsNameThePageEachChartBeginsOn) {
+  TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  ASSERT_EQ(
+      run_firelog({"seed", data, "--reports", "300", "--seed", "3", "--years", "1998-2002"}).status,
+      0);
+  const std::string pdf = (dir.path() / "stats.pdf").string();
+  ASSERT_EQ(run_firelog({"stats", "--data", data, "--output", pdf}).status, 0);
+  const std::string contents = output_of("pdftotext -f 1 -l 1 '" + pdf + "' -");
+  ASSERT_FALSE(contents.empty()) << "pdftotext is missing";
+  int pages_before = 0;
+  for (const char* title : kChartTitles) {
+    // "8 Minutes from alarm to arrival and to in service" at a line's start
+    const size_t at = contents.find(std::string(" ") + title + "\n");
+    ASSERT_NE(at, std::string::npos) << title << "\n" << contents;
+    const size_t line = contents.rfind('\n', at) + 1;
+    const int page = std::stoi(contents.substr(line, at - line));
+    EXPECT_GT(page, pages_before) << title;
+    pages_before = page;
+    const std::string text = output_of("pdftotext -f " + std::to_string(page) + " -l " +
+                                       std::to_string(page) + " '" + pdf + "' -");
+    EXPECT_EQ(text.substr(0, text.find('\n')), title) << "page " << page;
+  }
+  EXPECT_GT(count_of(output_of("pdftotext '" + pdf + "' -"), "(continued)"), 0);
+}
+
 TEST_F(StatsOutput, TheWebPageIsOneFileThatFetchesNothing) {
   // A department name that would be markup.
   TempDir hostile;
