@@ -193,6 +193,19 @@ TEST_F(Sync, HostileTextInEveryFieldIsStoredAsItStands) {
                           number + "'"),
             "t");
   EXPECT_NE(sync(data).out.find("nothing changed"), std::string::npos);
+
+  // A department ID with a byte above 127 keys its rows as the same
+  // character in every statement, from the first run to the deletion.
+  const std::string other = seeded(dir, "1100\xe9", 3, 2);
+  ASSERT_EQ(sync(other).status, 0) << sync(other).err;
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"),
+            "3");
+  EXPECT_NE(sync(other).out.find("nothing changed"), std::string::npos);
+  change_response(other, 1, 930, "D");
+  const auto deleted = sync(other);
+  EXPECT_NE(deleted.out.find("1 removed"), std::string::npos) << deleted.out << deleted.err;
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"),
+            "2");
 }
 
 TEST_F(Sync, AWrongPasswordOrNoServerChangesNothing) {
@@ -225,6 +238,9 @@ TEST_F(Sync, AWrongPasswordOrNoServerChangesNothing) {
     const auto run = firelog.run({"sync", "--data", data, "--to", c.to}, env);
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+    // One line, however libpq breaks and indents its message.
+    EXPECT_EQ(run.err.find_first_of("\t\r"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(run.err.find("right horse"), std::string::npos);
   }
   EXPECT_EQ(server_->psql("SELECT to_regclass('firelog.reports') IS NULL"), "t");
