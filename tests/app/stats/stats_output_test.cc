@@ -136,6 +136,33 @@ TEST_F(StatsOutput, TheWebPageIsOneFileThatFetchesNothing) {
   EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
 }
 
+// A phone shows the page some 360 pixels wide, the charts as wide: the
+// smallest text of every chart is still about 9 pixels there, and no text
+// starts outside its chart.
+TEST_F(StatsOutput, TheChartTextCanBeReadOnAPhone) {
+  const std::string html = at("phone.html");
+  ASSERT_EQ(run_firelog({"stats", "--data", data(), "--format", "html", "--output", html}).status,
+            0);
+  const std::string page = TempDir::read_file(html).value_or("");
+  int charts = 0;
+  for (size_t at = page.find("<svg viewBox=\"0 0 "); at != std::string::npos;
+       at = page.find("<svg viewBox=\"0 0 ", at + 1)) {
+    ++charts;
+    const double width = std::stod(page.substr(at + 17));
+    const size_t end = page.find("</svg>", at);
+    for (size_t t = page.find("<text x=\"", at); t < end; t = page.find("<text x=\"", t + 1)) {
+      const double x = std::stod(page.substr(t + 9));
+      const size_t size_at = page.find("font-size=\"", t) + 11;
+      const double size = std::stod(page.substr(size_at));
+      const double pixels = size * 360 / width;
+      EXPECT_GE(pixels, 8.5) << "chart " << charts << ": " << page.substr(t, 80);
+      EXPECT_GE(x, 0) << "chart " << charts << ": " << page.substr(t, 80);
+      EXPECT_LE(x, width) << "chart " << charts << ": " << page.substr(t, 80);
+    }
+  }
+  EXPECT_EQ(charts, static_cast<int>(std::size(kChartTitles)));
+}
+
 // The PNG's width and height from its header.
 std::pair<int, int> png_size(const std::string& png) {
   if (png.size() < 24 || png.substr(1, 3) != "PNG") return {0, 0};
