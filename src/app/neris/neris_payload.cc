@@ -105,7 +105,8 @@ Json location_of(const std::string& address, int zip, const NerisSettings& setti
 
 Status for_each_neris_incident(const Directory& dir, const NerisSettings& settings,
                                const Crosswalks& crosswalks, const NerisPeriod& period,
-                               const std::function<Status(NerisIncident&)>& each) {
+                               const std::function<Status(NerisIncident&)>& each,
+                               const std::function<Status(const std::string&)>& deleted) {
   LiveFiles files;
   if (Status s = LiveFiles::open(dir, files); !s.is_ok()) return s;
   FileView responses, incidents, attendance, patients;
@@ -128,9 +129,19 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     if (!e.deleted()) lines[e.report_number].patients.push_back(std::move(e));
   });
   std::map<std::string, std::string_view> reports;
+  std::map<std::string, Date> deleted_on;  // the call date of each deleted report
   each_record(responses, ResponseRecord::kLength, [&](std::string_view r) {
-    if (!kResponseFile.is_marked(r)) reports.emplace(std::string(r.substr(0, 8)), r);
+    if (!kResponseFile.is_marked(r)) {
+      reports.emplace(std::string(r.substr(0, 8)), r);
+    } else if (deleted) {
+      deleted_on[std::string(r.substr(0, 8))] = Date::from_yymmdd(decode_response(r).call_date);
+    }
   });
+  for (const auto& [number, date] : deleted_on) {
+    if (reports.contains(number) || !date.is_valid()) continue;
+    if ((period.from && date < *period.from) || (period.to && *period.to < date)) continue;
+    if (Status s = deleted(report_number_text(number)); !s.is_ok()) return s;
+  }
 
   for (const auto& [number, record] : reports) {
     const ResponseRecord r = decode_response(record);

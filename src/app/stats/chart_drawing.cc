@@ -259,8 +259,8 @@ double text_width(const std::string& s, double size) {
   return units * size;
 }
 
-void draw_chart(Canvas& canvas, const Chart& chart, double x, double y, double width,
-                double height, double text_scale) {
+void draw_chart(Canvas& canvas, const Chart& chart, double x, double y, double width, double height,
+                double text_scale) {
   const Type t{text_scale};
   switch (chart.kind) {
     case ChartKind::kColumns:

@@ -188,8 +188,7 @@ void title_page(Writer& writer, const StatsDocument& doc) {
   // Each chart's first page, after those its figures run on to before it.
   int first_page = 2;
   for (const Chart& chart : doc.charts) {
-    page.text(kMargin + 20, y, 9, std::to_string(first_page) + "   " + chart.title,
-              Anchor::kStart);
+    page.text(kMargin + 20, y, 9, std::to_string(first_page) + "   " + chart.title, Anchor::kStart);
     first_page += 1 + static_cast<int>(continued_at(chart).size());
     y += 12;
   }

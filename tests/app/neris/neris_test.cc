@@ -2,9 +2,13 @@
 // what the check finds missing; the crosswalks' errors; the times across
 // 2000 and daylight saving; and every file of a seeded year against the
 // API's models.
+#include "app/neris/neris.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/neris/crosswalk.h"
 #include "app/neris/neris_payload.h"
@@ -229,13 +233,11 @@ TEST(NerisPayload, ACutOffImportIsReadFinishedAndAnUndatedReportIsListed) {
   const std::string responses = fd.data.read("KZR25003.DAT");
   const std::string incidents = fd.data.read("KZR04001.DAT");
   const std::string response_added = response(added), incident_added = incident(added);
-  fd.data.write("FIRELOG.JNL", "FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT " +
-                                   std::to_string(responses.size()) + " " +
-                                   std::to_string(response_added.size()) + "\n" +
-                                   response_added + "\nAPPEND KZR04001.DAT " +
-                                   std::to_string(incidents.size()) + " " +
-                                   std::to_string(incident_added.size()) + "\n" +
-                                   incident_added + "\nEND\n");
+  fd.data.write("FIRELOG.JNL",
+                "FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT " + std::to_string(responses.size()) + " " +
+                    std::to_string(response_added.size()) + "\n" + response_added +
+                    "\nAPPEND KZR04001.DAT " + std::to_string(incidents.size()) + " " +
+                    std::to_string(incident_added.size()) + "\n" + incident_added + "\nEND\n");
   const std::vector<NerisIncident> got = fd.incidents();
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].report_number, "1001-00");
@@ -393,6 +395,41 @@ TEST(NerisModels, TheModelsRefuseWhatTheApiWouldRefuse) {
     ASSERT_EQ(faults.size(), 1u) << c.pointer;
     EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
   }
+}
+
+// An export again into the same folder takes back the file it wrote before
+// for a report since deleted or no longer complete, and leaves the rest.
+TEST(NerisExport, AnExportAgainTakesBackWhatTheRecordsNoLongerSay) {
+  Call kept, deleted, broken;
+  deleted.report = "1002  00";
+  broken.report = "1003  00";
+  Department fd({kept, deleted, broken});
+  TempDir out;
+  out.write("notes.txt", "the department's own\n");
+  std::ostringstream said, err;
+  ASSERT_EQ(run_neris_export(fd.data.dir(), {}, out.path(), fd.config.path(), said, err), 0)
+      << said.str() << err.str();
+  for (const char* name : {"1001-00.json", "1002-00.json", "1003-00.json"}) {
+    EXPECT_TRUE(std::filesystem::exists(out.path() / name)) << name;
+  }
+
+  std::string responses = fd.data.read("KZR25003.DAT");
+  responses[1145 + 929] = 'D';                 // 1002 deleted
+  responses.replace(2 * 1145 + 94, 3, "E99");  // 1003's first unit has no NERIS ID
+  fd.data.write("KZR25003.DAT", responses);
+  std::ostringstream again;
+  EXPECT_EQ(run_neris_export(fd.data.dir(), {}, out.path(), fd.config.path(), again, err), 1);
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "1001-00.json"));
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "1002-00.json"));
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "1003-00.json"));
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "notes.txt"));
+  const std::string text = again.str();
+  EXPECT_NE(text.find("1002-00.json, written before: the report is deleted"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("1003-00.json, written before: the report is no longer complete"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("2 reports: 1 written to"), std::string::npos) << text;
 }
 
 // A seeded year with every unit and aid department given its NERIS ID:

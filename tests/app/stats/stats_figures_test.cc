@@ -208,8 +208,7 @@ TEST(StatsFigures, ACutOffImportCountsAsTheNextStartFinishesIt) {
                                std::to_string(responses.size()) + " " +
                                std::to_string(response_added.size()) + "\n" + response_added +
                                "\nAPPEND KZR25002.DAT " + std::to_string(lines.size()) + " " +
-                               std::to_string(line_added.size()) + "\n" + line_added +
-                               "\nEND\n");
+                               std::to_string(line_added.size()) + "\n" + line_added + "\nEND\n");
   StatsFigures f;
   ASSERT_TRUE(gather_stats(dir.dir(), {kFirst, kLast, std::nullopt, false}, f).is_ok());
   EXPECT_EQ(f.calls, 4);

@@ -197,15 +197,14 @@ TEST_F(Sync, HostileTextInEveryFieldIsStoredAsItStands) {
   // A department ID with a byte above 127 keys its rows as the same
   // character in every statement, from the first run to the deletion.
   const std::string other = seeded(dir, "1100\xe9", 3, 2);
-  ASSERT_EQ(sync(other).status, 0) << sync(other).err;
-  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"),
-            "3");
+  const auto first = sync(other);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "3");
   EXPECT_NE(sync(other).out.find("nothing changed"), std::string::npos);
   change_response(other, 1, 930, "D");
   const auto deleted = sync(other);
   EXPECT_NE(deleted.out.find("1 removed"), std::string::npos) << deleted.out << deleted.err;
-  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"),
-            "2");
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "2");
 }
 
 TEST_F(Sync, AWrongPasswordOrNoServerChangesNothing) {
