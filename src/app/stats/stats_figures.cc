@@ -91,6 +91,11 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
   figures = StatsFigures();
   LiveFiles files;
   if (Status s = LiveFiles::open(dir, files); !s.is_ok()) return s;
+  if (period.history && !dir.exists(kResponseFile.history_name)) {
+    return Status::invalid("no history set has been restored into " + dir.root().string() +
+                           ": its response file " + std::string(kResponseFile.history_name) +
+                           " is not there");
+  }
   // The live files, or the history files by their own names.
   auto view_of = [&](const FileDef& kind, FileView& view) {
     return period.history ? files.view(kind.history_name, view) : files.view(kind, view);

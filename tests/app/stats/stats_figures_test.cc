@@ -168,6 +168,11 @@ TEST(StatsFigures, OneStationAndTheHistorySet) {
   // The lines of the station's calls only: 1:00 + 1:40 + 1:00.
   EXPECT_EQ(f.personnel_minutes, 3 * 60 + 40);
 
+  // The history set asked of a directory into which none was restored.
+  const Status none = gather_stats(dir.dir(), {kFirst, kLast, std::nullopt, true}, f);
+  EXPECT_NE(none.message().find("no history set has been restored"), std::string::npos)
+      << none.message();
+
   // The history set: the same response records and lines under their
   // history names, no incident records.
   TempDir history;
