@@ -209,7 +209,9 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     payload["incident_types"] = Json::array();
     if (!type.empty()) payload["incident_types"].push_back(Json{{"primary", true}, {"type", type}});
 
-    // Aid given or received.
+    // Aid given or received; whether the department only gave support to
+    // another, which NERIS asks no fire modules of.
+    bool support_given_only = false;
     if (r.mutual_aid == 'G' || r.mutual_aid == 'R') {
       Json aids = Json::array();
       bool named = false;
@@ -234,6 +236,10 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
                           " but no aid department named");
       }
       if (!aids.empty()) payload["aids"] = aids;
+      support_given_only = r.mutual_aid == 'G' && !aids.empty();
+      for (const auto& aid : aids) {
+        if (aid["aid_type"] != "SUPPORT_AID") support_given_only = false;
+      }
     }
 
     // Actions taken.
@@ -315,8 +321,9 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
       }
     }
 
-    // What NERIS asks of a structure fire that the records never held.
-    if (type.starts_with(kStructureFire)) {
+    // What NERIS asks of a structure fire that the records never held,
+    // unless the department only gave support to another's.
+    if (type.starts_with(kStructureFire) && !support_given_only) {
       missing.push_back(
           "a structure fire needs the smoke alarm, fire alarm, other alarm and fire "
           "suppression modules, which the suite's records do not hold");

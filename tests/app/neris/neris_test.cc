@@ -219,6 +219,40 @@ TEST(NerisPayload, AidAndWhatTheCheckFindsMissing) {
   EXPECT_NE(got[2].missing[1].find("structure fire needs the smoke alarm"), std::string::npos);
 }
 
+// NERIS asks the alarm and suppression modules of a structure fire unless
+// the department only gave support to another's.
+TEST(NerisPayload, AStructureFireNeedsItsModulesUnlessOnlySupportWasGiven) {
+  static const struct {
+    char aid;
+    const char* department;
+    bool modules_missing;
+  } kCases[] = {
+      {' ', "", true},
+      {'G', "06022", false},  // support given
+      {'G', "06013", true},   // in lieu of the other department
+      {'R', "06022", true},   // support received: the fire is the department's own
+  };
+  for (const auto& c : kCases) {
+    Call fire;
+    fire.situation = "11";
+    fire.aid = c.aid;
+    fire.aid_department = c.department;
+    Department fd({fire});
+    fd.config.write("aid_departments.csv",
+                    "mutual_aid_id,neris_department_id,aid_type\n"
+                    "06013,FD17030601,IN_LIEU_AID\n06022,FD17030602,SUPPORT_AID\n");
+    const std::vector<NerisIncident> got = fd.incidents();
+    ASSERT_EQ(got.size(), 1u);
+    const bool missing = !got[0].missing.empty() &&
+                         got[0].missing.back().find("structure fire needs") != std::string::npos;
+    EXPECT_EQ(missing, c.modules_missing) << c.aid << " " << c.department;
+    if (!c.modules_missing) {
+      EXPECT_EQ(got[0].missing, std::vector<std::string>{});
+      EXPECT_EQ(incident_payload_faults(got[0].payload), std::vector<std::string>{});
+    }
+  }
+}
+
 // The reports of an import cut off after its journal was written are read
 // as the next start of the suite will have added them; a report whose call
 // date is no day of the calendar is listed, not passed over.
