@@ -235,6 +235,17 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
     err << "firelog: export: there is no data directory " << dir.root().string() << "\n";
     return 1;
   }
+  if (settings.format == ExportFormat::kSqlite && !settings.replace) {
+    // A database is written whole: one already there, a user's own tables
+    // in it perhaps, would be gone.
+    const std::filesystem::path file = settings.output.value_or("firelog-export.db");
+    if (dir.files().exists(file)) {
+      err << "firelog: export: " << file.string()
+          << " is there already, and the database would replace it whole; give --replace to"
+          << " write over it, or another --output\n";
+      return 1;
+    }
+  }
   std::vector<ExportTable> tables;
   if (Status s = gather_export(dir, settings, tables); !s.is_ok()) {
     err << "firelog: export: " << s.message() << "\n";

@@ -22,14 +22,17 @@ namespace firelog {
 // suffix of more than two).
 std::optional<std::string> parse_report_argument(std::string_view text);
 
-// Each holds the lock of `dir` while it works; exit status 0, or 1 with the
-// reason on `err`.
+// An undelete holds the session lock of `dir` and its change lock alone
+// while it works; purged reads under the change lock shared, beside a
+// session. Exit status 0; 1 with the reason on `err`; 2 for a REPORT that
+// is no report number.
 int run_undelete(const Directory& dir, std::string_view report, std::ostream& out,
                  std::ostream& err);
 int run_purged(const Directory& dir, std::ostream& out, std::ostream& err);
-// Reads AUDIT.LOG without the lock, so that it can be read while the suite
-// runs. `from` and `to` choose by the day of each change, both included.
-// Dates among the fields changed are shown with their years in full.
+// Reads AUDIT.LOG, beside a session (firelog log holds the change lock
+// shared around it). `from` and `to` choose by the day of each change, both
+// included. Dates among the fields changed are shown with their years in
+// full. A REPORT that is no report number gives 2.
 int run_log(const Directory& dir, const std::optional<std::string>& report,
             const std::optional<Date>& from, const std::optional<Date>& to,
             std::ostream& out, std::ostream& err);

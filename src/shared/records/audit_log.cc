@@ -187,6 +187,29 @@ void AuditLog::append(std::string lines) {
   }
 }
 
+std::string AuditLog::take_held() {
+  std::string lines;
+  const size_t from = std::min(held_from_, unwritten_.size());
+  for (size_t k = from; k < unwritten_.size(); ++k) lines += unwritten_[k];
+  unwritten_.resize(from);
+  held_ = false;
+  append("");
+  return lines;
+}
+
+Status append_audit_lines_once(const Directory& dir, std::string_view lines) {
+  if (lines.empty()) return Status::ok();
+  std::unique_ptr<OpenFile> file;
+  if (Status s = dir.files().open(dir.path(kAuditLogFile), file); !s.is_ok()) return s;
+  const std::uint64_t length = file->length();
+  if (length >= lines.size()) {
+    std::string tail;
+    if (Status s = file->read_at(length - lines.size(), lines.size(), tail); !s.is_ok()) return s;
+    if (tail == lines) return Status::ok();
+  }
+  return file->append(lines);
+}
+
 AuditLog* audit_log_of(const Directory& dir) { return dynamic_cast<AuditLog*>(dir.account()); }
 AuditLog* audit_log_of(const RecordFile& file) { return dynamic_cast<AuditLog*>(file.account()); }
 

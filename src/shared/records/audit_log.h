@@ -78,11 +78,18 @@ class AuditLog : public RecordAccount {
 
   // While held, lines are kept and appended together when released: many
   // records written at once (an import) cost one write of the log.
-  void hold() { held_ = true; }
+  void hold() {
+    held_ = true;
+    held_from_ = unwritten_.size();
+  }
   void release() {
     held_ = false;
     append("");
   }
+  // Ends the hold with the lines made while held given back instead of
+  // appended: for a change made through the journal, which appends them
+  // once its changes are made (Journal::audit).
+  std::string take_held();
 
   // Told each time lines cannot be appended, with why.
   void on_failure(std::function<void(const Status& failure)> tell) { tell_ = std::move(tell); }
@@ -102,7 +109,13 @@ class AuditLog : public RecordAccount {
   std::vector<std::string> unwritten_;
   std::function<void(const Status& failure)> tell_;
   bool held_ = false;
+  size_t held_from_ = 0;  // the first of unwritten_ made while held
 };
+
+// Appends `lines` (whole lines of the log) to AUDIT.LOG of `dir` unless the
+// log already ends with them: how the journal appends the lines of its
+// changes, so that a journal finished twice logs them once.
+Status append_audit_lines_once(const Directory& dir, std::string_view lines);
 
 // The audit log accounting for `dir`, or nullptr.
 AuditLog* audit_log_of(const Directory& dir);

@@ -316,7 +316,7 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
   } kCases[] = {
       {"KZR25003.DAT", record_of(1145, {{1, "1001  00"}}) + "1002  ",
        "firelog: import: KZR25003.DAT ends in 6 bytes that are no whole record; nothing is added "
-       "to it until firelog check has been run\n"},
+       "to it until firelog check --repair has kept them aside\n"},
       {"KZR25003.TMP", record_of(1145, {{1, "1001  00"}}),
        "firelog: import: KZR25003.TMP is left by an interrupted rebuild of KZR25003.DAT; nothing "
        "is added until firelog check --repair has dealt with it\n"},
@@ -378,9 +378,9 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
         if (dir.exists("FIRELOG.JNL")) {
           Said checked = run(dir.files(), {"check", "/data"});
           EXPECT_EQ(checked.status, 1);
-          EXPECT_NE(checked.out.find("FIRELOG.JNL: an import, undelete or history reset was cut "
-                                     "off before all its changes were made; the next start of "
-                                     "the suite or --repair makes them\n"),
+          EXPECT_NE(checked.out.find("FIRELOG.JNL: an import, undelete, deletion, restore or "
+                                     "history reset was cut off before all its changes were "
+                                     "made; the next start of the suite or --repair makes them\n"),
                     std::string::npos)
               << checked.out;
         } else {
