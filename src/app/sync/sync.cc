@@ -448,6 +448,10 @@ int run_sync(const Directory& dir, const SyncSettings& settings, std::ostream& o
   if (s.is_ok()) s = run_in_transaction(*db, dir, fdid, data_digest, plan, unreadable);
   if (s.is_ok() && !plan.changes()) {
     s = db->run("ROLLBACK");
+  } else if (s.is_ok() && settings.read_whole && !settings.read_whole()) {
+    s = Status::invalid("the lock file " + std::string(kLockFileName) +
+                        " was removed or replaced while the files were read, so what was read "
+                        "may mix two states; run sync again");
   } else if (s.is_ok()) {
     s = db->run("COMMIT");
   }

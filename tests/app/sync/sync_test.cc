@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "app/tools/tool_run.h"
@@ -205,6 +206,31 @@ TEST_F(Sync, HostileTextInEveryFieldIsStoredAsItStands) {
   const auto deleted = sync(other);
   EXPECT_NE(deleted.out.find("1 removed"), std::string::npos) << deleted.out << deleted.err;
   EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "2");
+}
+
+// A read that the data directory's change lock no longer vouches for (its
+// lock file was removed or replaced meanwhile) is not committed.
+TEST_F(Sync, AReadThatMayMixTwoStatesIsNotCommitted) {
+  TempDir dir;
+  const std::string data = seeded(dir, "11001", 5, 1);
+  ASSERT_EQ(sync(data).status, 0);
+  const std::string before = held("11001");
+  change_response(data, 1, 930, "D");
+  for (const bool whole : {false, true}) {
+    std::ostringstream out, err;
+    const int status =
+        run_sync(Directory(data), {server_->conninfo(), [whole] { return whole; }}, out, err);
+    if (whole) {
+      EXPECT_EQ(status, 0) << err.str();
+      EXPECT_NE(held("11001"), before);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(err.str().find("may mix two states; run sync again; the database is as it was"),
+                std::string::npos)
+          << err.str();
+      EXPECT_EQ(held("11001"), before);
+    }
+  }
 }
 
 TEST_F(Sync, AWrongPasswordOrNoServerChangesNothing) {
