@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "app/stats/live_files.h"
 #include "app/tools/report_columns.h"
@@ -267,6 +268,17 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
         incident ? timestamp(settings, date, called, incident->arrival_time) : std::nullopt;
     const std::optional<std::string> cleared =
         incident ? timestamp(settings, date, called, incident->in_service_time) : std::nullopt;
+    // NERIS asks each unit's times on scene and clear, which are the call's.
+    if (incident) {
+      for (const auto& [hhmm, stamp, what] :
+           {std::tuple{incident->arrival_time, &arrived, "arrival time"},
+            std::tuple{incident->in_service_time, &cleared, "time in service"}}) {
+        if (stamp->has_value()) continue;
+        missing.push_back(hhmm <= 0 ? std::string(what) + " never entered"
+                                    : std::string(what) + " " + zero_fill(hhmm, 4) +
+                                          " is no time of day");
+      }
+    }
     Json dispatch_units = Json::array(), unit_responses = Json::array();
     for (const std::string& u : r.units) {
       const std::string unit = trim_blanks(u);

@@ -253,6 +253,29 @@ TEST(NerisPayload, AStructureFireNeedsItsModulesUnlessOnlySupportWasGiven) {
   }
 }
 
+// NERIS asks each unit's time on scene and clear: the call's arrival and
+// in-service times, which the check asks for when they are missing.
+TEST(NerisPayload, AnArrivalOrInServiceTimeMissingIsListed) {
+  static const struct {
+    const char* arrival;
+    const char* in_service;
+    std::vector<std::string> missing;
+  } kCases[] = {
+      {"0836", "0930", {}},
+      {"    ", "0930", {"arrival time never entered"}},
+      {"0836", "0000", {"time in service never entered"}},
+      {"2575", "0930", {"arrival time 2575 is no time of day"}},
+  };
+  for (const auto& c : kCases) {
+    Call call;
+    call.arrival = c.arrival;
+    call.in_service = c.in_service;
+    const std::vector<NerisIncident> got = Department({call}).incidents();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].missing, c.missing) << c.arrival << " " << c.in_service;
+  }
+}
+
 // The reports of an import cut off after its journal was written are read
 // as the next start of the suite will have added them; a report whose call
 // date is no day of the calendar is listed, not passed over.
