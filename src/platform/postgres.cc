@@ -171,7 +171,11 @@ void append_copy_field(std::string& line, const std::optional<std::string>& valu
     line += "\\N";
     return;
   }
-  for (char c : text_for_database(*value)) {
+  append_copy_text(line, text_for_database(*value));
+}
+
+void append_copy_text(std::string& line, std::string_view text) {
+  for (char c : text) {
     switch (c) {
       case '\\':
         line += "\\\\";

@@ -206,6 +206,22 @@ TEST_F(Sync, HostileTextInEveryFieldIsStoredAsItStands) {
   const auto deleted = sync(other);
   EXPECT_NE(deleted.out.find("1 removed"), std::string::npos) << deleted.out << deleted.err;
   EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "2");
+
+  // So does a report number that a damaged record holds with such a byte,
+  // through a change and a deletion.
+  change_response(other, 2, 4, "\xe9");
+  const auto damaged = sync(other);
+  EXPECT_NE(damaged.out.find("1 added, 0 changed, 1 removed"), std::string::npos)
+      << damaged.out << damaged.err;
+  change_response(other, 2, 932, "1 ELM ST");
+  const auto changed = sync(other);
+  EXPECT_NE(changed.out.find("0 added, 1 changed, 0 removed"), std::string::npos)
+      << changed.out << changed.err;
+  change_response(other, 2, 930, "D");
+  const auto removed = sync(other);
+  EXPECT_NE(removed.out.find("0 added, 0 changed, 1 removed"), std::string::npos)
+      << removed.out << removed.err;
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "1");
 }
 
 // A read that the data directory's change lock no longer vouches for (its
