@@ -21,6 +21,7 @@ class LiveFiles {
  public:
   LiveFiles() = default;
   // Reads the journal of `dir`, when there is one; a damaged one is an error.
+  // `out` keeps `dir`, which must outlast it.
   static Status open(const Directory& dir, LiveFiles& out);
 
   // The whole data file of `kind` (its work file when the data file is gone
