@@ -319,7 +319,9 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
     case Command::kNeris: {
       const Directory data(files, resolve_data_directory(o));
       if (o.neris_action == "crosswalk") {
-        return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
+        return read_shared(data, "neris", err, [&] {
+          return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
+        });
       }
       return read_shared(data, "neris", err, [&] {
         return run_neris_check(data, {o.exporting.from, o.exporting.to}, neris_config_folder(), out,
@@ -338,8 +340,14 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
                          [&] { return run_export(dir, o.exporting, out, err); });
     }
     case Command::kSync: {
+      // The sync asks whether its read was whole before it commits, so
+      // that the database never takes a mixed state.
       const Directory dir(files, resolve_data_directory(o));
-      return read_shared(dir, "sync", err, [&] { return run_sync(dir, o.sync, out, err); });
+      DirectoryLock lock;
+      if (!share_data_directory(dir, "sync", lock, err)) return kExitFailure;
+      SyncSettings sync = o.sync;
+      sync.read_whole = [&lock] { return lock.intact(); };
+      return run_sync(dir, sync, out, err);
     }
     case Command::kStats: {
       const Directory dir(files, resolve_data_directory(o));
