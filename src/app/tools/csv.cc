@@ -81,6 +81,43 @@ std::string csv_field(std::string_view value) {
   return out;
 }
 
+namespace {
+
+bool starts_formula(char c) {
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// "-" then digits, with at most one "." or one ":" between digits.
+bool negative_number_or_time(std::string_view value) {
+  if (value.size() < 2 || value[0] != '-') return false;
+  bool separated = false;
+  for (size_t k = 1; k < value.size(); ++k) {
+    const char c = value[k];
+    if (is_digit(c)) continue;
+    if ((c != '.' && c != ':') || separated || k == 1 || k + 1 == value.size()) return false;
+    separated = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string neutralise_formula(std::string_view value) {
+  if (value.empty() || !starts_formula(value.front()) || negative_number_or_time(value)) {
+    return std::string(value);
+  }
+  return "'" + std::string(value);
+}
+
+std::string_view restore_formula(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '\'' && starts_formula(value[1])) {
+    value.remove_prefix(1);
+  }
+  return value;
+}
+
 std::string csv_row(const std::vector<std::string>& fields) {
   std::string out;
   for (size_t k = 0; k < fields.size(); ++k) {

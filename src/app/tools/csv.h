@@ -35,4 +35,14 @@ std::string csv_field(std::string_view value);
 // A row of fields and CR LF.
 std::string csv_row(const std::vector<std::string>& fields);
 
+// A text value as a spreadsheet can open it without running it: a value
+// beginning with "=", "+", "-", "@", a tab or a carriage return would be
+// taken for a formula, so it gets a "'" in front, which the spreadsheet
+// shows as text. A value that is wholly a number or a time ("-5", "-0.25",
+// "-01:30") is left as it is: a spreadsheet reads it as the number it is.
+std::string neutralise_formula(std::string_view value);
+// The value neutralise_formula was given: a leading "'" before one of those
+// characters is taken off; any other value is as it stands.
+std::string_view restore_formula(std::string_view value);
+
 }  // namespace firelog

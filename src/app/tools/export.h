@@ -65,8 +65,13 @@ struct ExportTable {
 Status gather_export(const Directory& dir, const ExportSettings& settings,
                      std::vector<ExportTable>& tables);
 
-// The three forms.
+// The three forms. In CSV a text value that a spreadsheet would run as a
+// formula is written with a "'" in front (neutralise_formula); JSON and
+// SQLite keep every value as stored.
 std::string csv_table(const ExportTable& table);
+// One row of `table` as csv_table writes it, added to `out`.
+void append_csv_row(const ExportTable& table, const std::vector<std::string>& row,
+                    std::string& out);
 std::string json_document(const std::vector<ExportTable>& tables);
 Status sqlite_database(const std::vector<ExportTable>& tables, std::string& bytes);
 

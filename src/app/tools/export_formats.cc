@@ -153,8 +153,20 @@ const ExportTable* find_table(const std::vector<ExportTable>& tables, std::strin
 
 std::string csv_table(const ExportTable& table) {
   std::string text = csv_row(table.columns);
-  for (const std::vector<std::string>& row : table.rows) text += csv_row(row);
+  for (const std::vector<std::string>& row : table.rows) append_csv_row(table, row, text);
   return text;
+}
+
+void append_csv_row(const ExportTable& table, const std::vector<std::string>& row,
+                    std::string& out) {
+  for (size_t k = 0; k < row.size(); ++k) {
+    if (k > 0) out += ',';
+    // A text that a spreadsheet would take for a formula is written so that
+    // it shows as the text it is; numbers stay numbers.
+    const bool text = k >= table.types.size() || table.types[k] == ValueType::kText;
+    out += csv_field(text ? neutralise_formula(row[k]) : row[k]);
+  }
+  out += "\r\n";
 }
 
 std::string json_document(const std::vector<ExportTable>& tables) {

@@ -498,7 +498,11 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
     }
     RowBuilder builder(context, row.line, problems);
     for (size_t k = 0; k < columns.size(); ++k) {
-      if (columns[k]) builder.fill(*columns[k], trim_blanks(row.fields[k]));
+      // A value the export wrote with a "'" so that no spreadsheet runs it
+      // comes back as it was.
+      if (columns[k]) {
+        builder.fill(*columns[k], std::string(restore_formula(trim_blanks(row.fields[k]))));
+      }
     }
     const std::string number = builder.report_number();
     if (!builder.gave("report_number")) {

@@ -32,6 +32,36 @@ TEST(Csv, FieldsAreQuotedOnlyWhenTheyMustBe) {
   }
 }
 
+// What a spreadsheet would run is neutralised, and only that; what is
+// neutralised is taken back to the value it was.
+TEST(Csv, FormulasGetAQuoteInFrontAndLoseItAgain) {
+  static const struct {
+    const char* value;
+    const char* written;
+  } kCases[] = {
+      {"=1+2", "'=1+2"},
+      {"=HYPERLINK(\"http://x\",\"X\")", "'=HYPERLINK(\"http://x\",\"X\")"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"+1 555", "'+1 555"},
+      {"-LINE", "'-LINE"},
+      {"\tX", "'\tX"},
+      {"\rX", "'\rX"},
+      {"-", "'-"},
+      {"-2-3", "'-2-3"},
+      {"-5", "-5"},
+      {"-0.25", "-0.25"},
+      {"-01:30", "-01:30"},
+      {"MAIN ST", "MAIN ST"},
+      {"'QUOTED'", "'QUOTED'"},
+      {"A=B", "A=B"},
+      {"", ""},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(neutralise_formula(c.value), c.written) << c.value;
+    EXPECT_EQ(restore_formula(c.written), c.value) << c.written;
+  }
+}
+
 TEST(Csv, RowsKnowTheLineTheyStartOn) {
   std::vector<CsvProblem> problems;
   const std::vector<CsvRow> rows = parse_csv(

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/tools/csv.h"
 #include "app/tools/tool_run.h"
 #include "platform/mem_file_system.h"
+#include "shared/common.h"
 #include "support/crash.h"
 #include "support/scenario.h"
 
@@ -274,6 +276,42 @@ TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
     EXPECT_EQ(lines, c.problems);
     EXPECT_EQ(snapshot(dir_), before);
   }
+}
+
+// Values a spreadsheet would run as formulas: the CSV export writes each
+// text with a "'" in front, leaves numbers, dates and times as they are,
+// and the import takes the "'" off again, so the records come back as they
+// were stored.
+TEST_F(ImportTest, FormulasAreWrittenAsTextAndImportedBackAsStored) {
+  Said said = import(
+      "report_number,call_date,time_of_call,value_structure,address,occupant,owner,room,remarks\n"
+      "9001-00,880501,1412,150000,=1+2,@SUM(A1),'=cmd|' /C calc'!A0,-5,"
+      "\"+1 LINE\n-LINE TWO\"\n");
+  ASSERT_EQ(said.status, 0) << said.err;
+  const std::string responses = read("KZR25003.DAT");
+  expect_fields(responses, 1145,
+                {{2, 932, 40, blank_fill("=1+2", 40)},
+                 {2, 977, 20, blank_fill("@SUM(A1)", 20)},
+                 {2, 670, 50, blank_fill("+1 LINE", 50)},
+                 {2, 720, 50, blank_fill("-LINE TWO", 50)}});
+  const std::string incidents = read("KZR04001.DAT");
+  EXPECT_NE(incidents.find("=cmd|' /C calc'!A0"), std::string::npos);
+  EXPECT_EQ(incidents.find("'=cmd"), std::string::npos);
+
+  ASSERT_EQ(run(files_, {"export", "--data", "/data", "--output", "/out"}).status, 0);
+  std::string csv;
+  ASSERT_TRUE(files_.read_whole("/out/reports.csv", csv).is_ok());
+  std::vector<CsvProblem> problems;
+  const std::vector<CsvRow> rows = parse_csv(csv, problems);
+  ASSERT_EQ(rows.size(), 3u);
+  std::map<std::string, std::string> cells;
+  for (size_t k = 0; k < rows[0].fields.size(); ++k) cells[rows[0].fields[k]] = rows[2].fields[k];
+  EXPECT_EQ(cells["report_number"], "9001-00");
+  const std::map<std::string, std::string> expected = {
+      {"address", "'=1+2"},    {"occupant", "'@SUM(A1)"},         {"owner", "'=cmd|' /C calc'!A0"},
+      {"room", "-5"},          {"value_structure", "150000"},     {"time_of_call", "14:12"},
+      {"call_date", "880501"}, {"remarks", "'+1 LINE\n-LINE TWO"}};
+  for (const auto& [column, value] : expected) EXPECT_EQ(cells[column], value) << column;
 }
 
 // A data file or index that the records cannot safely be added to is
