@@ -558,9 +558,10 @@ Status raise_counter(const Directory& dir, const FileDef& kind, std::int64_t by,
 }  // namespace
 
 std::string ImportProblem::text() const {
+  // A column name comes from the file's header as it stands.
   std::string out = "line " + std::to_string(line);
-  if (!column.empty()) out += ", column " + column;
-  return out + ": " + why;
+  if (!column.empty()) out += ", column " + shown_text(column);
+  return out + ": " + shown_text(why);
 }
 
 Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome& outcome) {

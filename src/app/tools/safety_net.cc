@@ -102,8 +102,8 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
         back = "  brought back " + line.when;
       }
     }
-    out << blank_fill(shown, 10) << " " << Date::from_yymmdd(response.call_date).text() << "   "
-        << blank_fill(response.address, 40) << "  "
+    out << blank_fill(shown_text(shown), 10) << " " << Date::from_yymmdd(response.call_date).text()
+        << "   " << blank_fill(shown_text(response.address), 40) << "  "
         << (when.empty() ? "(not in the journal)" : when) << back << "\n";
   }
   return 0;
@@ -155,16 +155,19 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
       continue;
     }
     ++shown;
-    out << entry.time << "  " << entry.user << "  " << entry.program << "  " << entry.kind << "  "
-        << entry.file;
+    // The log's strings hold any byte as \u00XX; shown, a control byte is
+    // \xNN again rather than the byte itself.
+    out << shown_text(entry.time) << "  " << shown_text(entry.user) << "  "
+        << shown_text(entry.program) << "  " << shown_text(entry.kind) << "  "
+        << shown_text(entry.file);
     if (entry.record > 0) out << " record " << entry.record;
     if (entry.records >= 0) {
       out << " now holding " << plural(entry.records, "record", "records");
     }
-    if (!entry.report.empty()) out << "  report " << entry.report;
+    if (!entry.report.empty()) out << "  report " << shown_text(entry.report);
     out << "\n";
     for (const AuditEntry::Change& change : entry.fields) {
-      out << "    " << change.field << ": " << in_quotes(change.old_value) << " -> "
+      out << "    " << shown_text(change.field) << ": " << in_quotes(change.old_value) << " -> "
           << in_quotes(change.new_value) << "\n";
     }
   }
