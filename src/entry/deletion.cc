@@ -69,6 +69,7 @@ std::optional<Chain> LogPost::delete_report() {
           log->record_written(*m.kind, AuditKind::kDelete, m.number, m.before, after);
         }
         log->release();
+        log->sync();
       }
     }
   }

@@ -62,7 +62,10 @@ class MemFile : public OpenFile {
 
   Status append(std::string_view bytes) override { return write_at(node_->bytes.size(), bytes); }
 
-  Status sync() override { return Status::ok(); }
+  Status sync() override {
+    node_->durable = node_->bytes;
+    return Status::ok();
+  }
 
  private:
   MemFileSystem& files_;
@@ -91,6 +94,10 @@ void MemFileSystem::restart() {
   capacity_.reset();
   stopped_ = false;
   writes_ = 0;
+}
+
+void MemFileSystem::cut_power() {
+  for (auto& [key, node] : files_) node->bytes = node->durable;
 }
 
 std::uint64_t MemFileSystem::used() const {
@@ -212,6 +219,7 @@ Status MemFileSystem::write_whole(const Path& path, std::string_view bytes) {
   // renamed over does on disk.
   auto node = std::make_shared<Node>();
   node->bytes = std::string(bytes);
+  node->durable = node->bytes;
   files_[key] = node;
   end_write();
   return Status::ok();

@@ -76,8 +76,14 @@ class MemFileSystem : public FileSystem {
   // first lease goes. The lock leaves no file.
   Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) override;
 
+  // A power cut: every file goes back to what it held when it was last
+  // made durable (synced, or written whole), as the disk has it; what was
+  // written since is gone. Files and names stay as they are.
+  void cut_power();
+
   struct Node {
     std::string bytes;
+    std::string durable;  // the bytes as of the last sync
   };
 
   // Counts a write of `path` that changes the bytes of all files by

@@ -176,8 +176,8 @@ void AuditLog::append(std::string lines) {
   unwritten_.clear();
   std::unique_ptr<OpenFile> file;
   Status status = data_.files().open(data_.path(kAuditLogFile), file);
-  // Appended as the record was written, and made as durable as the record:
-  // neither is synced at each write.
+  // Appended as the record was written; a clerk's confirmed transaction
+  // syncs it with its records (sync).
   if (status.is_ok()) status = file->append(text);
   if (status.is_ok()) return;
   unwritten_.push_back(std::move(text));
@@ -185,6 +185,16 @@ void AuditLog::append(std::string lines) {
     tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
                            "): changes are made but not logged"));
   }
+}
+
+void AuditLog::sync() {
+  if (!unwritten_.empty()) return;  // told already when they could not be written
+  std::unique_ptr<OpenFile> file;
+  Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  if (status.is_ok()) status = file->sync();
+  if (status.is_ok() || !tell_) return;
+  tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be made durable (" +
+                         reason_of(status) + ")"));
 }
 
 AuditLog* audit_log_of(const Directory& dir) { return dynamic_cast<AuditLog*>(dir.account()); }

@@ -84,6 +84,11 @@ class AuditLog : public RecordAccount {
     append("");
   }
 
+  // Makes the lines appended so far durable, as a clerk's confirmed
+  // transaction is (transaction.h); a failure is told as a failed append
+  // is.
+  void sync();
+
   // Told each time lines cannot be appended, with why.
   void on_failure(std::function<void(const Status& failure)> tell) { tell_ = std::move(tell); }
   // Whether lines are waiting because the log could not be written.

@@ -79,6 +79,30 @@ TEST_F(MaintainedFileTest, AnAdditionIsFoundByTheScanAndWrittenToEveryIndex) {
   EXPECT_FALSE(file_.find("   45", record).found());
 }
 
+// A run cut off after an addition and before its sort leaves the counter
+// taking in an entry that is not in order: the records of the sorted part
+// and the one added are still found, and a key on file is never taken for
+// a new one.
+TEST_F(MaintainedFileTest, ACounterThatTakesInUnsortedEntriesStillFindsEveryRecord) {
+  file_.close();
+  const std::string green = "   44GREEN, GAIL          ";
+  const std::string allen = "    3ALLEN, AL            ";
+  dir_.write("KZR25028.DAT",
+             kSmith + "    " + kAdams + "    " + kBrown + "    " + green + "    " + allen + "    ");
+  dir_.write("KZR25028.IDX", index_entry("    7", 2) + index_entry("   12", 1) +
+                                 index_entry("   30", 3) + index_entry("   44", 4) +
+                                 index_entry("    3", 5));
+  ASSERT_TRUE(file_.open(dir_.dir(), 5).is_ok());
+  std::string record;
+  for (const auto& [key, number] : std::vector<std::pair<std::string, std::int64_t>>{
+           {"    3", 5}, {"    7", 2}, {"   12", 1}, {"   30", 3}, {"   44", 4}}) {
+    KeyLookup lookup = file_.find(key, record);
+    EXPECT_TRUE(lookup.found()) << key;
+    EXPECT_EQ(lookup.number, number) << key;
+  }
+  EXPECT_FALSE(file_.find("   45", record).found());
+}
+
 // Each transaction writes its change at once; the other counters and
 // positions 41-75 stay as the control file holds them.
 TEST_F(MaintainedFileTest, DeletingTwiceLowersTheCounterOnce) {
