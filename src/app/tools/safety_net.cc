@@ -1,5 +1,6 @@
 #include "app/tools/safety_net.h"
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -124,35 +125,33 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
   }
   const std::string first = from ? log_date(*from) : "";
   const std::string last = to ? log_date(*to) : "";
-  std::string text;
-  Status status = dir.read_whole(kAuditLogFile, text);
-  if (status.is_not_found()) {
+  // The log is read a piece at a time, however long it has grown.
+  if (!dir.exists(kAuditLogFile)) {
     out << kAuditLogFile << " holds no changes yet\n";
     return 0;
   }
+  std::unique_ptr<OpenFile> file;
+  Status status = dir.files().open(dir.path(kAuditLogFile), file);
   if (!status.is_ok()) {
     err << "firelog: log: " << status.message() << "\n";
     return 1;
   }
   int unreadable = 0;
   size_t shown = 0;
-  size_t start = 0;
-  for (int number = 1; start < text.size(); ++number) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line = std::string_view(text).substr(start, end - start);
-    start = end + 1;
-    if (line.empty()) continue;
+  int number = 0;
+  auto show_line = [&](std::string_view line) {
+    ++number;
+    if (line.empty()) return;
     AuditEntry entry;
     if (!parse_audit_line(line, entry)) {
       err << "firelog: log: line " << number << " of " << kAuditLogFile << " cannot be read\n";
       ++unreadable;
-      continue;
+      return;
     }
     const std::string day = entry.time.substr(0, 10);
     if ((!wanted.empty() && entry.report != wanted) || (!first.empty() && day < first) ||
         (!last.empty() && day > last)) {
-      continue;
+      return;
     }
     ++shown;
     // The log's strings hold any byte as \u00XX; shown, a control byte is
@@ -170,7 +169,42 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
       out << "    " << shown_text(change.field) << ": " << in_quotes(change.old_value) << " -> "
           << in_quotes(change.new_value) << "\n";
     }
+  };
+  constexpr size_t kPiece = 1 << 20;
+  // No line of the log is near this long; a longer one is damage, passed
+  // over rather than held.
+  constexpr size_t kLongestLine = 1 << 20;
+  bool overlong = false;
+  const std::uint64_t length = file->length();
+  std::string piece, line;
+  for (std::uint64_t at = 0; at < length; at += piece.size()) {
+    if (Status s = file->read_at(at, kPiece, piece); !s.is_ok() || piece.empty()) {
+      err << "firelog: log: cannot read " << kAuditLogFile << ": "
+          << (s.is_ok() ? "it is shorter than it was" : reason_of(s)) << "\n";
+      return 1;
+    }
+    size_t start = 0;
+    for (size_t end; (end = piece.find('\n', start)) != std::string::npos; start = end + 1) {
+      if (overlong) {
+        show_line("(too long)");
+        overlong = false;
+        line.clear();
+      } else if (line.empty()) {
+        show_line(std::string_view(piece).substr(start, end - start));
+      } else {
+        line.append(piece, start, end - start);
+        show_line(line);
+        line.clear();
+      }
+    }
+    line.append(piece, start, std::string::npos);
+    if (overlong || line.size() > kLongestLine) {
+      line.clear();
+      overlong = true;
+    }
   }
+  if (overlong) show_line("(too long)");
+  if (!line.empty()) show_line(line);
   if (shown == 0) out << "no changes" << (wanted.empty() ? "" : " of report " + wanted) << "\n";
   return unreadable == 0 ? 0 : 1;
 }
