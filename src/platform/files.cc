@@ -28,6 +28,55 @@ Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) 
   return status;
 }
 
+namespace {
+
+constexpr size_t kStreamPiece = 1 << 20;
+
+}  // namespace
+
+StreamedFile::~StreamedFile() {
+  if (file_) {
+    file_.reset();
+    (void)files_->remove(work_);
+  }
+}
+
+Status StreamedFile::open(FileSystem& files, const std::filesystem::path& path) {
+  files_ = &files;
+  path_ = path;
+  work_ = path;
+  work_ += ".new";
+  written_ = 0;
+  pending_.clear();
+  // A work file left by an earlier run holds nothing of this one.
+  if (Status s = files.remove(work_); !s.is_ok()) return s;
+  return files.open(work_, file_);
+}
+
+Status StreamedFile::put(std::string_view bytes) {
+  if (!file_) return Status::io_error("cannot write " + path_.string() + ": not open");
+  pending_ += bytes;
+  return pending_.size() >= kStreamPiece ? flush() : Status::ok();
+}
+
+Status StreamedFile::flush() {
+  if (pending_.empty()) return Status::ok();
+  if (Status s = file_->write_at(written_, pending_); !s.is_ok()) return s;
+  written_ += pending_.size();
+  pending_.clear();
+  return Status::ok();
+}
+
+Status StreamedFile::commit() {
+  if (!file_) return Status::io_error("cannot write " + path_.string() + ": not open");
+  Status status = flush();
+  if (status.is_ok()) status = file_->sync();
+  file_.reset();
+  if (status.is_ok()) status = files_->rename(work_, path_);
+  if (!status.is_ok()) (void)files_->remove(work_);
+  return status;
+}
+
 Status RecordFile::open(FileSystem& files, const std::filesystem::path& path, int record_length) {
   close();
   account_ = nullptr;
