@@ -21,6 +21,15 @@ bool FileSystem::same_place(const std::filesystem::path& a, const std::filesyste
   return spelling(a) == spelling(b);
 }
 
+Status FileSystem::read_piece(const std::filesystem::path& path, std::uint64_t offset, size_t size,
+                              std::string& out) const {
+  std::string text;
+  Status status = read_whole(path, text);
+  out.clear();
+  if (status.is_ok() && offset < text.size()) out = text.substr(offset, size);
+  return status;
+}
+
 Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) const {
   WholeFile bytes;
   Status status = read_whole(path, bytes);

@@ -207,6 +207,15 @@ Status MemFileSystem::read_whole(const Path& path, std::string& out) const {
   return Status::ok();
 }
 
+Status MemFileSystem::read_piece(const Path& path, std::uint64_t offset, size_t size,
+                                 std::string& out) const {
+  out.clear();
+  std::shared_ptr<Node> node = find(key_of(path));
+  if (!node) return read_whole(path, out);  // not there, or a directory
+  if (offset < node->bytes.size()) out = node->bytes.substr(offset, size);
+  return Status::ok();
+}
+
 Status MemFileSystem::write_whole(const Path& path, std::string_view bytes) {
   const std::string key = key_of(path);
   if (directories_.count(key)) return Status::io_error("cannot write " + key + ": Is a directory");

@@ -66,6 +66,8 @@ class MemFileSystem : public FileSystem {
   Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   Status read_whole(const std::filesystem::path& path, std::string& out) const override;
   using FileSystem::read_whole;
+  Status read_piece(const std::filesystem::path& path, std::uint64_t offset, size_t size,
+                    std::string& out) const override;
   Status write_whole(const std::filesystem::path& path, std::string_view bytes) override;
   Status append(const std::filesystem::path& path, std::string_view bytes) override;
   Status list(const std::filesystem::path& dir, std::vector<std::string>& names) const override;

@@ -199,6 +199,33 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  Status read_piece(const Path& path, std::uint64_t offset, size_t size,
+                    std::string& out) const override {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return Status::not_found("no file " + path.string());
+      return failure(path, "cannot open");
+    }
+    out.resize(size);
+    size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Status failed = failure(path, "cannot read");
+        ::close(fd);
+        out.clear();
+        return failed;
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return Status::ok();
+  }
+
   Status read_whole(const Path& path, std::string& out) const override {
     out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <tuple>
 
 #include "app/tools/csv.h"
 #include "app/tools/report_columns.h"
@@ -438,28 +439,48 @@ Status load_context(const Directory& dir, Context& context) {
   return Status::ok();
 }
 
-void collect_keys(const FileBytes& data, std::set<std::string>& keys) {
+// A stored report number as a number that orders as its bytes do.
+std::uint64_t packed(std::string_view number) {
+  std::uint64_t value = 0;
+  for (size_t k = 0; k < kReportNumberWidth; ++k) {
+    value = value << 8 | static_cast<unsigned char>(k < number.size() ? number[k] : ' ');
+  }
+  return value;
+}
+
+void collect_keys(const FileBytes& data, std::vector<std::uint64_t>& keys) {
   for (std::int64_t r = 0; r < data.records(); ++r) {
-    keys.insert(data.bytes.substr(static_cast<size_t>(r * data.record_length), kReportNumberWidth));
+    keys.push_back(
+        packed(std::string_view(data.bytes)
+                   .substr(static_cast<size_t>(r * data.record_length), kReportNumberWidth)));
   }
 }
 
-// The rows of the CSV text, checked and built; the problems go to `problems`.
+// A row of the CSV text, checked and built.
 struct BuiltRow {
-  std::string report_number;
+  int line = 0;
+  std::string report_number;  // empty when the row gave none that could be stored
   std::string incident;
   std::string response;
 };
 
-std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
-                                 std::vector<ImportProblem>& problems) {
+// Reads the CSV text of `pull` row by row: the header, then each row built
+// and checked against `context` and handed to `each`; the problems go to
+// `problems`. Only one row is held at a time. The status is a failure to
+// read the text.
+Status for_each_row(CsvReader::Pull pull, const Context& context,
+                    std::vector<ImportProblem>& problems,
+                    const std::function<Status(BuiltRow&)>& each) {
+  CsvReader reader(std::move(pull));
   std::vector<CsvProblem> syntax;
-  const std::vector<CsvRow> rows = parse_csv(csv, syntax);
-  if (rows.empty()) {
-    problems.push_back({1, "", "no header row naming the columns"});
-    return {};
+  Status read;
+  CsvRow header;
+  if (!reader.next(header, syntax, read)) {
+    if (!read.is_ok()) return read;
+    for (const CsvProblem& p : syntax) problems.push_back({p.line, "", p.why});
+    if (syntax.empty()) problems.push_back({1, "", "no header row naming the columns"});
+    return Status::ok();
   }
-  const CsvRow& header = rows.front();
   std::vector<const ReportColumn*> columns;
   std::map<std::string, int> named;
   for (const std::string& raw : header.fields) {
@@ -484,12 +505,16 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
   auto column_name = [&](size_t k) {
     return k < columns.size() && columns[k] ? std::string(columns[k]->name) : std::string();
   };
-  for (const CsvProblem& p : syntax) problems.push_back({p.line, column_name(p.field), p.why});
+  auto syntax_problems = [&] {
+    for (const CsvProblem& p : syntax) problems.push_back({p.line, column_name(p.field), p.why});
+    syntax.clear();
+  };
+  syntax_problems();
 
-  std::vector<BuiltRow> built;
-  std::map<std::string, int> first_line;
-  for (size_t n = 1; n < rows.size(); ++n) {
-    const CsvRow& row = rows[n];
+  CsvRow row;
+  BuiltRow built;
+  while (reader.next(row, syntax, read)) {
+    syntax_problems();
     if (row.fields.size() != header.fields.size()) {
       problems.push_back({row.line, "",
                           std::to_string(row.fields.size()) + " values where the header names " +
@@ -505,55 +530,149 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
       }
     }
     const std::string number = builder.report_number();
+    built.line = row.line;
+    built.report_number.clear();
     if (!builder.gave("report_number")) {
       problems.push_back({row.line, "report_number", "missing; every report needs one"});
-    } else if (trim_blanks(number).empty()) {
-      // The value was refused: said above.
-    } else if (auto [at, added] = first_line.emplace(number, row.line); !added) {
-      problems.push_back({row.line, "report_number",
-                          report_number_text(number) + " is given again (first on line " +
-                              std::to_string(at->second) + ")"});
-    } else if (context.on_file.contains(number)) {
-      problems.push_back(
-          {row.line, "report_number", report_number_text(number) + " is already on file"});
+    } else if (!trim_blanks(number).empty()) {
+      built.report_number = number;  // a value refused is said above
     }
     if (!builder.gave("call_date") && named.contains("call_date")) {
       problems.push_back({row.line, "call_date", "missing; every report needs one"});
     }
     builder.check_row();
-    built.push_back({number, builder.incident(), builder.response()});
+    built.incident = builder.incident();
+    built.response = builder.response();
+    if (Status s = each(built); !s.is_ok()) return s;
   }
-  return built;
+  syntax_problems();
+  return read;
 }
 
-// The journal entries adding `rows` to the data file of `kind`, its sorted
-// index and its counter.
-void add_to_journal(const FileDef& kind, const FileBytes& data, const FileBytes& index,
-                    const std::vector<BuiltRow>& rows, std::string BuiltRow::*record,
-                    Journal& journal) {
-  std::string added;
-  std::string entries = index.bytes;
-  std::int64_t r = data.records();
-  for (const BuiltRow& row : rows) {
-    added += row.*record;
-    ++r;
-    entries += blank_fill(encode_index_entry(row.report_number, r, index.record_length),
-                          index.record_length);
+// The problems of report numbers given twice in the file or already on
+// file: `numbers` holds each row's number and line in the order of the
+// file.
+void number_problems(std::vector<std::pair<std::uint64_t, int>>& numbers,
+                     const std::vector<std::uint64_t>& on_file,
+                     std::vector<ImportProblem>& problems) {
+  std::stable_sort(numbers.begin(), numbers.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto text_of = [](std::uint64_t value) {
+    std::string stored(kReportNumberWidth, ' ');
+    for (size_t k = kReportNumberWidth; k-- > 0; value >>= 8) {
+      stored[k] = static_cast<char>(value & 0xFF);
+    }
+    return report_number_text(stored);
+  };
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    const bool first = k == 0 || numbers[k - 1].first != numbers[k].first;
+    if (!first) {
+      size_t at = k;
+      while (at > 0 && numbers[at - 1].first == numbers[k].first) --at;
+      problems.push_back({numbers[k].second, "report_number",
+                          text_of(numbers[k].first) + " is given again (first on line " +
+                              std::to_string(numbers[at].second) + ")"});
+    } else if (std::binary_search(on_file.begin(), on_file.end(), numbers[k].first)) {
+      problems.push_back(
+          {numbers[k].second, "report_number", text_of(numbers[k].first) + " is already on file"});
+    }
   }
-  sort_records(entries, index.record_length);
-  journal.append(kind.data_name, data.bytes.size(), std::move(added));
-  journal.replace(index.name, std::move(entries));
 }
 
-Status raise_counter(const Directory& dir, const FileDef& kind, std::int64_t by, Journal& journal) {
+Status raise_counter(const Directory& dir, const FileDef& kind, std::int64_t by,
+                     JournalWriter& journal) {
   std::string bytes;
   Status read = dir.read_whole(kind.control_name, bytes);
   if (!read.is_ok() && !read.is_not_found()) return read;
   ControlRecord control = decode_control_record(bytes.substr(0, kControlRecordLength));
   control.e(kind.counter) += static_cast<double>(by);
-  journal.write_at(kind.control_name, 0, encode_control_record(control));
-  return Status::ok();
+  JournalChange change;
+  change.kind = JournalChange::Kind::kWriteAt;
+  change.name = std::string(kind.control_name);
+  change.bytes = encode_control_record(control);
+  return journal.add(change);
 }
+
+// The rows of a block of the import, written to the journal together.
+constexpr size_t kRowsABlock = 256;
+
+// The journal of the import: the records appended to the two data files a
+// block at a time, the indexes with the new entries in order, the
+// counters raised.
+class ImportJournal {
+ public:
+  ImportJournal(const FileBytes& incidents, const FileBytes& incident_index,
+                const FileBytes& responses, const FileBytes& response_index)
+      : incidents_(incidents),
+        incident_index_(incident_index),
+        responses_(responses),
+        response_index_(response_index),
+        incident_entries_(incident_index.bytes),
+        response_entries_(response_index.bytes),
+        incident_at_(incidents.bytes.size()),
+        response_at_(responses.bytes.size()) {}
+
+  Status open(const Directory& dir) { return journal_.open(dir); }
+
+  Status add(const BuiltRow& row) {
+    ++count_;
+    incident_block_ += row.incident;
+    response_block_ += row.response;
+    auto entry = [&](const FileBytes& index, std::int64_t r, std::string& entries) {
+      entries += blank_fill(encode_index_entry(row.report_number, r, index.record_length),
+                            index.record_length);
+    };
+    entry(incident_index_, incidents_.records() + count_, incident_entries_);
+    entry(response_index_, responses_.records() + count_, response_entries_);
+    return ++in_block_ == kRowsABlock ? flush() : Status::ok();
+  }
+
+  Status commit(const Directory& dir) {
+    if (Status s = flush(); !s.is_ok()) return s;
+    for (auto [index, entries] : {std::pair{&incident_index_, &incident_entries_},
+                                  std::pair{&response_index_, &response_entries_}}) {
+      sort_records(*entries, index->record_length);
+      JournalChange change;
+      change.kind = JournalChange::Kind::kReplace;
+      change.name = index->name;
+      change.bytes = std::move(*entries);
+      if (Status s = journal_.add(change); !s.is_ok()) return s;
+    }
+    if (Status s = raise_counter(dir, kIncidentFile, count_, journal_); !s.is_ok()) return s;
+    if (Status s = raise_counter(dir, kResponseFile, count_, journal_); !s.is_ok()) return s;
+    return journal_.commit();
+  }
+
+  std::int64_t count() const { return count_; }
+
+ private:
+  Status flush() {
+    if (in_block_ == 0) return Status::ok();
+    for (auto [name, at, block] : {std::tuple{&incidents_.name, &incident_at_, &incident_block_},
+                                   std::tuple{&responses_.name, &response_at_, &response_block_}}) {
+      if (Status s = journal_.begin(JournalChange::Kind::kAppend, *name, *at, block->size());
+          !s.is_ok()) {
+        return s;
+      }
+      if (Status s = journal_.put(*block); !s.is_ok()) return s;
+      *at += block->size();
+      block->clear();
+    }
+    in_block_ = 0;
+    return Status::ok();
+  }
+
+  const FileBytes& incidents_;
+  const FileBytes& incident_index_;
+  const FileBytes& responses_;
+  const FileBytes& response_index_;
+  JournalWriter journal_;
+  std::string incident_entries_, response_entries_;
+  std::string incident_block_, response_block_;
+  std::uint64_t incident_at_, response_at_;
+  std::int64_t count_ = 0;
+  size_t in_block_ = 0;
+};
 
 }  // namespace
 
@@ -564,44 +683,98 @@ std::string ImportProblem::text() const {
   return out + ": " + shown_text(why);
 }
 
-Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome& outcome) {
+Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& outcome) {
   FileBytes incidents, incident_index, responses, response_index;
   if (Status s = read_family(dir, kIncidentFile, incidents, incident_index); !s.is_ok()) return s;
   if (Status s = read_family(dir, kResponseFile, responses, response_index); !s.is_ok()) return s;
   Context context;
   if (Status s = load_context(dir, context); !s.is_ok()) return s;
-  collect_keys(incidents, context.on_file);
-  collect_keys(responses, context.on_file);
+  std::vector<std::uint64_t> on_file;
+  collect_keys(incidents, on_file);
+  collect_keys(responses, on_file);
+  std::sort(on_file.begin(), on_file.end());
 
-  std::vector<BuiltRow> rows = build_rows(csv, context, outcome.problems);
+  // First every row is checked; only its number and line are kept.
+  std::vector<std::pair<std::uint64_t, int>> numbers;
+  std::int64_t rows = 0;
+  if (Status s = for_each_row(csv(), context, outcome.problems,
+                              [&](BuiltRow& row) {
+                                ++rows;
+                                if (!row.report_number.empty()) {
+                                  numbers.emplace_back(packed(row.report_number), row.line);
+                                }
+                                return Status::ok();
+                              });
+      !s.is_ok()) {
+    return s;
+  }
+  number_problems(numbers, on_file, outcome.problems);
+  numbers = {};
   std::stable_sort(outcome.problems.begin(), outcome.problems.end(),
                    [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
-  if (!outcome.problems.empty() || rows.empty()) return Status::ok();
-
-  const auto count = static_cast<std::int64_t>(rows.size());
-  if (std::max(incidents.records(), responses.records()) + count > kRecordNumberLimit) {
+  if (!outcome.problems.empty() || rows == 0) return Status::ok();
+  if (std::max(incidents.records(), responses.records()) + rows > kRecordNumberLimit) {
     return Status::invalid("the reports do not fit: an index names at most " +
                            std::to_string(kRecordNumberLimit) + " records");
   }
-  Journal journal;
-  add_to_journal(kIncidentFile, incidents, incident_index, rows, &BuiltRow::incident, journal);
-  add_to_journal(kResponseFile, responses, response_index, rows, &BuiltRow::response, journal);
-  if (Status s = raise_counter(dir, kIncidentFile, count, journal); !s.is_ok()) return s;
-  if (Status s = raise_counter(dir, kResponseFile, count, journal); !s.is_ok()) return s;
-  if (Status s = commit_journal(dir, journal); !s.is_ok()) return s;
-  for (const BuiltRow& row : rows) outcome.reports.push_back(row.report_number);
-  if (AuditLog* log = audit_log_of(dir)) {
-    log->hold();
-    for (std::int64_t k = 0; k < count; ++k) {
-      const BuiltRow& row = rows[static_cast<size_t>(k)];
-      log->record_written(kIncidentFile, AuditKind::kImport, incidents.records() + k + 1, "",
-                          row.incident);
-      log->record_written(kResponseFile, AuditKind::kImport, responses.records() + k + 1, "",
-                          row.response);
+
+  // Then the rows are read again and written to the journal as they come;
+  // a text that reads differently the second time is not imported.
+  ImportJournal journal(incidents, incident_index, responses, response_index);
+  if (Status s = journal.open(dir); !s.is_ok()) return s;
+  std::vector<ImportProblem> again;
+  Status read = for_each_row(csv(), context, again, [&](BuiltRow& row) {
+    if (!again.empty() || row.report_number.empty()) {
+      return Status::invalid("the file changed while it was imported");
     }
-    log->release();
+    if (journal.count() == 0) outcome.first = row.report_number;
+    outcome.last = row.report_number;
+    return journal.add(row);
+  });
+  if (read.is_ok() && (!again.empty() || journal.count() != rows)) {
+    read = Status::invalid("the file changed while it was imported");
+  }
+  if (!read.is_ok()) return read;
+  if (Status s = journal.commit(dir); !s.is_ok()) return s;
+  bool finished = false;
+  if (Status s = finish_journal(dir, &finished); !s.is_ok()) return s;
+  outcome.added = rows;
+  // One line a report, naming its response record, read back a block at a
+  // time; the lines are appended a block at a time.
+  if (AuditLog* log = audit_log_of(dir)) {
+    const auto length = static_cast<size_t>(kResponseFile.record_length);
+    std::string block;
+    for (std::int64_t k = 0; k < rows; k += static_cast<std::int64_t>(kRowsABlock)) {
+      const std::uint64_t at = responses.bytes.size() + static_cast<std::uint64_t>(k) * length;
+      if (Status s = dir.files().read_piece(dir.path(kResponseFile.data_name), at,
+                                            kRowsABlock * length, block);
+          !s.is_ok()) {
+        return s;
+      }
+      log->hold();
+      for (size_t n = 0;
+           (n + 1) * length <= block.size() && k + static_cast<std::int64_t>(n) < rows; ++n) {
+        log->whole_record_written(kResponseFile, AuditKind::kImport,
+                                  responses.records() + k + static_cast<std::int64_t>(n) + 1,
+                                  std::string_view(block).substr(n * length, length));
+      }
+      log->release();
+    }
   }
   return Status::ok();
+}
+
+Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome& outcome) {
+  return import_reports(
+      dir,
+      [csv] {
+        return [csv, given = false](std::string& piece) mutable {
+          piece = given ? std::string() : std::string(csv);
+          given = true;
+          return Status::ok();
+        };
+      },
+      outcome);
 }
 
 int run_import(const Directory& dir, const std::filesystem::path& csv_path, std::ostream& out,
@@ -614,8 +787,17 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
     return 1;
   }
   if (finished) out << "finished the import that was cut off before\n";
-  std::string csv;
-  if (Status s = dir.files().read_whole(csv_path, csv); !s.is_ok()) {
+  // The file is read a megabyte at a time, from its start at each pull.
+  FileSystem& files = dir.files();
+  const CsvText csv = [&files, csv_path] {
+    return [&files, csv_path, at = std::uint64_t{0}](std::string& piece) mutable {
+      Status s = files.read_piece(csv_path, at, 1 << 20, piece);
+      at += piece.size();
+      return s;
+    };
+  };
+  std::string probe;
+  if (Status s = files.read_piece(csv_path, 0, 1, probe); !s.is_ok()) {
     err << "firelog: import: cannot read " << csv_path.string() << ": " << reason_of(s) << "\n";
     return 1;
   }
@@ -630,11 +812,11 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
     for (const ImportProblem& p : outcome.problems) err << p.text() << "\n";
     return 1;
   }
-  out << "imported " << plural(outcome.reports.size(), "report", "reports") << " from "
-      << csv_path.string() << " into " << dir.root().string();
-  if (!outcome.reports.empty()) {
-    out << " (" << report_number_text(outcome.reports.front());
-    if (outcome.reports.size() > 1) out << " to " << report_number_text(outcome.reports.back());
+  out << "imported " << plural(outcome.added, "report", "reports") << " from " << csv_path.string()
+      << " into " << dir.root().string();
+  if (outcome.added > 0) {
+    out << " (" << report_number_text(outcome.first);
+    if (outcome.added > 1) out << " to " << report_number_text(outcome.last);
     out << ")";
   }
   out << "\n";

@@ -139,6 +139,14 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
   append(!changed && what == AuditKind::kChange ? "" : line + "}}\n");
 }
 
+void AuditLog::whole_record_written(const FileDef& kind, AuditKind what, std::int64_t r,
+                                    std::string_view record) {
+  std::string line =
+      head(what, kind.data_name) + ",\"record\":" + std::to_string(r) + ",\"report\":";
+  append_json_string(line, report_of(kind, record));
+  append(line + ",\"fields\":{}}\n");
+}
+
 void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
                               std::string_view records) {
   append(purge_lines(kind, numbers, records));

@@ -62,6 +62,10 @@ class AuditLog : public RecordAccount {
   // changed nothing is not logged.
   void record_written(const FileDef& kind, AuditKind what, std::int64_t r, std::string_view before,
                       std::string_view after);
+  // Record r of `kind` was written whole by a bulk job (an import): one
+  // line naming it and its report, without its fields.
+  void whole_record_written(const FileDef& kind, AuditKind what, std::int64_t r,
+                            std::string_view record);
   // Records `numbers` of `kind`, whose bytes stand one after another in
   // `records`, were dropped by a purge: one line each, appended together.
   void records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,

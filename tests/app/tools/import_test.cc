@@ -13,6 +13,7 @@
 #include "app/tools/tool_run.h"
 #include "platform/mem_file_system.h"
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 #include "support/crash.h"
 #include "support/scenario.h"
 
@@ -278,6 +279,25 @@ TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
   }
 }
 
+// A bulk import logs one line a report, naming its response record, not a
+// line for each field of each record.
+TEST_F(ImportTest, TheAuditLogHasOneLineAReport) {
+  ASSERT_EQ(import(std::string(kGoodFile)).status, 0);
+  const std::vector<std::string> lines = lines_of(read("AUDIT.LOG"));
+  ASSERT_EQ(lines.size(), 2u) << read("AUDIT.LOG");
+  const std::pair<std::int64_t, const char*> expected[] = {{2, "9001-00"}, {3, "1000-01"}};
+  for (size_t k = 0; k < lines.size(); ++k) {
+    AuditEntry entry;
+    ASSERT_TRUE(parse_audit_line(lines[k], entry)) << lines[k];
+    EXPECT_EQ(entry.program, "import");
+    EXPECT_EQ(entry.kind, "import");
+    EXPECT_EQ(entry.file, "KZR25003.DAT");
+    EXPECT_EQ(entry.record, expected[k].first);
+    EXPECT_EQ(entry.report, expected[k].second);
+    EXPECT_TRUE(entry.fields.empty());
+  }
+}
+
 // Values a spreadsheet would run as formulas: the CSV export writes each
 // text with a "'" in front, leaves numbers, dates and times as they are,
 // and the import takes the "'" off again, so the records come back as they
@@ -357,22 +377,25 @@ TEST_F(ImportTest, ADirectoryInUseIsLeftAlone) {
 }
 
 // An import stopped after any one of its writes: nothing is changed before
-// its journal is whole, and from then on the next start of the suite (or
-// check --repair) finishes it, so the files are as an import that ran
-// through leaves them, and check finds nothing wrong.
+// its journal is whole (the journal written so far is given up by the next
+// start), and from then on the next start of the suite (or check --repair)
+// finishes it, so the files are as an import that ran through leaves them,
+// and check finds nothing wrong.
 TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
   const std::string csv = std::string(kGoodFile);
-  std::map<std::string, std::string> imported;
+  std::map<std::string, std::string> before, imported;
   {
     MemFileSystem files;
     ASSERT_TRUE(files.create_directories("/data").is_ok());
     const Directory dir(files, "/data");
     write_department(dir);
+    before = data_snapshot(dir);
     ASSERT_TRUE(files.write_whole("/in.csv", csv).is_ok());
     ASSERT_EQ(run(files, {"import", "/in.csv", "--data", "/data"}).status, 0);
     imported = data_snapshot(dir);
   }
   int restarts = 0;
+  bool cut_before_the_journal = false;
   const std::uint64_t stops = testing::for_each_stop(
       [&](const Directory& dir) {
         write_department(dir);
@@ -382,7 +405,10 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
         (void)run(dir.files(), {"import", "/in.csv", "--data", "/data"});
       },
       [&](const Directory& dir) {
+        std::map<std::string, std::string> now = data_snapshot(dir);
+        const bool journal_begun = now.erase("FIRELOG.JNL.new") > 0;
         // Cut off before its end, the import has left its journal.
+        std::map<std::string, std::string> expected = imported;
         if (dir.exists("FIRELOG.JNL")) {
           Said checked = run(dir.files(), {"check", "/data"});
           EXPECT_EQ(checked.status, 1);
@@ -391,20 +417,25 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
                                      "the suite or --repair makes them\n"),
                     std::string::npos)
               << checked.out;
+        } else if (journal_begun || now == before) {
+          cut_before_the_journal = true;
+          EXPECT_EQ(now, before);
+          expected = before;
         } else {
-          EXPECT_EQ(data_snapshot(dir), imported);
+          EXPECT_EQ(now, imported);
         }
         // Every other stop is mended by check --repair, the rest by the suite.
         Said started = ++restarts % 2 ? run(dir.files(), {"check", "/data", "--repair"})
                                       : run(dir.files(), {"--data", "/data", "--type", "{F1}"});
         EXPECT_EQ(started.status, 0) << started.out << started.err;
-        EXPECT_EQ(data_snapshot(dir), imported);
+        EXPECT_EQ(data_snapshot(dir), expected);
         Said checked = run(dir.files(), {"check", "/data"});
         EXPECT_EQ(checked.status, 0) << checked.out;
       });
-  // The journal, two data files, two indexes, two counters, the journal's
-  // removal, the audit log made and its lines.
-  EXPECT_EQ(stops, 10u);
+  EXPECT_TRUE(cut_before_the_journal);
+  // The journal (made, written, named), two data files, two indexes, two
+  // counters, the journal's removal, the audit log made and its line.
+  EXPECT_EQ(stops, 12u);
 }
 
 // A write that fails while the changes are made (a full disk) keeps the
@@ -415,7 +446,7 @@ TEST(ImportCrash, AFailedWriteKeepsTheJournalForTheNextStart) {
   const Directory dir(files, "/data");
   write_department(dir);
   ASSERT_TRUE(files.write_whole("/in.csv", std::string(kGoodFile)).is_ok());
-  files.fail_write(2);  // the first change after the journal
+  files.fail_write(4);  // the first change after the journal: made, written and named
   Said said = run(files, {"import", "/in.csv", "--data", "/data"});
   EXPECT_EQ(said.status, 1);
   EXPECT_TRUE(
