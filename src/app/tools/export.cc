@@ -75,8 +75,9 @@ class RecordSource {
     // name.
     if (dir.length(name_) == 0 && dir.exists(kind.work_name())) name_ = kind.work_name();
     if (!dir.exists(name_)) return Status::ok();
-    if (Status s = dir.files().open(dir.path(name_), file_); !s.is_ok()) return s;
-    count_ = static_cast<std::int64_t>(file_->length() / static_cast<std::uint64_t>(length_));
+    files_ = &dir.files();
+    path_ = dir.path(name_);
+    count_ = static_cast<std::int64_t>(dir.length(name_) / static_cast<std::uint64_t>(length_));
     return Status::ok();
   }
 
@@ -93,7 +94,8 @@ class RecordSource {
     if (offset < window_start_ || offset + length > window_start_ + window_.size()) {
       const std::uint64_t records = std::max<std::uint64_t>(kWindow / length, 1);
       window_start_ = offset;
-      if (Status s = file_->read_at(offset, static_cast<size_t>(records * length), window_);
+      if (Status s =
+              files_->read_piece(path_, offset, static_cast<size_t>(records * length), window_);
           !s.is_ok()) {
         return s;
       }
@@ -114,7 +116,8 @@ class RecordSource {
   std::int64_t count_ = 0;
   bool whole_ = false;
   std::string bytes_;
-  std::unique_ptr<OpenFile> file_;
+  const FileSystem* files_ = nullptr;
+  std::filesystem::path path_;
   std::string window_;
   std::uint64_t window_start_ = 0;
 };

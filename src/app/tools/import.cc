@@ -54,12 +54,14 @@ std::string too_long(std::string_view value, int width) {
 }
 
 // A series of whole records read whole: a data file or an index.
+// A data file is only looked through (its report numbers kept), not held.
 struct FileBytes {
   std::string name;
   int record_length = 0;
-  std::string bytes;
+  std::uint64_t length = 0;
+  std::string bytes;  // an index's entries; empty for a data file
 
-  std::int64_t records() const { return static_cast<std::int64_t>(bytes.size()) / record_length; }
+  std::int64_t records() const { return static_cast<std::int64_t>(length) / record_length; }
 };
 
 // What the rows are checked against, read from the data directory.
@@ -379,32 +381,63 @@ void RowBuilder::check_row() {
   }
 }
 
-// The bytes of a data file or index, checked to hold whole records.
-Status read_records(const Directory& dir, std::string_view name, int record_length,
-                    FileBytes& file) {
+// A stored report number as a number that orders as its bytes do.
+std::uint64_t packed(std::string_view number) {
+  std::uint64_t value = 0;
+  for (size_t k = 0; k < kReportNumberWidth; ++k) {
+    value = value << 8 | static_cast<unsigned char>(k < number.size() ? number[k] : ' ');
+  }
+  return value;
+}
+
+// A data file or index, checked to hold whole records: an index's bytes
+// kept, a data file's report numbers added to `keys` as it is read a few
+// megabytes at a time.
+Status read_records(const Directory& dir, std::string_view name, int record_length, FileBytes& file,
+                    std::vector<std::uint64_t>* keys = nullptr) {
   file.name = std::string(name);
   file.record_length = record_length;
   file.bytes.clear();
+  file.length = 0;
   if (!dir.exists(name)) return Status::ok();
   RecordFile open;
   if (Status s = dir.open(name, record_length, open); !s.is_ok()) return s;
   if (Status s = appendable(open); !s.is_ok()) return s;
   open.close();
-  Status read = dir.read_whole(name, file.bytes);
-  return read.is_not_found() ? Status::ok() : read;
+  if (!keys) {
+    Status read = dir.read_whole(name, file.bytes);
+    file.length = file.bytes.size();
+    return read.is_not_found() ? Status::ok() : read;
+  }
+  const size_t window = static_cast<size_t>(record_length) * 4096;
+  std::string piece;
+  for (;;) {
+    if (Status s = dir.files().read_piece(dir.path(name), file.length, window, piece); !s.is_ok()) {
+      return s;
+    }
+    for (size_t at = 0; at + static_cast<size_t>(record_length) <= piece.size();
+         at += static_cast<size_t>(record_length)) {
+      keys->push_back(packed(std::string_view(piece).substr(at, kReportNumberWidth)));
+    }
+    file.length += piece.size();
+    if (piece.size() < window) return Status::ok();
+  }
 }
 
 // The data file of `kind` and its primary index, which must hold one entry
 // per record. A work file left by an interrupted rebuild may hold the live
 // records that the data file lacks: the import waits until it is dealt
 // with.
-Status read_family(const Directory& dir, const FileDef& kind, FileBytes& data, FileBytes& index) {
+Status read_family(const Directory& dir, const FileDef& kind, FileBytes& data, FileBytes& index,
+                   std::vector<std::uint64_t>& keys) {
   if (dir.exists(kind.work_name())) {
     return Status::corruption(kind.work_name() + " is left by an interrupted rebuild of " +
                               std::string(kind.data_name) +
                               "; nothing is added until firelog check --repair has dealt with it");
   }
-  if (Status s = read_records(dir, kind.data_name, kind.record_length, data); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kind.data_name, kind.record_length, data, &keys); !s.is_ok()) {
+    return s;
+  }
   const IndexDef& primary = kind.primary();
   if (Status s = read_records(dir, primary.name, primary.entry_length, index); !s.is_ok()) {
     return s;
@@ -437,23 +470,6 @@ Status load_context(const Directory& dir, Context& context) {
     return s;
   }
   return Status::ok();
-}
-
-// A stored report number as a number that orders as its bytes do.
-std::uint64_t packed(std::string_view number) {
-  std::uint64_t value = 0;
-  for (size_t k = 0; k < kReportNumberWidth; ++k) {
-    value = value << 8 | static_cast<unsigned char>(k < number.size() ? number[k] : ' ');
-  }
-  return value;
-}
-
-void collect_keys(const FileBytes& data, std::vector<std::uint64_t>& keys) {
-  for (std::int64_t r = 0; r < data.records(); ++r) {
-    keys.push_back(
-        packed(std::string_view(data.bytes)
-                   .substr(static_cast<size_t>(r * data.record_length), kReportNumberWidth)));
-  }
 }
 
 // A row of the CSV text, checked and built.
@@ -609,8 +625,8 @@ class ImportJournal {
         response_index_(response_index),
         incident_entries_(incident_index.bytes),
         response_entries_(response_index.bytes),
-        incident_at_(incidents.bytes.size()),
-        response_at_(responses.bytes.size()) {}
+        incident_at_(incidents.length),
+        response_at_(responses.length) {}
 
   Status open(const Directory& dir) { return journal_.open(dir); }
 
@@ -685,13 +701,15 @@ std::string ImportProblem::text() const {
 
 Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& outcome) {
   FileBytes incidents, incident_index, responses, response_index;
-  if (Status s = read_family(dir, kIncidentFile, incidents, incident_index); !s.is_ok()) return s;
-  if (Status s = read_family(dir, kResponseFile, responses, response_index); !s.is_ok()) return s;
+  std::vector<std::uint64_t> on_file;
+  if (Status s = read_family(dir, kIncidentFile, incidents, incident_index, on_file); !s.is_ok()) {
+    return s;
+  }
+  if (Status s = read_family(dir, kResponseFile, responses, response_index, on_file); !s.is_ok()) {
+    return s;
+  }
   Context context;
   if (Status s = load_context(dir, context); !s.is_ok()) return s;
-  std::vector<std::uint64_t> on_file;
-  collect_keys(incidents, on_file);
-  collect_keys(responses, on_file);
   std::sort(on_file.begin(), on_file.end());
 
   // First every row is checked; only its number and line are kept.
@@ -745,7 +763,7 @@ Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& o
     const auto length = static_cast<size_t>(kResponseFile.record_length);
     std::string block;
     for (std::int64_t k = 0; k < rows; k += static_cast<std::int64_t>(kRowsABlock)) {
-      const std::uint64_t at = responses.bytes.size() + static_cast<std::uint64_t>(k) * length;
+      const std::uint64_t at = responses.length + static_cast<std::uint64_t>(k) * length;
       if (Status s = dir.files().read_piece(dir.path(kResponseFile.data_name), at,
                                             kRowsABlock * length, block);
           !s.is_ok()) {

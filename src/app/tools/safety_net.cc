@@ -130,12 +130,7 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
     out << kAuditLogFile << " holds no changes yet\n";
     return 0;
   }
-  std::unique_ptr<OpenFile> file;
-  Status status = dir.files().open(dir.path(kAuditLogFile), file);
-  if (!status.is_ok()) {
-    err << "firelog: log: " << status.message() << "\n";
-    return 1;
-  }
+
   int unreadable = 0;
   size_t shown = 0;
   int number = 0;
@@ -175,14 +170,13 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
   // over rather than held.
   constexpr size_t kLongestLine = 1 << 20;
   bool overlong = false;
-  const std::uint64_t length = file->length();
   std::string piece, line;
-  for (std::uint64_t at = 0; at < length; at += piece.size()) {
-    if (Status s = file->read_at(at, kPiece, piece); !s.is_ok() || piece.empty()) {
-      err << "firelog: log: cannot read " << kAuditLogFile << ": "
-          << (s.is_ok() ? "it is shorter than it was" : reason_of(s)) << "\n";
+  for (std::uint64_t at = 0;; at += piece.size()) {
+    if (Status s = dir.files().read_piece(dir.path(kAuditLogFile), at, kPiece, piece); !s.is_ok()) {
+      err << "firelog: log: " << s.message() << "\n";
       return 1;
     }
+    if (piece.empty()) break;
     size_t start = 0;
     for (size_t end; (end = piece.find('\n', start)) != std::string::npos; start = end + 1) {
       if (overlong) {
