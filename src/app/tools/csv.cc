@@ -70,16 +70,27 @@ std::vector<CsvRow> parse_csv(std::string_view text, std::vector<CsvProblem>& pr
   return rows;
 }
 
-std::string csv_field(std::string_view value) {
-  const bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos ||
-                     (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-  if (!quote) return std::string(value);
-  std::string out = "\"";
+void append_csv_field(std::string_view value, std::string& out) {
+  bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+  for (size_t k = 0; !quote && k < value.size(); ++k) {
+    const char c = value[k];
+    quote = c == ',' || c == '"' || c == '\r' || c == '\n';
+  }
+  if (!quote) {
+    out += value;
+    return;
+  }
+  out += '"';
   for (char c : value) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+std::string csv_field(std::string_view value) {
+  std::string out;
+  append_csv_field(value, out);
   return out;
 }
 
@@ -184,11 +195,12 @@ bool negative_number_or_time(std::string_view value) {
 
 }  // namespace
 
+bool looks_like_formula(std::string_view value) {
+  return !value.empty() && starts_formula(value.front()) && !negative_number_or_time(value);
+}
+
 std::string neutralise_formula(std::string_view value) {
-  if (value.empty() || !starts_formula(value.front()) || negative_number_or_time(value)) {
-    return std::string(value);
-  }
-  return "'" + std::string(value);
+  return looks_like_formula(value) ? "'" + std::string(value) : std::string(value);
 }
 
 std::string_view restore_formula(std::string_view value) {

@@ -65,6 +65,8 @@ class CsvReader {
 // holds a comma, a quote, a line end or a blank at either end; as it stands
 // otherwise.
 std::string csv_field(std::string_view value);
+// The same added to `out`.
+void append_csv_field(std::string_view value, std::string& out);
 // A row of fields and CR LF.
 std::string csv_row(const std::vector<std::string>& fields);
 
@@ -74,6 +76,8 @@ std::string csv_row(const std::vector<std::string>& fields);
 // shows as text. A value that is wholly a number or a time ("-5", "-0.25",
 // "-01:30") is left as it is: a spreadsheet reads it as the number it is.
 std::string neutralise_formula(std::string_view value);
+// Whether neutralise_formula puts a "'" in front of `value`.
+bool looks_like_formula(std::string_view value);
 // The value neutralise_formula was given: a leading "'" before one of those
 // characters is taken off; any other value is as it stands.
 std::string_view restore_formula(std::string_view value);

@@ -508,11 +508,15 @@ Status stream_export(const Directory& dir, const ExportSettings& settings, Expor
     return Status::ok();
   };
   // The reports in order of their report numbers, as the printed reports
-  // list them.
+  // list them; only the call date of a record is read to choose it.
+  const FieldDef& call_date =
+      *std::ranges::find(response_layout(), std::string_view("call_date"), &FieldDef::name);
   std::vector<OrderKey> reports, incident_keys, line_keys, patient_keys;
   if (Status s = order(
           responses, kResponseFile, kReportNumberWidth,
-          [&](std::string_view r) { return in_range(settings, decode_response(r).call_date); },
+          [&](std::string_view r) {
+            return in_range(settings, static_cast<double>(FieldReader(r).integer(call_date)));
+          },
           reports, true);
       !s.is_ok()) {
     return s;

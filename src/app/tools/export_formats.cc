@@ -167,7 +167,11 @@ void append_csv_row(const ExportTable& table, const std::vector<std::string>& ro
     // A text that a spreadsheet would take for a formula is written so that
     // it shows as the text it is; numbers stay numbers.
     const bool text = k >= table.types.size() || table.types[k] == ValueType::kText;
-    out += csv_field(text ? neutralise_formula(row[k]) : row[k]);
+    if (text && looks_like_formula(row[k])) {
+      append_csv_field(neutralise_formula(row[k]), out);
+    } else {
+      append_csv_field(row[k], out);
+    }
   }
   out += "\r\n";
 }

@@ -71,14 +71,24 @@ struct Context {
   std::set<std::string> on_file;      // report numbers of the incident and response records
 };
 
+// The records of a report of which nothing is given, made once.
+const std::string& blank_incident() {
+  static const std::string record = encode_incident(IncidentRecord{});
+  return record;
+}
+const std::string& blank_response() {
+  static const std::string record = encode_response(ResponseRecord{});
+  return record;
+}
+
 class RowBuilder {
  public:
   RowBuilder(const Context& context, int line, std::vector<ImportProblem>& problems)
       : context_(context),
         line_(line),
         problems_(problems),
-        incident_(encode_incident(IncidentRecord{})),
-        response_(encode_response(ResponseRecord{})) {}
+        incident_(blank_incident()),
+        response_(blank_response()) {}
 
   // Fills the fields of `column` from `value` (blank: left as the layouts
   // have them).
