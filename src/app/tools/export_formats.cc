@@ -344,16 +344,43 @@ class JsonSink : public ExportSink {
   bool first_ = true;
 };
 
-// The database, its rows inserted as they come.
+// The database, its rows inserted as they come. On the machine's file
+// system it is made in a work file beside the output (the name and ".new")
+// that takes the output's name once complete and synced, so that the pages
+// go to disk as it grows; elsewhere (the file system in memory of the
+// tests) it is made in memory and its image written whole.
 class SqliteSink : public ExportSink {
  public:
+  SqliteSink() = default;
+  SqliteSink(FileSystem& files, std::filesystem::path output)
+      : files_(&files), output_(std::move(output)) {
+    if (files_ == &real_file_system()) {
+      work_ = output_;
+      work_ += ".new";
+    }
+  }
+  ~SqliteSink() override {
+    db_.reset();
+    if (!work_.empty() && !placed_) (void)files_->remove(work_);
+  }
+
   Status begin(const std::vector<ExportTable>& tables) override {
     sqlite3* raw = nullptr;
-    if (sqlite3_open(":memory:", &raw) != SQLITE_OK) {
+    if (!work_.empty()) {
+      if (Status s = files_->remove(work_); !s.is_ok()) return s;
+    }
+    if (sqlite3_open(work_.empty() ? ":memory:" : work_.c_str(), &raw) != SQLITE_OK) {
       Database failed(raw);
-      return Status::io_error("the database cannot be made: out of memory");
+      return Status::io_error("the database cannot be made: " +
+                              std::string(raw ? sqlite3_errmsg(raw) : "out of memory"));
     }
     db_.reset(raw);
+    // A database made afresh needs no rollback journal: one cut off is a
+    // work file, given up.
+    if (!work_.empty()) {
+      if (Status s = execute(db_.get(), "PRAGMA journal_mode=OFF"); !s.is_ok()) return s;
+      if (Status s = execute(db_.get(), "PRAGMA synchronous=FULL"); !s.is_ok()) return s;
+    }
     if (Status s = execute(db_.get(), "BEGIN"); !s.is_ok()) return s;
     tables_ = tables;
     inserts_.resize(tables.size());
@@ -377,6 +404,12 @@ class SqliteSink : public ExportSink {
     inserts_.clear();
     if (Status s = create_indexes(db_.get(), tables_); !s.is_ok()) return s;
     if (Status s = execute(db_.get(), "COMMIT"); !s.is_ok()) return s;
+    if (!work_.empty()) {
+      if (sqlite3_close(db_.release()) != SQLITE_OK) {
+        return Status::io_error("the database cannot be made: it cannot be closed");
+      }
+      return Status::ok();
+    }
     sqlite3_int64 size = 0;
     unsigned char* image = sqlite3_serialize(db_.get(), "main", &size, 0);
     if (!image) return sqlite_failure(db_.get(), "serialize");
@@ -387,7 +420,19 @@ class SqliteSink : public ExportSink {
   }
   std::string& bytes() { return bytes_; }
 
+  // Puts the database made at the output.
+  Status place() {
+    if (work_.empty()) return files_->write_whole(output_, bytes_);
+    Status s = files_->rename(work_, output_);
+    placed_ = s.is_ok();
+    return s;
+  }
+
  private:
+  FileSystem* files_ = nullptr;
+  std::filesystem::path output_;
+  std::filesystem::path work_;  // empty: made in memory
+  bool placed_ = false;
   Database db_;
   std::vector<ExportTable> tables_;
   std::vector<Statement> inserts_;
@@ -439,7 +484,7 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
       break;
     case ExportFormat::kSqlite: {
       where = settings.output.value_or("firelog-export.db").string();
-      auto made = std::make_unique<SqliteSink>();
+      auto made = std::make_unique<SqliteSink>(files, where);
       database = made.get();
       sink = std::move(made);
       break;
@@ -455,7 +500,7 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
     return 1;
   }
   if (database) {
-    if (Status s = files.write_whole(where, database->bytes()); !s.is_ok()) {
+    if (Status s = database->place(); !s.is_ok()) {
       err << "firelog: export: cannot write " << where << ": " << reason_of(s) << "\n";
       return 1;
     }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -358,6 +359,26 @@ TEST(ExportOrder, RecordsInAnyOrderOfTheFileComeOutInReportOrder) {
     EXPECT_EQ(reports[k].at("address"), stored[k] + " MAIN ST");
     EXPECT_EQ(attendance[k].at("report_number"), stored[k] + "-00");
   }
+}
+
+// On the machine's disk the database is made in a work file beside the
+// output, which takes the output's name when complete.
+TEST(ExportOnDisk, TheDatabaseIsMadeBesideItsOutputAndPutInPlace) {
+  testing::TempDir dir;
+  ASSERT_EQ(run_firelog({"seed", (dir / "data").string(), "--reports", "12"}).status, 0);
+  const std::string output = (dir / "out.db").string();
+  testing::ToolRun run = run_firelog(
+      {"export", "--data", (dir / "data").string(), "--format", "sqlite", "--output", output});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(output + ".new"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(output.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM reports", -1, &count, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 12);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
 }
 
 // The database answers what no printed report asks, through its indexes.
