@@ -138,10 +138,14 @@ class TableReporter : public benchmark::BenchmarkReporter {
     if (!peaks().empty()) {
       out << "\nPeak memory (largest resident set, median of the runs):\n\n";
       out << "| Job | peak memory |\n|---|---|\n";
-      for (const auto& [job, values] : peaks()) {
+      // In the order of the table above.
+      for (const JobPair& pair : pairs()) {
+        auto at = std::find_if(peaks().begin(), peaks().end(),
+                               [&](const auto& p) { return p.first == pair.job; });
+        if (at == peaks().end()) continue;
         char text[32];
-        std::snprintf(text, sizeof text, "%.1f MiB", median(values) / 1024);
-        out << "| " << job << " | " << text << " |\n";
+        std::snprintf(text, sizeof text, "%.1f MiB", median(at->second) / 1024);
+        out << "| " << pair.job << " | " << text << " |\n";
       }
     }
     for (const std::string& name : failed_) out << "\nFAILED: " << name << "\n";

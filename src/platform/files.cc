@@ -64,6 +64,13 @@ Status StreamedFile::open(FileSystem& files, const std::filesystem::path& path) 
 
 Status StreamedFile::put(std::string_view bytes) {
   if (!file_) return Status::io_error("cannot write " + path_.string() + ": not open");
+  // A large piece goes straight to the file rather than through the buffer.
+  if (bytes.size() >= kStreamPiece) {
+    if (Status s = flush(); !s.is_ok()) return s;
+    if (Status s = file_->write_at(written_, bytes); !s.is_ok()) return s;
+    written_ += bytes.size();
+    return Status::ok();
+  }
   pending_ += bytes;
   return pending_.size() >= kStreamPiece ? flush() : Status::ok();
 }

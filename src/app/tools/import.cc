@@ -658,11 +658,12 @@ class ImportJournal {
     for (auto [index, entries] : {std::pair{&incident_index_, &incident_entries_},
                                   std::pair{&response_index_, &response_entries_}}) {
       sort_records(*entries, index->record_length);
-      JournalChange change;
-      change.kind = JournalChange::Kind::kReplace;
-      change.name = index->name;
-      change.bytes = std::move(*entries);
-      if (Status s = journal_.add(change); !s.is_ok()) return s;
+      if (Status s = journal_.begin(JournalChange::Kind::kReplace, index->name, 0, entries->size());
+          !s.is_ok()) {
+        return s;
+      }
+      if (Status s = journal_.put(*entries); !s.is_ok()) return s;
+      *entries = std::string();
     }
     if (Status s = raise_counter(dir, kIncidentFile, count_, journal_); !s.is_ok()) return s;
     if (Status s = raise_counter(dir, kResponseFile, count_, journal_); !s.is_ok()) return s;

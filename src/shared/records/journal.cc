@@ -394,9 +394,12 @@ Status JournalWriter::close_change() {
 Status JournalWriter::begin(JournalChange::Kind kind, std::string_view name, std::uint64_t offset,
                             std::uint64_t size) {
   if (Status s = close_change(); !s.is_ok()) return s;
-  const char* word = kind == JournalChange::Kind::kAppend ? "APPEND " : "WRITE ";
   open_change_ = true;
   owed_ = size;
+  if (kind == JournalChange::Kind::kReplace) {
+    return file_.put("REPLACE " + std::string(name) + " " + std::to_string(size) + "\n");
+  }
+  const char* word = kind == JournalChange::Kind::kAppend ? "APPEND " : "WRITE ";
   return file_.put(word + std::string(name) + " " + std::to_string(offset) + " " +
                    std::to_string(size) + "\n");
 }

@@ -76,8 +76,9 @@ void apply_journal(const Journal& journal, const Directory& dir, std::string_vie
 class JournalWriter {
  public:
   Status open(const Directory& dir);
-  // A change of kind kAppend or kWriteAt of `size` bytes, which follow
-  // through put, all of them before the next change.
+  // A change of kind kAppend, kWriteAt or kReplace (`offset` not used) of
+  // `size` bytes, which follow through put, all of them before the next
+  // change.
   Status begin(JournalChange::Kind kind, std::string_view name, std::uint64_t offset,
                std::uint64_t size);
   Status put(std::string_view bytes);
