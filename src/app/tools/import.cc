@@ -723,20 +723,23 @@ Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& o
   if (Status s = load_context(dir, context); !s.is_ok()) return s;
   std::sort(on_file.begin(), on_file.end());
 
-  // First every row is checked; only its number and line are kept.
+  // Every row is checked, and while none has a problem it goes to the
+  // journal as it comes; the journal takes its name, and its changes are
+  // made, only when the whole file has none. Of each row only its number and
+  // line are kept, to find the numbers given twice.
+  ImportJournal journal(incidents, incident_index, responses, response_index);
+  if (Status s = journal.open(dir); !s.is_ok()) return s;
   std::vector<std::pair<std::uint64_t, int>> numbers;
   std::int64_t rows = 0;
-  if (Status s = for_each_row(csv(), context, outcome.problems,
-                              [&](BuiltRow& row) {
-                                ++rows;
-                                if (!row.report_number.empty()) {
-                                  numbers.emplace_back(packed(row.report_number), row.line);
-                                }
-                                return Status::ok();
-                              });
-      !s.is_ok()) {
-    return s;
-  }
+  auto each = [&](BuiltRow& row) {
+    ++rows;
+    if (!row.report_number.empty()) numbers.emplace_back(packed(row.report_number), row.line);
+    if (!outcome.problems.empty()) return Status::ok();
+    if (journal.count() == 0) outcome.first = row.report_number;
+    outcome.last = row.report_number;
+    return journal.add(row);
+  };
+  if (Status s = for_each_row(csv(), context, outcome.problems, each); !s.is_ok()) return s;
   number_problems(numbers, on_file, outcome.problems);
   numbers = {};
   std::stable_sort(outcome.problems.begin(), outcome.problems.end(),
@@ -746,24 +749,6 @@ Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& o
     return Status::invalid("the reports do not fit: an index names at most " +
                            std::to_string(kRecordNumberLimit) + " records");
   }
-
-  // Then the rows are read again and written to the journal as they come;
-  // a text that reads differently the second time is not imported.
-  ImportJournal journal(incidents, incident_index, responses, response_index);
-  if (Status s = journal.open(dir); !s.is_ok()) return s;
-  std::vector<ImportProblem> again;
-  Status read = for_each_row(csv(), context, again, [&](BuiltRow& row) {
-    if (!again.empty() || row.report_number.empty()) {
-      return Status::invalid("the file changed while it was imported");
-    }
-    if (journal.count() == 0) outcome.first = row.report_number;
-    outcome.last = row.report_number;
-    return journal.add(row);
-  });
-  if (read.is_ok() && (!again.empty() || journal.count() != rows)) {
-    read = Status::invalid("the file changed while it was imported");
-  }
-  if (!read.is_ok()) return read;
   if (Status s = journal.commit(dir); !s.is_ok()) return s;
   bool finished = false;
   if (Status s = finish_journal(dir, &finished); !s.is_ok()) return s;

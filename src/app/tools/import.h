@@ -46,7 +46,7 @@ struct ImportOutcome {
   std::string first, last;              // the first and last report numbers added, as stored
 };
 
-// The CSV text, read from its start a piece at a time by each pull made.
+// The CSV text, read from its start a piece at a time by the pull made.
 using CsvText = std::function<CsvReader::Pull()>;
 
 // Checks the CSV text `csv` against the files of `dir` and, when all is
@@ -54,10 +54,11 @@ using CsvText = std::function<CsvReader::Pull()>;
 // cannot be read, or one that ends in part of a record); problems of the
 // CSV text are listed in the outcome. The caller holds the directory's lock.
 //
-// The text is read twice, a piece at a time: once to check every row, once
-// to write the rows to the journal as they come, so that an import of any
-// size holds one row at a time (and the order of the report numbers, to
-// find those given twice). A bulk import logs one audit line a report.
+// The text is read once, a piece at a time, each row checked and written
+// to the journal's work file as it comes, which becomes the journal only
+// when the whole file has no problem: an import of any size holds one row
+// at a time (and the report numbers, to find those given twice). A bulk
+// import logs one audit line a report.
 Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& outcome);
 // The same for a text in memory.
 Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome& outcome);
