@@ -9,6 +9,7 @@
 #include "app/shown_output.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
+#include "app/neris/neris.h"
 #include "app/tools/export.h"
 #include "app/tools/import.h"
 #include "app/tools/safety_net.h"
@@ -218,8 +219,25 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
+    case Command::kNeris: {
+      const Directory data(files, resolve_data_directory(o));
+      if (o.neris_action == "crosswalk") {
+        return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
+      }
+      return run_neris_check(data, {o.exporting.from, o.exporting.to}, neris_config_folder(), out,
+                             err);
+    }
     case Command::kExport:
+      if (o.exporting.format == ExportFormat::kNeris) {
+        return run_neris_export(Directory(files, resolve_data_directory(o)),
+                                {o.exporting.from, o.exporting.to}, o.exporting.output,
+                                neris_config_folder(), out, err);
+      }
       return run_export(Directory(files, resolve_data_directory(o)), o.exporting, out, err);
+    case Command::kSync:
+      return run_sync(Directory(files, resolve_data_directory(o)), o.sync, out, err);
+    case Command::kStats:
+      return run_stats(Directory(files, resolve_data_directory(o)), o.stats, out, err);
     case Command::kImport: {
       const Directory dir(files, resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());

@@ -24,6 +24,11 @@ const char kUsage[] =
     "       firelog undelete REPORT [--data DIR]\n"
     "       firelog purged [--data DIR]\n"
     "       firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--data DIR]\n"
+    "       firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
+    "                     [--format pdf|html] [--output PATH] [--history]\n"
+    "       firelog sync [--data DIR] --to CONNINFO\n"
+    "       firelog neris check [--data DIR] [--from DATE] [--to DATE]\n"
+    "       firelog neris crosswalk --write\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -82,7 +87,25 @@ const char kUsage[] =
     "                    --to (YYMMDD), as CSV files in the folder --output\n"
     "                    (default firelog-export), one JSON document (--format\n"
     "                    json; default standard output) or an SQLite database\n"
-    "                    (--format sqlite; default firelog-export.db)\n";
+    "                    (--format sqlite; default firelog-export.db)\n"
+    "  stats             draw the calls of the data directory called from --from to\n"
+    "                    --to (YYYY-MM-DD or YYMMDD), of station --station N only,\n"
+    "                    as charts with their figures: a PDF to print (default\n"
+    "                    firelog-stats.pdf) or one web page (--format html;\n"
+    "                    default firelog-stats.html); --history draws the history\n"
+    "                    set last restored instead\n"
+    "  sync --to CONNINFO  make the PostgreSQL database of the libpq connection\n"
+    "                    string or URI CONNINFO hold exactly the live reports of\n"
+    "                    the data directory, in one transaction, beside other\n"
+    "                    departments' (the password from PGPASSWORD, ~/.pgpass or\n"
+    "                    a service file, never CONNINFO)\n"
+    "  neris check       list for each live report called from --from to --to what\n"
+    "                    keeps it from being a complete NERIS incident, with counts;\n"
+    "                    export --format neris writes those that are complete, one\n"
+    "                    JSON file a report in the folder --output (default\n"
+    "                    neris-export)\n"
+    "  neris crosswalk --write  copy the NERIS crosswalks into the configuration\n"
+    "                    folder to be corrected\n";
 
 namespace {
 
@@ -95,7 +118,10 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"export", Command::kExport},
                                                            {"undelete", Command::kUndelete},
                                                            {"purged", Command::kPurged},
-                                                           {"log", Command::kLog}};
+                                                           {"log", Command::kLog},
+                                                           {"stats", Command::kStats},
+                                                           {"sync", Command::kSync},
+                                                           {"neris", Command::kNeris}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -114,7 +140,71 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 // Whether `command` takes names of files or directories after it.
 bool takes_names(Command command) {
   return command != Command::kSuite && command != Command::kPrintSpool &&
-         command != Command::kExport;
+         command != Command::kExport && command != Command::kStats &&
+         command != Command::kSync && command != Command::kNeris;
+}
+
+// A date given as YYYY-MM-DD, or as the six digits YYMMDD read under the
+// century rule; nullopt for anything else or a day not on the calendar.
+std::optional<Date> date_argument(const std::string& text) {
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    auto year = decimal_number(text.substr(0, 4), 4);
+    auto month = decimal_number(text.substr(5, 2), 2);
+    auto day = decimal_number(text.substr(8, 2), 2);
+    if (!year || !month || !day || *year < 1969 || *year > 2068) return std::nullopt;
+    const Date d = Date::from_parts(static_cast<double>(*month), static_cast<double>(*day),
+                                    static_cast<double>(*year % 100));
+    return d.is_valid() ? std::optional(d) : std::nullopt;
+  }
+  auto n = decimal_number(text, 6);
+  if (!n || text.size() != 6) return std::nullopt;
+  const Date d = Date::from_yymmdd(static_cast<double>(*n));
+  return d.is_valid() ? std::optional(d) : std::nullopt;
+}
+
+// The options of `firelog stats` but --data; false when `a` is none of them.
+bool stats_option(const std::vector<std::string>& args, size_t& i, Options& o,
+                  std::string& error) {
+  const std::string& a = args[i];
+  if (a != "--from" && a != "--to" && a != "--station" && a != "--format" && a != "--output" &&
+      a != "--history") {
+    return false;
+  }
+  if (a == "--history") {
+    o.stats.period.history = true;
+    return true;
+  }
+  if (i + 1 >= args.size()) {
+    error = a + " needs a value";
+    return true;
+  }
+  const std::string& v = args[++i];
+  if (a == "--from" || a == "--to") {
+    const std::optional<Date> date = date_argument(v);
+    if (!date) {
+      error = a + " takes a date YYYY-MM-DD or YYMMDD, not \"" + v + "\"";
+      return true;
+    }
+    (a == "--from" ? o.stats.period.from : o.stats.period.to) = date;
+  } else if (a == "--station") {
+    auto n = decimal_number(v, 2);
+    if (!n || v.empty()) {
+      error = "--station takes a station number of one or two digits, not \"" + v + "\"";
+      return true;
+    }
+    o.stats.period.station = static_cast<int>(*n);
+  } else if (a == "--format") {
+    if (v == "pdf") {
+      o.stats.format = StatsFormat::kPdf;
+    } else if (v == "html") {
+      o.stats.format = StatsFormat::kHtml;
+    } else {
+      error = "--format takes pdf or html, not \"" + v + "\"";
+    }
+  } else {
+    o.stats.output = v;
+  }
+  return true;
 }
 
 }  // namespace
@@ -143,6 +233,14 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       }
     }
   }
+  if (o.command == Command::kNeris) {
+    if (i < args.size() && (args[i] == "check" || args[i] == "crosswalk")) {
+      o.neris_action = args[i++];
+    } else if (i < args.size() && args[i] != "--help" && args[i] != "-h") {
+      out.error = "neris takes check or crosswalk, not \"" + args[i] + "\"";
+      return out;
+    }
+  }
   const bool suite = o.command == Command::kSuite;
   auto value = [&](const std::string& flag) -> const std::string* {
     if (i + 1 >= args.size()) {
@@ -159,7 +257,23 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     const std::string* v = nullptr;
-    if (a == "--help" || a == "-h") {
+    if (o.command == Command::kStats && stats_option(args, i, o, out.error)) {
+      if (!out.error.empty()) return out;
+    } else if (o.command == Command::kNeris && (a == "--from" || a == "--to")) {
+      if (!(v = value(a))) return out;
+      const std::optional<Date> date = date_argument(*v);
+      if (!date) {
+        out.error = a + " takes a date YYYY-MM-DD or YYMMDD, not \"" + *v + "\"";
+        return out;
+      }
+      (a == "--from" ? o.exporting.from : o.exporting.to) = date;
+    } else if (o.command == Command::kNeris && a == "--write") {
+      if (!belongs(a, o.neris_action == "crosswalk")) return out;
+      o.write = true;
+    } else if (a == "--to" && o.command == Command::kSync) {
+      if (!(v = value(a))) return out;
+      o.sync.conninfo = *v;
+    } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
@@ -245,8 +359,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         o.exporting.format = ExportFormat::kJson;
       } else if (*v == "sqlite") {
         o.exporting.format = ExportFormat::kSqlite;
+      } else if (*v == "neris") {
+        o.exporting.format = ExportFormat::kNeris;
       } else {
-        out.error = "--format takes csv, json or sqlite, not \"" + *v + "\"";
+        out.error = "--format takes csv, json, sqlite or neris, not \"" + *v + "\"";
         return out;
       }
     } else if (a == "--output") {
@@ -282,6 +398,19 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if ((o.command == Command::kExport || o.command == Command::kLog) && o.exporting.from &&
       o.exporting.to && *o.exporting.to < *o.exporting.from) {
     out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kStats && o.stats.period.from && o.stats.period.to &&
+      *o.stats.period.to < *o.stats.period.from) {
+    out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kNeris && o.neris_action.empty()) {
+    out.error = "neris takes check or crosswalk --write";
+  }
+  if (o.command == Command::kNeris && o.neris_action == "crosswalk" && !o.write) {
+    out.error = "neris crosswalk takes --write, which copies the crosswalks to be corrected";
+  }
+  if (o.command == Command::kSync && o.sync.conninfo.empty()) {
+    out.error = "sync needs the database to keep in step: --to CONNINFO";
   }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";

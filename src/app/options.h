@@ -11,6 +11,11 @@
 //   firelog import FILE.csv [--data DIR]
 //   firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]
 //                  [--format csv|json|sqlite] [--output PATH]
+//   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
+//                 [--format pdf|html] [--output PATH] [--history]
+//   firelog sync [--data DIR] --to CONNINFO
+//   firelog neris check [--data DIR] [--from DATE] [--to DATE]
+//   firelog neris crosswalk --write
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -21,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/stats/stats.h"
+#include "app/sync/sync.h"
 #include "app/tools/export.h"
 #include "app/tools/seed.h"
 #include "shared/program_names.h"
@@ -38,7 +45,10 @@ enum class Command {
   kExport,
   kUndelete,
   kPurged,
-  kLog
+  kLog,
+  kStats,
+  kSync,
+  kNeris
 };
 
 // --drive X=DIR[:removable]
@@ -72,6 +82,10 @@ struct Options {
   bool repair = false;                          // check --repair
   ExportSettings exporting;                     // export --from, --to, --format, --output;
                                                 // log --from, --to
+  StatsSettings stats;                          // stats
+  SyncSettings sync;                            // sync --to
+  std::string neris_action;                     // neris check | crosswalk
+  bool write = false;                           // neris crosswalk --write
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

@@ -38,7 +38,8 @@
 
 namespace firelog {
 
-enum class ExportFormat { kCsv, kJson, kSqlite };
+// kNeris: the NERIS incidents of app/neris/neris.h, a file a report.
+enum class ExportFormat { kCsv, kJson, kSqlite, kNeris };
 
 struct ExportSettings {
   std::optional<Date> from;  // the first call date exported

@@ -482,6 +482,10 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
         sink = std::make_unique<JsonSink>(files, *settings.output);
       }
       break;
+    case ExportFormat::kNeris:
+      // Written a file a report by the NERIS export (app/neris/neris.h).
+      err << "firelog: export: the NERIS incidents are written by firelog export --format neris\n";
+      return 1;
     case ExportFormat::kSqlite: {
       where = settings.output.value_or("firelog-export.db").string();
       auto made = std::make_unique<SqliteSink>(files, where);

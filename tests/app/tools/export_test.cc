@@ -490,7 +490,7 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
     std::vector<std::string> args;
     const char* error;
   } kCases[] = {
-      {{"export", "--format", "xml"}, "--format takes csv, json or sqlite, not \"xml\""},
+      {{"export", "--format", "xml"}, "--format takes csv, json, sqlite or neris, not \"xml\""},
       {{"export", "--from", "870229"}, "--from takes a date YYMMDD, not \"870229\""},
       {{"export", "--to", "8710"}, "--to takes a date YYMMDD, not \"8710\""},
       {{"export", "--from", "871002", "--to", "871001"}, "--to comes before --from"},
