@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -135,7 +136,9 @@ struct OrderKey {
     return k;
   }
   std::string_view report() const { return {key.data(), kReportNumberWidth}; }
-  bool operator<(const OrderKey& other) const { return key < other.key; }
+  bool operator<(const OrderKey& other) const {
+    return std::memcmp(key.data(), other.key.data(), key.size()) < 0;
+  }
 };
 
 std::string integer_text(long long n) { return std::to_string(n); }
