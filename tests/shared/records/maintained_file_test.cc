@@ -139,6 +139,29 @@ TEST_F(MaintainedFileTest, AFailedRebuildWhoseIndexCannotBeWrittenAgainNamesTheI
   EXPECT_EQ(dir_.read("KZR25028.DAT"), data);
 }
 
+// A save whose changes could not all be made keeps its journal; the next
+// save makes those first, so that neither is lost, and the journal goes.
+TEST(MaintainedFileJournal, ASaveThatCouldNotBeMadeIsMadeBeforeTheNext) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  ASSERT_TRUE(dir.write_all("KZR25028.DAT", kSmith + "    " + kAdams + "    ").is_ok());
+  ASSERT_TRUE(
+      dir.write_all("KZR25028.IDX", index_entry("    7", 2) + index_entry("   12", 1)).is_ok());
+  ASSERT_TRUE(dir.write_all("EOD25.DAT", control_record({0, 0, 0, 0, 0, 0, 0, 2})).is_ok());
+  MaintainedFile file(kPersonnelFile);
+  ASSERT_TRUE(file.open(dir, 2).is_ok());
+  const std::string smith = "   12SMITH, JOHN J        ";
+  const std::string adams = "    7ADAMS, ANNE          ";
+  files.fail_writes_of("/data/KZR25028.DAT");
+  EXPECT_FALSE(file.change(1, smith).is_ok());
+  EXPECT_TRUE(dir.exists("FIRELOG.JNL"));
+  files.restart();
+  ASSERT_TRUE(file.change(2, adams).is_ok());
+  EXPECT_FALSE(dir.exists("FIRELOG.JNL"));
+  EXPECT_EQ(dir.read_all("KZR25028.DAT"), smith + "    " + adams + "    ");
+}
+
 // A file that its keeping program purges itself (the attendance lines) has
 // its purge on disk from before the first mark until its rebuild: a run
 // cut off after any write leaves no marked line without a pending purge,
