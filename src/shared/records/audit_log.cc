@@ -196,7 +196,9 @@ void AuditLog::append(std::string lines) {
 }
 
 void AuditLog::sync() {
-  if (!unwritten_.empty()) return;  // told already when they could not be written
+  // Lines that could not be written are told already; with no log there
+  // is nothing to make durable.
+  if (!unwritten_.empty() || !data_.exists(kAuditLogFile)) return;
   std::unique_ptr<OpenFile> file;
   Status status = data_.files().open(data_.path(kAuditLogFile), file);
   if (status.is_ok()) status = file->sync();
