@@ -216,6 +216,14 @@ void LogPost::refresh_from_incidents() {
       return;
     }
   }
+  // What was refreshed is on disk, with its audit lines, before the menu
+  // comes back; each record is refreshed whole, so one cut off part way is
+  // refreshed again by the next run.
+  if (Status s = responses_.data().sync(); !s.is_ok()) {
+    message_ = notice_text(machine_, {}, s);
+    return;
+  }
+  if (AuditLog* log = audit_log_of(machine_.data())) log->sync();
 }
 
 }  // namespace firelog
