@@ -217,8 +217,8 @@ void LogPost::refresh_from_incidents() {
     }
   }
   // What was refreshed is on disk, with its audit lines, before the menu
-  // comes back; each record is refreshed whole, so one cut off part way is
-  // refreshed again by the next run.
+  // comes back; a refresh cut off part way is made right by running it
+  // again.
   if (Status s = responses_.data().sync(); !s.is_ok()) {
     message_ = notice_text(machine_, {}, s);
     return;
