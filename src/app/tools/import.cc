@@ -1,6 +1,7 @@
 #include "app/tools/import.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <ostream>
@@ -367,26 +368,53 @@ std::string RowBuilder::write_lines(const std::vector<const FieldDef*>& fields,
   return "";
 }
 
+// A field of the response record's layout, by its name.
+const FieldDef& response_field(std::string_view name) {
+  return *std::ranges::find(response_layout(), name, &FieldDef::name);
+}
+
 void RowBuilder::check_row() {
-  const ResponseRecord r = decode_response(response_.record());
-  if (r.alerted_other != 'Y' && !trim_blanks(r.alerted_other_name).empty()) {
+  // Only the fields the checks look at are read, not the whole record.
+  static const FieldDef& alerted_other = response_field("alerted_other");
+  static const FieldDef& alerted_other_name = response_field("alerted_other_name");
+  static const FieldDef& police_code_1 = response_field("police_code_1");
+  static const FieldDef& police_code_2 = response_field("police_code_2");
+  static const FieldDef& mutual_aid = response_field("mutual_aid");
+  static constexpr std::string_view kKinds[] = {"structure", "contents", "vehicle"};
+  static const std::array<const FieldDef*, 3> values = {&response_field("value_structure"),
+                                                        &response_field("value_contents"),
+                                                        &response_field("value_vehicle")};
+  static const std::array<const FieldDef*, 3> losses = {&response_field("loss_structure"),
+                                                        &response_field("loss_contents"),
+                                                        &response_field("loss_vehicle")};
+  const FieldReader r(response_.record());
+  if (r.text(alerted_other) != "Y" && !trim_blanks(r.text(alerted_other_name)).empty()) {
     problem("alerted_other_name", "is given only with alerted_other Y");
   }
-  if (r.police_code_2 != 0 && r.police_code_2 == r.police_code_1) {
+  const long long second = r.integer(police_code_2);
+  if (second != 0 && second == r.integer(police_code_1)) {
     problem("police_code_2", "is the same as police_code_1");
   }
-  static constexpr std::string_view kKinds[] = {"structure", "contents", "vehicle"};
   for (size_t k = 0; k < 3; ++k) {
-    if (r.estimated_losses[k] > r.estimated_values[k]) {
+    if (r.integer(*losses[k]) > r.integer(*values[k])) {
       problem("loss_" + std::string(kKinds[k]),
               "is more than value_" + std::string(kKinds[k]) + " of the same kind");
     }
   }
-  const auto given = std::count_if(r.department_ids.begin(), r.department_ids.end(),
-                                   [](const std::string& id) { return !trim_blanks(id).empty(); });
-  if (given > 0 && r.mutual_aid != 'R' && r.mutual_aid != 'G') {
+  static const auto ids = [] {
+    std::vector<const FieldDef*> all;
+    for (int n = 1; n <= 12; ++n)
+      all.push_back(&response_field("department_id_" + std::to_string(n)));
+    return all;
+  }();
+  int given = 0;
+  for (const FieldDef* id : ids) {
+    if (!trim_blanks(r.text(*id)).empty()) ++given;
+  }
+  const std::string aid = r.text(mutual_aid);
+  if (given > 0 && aid != "R" && aid != "G") {
     problem("department_ids", "are given only with mutual_aid R or G");
-  } else if (given > 1 && r.mutual_aid == 'G') {
+  } else if (given > 1 && aid == "G") {
     problem("department_ids", "hold one department only with mutual_aid G");
   }
 }
