@@ -375,27 +375,50 @@ class Gathering {
 
   void add_report(std::string_view response, std::string_view incident) {
     ExportTable& reports = table("reports");
+    // What each column is, found once.
+    enum : char { kListed, kEquipment, kPlain, kDescribed };
+    static const std::vector<char> kinds = [] {
+      std::vector<char> all;
+      for (const ReportColumn& c : report_columns()) {
+        all.push_back(c.form == ColumnForm::kList ? kListed
+                      : is_equipment(c)           ? kEquipment
+                      : has_description(c)        ? kDescribed
+                                                  : kPlain);
+      }
+      return all;
+    }();
     std::vector<std::string> row;
-    for (const ReportColumn& c : report_columns()) {
-      if (c.form == ColumnForm::kList) {
+    row.reserve(reports.columns.size());
+    for (size_t k = 0; k < report_columns().size(); ++k) {
+      const ReportColumn& c = report_columns()[k];
+      if (kinds[k] == kListed) {
         add_list(c, response);
         continue;
       }
-      if (is_equipment(c)) continue;
+      if (kinds[k] == kEquipment) continue;
       std::string value = column_value(c, incident, response);
-      const bool described = has_description(c);
+      const bool described = kinds[k] == kDescribed;
       std::string description = described ? description_of(c, value, words_) : "";
       row.push_back(std::move(value));
       if (described) row.push_back(std::move(description));
     }
     reports.rows.push_back(std::move(row));
-    const ResponseRecord r = decode_response(response);
-    const std::string number = report_number_text(r.report_number);
-    for (size_t k = 0; k < r.equipment_quantities.size(); ++k) {
-      if (r.equipment_quantities[k] == 0) continue;
+    // Only the fields the equipment rows need are read of the record.
+    static const std::vector<const FieldDef*> quantities = [] {
+      std::vector<const FieldDef*> all;
+      for (const FieldDef& f : response_layout()) {
+        if (f.name.starts_with("equipment_quantity_")) all.push_back(&f);
+      }
+      return all;
+    }();
+    const FieldReader r(response);
+    const std::string number = report_number_text(r.text(kReportNumberKey[0]));
+    for (size_t k = 0; k < quantities.size(); ++k) {
+      const long long quantity = r.integer(*quantities[k]);
+      if (quantity == 0) continue;
       table("equipment")
           .rows.push_back({number, integer_text(static_cast<long long>(k + 1)), words_.equipment(k),
-                           integer_text(static_cast<long long>(r.equipment_quantities[k]))});
+                           integer_text(quantity)});
     }
   }
 
