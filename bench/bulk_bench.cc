@@ -223,7 +223,7 @@ class SavedLines {
     const double s = bench::seconds_of([&] {
       for (int k = 0; k < kSaves; ++k) {
         const std::int64_t r = 1 + (k * 37) % kLines;
-        if (!file.read(r, record)) throw std::runtime_error("no such line");
+        if (!file.read(r, record).is_ok()) throw std::runtime_error("no such line");
         record[34] = k % 2 ? 'C' : 'O';
         if (!file.write(r, record).is_ok()) throw std::runtime_error("cannot write");
       }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -26,11 +27,17 @@ struct LaunchSettings {
   std::span<const ProgramEntry> programs = all_programs();  // the programs that can run
   std::optional<std::filesystem::path> chain_log;           // one program name per line
   std::optional<std::filesystem::path> screen;              // snapshots and final screen
+  std::function<void(const std::string& program)> started;  // told as each program starts
 };
 
 // Runs the chain of programs. `screen` is the virtual screen of a headless
 // run (null on a terminal); its snapshots go to settings.screen. Messages
 // for the user go to `err`. Returns the exit status.
+//
+// What a run cut off in a hand-over left undone is done first: a pending
+// sort (carry_out_pending_sort), then the incident report of a deleted
+// report that WRK04001.DAT still holds (KZA25001 runs, and then the first
+// program in place of its return to LOGPOST).
 int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* screen,
               std::ostream& err);
 

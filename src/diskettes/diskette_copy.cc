@@ -58,8 +58,25 @@ std::string DisketteWriter::refusal(const CopiedFile* file, int part) {
       return "THIS DISKETTE HOLDS " + kept.diskette_name + " DATED " +
              slashed(date_of_number(date)) + " - IT IS KEPT";
     }
+    if (holds_only_copy(*in)) {
+      return "THIS DISKETTE HOLDS THE ONLY COPY OF HISTORY " + slashed(date_of_number(date)) +
+             " - IT IS KEPT";
+    }
   }
   return "";
+}
+
+bool DisketteWriter::holds_only_copy(DriveFile& in) {
+  if (!is_live_) return false;
+  constexpr size_t kReportNumberWidth = 8;
+  const std::int64_t last = in.record_count();
+  for (std::int64_t r = 2; r <= last; ++r) {
+    std::string record;
+    // A record that cannot be read may be of a report found nowhere else.
+    if (!in.read(r, record)) return true;
+    if (!is_live_(std::string_view(record).substr(0, kReportNumberWidth))) return true;
+  }
+  return false;
 }
 
 bool DisketteWriter::first_diskette_taken(const CopiedFile& file) {
@@ -154,9 +171,10 @@ Status DisketteWriter::write(const CopiedFile& file) {
     batch.clear();
     while (batch.size() < kBatch && next <= records) {
       std::string record;
-      if (!source.read(next, record)) {
-        return Status::io_error("cannot read record " + std::to_string(next) + " of " +
-                                file.disk_name);
+      if (Status s = source.read(next, record); !s.is_ok()) {
+        return s.is_not_found() ? Status::io_error("cannot read record " + std::to_string(next) +
+                                                   " of " + file.disk_name)
+                                : s;
       }
       ++next;
       batch.push_back(std::move(record));
@@ -281,6 +299,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     ask_date_ = false;
   }
   const long date = header.date_number;
+  date_ = date;
   session_.show_title(heading_, file.title);
 
   const Directory& data = session_.machine().data();
@@ -311,6 +330,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
   in.reset();
   status_ = to.sync();
   to.close();
+  if (status_.is_ok() && leave_in_work_) return ReadEnd::kDone;
   if (status_.is_ok()) status_ = data.rename(work, file.disk_name);
   if (status_.is_ok()) log_restore(data, file);
   if (!status_.is_ok()) {
@@ -318,6 +338,15 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     return ReadEnd::kFailed;
   }
   return ReadEnd::kDone;
+}
+
+Status DisketteReader::put_in_place(const CopiedFile& file) {
+  const Directory& data = session_.machine().data();
+  if (Status s = data.rename(restore_work_name(file.disk_name), file.disk_name); !s.is_ok()) {
+    return s;
+  }
+  log_restore(data, file);
+  return Status::ok();
 }
 
 void DisketteReader::log_restore(const Directory& data, const CopiedFile& file) const {

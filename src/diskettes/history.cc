@@ -1,11 +1,16 @@
 #include "diskettes/history.h"
 
+#include <optional>
+#include <string>
+#include <unordered_set>
+
 #include "diskettes/diskette_copy.h"
 #include "diskettes/history_files.h"
 #include "diskettes/history_split.h"
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/missing_files.h"
+#include "shared/notices.h"
 #include "shared/program_names.h"
 
 namespace firelog {
@@ -21,6 +26,19 @@ std::uint64_t single_record_bytes() {
     total += static_cast<std::uint64_t>(f.record_length);
   }
   return total;
+}
+
+// The report numbers of the live response file, marked records included.
+std::unordered_set<std::string> live_report_numbers(const Directory& data) {
+  std::unordered_set<std::string> numbers;
+  FileView responses;
+  if (!data.view_whole(kResponseFile.data_name, responses).is_ok()) return numbers;
+  const std::string_view bytes = responses.view();
+  const auto length = static_cast<size_t>(kResponseFile.record_length);
+  for (size_t at = 0; at + length <= bytes.size(); at += length) {
+    numbers.insert(report_number_of(kResponseFile, bytes.substr(at, length)));
+  }
+  return numbers;
 }
 
 }  // namespace
@@ -40,13 +58,17 @@ Chain CreateHistory::run() {
   std::string notice = first_screen_notice(machine_, {kWalked, kCopied});
   if (Status s = load_control_record(machine_.data(), kActivityControlFile, counters_);
       !s.is_ok()) {
-    machine_.set_notice("CANNOT READ " + std::string(kActivityControlFile));
+    machine_.set_notice(notice_text(machine_, {}, s));
     return leave();
   }
   // Files that would lose a record in the split are mended first; the
   // utilities menu says which.
   if (Status whole = diskettes::live_files_whole(machine_.data()); !whole.is_ok()) {
-    machine_.set_notice(whole.message());
+    // A damaged file is named as check names it; a file that cannot be
+    // read, with the reason.
+    machine_.set_notice(whole.code() == Status::Code::kCorruption
+                            ? whole.message()
+                            : notice_text(machine_, {}, whole));
     return leave();
   }
   if (!notice.empty() && machine_.notice().empty()) machine_.set_notice(std::move(notice));
@@ -84,7 +106,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
   const Directory& data = machine_.data();
   show_please_wait(machine_.console());
   diskettes::SplitCounts counts;
-  if (Status s = diskettes::split_month(data, month_end.yymmdd(), counters_, &counts); !s.is_ok()) {
+  if (Status s = diskettes::split_month(data, month_end, counters_, &counts); !s.is_ok()) {
     return stopped("THE MONTH-END SPLIT", s);
   }
   diskettes::DisketteWriter writer(session_, "FILE CREATION FOR",
@@ -95,6 +117,13 @@ Chain CreateHistory::transfer(const Date& month_end) {
   std::vector<diskettes::CopiedFile> sets;
   for (const diskettes::HistoryFile& f : files) sets.push_back(f.from_work());
   writer.keep_other_dates(std::move(sets));
+  // A set of this same month whose reset has been made holds reports the
+  // live files no longer do: its diskettes are the only copy of them.
+  std::optional<std::unordered_set<std::string>> live;
+  writer.keep_only_copies([&data, &live](std::string_view report) {
+    if (!live) live = live_report_numbers(data);
+    return live->contains(std::string(report));
+  });
   for (const diskettes::HistoryFile& f : files) {
     if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
     if (writer.given_up()) return given_up();
@@ -106,7 +135,10 @@ Chain CreateHistory::transfer(const Date& month_end) {
       if (Status s = data.open(f.live->data_name, f.record_length, source); !s.is_ok()) {
         return stopped(f.live->data_name, s);
       }
-      if (!source.read(f.record, record)) record.assign(static_cast<size_t>(f.record_length), ' ');
+      if (Status s = source.read(f.record, record); !s.is_ok()) {
+        if (!s.is_not_found()) return stopped(f.live->data_name, s);
+        record.assign(static_cast<size_t>(f.record_length), ' ');
+      }
     }
     if (Status s = writer.write_single(f.copied(), record, files.back().record_length);
         !s.is_ok()) {

@@ -78,14 +78,20 @@ Chain ActivityReports::run() {
   message_ = machine_.take_notice();
   // Asked before opening creates what is missing, and carried across the
   // sorts of the start-up to the menu.
+  // A history control record missing beside history files is a restore
+  // that did not finish, which no repair mends: that is said first.
+  const bool history_unfinished =
+      history() && !machine_.data().exists(files_.responses.control_name);
+  if (message_.empty() && history_unfinished) message_ = mixed_history_notice();
   if (message_.empty()) message_ = missing_files_notice();
+  if (message_.empty() && history()) message_ = mixed_history_notice();
   if (Status s = open_files(); !s.is_ok()) {
     machine_.set_notice(notice_text(machine_, files_.program, s));
     return chain_to(machine_, files_.leaving_to);
   }
   Status removed;
   std::optional<int> point = take_return_point(machine_.data(), &removed);
-  if (!removed.is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
+  if (!removed.is_ok()) message_ = notice_text(machine_, {}, removed);
   if (!point) return build_personnel_indexes();
   if (Status s = open_personnel_indexes(); !s.is_ok()) {
     machine_.set_notice(notice_text(machine_, files_.program, s));
@@ -132,6 +138,34 @@ Chain ActivityReports::run() {
   }
 }
 
+std::string ActivityReports::mixed_history_notice() const {
+  // The history restore writes the control record of the history last, its
+  // counters the entries of each file's index: without it, or with a
+  // counter that another index gives, the files come from more than one
+  // history set (a restore given up or cut off part-way).
+  const Directory& data = machine_.data();
+  const FileDef* const kinds[] = {&files_.responses, &files_.attendance, &files_.ems_patients};
+  // Nothing restored yet is no set at all, which the missing files tell.
+  if (std::none_of(std::begin(kinds), std::end(kinds), [&data](const FileDef* kind) {
+        return data.exists(kind->data_name) || data.exists(kind->primary().name);
+      })) {
+    return "";
+  }
+  const std::string_view control_name = files_.responses.control_name;
+  bool one_set = data.length(control_name) >= static_cast<std::uint64_t>(kControlRecordLength);
+  ControlRecord counters;
+  if (one_set) one_set = load_control_record(data, control_name, counters).is_ok();
+  for (const FileDef* kind : kinds) {
+    if (!one_set) break;
+    const auto entries =
+        static_cast<std::int64_t>(data.length(kind->primary().name) /
+                                  static_cast<std::uint64_t>(kind->primary().entry_length));
+    one_set = counter_count(counters.e(kind->counter)) == entries;
+  }
+  if (one_set) return "";
+  return "THE HISTORY FILES ARE NOT ONE SET - RESTORE THE HISTORY DISKETTES AGAIN";
+}
+
 std::string ActivityReports::missing_files_notice() {
   std::vector<IndexNeed> indexes;
   if (files_.incidents) indexes.push_back({files_.incidents});
@@ -163,7 +197,7 @@ Status ActivityReports::open_files() {
     RecordFile department;
     std::string record;
     s = dir.open(files_.department, kDepartmentMasterRecordLength, department);
-    if (s.is_ok() && read_record(department, 1, record) == 0) {
+    if (s.is_ok() && read_record(department, 1, record).is_ok()) {
       labels_.department_name = decode_department_master(record).department_name;
     }
   }
@@ -240,8 +274,8 @@ std::optional<int> ActivityReports::choose_function() {
 }
 
 DateRange ActivityReports::range() const {
-  return {Date::from_parts(dates_[0], dates_[1], dates_[2]).yymmdd(),
-          Date::from_parts(dates_[3], dates_[4], dates_[5]).yymmdd()};
+  return {Date::from_parts(dates_[0], dates_[1], dates_[2]),
+          Date::from_parts(dates_[3], dates_[4], dates_[5])};
 }
 
 bool ActivityReports::enter_dates() {
@@ -283,8 +317,8 @@ void ActivityReports::choose_statuses() {
   Console& console = machine_.console();
   for (;;) {
     screens_.paint_screen(reports::kStatusScreen);
-    write_at(console, 5, 34, Date::from_yymmdd(range().from).text());
-    write_at(console, 5, 46, Date::from_yymmdd(range().to).text());
+    write_at(console, 5, 34, range().from.text());
+    write_at(console, 5, 46, range().to.text());
     show_pending_message();
     float n = edit_unsigned_number(editors_, reports::kStatusRow, reports::kStatusColumn, 1, 1, 6,
                                    static_cast<float>(status_choice_));
@@ -343,8 +377,10 @@ std::optional<std::string> ActivityReports::enter_report_number() {
     show_message(console, kBlanks80.substr(0, std::exchange(blanks, kMessageBlanks)));
     std::string record;
     const IndexedFile& reports = history() ? responses_ : incidents_;
-    if (reports.find(report_number, record).found()) return report_number;
-    show_message(console, kNotOnFile);
+    KeyLookup found = reports.find(report_number, record);
+    if (found.found()) return report_number;
+    show_message(console, found.failed() ? notice_text(machine_, "CANNOT READ:", found.failure)
+                                         : std::string(kNotOnFile));
   }
 }
 
@@ -374,19 +410,20 @@ void ActivityReports::print_all_reports() {
   if (history()) {
     while (responses.next()) {
       ResponseRecord response = decode_response(responses.record());
-      if (!dates.holds(static_cast<int>(response.call_date))) continue;
+      if (!dates.holds_yymmdd(response.call_date)) continue;
       print_report(report_of(response), attendance, patients);
     }
   } else {
     const FileDef& kind = *files_.incidents;
     IndexWalk incidents(machine_.data().files(), incidents_.index(), kind.primary().entry_length,
                         incidents_.data(), kind);
+    incidents.failures_to(&read_failure_);
     while (incidents.next()) {
       IncidentRecord incident = decode_incident(incidents.record());
       const std::string report_number = blank_fill(incident.report_number, kReportNumberWidth);
       if (report_number.substr(6) != "00") continue;
       const DateParts& call = incident.call_date;
-      if (!dates.holds(Date::from_fields(call.month, call.day, call.year).yymmdd())) continue;
+      if (!dates.holds(Date::from_fields(call.month, call.day, call.year))) continue;
       std::optional<ResponseRecord> response;
       if (responses.advance_to(report_number)) response = decode_response(responses.record());
       print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
@@ -413,24 +450,31 @@ void ActivityReports::hours_by_status(std::string_view status) {
 }
 
 IndexWalk ActivityReports::unit_walk() const {
-  return IndexWalk(machine_.data().files(), unit_index_, files_.unit_index().entry_length,
-                   attendance_.data(), files_.attendance);
+  IndexWalk walk(machine_.data().files(), unit_index_, files_.unit_index().entry_length,
+                 attendance_.data(), files_.attendance);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 IndexWalk ActivityReports::status_walk() const {
-  return IndexWalk(machine_.data().files(), status_index_, files_.status_index().entry_length,
-                   attendance_.data(), files_.attendance);
+  IndexWalk walk(machine_.data().files(), status_index_, files_.status_index().entry_length,
+                 attendance_.data(), files_.attendance);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 IndexWalk ActivityReports::response_walk() const {
-  return IndexWalk(machine_.data().files(), responses_.index(),
-                   files_.responses.primary().entry_length, responses_.data(), files_.responses);
+  IndexWalk walk(machine_.data().files(), responses_.index(),
+                 files_.responses.primary().entry_length, responses_.data(), files_.responses);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 IndexWalk ActivityReports::patient_walk() const {
-  return IndexWalk(machine_.data().files(), patients_.index(),
-                   files_.ems_patients.primary().entry_length, patients_.data(),
-                   files_.ems_patients);
+  IndexWalk walk(machine_.data().files(), patients_.index(),
+                 files_.ems_patients.primary().entry_length, patients_.data(), files_.ems_patients);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 void ActivityReports::please_wait() { show_please_wait(machine_.console()); }
@@ -443,8 +487,12 @@ size_t ActivityReports::show_pending_message() {
 
 void ActivityReports::check_printer() {
   writer_.flush();
-  if (Status s = writer_.take_status(); !s.is_ok()) {
-    message_ = notice_text(machine_, "CANNOT PRINT:", s);
+  Status printed = writer_.take_status();
+  Status read = std::exchange(read_failure_, Status::ok());
+  if (!read.is_ok()) {
+    message_ = notice_text(machine_, "PRINTOUT INCOMPLETE:", read);
+  } else if (!printed.is_ok()) {
+    message_ = notice_text(machine_, "CANNOT PRINT:", printed);
   }
 }
 

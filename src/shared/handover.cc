@@ -5,6 +5,9 @@
 
 #include "shared/common.h"
 #include "shared/notices.h"
+#include "shared/program_names.h"
+#include "shared/records/registry.h"
+#include "shared/records/sort.h"
 #include "shared/screen.h"
 
 namespace firelog {
@@ -66,16 +69,15 @@ Status decode_sort_request(std::string_view record, SortRequest* request) {
 
 Status read_request(const Directory& data, std::optional<SortRequest>* request) {
   request->reset();
-  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
-  if (!bytes) {
-    if (data.exists(kSortRequestFile)) {
-      return Status::io_error("cannot read " + data.path(kSortRequestFile).string());
-    }
-    return Status::ok();
+  std::string bytes;
+  if (Status s = data.read_whole(kSortRequestFile, bytes); !s.is_ok()) {
+    if (s.is_not_found()) return Status::ok();
+    return Status::io_error("cannot read " + data.path(kSortRequestFile).string() + ": " +
+                            reason_of(s));
   }
-  if (bytes->empty()) return Status::ok();
+  if (bytes.empty()) return Status::ok();
   SortRequest decoded;
-  if (Status s = decode_sort_request(*bytes, &decoded); !s.is_ok()) return s;
+  if (Status s = decode_sort_request(bytes, &decoded); !s.is_ok()) return s;
   *request = std::move(decoded);
   return Status::ok();
 }
@@ -108,7 +110,16 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
 }
 
 std::optional<int> take_return_point(const Directory& data, Status* status) {
-  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
+  std::optional<std::string> bytes;
+  std::string read;
+  if (Status s = data.read_whole(kSortRequestFile, read); s.is_ok()) {
+    bytes = std::move(read);
+  } else if (!s.is_not_found()) {
+    // A marker that cannot be read is kept for the next start rather than
+    // taken for none: the program would begin again from its start.
+    if (status) *status = s;
+    return std::nullopt;
+  }
   Status removed = data.remove(kSortRequestFile);
   if (status) *status = removed;
   size_t at = static_cast<size_t>(sort_request::kReturnPoint.position - 1);
@@ -119,5 +130,50 @@ std::optional<int> take_return_point(const Directory& data, Status* status) {
 }
 
 Status discard_request(const Directory& data) { return data.remove(kSortRequestFile); }
+
+std::string sort_request_refusal(const SortRequest& request) {
+  if (request.record_length == 0) return {};
+  const std::optional<int> length = sort_record_length(request.sort_file);
+  if (!length) {
+    return upper_case(request.sort_file) + " IS NO FILE THE SUITE SORTS";
+  }
+  if (*length != request.record_length) {
+    return upper_case(request.sort_file) + " HAS RECORDS OF " + std::to_string(*length) +
+           " BYTES, NOT " + std::to_string(request.record_length);
+  }
+  return {};
+}
+
+void carry_out_pending_sort(Machine& machine, std::string_view program) {
+  if (program == kSortProgram) return;
+  const Directory& data = machine.data();
+  std::optional<SortRequest> request;
+  Status read = read_request(data, &request);
+  if (read.code() == Status::Code::kCorruption) {
+    (void)discard_request(data).is_ok();
+    machine.note(read.message() + "; the request is removed");
+    machine.set_notice(std::string(kSortRequestFile) + " REMOVED: IT HOLDS NO VALID SORT REQUEST");
+    return;
+  }
+  if (!read.is_ok()) {
+    machine.set_notice(
+        notice_text(machine, "CANNOT READ " + std::string(kSortRequestFile) + ":", read));
+    return;
+  }
+  if (!request || request->record_length == 0) return;
+  if (std::string refusal = sort_request_refusal(*request); !refusal.empty()) {
+    (void)discard_request(data).is_ok();
+    machine.set_notice(std::string(kSortRequestFile) + " REMOVED: " + refusal);
+    return;
+  }
+  if (Status s = sort_file(data, request->sort_file, request->record_length); !s.is_ok()) {
+    machine.set_notice(notice_text(machine, request->sort_file + " NOT SORTED:", s));
+    return;
+  }
+  if (request->next_program == program) return;
+  (void)discard_request(data).is_ok();
+  machine.set_notice(request->sort_file + " SORTED AS A RUN CUT OFF HAD ASKED; " +
+                     request->next_program + " NOT RESUMED");
+}
 
 }  // namespace firelog

@@ -44,8 +44,20 @@ class PrintingTest : public ::testing::Test {
     // record, as the deletion of the report leaves it.
     std::string incidents = dir_.read("data/KZR04001.DAT");
     EXPECT_GE(incidents.size(), 450u);
-    dir_.write("data/WRK04001.DAT", incidents.substr(0, 450));
+    work_record_ = incidents.substr(0, 450);
     std::filesystem::create_directories(dir_ / "bin");
+    // The tools the test's own lp scripts use, and nothing else of the
+    // machine: a spooler of the machine (CUPS's lp in /usr/bin) is never
+    // found on PATH.
+    std::filesystem::create_directories(dir_ / "tools");
+    for (const char* tool : {"cat", "dirname"}) {
+      for (const char* folder : {"/usr/bin/", "/bin/"}) {
+        const std::filesystem::path found = std::string(folder) + tool;
+        if (!std::filesystem::exists(found)) continue;
+        std::filesystem::create_symlink(found, dir_ / "tools" / tool);
+        break;
+      }
+    }
   }
 
   std::string data() const { return (dir_ / "data").string(); }
@@ -57,7 +69,7 @@ class PrintingTest : public ::testing::Test {
   }
   // PATH holds only the test's own programs.
   EnvChanges path_env(EnvChanges env = {}) const {
-    env["PATH"] = path("bin") + ":/usr/bin:/bin";
+    env["PATH"] = path("bin") + ":" + path("tools");
     env["FIRELOG_PRINTER"] =
         env.contains("FIRELOG_PRINTER") ? env.at("FIRELOG_PRINTER") : std::nullopt;
     return env;
@@ -65,7 +77,10 @@ class PrintingTest : public ::testing::Test {
 
   // KZA25001 prints the incident report and hands over to LOGPOST, whose
   // key script is used up at once.
+  // The incident report removes the work file it has printed: each run
+  // gets it afresh.
   ProcessResult print_incident(std::vector<std::string> printer_args, EnvChanges env = {}) {
+    dir_.write("data/WRK04001.DAT", work_record_);
     std::vector<std::string> args{"run",    "KZA25001", "--data",   data(),
                                   "--type", "",         "--screen", path("screen")};
     args.insert(args.end(), printer_args.begin(), printer_args.end());
@@ -97,6 +112,7 @@ class PrintingTest : public ::testing::Test {
 
   TempDir dir_;
   FirelogProcess firelog_;
+  std::string work_record_;
   std::string printed_;
 };
 
@@ -150,8 +166,9 @@ TEST_F(PrintingTest, PdfGetsThePdfOfWhatWasPrinted) {
 
   print_incident({"--printer", "pdf:" + path("incident.pdf")});
   print_incident({"--printer", "pdf:" + path("incident.pdf")});
-  EXPECT_EQ(names_in(""), (std::vector<std::string>{"bin", "data", "incident-2.pdf", "incident.pdf",
-                                                    "reference.pdf", "reference.txt", "screen"}));
+  EXPECT_EQ(names_in(""),
+            (std::vector<std::string>{"bin", "data", "incident-2.pdf", "incident.pdf",
+                                      "reference.pdf", "reference.txt", "screen", "tools"}));
   EXPECT_EQ(dir_.read("incident.pdf"), dir_.read("reference.pdf"));
   EXPECT_EQ(dir_.read("incident-2.pdf"), dir_.read("reference.pdf"));
 

@@ -48,6 +48,7 @@ TEST(DetailFile, EachTransactionAddsOnlyItsOwnChangeToTheCountersOnDisk) {
     ASSERT_TRUE(load_control_record(dir.dir(), "EOD25.DAT", counters).is_ok());
     DetailFile lines(machine, kAttendanceFile);
     ASSERT_TRUE(lines.open(counters).is_ok());
+    // Another program's counters, written after this one read its own.
     const std::string meanwhile = control_record({3, 40, 2, 7, 5}, tail);
     dir.write("EOD25.DAT", meanwhile);
     for (int k = 0; k < c.added; ++k) {

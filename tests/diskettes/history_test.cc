@@ -161,6 +161,60 @@ TEST_F(HistoryTest, TheLastDayOfTheMonthIsTheComparisonDate) {
   }
 }
 
+// Month-ends on both sides of 2000 move what is dated on or before them as
+// days, whatever the two digits: 12/31/99 keeps the reports of 01/01/00,
+// January 2000 takes those of 1999 and 1985, and the month-end of
+// February 00 is the 29th. Each report's attendance line goes with it.
+TEST(HistoryAcrossTheCentury, MonthEndsOnBothSidesOf2000) {
+  static const struct {
+    const char* report;
+    const char* yymmdd;
+  } kReports[] = {
+      {"1     00", "851215"}, {"2     00", "991215"}, {"3     00", "991231"},
+      {"4     00", "000101"}, {"5     00", "000110"}, {"6     00", "000229"},
+      {"7     00", "270131"},
+  };
+  static const struct {
+    const char* entered;  // mmddyy
+    std::vector<int> moved;
+  } kCases[] = {
+      {"121599", {1, 2, 3}},
+      {"010100", {1, 2, 3, 4, 5}},
+      {"021000", {1, 2, 3, 4, 5, 6}},
+      {"011027", {1, 2, 3, 4, 5, 6, 7}},
+      {"120185", {1}},
+      {"123168", {1, 2, 3, 4, 5, 6, 7}},
+      {"123169", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.entered);
+    TempDir data;
+    std::vector<std::string> responses, lines;
+    std::vector<std::pair<std::string, int>> response_keys, line_keys;
+    for (const auto& r : kReports) {
+      responses.push_back(response_record(r.report, r.yymmdd));
+      lines.push_back(attendance_record(r.report, "00042"));
+      response_keys.emplace_back(r.report, static_cast<int>(responses.size()));
+      line_keys.emplace_back(std::string(r.report) + "00042", static_cast<int>(lines.size()));
+    }
+    data.write("KZR25003.DAT", concat(responses));
+    data.write("KZR25003.IDX", index_entries(response_keys));
+    data.write("KZR25002.DAT", concat(lines));
+    data.write("KZR25002.IDX", index_entries(line_keys));
+    data.write("KZR25000.DAT", kMasterInfo);
+    data.write("FDMAST.DAT", kDepartment);
+    data.write("EOD25.DAT", counters(7, 7, 0));
+    run_keys(data, "KZA27005", history_keys(c.entered, "N"));
+    std::vector<std::string> moved_responses, moved_lines;
+    for (int k : c.moved) {
+      moved_responses.push_back(responses[static_cast<size_t>(k - 1)]);
+      moved_lines.push_back(lines[static_cast<size_t>(k - 1)]);
+    }
+    EXPECT_EQ(data.read("KZR25403.DAT"), concat(moved_responses));
+    EXPECT_EQ(data.read("KZR25402.DAT"), concat(moved_lines));
+  }
+}
+
 // With nothing old enough every history file is a header alone, and a reset
 // leaves the live records as they were, in the order of their indexes.
 TEST_F(HistoryTest, NothingOldEnoughMovesNothing) {
@@ -278,7 +332,7 @@ TEST_F(HistoryTest, FilesThatWouldLoseARecordAreRefused) {
       {"an index missing", "KZR25004.IDX", "",
        "KZR25004.IDX IS MISSING - RUN firelog check --repair"},
       {"part of a record", "KZR25003.DAT", concat({kR1, kR2, kR3, kR4, kR5}) + "1     00",
-       "KZR25003.DAT ENDS IN PART OF A RECORD - RUN firelog check"},
+       "KZR25003.DAT ENDS IN PART OF A RECORD - RUN firelog check --repair"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,7 +396,8 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
     ControlRecord counters;
     ASSERT_TRUE(load_control_record(data.dir(), "EOD25.DAT", counters).is_ok());
     diskettes::SplitCounts counts;
-    ASSERT_TRUE(diskettes::split_month(data.dir(), 850228, counters, &counts).is_ok());
+    ASSERT_TRUE(
+        diskettes::split_month(data.dir(), Date::from_yymmdd(850228), counters, &counts).is_ok());
     if (c.bytes) {
       data.write(c.file, *c.bytes);
     } else {
@@ -404,7 +459,7 @@ void split_for_reset(const Directory& dir) {
   ControlRecord counters;
   ASSERT_TRUE(load_control_record(dir, "EOD25.DAT", counters).is_ok());
   diskettes::SplitCounts counts;
-  ASSERT_TRUE(diskettes::split_month(dir, 850228, counters, &counts).is_ok());
+  ASSERT_TRUE(diskettes::split_month(dir, Date::from_yymmdd(850228), counters, &counts).is_ok());
 }
 
 int firelog_on(const Directory& dir, const std::vector<std::string>& args, std::string* said) {
@@ -473,20 +528,28 @@ TEST(HistoryReset, AFailedWriteLeavesAllOldOrAllRemaining) {
 // its reports once the live files were reset: it is kept and another asked
 // for. One of the same month (the move made again) is written over.
 TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
+  // An attendance line of report 9, which the live files no longer hold:
+  // its month was moved and reset.
+  const std::string moved_and_reset = attendance_record("9     00", "00042");
   const struct {
     const char* name;
     std::string date;  // of the set on volume 1
-    bool kept;
+    std::string line;  // the attendance line it holds
+    const char* kept;  // why it is kept; nullptr when it is written over
   } cases[] = {
-      {"another month", testing::kJan1586, true},
-      {"the same month", kFeb2885, false},
+      {"another month", testing::kJan1586, kA4,
+       "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"},
+      // A rerun before the reset: the set's reports are all still live.
+      {"the same month", kFeb2885, kA4, nullptr},
+      {"the same month after its reset", kFeb2885, moved_and_reset,
+       "THIS DISKETTE HOLDS THE ONLY COPY OF HISTORY 02/28/85 - IT IS KEPT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir data;
     write_live_files(data);
     std::filesystem::create_directories(data / "diskettes/A/1");
-    const std::string earlier = backup_header(c.date, kPart1, kLastPart, 60) + kA4;
+    const std::string earlier = backup_header(c.date, kPart1, kLastPart, 60) + c.line;
     data.write(on_volume(1, "HST25002.DAT"), earlier);
     RunResult r =
         run_keys(data, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{PGDN}{ENTER}{ENTER}N");
@@ -498,8 +561,7 @@ TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
     if (c.kept) {
       EXPECT_EQ(snap_row(r.snaps[0], 12),
                 screen_row({{9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-      EXPECT_EQ(snap_row(r.snaps[0], 14),
-                screen_row({{9, "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 14), screen_row({{9, c.kept}}));
       EXPECT_EQ(snap_row(r.snaps[0], 25),
                 screen_row({{1, "DRIVE A: VOLUME 1 - SAME DISK AS THE DATA"}}));
       EXPECT_EQ(data.read(on_volume(1, "HST25002.DAT")), earlier);
@@ -521,6 +583,35 @@ TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
       screen_row({{1, "HISTORY GIVEN UP: NO WHOLE SET WRITTEN, THE LIVE FILES AS THEY WERE"}}));
   EXPECT_EQ(data.read("KZR25003.DAT"), concat({kR1, kR2, kR3, kR4, kR5}));
   EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
+}
+
+// A second month-end run for a month already moved and reset finds
+// nothing left to move; the diskette of the first run is the only copy of
+// that month and comes out of it byte for byte as it was.
+TEST_F(HistoryTest, ARerunAfterTheResetKeepsTheOnlyCopy) {
+  auto volume_1 = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data_ / "diskettes/A/1")) {
+      const std::string name = entry.path().filename().string();
+      files[name] = data_.read(on_volume(1, name));
+    }
+    return files;
+  };
+  RunResult first = run_keys(data_, "KZA27005", history_keys("021085", "Y"));
+  ASSERT_EQ(first.status, 3) << first.error;
+  const std::map<std::string, std::string> volume = volume_1();
+  ASSERT_EQ(data_.read(on_volume(1, "HST25003.DAT")),
+            backup_header(kFeb2885, kPart1, kLastPart, 1145) + kR1 + kR2 + kR4 + kR5);
+  ASSERT_EQ(data_.read("KZR25003.DAT"), kR3);
+
+  RunResult again =
+      run_keys(data_, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{PGDN}{ENTER}{ENTER}N");
+  ASSERT_GE(again.snaps.size(), 1u);
+  EXPECT_EQ(
+      snap_row(again.snaps[0], 14),
+      screen_row({{9, "THIS DISKETTE HOLDS THE ONLY COPY OF HISTORY 02/28/85 - IT IS KEPT"}}));
+  EXPECT_EQ(volume_1(), volume);
+  EXPECT_TRUE(data_.exists(on_volume(2, "HST25003.DAT")));
 }
 
 // The diskettes needed count the history work files a run left, and the

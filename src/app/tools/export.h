@@ -1,12 +1,13 @@
-// `firelog export [--from YYMMDD --to YYMMDD] [--format csv|json|sqlite]
-// [--output PATH]`: every live report, with its response record, the
-// fields of its incident record, its attendance lines and EMS patients,
+// `firelog export [--from DATE --to DATE] [--format csv|json|sqlite]
+// [--output PATH] [--replace]`: every live report, with its response record,
+// the fields of its incident record, its attendance lines and EMS patients,
 // decoded, the code descriptions beside the codes, for a spreadsheet or a
 // database.
 //
 // The reports are the response records not marked deleted whose call date
 // lies in the range (both ends included; without --from or --to the range
-// is open at that end). Export only reads: each data file is read whole,
+// is open at that end), the dates compared as the days they stand for
+// across 2000. Export only reads: each data file is read whole,
 // once, so it may run beside a session of the suite on the same directory.
 // An import cut off in the middle (its journal) and a rebuild cut off after
 // giving up its data file (its work file) are read as the next start of the
@@ -23,7 +24,14 @@
 //           rows of the other tables nested under their names;
 //   sqlite: one database file with a table per table, keyed by report
 //           number, indexed by call date, station, unit, department and
-//           person (ID number and name).
+//           person (ID number and name). A file already at the output (a
+//           database with a user's own tables, perhaps) is refused unless
+//           --replace is given, before anything is read.
+// Dates are written in full, YYYY-MM-DD (the two-digit years under the
+// century rule), times as HH:MM; a date or time never filled in (blank or
+// zero) is empty in CSV and null in JSON and SQLite, but for the time
+// dismissed, which the screens always show and which is written as it
+// stands.
 #pragma once
 
 #include <filesystem>
@@ -48,9 +56,12 @@ struct ExportSettings {
   // The folder (csv) or file (json, sqlite) to write; none: the folder
   // "firelog-export", standard output, "firelog-export.db".
   std::optional<std::filesystem::path> output;
+  // Whether an SQLite database may be written over a file already there.
+  bool replace = false;
 };
 
-enum class ValueType { kText, kInteger, kReal };
+// kDateOrTime: text, or null where none was filled in.
+enum class ValueType { kText, kInteger, kReal, kDateOrTime };
 
 struct ExportTable {
   std::string name;

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kReports = "reports";
 
 void add_json_value(std::string& out, const std::string& value, ValueType type) {
-  if (type == ValueType::kText) {
+  if (type == ValueType::kText || (type == ValueType::kDateOrTime && !value.empty())) {
     append_json_string(out, value);
   } else {
     out += value.empty() ? "null" : value;
@@ -64,6 +64,7 @@ const char* sql_type(ValueType type) {
     case ValueType::kReal:
       return "REAL";
     case ValueType::kText:
+    case ValueType::kDateOrTime:
       break;
   }
   return "TEXT";
@@ -457,6 +458,17 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
   if (!dir.files().is_directory(dir.root())) {
     err << "firelog: export: there is no data directory " << dir.root().string() << "\n";
     return 1;
+  }
+  if (settings.format == ExportFormat::kSqlite && !settings.replace) {
+    // A database is written whole: one already there, a user's own tables
+    // in it perhaps, would be gone.
+    const std::filesystem::path file = settings.output.value_or("firelog-export.db");
+    if (dir.files().exists(file)) {
+      err << "firelog: export: " << file.string()
+          << " is there already, and the database would replace it whole; give --replace to"
+          << " write over it, or another --output\n";
+      return 1;
+    }
   }
   FileSystem& files = dir.files();
   std::string where;

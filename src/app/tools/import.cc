@@ -225,14 +225,19 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
       return "";
     }
     case ColumnForm::kDate: {
-      if (!all_digits(value) || value.size() != 6) {
-        return in_quotes(value) + " is no date YYMMDD";
-      }
-      const Date date = Date::from_yymmdd(std::stod(value));
-      if (!date.is_valid()) {
-        return in_quotes(value) + " is no day of the calendar (month " +
-               std::to_string(date.month) + " of year " + zero_fill(date.year, 2) + " has " +
-               std::to_string(last_day_of_month(date.month, date.year)) + " days)";
+      Date date;
+      switch (read_date_text(value, date)) {
+        case DateTextFault::kNone:
+          break;
+        case DateTextFault::kNotADate:
+          return in_quotes(value) + " is no date YYYY-MM-DD or YYMMDD";
+        case DateTextFault::kYearOutside:
+          return in_quotes(value) + " is outside the years " + std::to_string(kFirstFullYear) +
+                 " to " + std::to_string(kLastFullYear) + " that the files' two digits can keep";
+        case DateTextFault::kNotOnCalendar:
+          return in_quotes(value) + " is no day of the calendar (month " +
+                 std::to_string(date.month) + " of " + std::to_string(date.full_year()) + " has " +
+                 std::to_string(last_day_of_month(date.month, date.year)) + " days)";
       }
       const auto parts = fields_of(c).incident;
       if (parts.size() == 3) {
@@ -666,10 +671,32 @@ class ImportJournal {
         incident_at_(incidents.length),
         response_at_(responses.length) {}
 
-  Status open(const Directory& dir) { return journal_.open(dir); }
+  ~ImportJournal() {
+    if (lines_) {
+      lines_.reset();
+      (void)dir_->remove(kJournalLinesFile);
+    }
+  }
+
+  // The journal's work file, and beside it the audit lines of the rows,
+  // which go into the journal as one change at its end.
+  Status open(const Directory& dir) {
+    dir_ = &dir;
+    log_ = audit_log_of(dir);
+    if (Status s = journal_.open(dir); !s.is_ok()) return s;
+    if (!log_) return Status::ok();
+    if (Status s = dir.remove(kJournalLinesFile); !s.is_ok()) return s;
+    return dir.files().open(dir.path(kJournalLinesFile), lines_);
+  }
 
   Status add(const BuiltRow& row) {
     ++count_;
+    if (log_) {
+      log_->hold();
+      log_->whole_record_written(kResponseFile, AuditKind::kImport, responses_.records() + count_,
+                                 row.response);
+      lines_block_ += log_->take_held();
+    }
     incident_block_ += row.incident;
     response_block_ += row.response;
     auto entry = [&](const FileBytes& index, std::int64_t r, std::string& entries) {
@@ -695,6 +722,18 @@ class ImportJournal {
     }
     if (Status s = raise_counter(dir, kIncidentFile, count_, journal_); !s.is_ok()) return s;
     if (Status s = raise_counter(dir, kResponseFile, count_, journal_); !s.is_ok()) return s;
+    if (lines_) {
+      if (Status s = journal_.begin(JournalChange::Kind::kAudit, "", 0, lines_at_); !s.is_ok()) {
+        return s;
+      }
+      std::string piece;
+      for (std::uint64_t at = 0; at < lines_at_; at += piece.size()) {
+        if (Status s = lines_->read_at(at, 1 << 20, piece); !s.is_ok()) return s;
+        if (piece.empty())
+          return Status::io_error(std::string(kJournalLinesFile) + " is cut short");
+        if (Status s = journal_.put(piece); !s.is_ok()) return s;
+      }
+    }
     return journal_.commit();
   }
 
@@ -713,6 +752,11 @@ class ImportJournal {
       *at += block->size();
       block->clear();
     }
+    if (lines_ && !lines_block_.empty()) {
+      if (Status s = lines_->write_at(lines_at_, lines_block_); !s.is_ok()) return s;
+      lines_at_ += lines_block_.size();
+      lines_block_.clear();
+    }
     in_block_ = 0;
     return Status::ok();
   }
@@ -721,7 +765,12 @@ class ImportJournal {
   const FileBytes& incident_index_;
   const FileBytes& responses_;
   const FileBytes& response_index_;
+  const Directory* dir_ = nullptr;
+  AuditLog* log_ = nullptr;
   JournalWriter journal_;
+  std::unique_ptr<OpenFile> lines_;
+  std::string lines_block_;
+  std::uint64_t lines_at_ = 0;
   std::string incident_entries_, response_entries_;
   std::string incident_block_, response_block_;
   std::uint64_t incident_at_, response_at_;
@@ -777,32 +826,12 @@ Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& o
     return Status::invalid("the reports do not fit: an index names at most " +
                            std::to_string(kRecordNumberLimit) + " records");
   }
+  // The audit lines go with the changes, in the journal: a run cut off and
+  // finished by the next start logs them all the same, once.
   if (Status s = journal.commit(dir); !s.is_ok()) return s;
   bool finished = false;
   if (Status s = finish_journal(dir, &finished); !s.is_ok()) return s;
   outcome.added = rows;
-  // One line a report, naming its response record, read back a block at a
-  // time; the lines are appended a block at a time.
-  if (AuditLog* log = audit_log_of(dir)) {
-    const auto length = static_cast<size_t>(kResponseFile.record_length);
-    std::string block;
-    for (std::int64_t k = 0; k < rows; k += static_cast<std::int64_t>(kRowsABlock)) {
-      const std::uint64_t at = responses.length + static_cast<std::uint64_t>(k) * length;
-      if (Status s = dir.files().read_piece(dir.path(kResponseFile.data_name), at,
-                                            kRowsABlock * length, block);
-          !s.is_ok()) {
-        return s;
-      }
-      log->hold();
-      for (size_t n = 0;
-           (n + 1) * length <= block.size() && k + static_cast<std::int64_t>(n) < rows; ++n) {
-        log->whole_record_written(kResponseFile, AuditKind::kImport,
-                                  responses.records() + k + static_cast<std::int64_t>(n) + 1,
-                                  std::string_view(block).substr(n * length, length));
-      }
-      log->release();
-    }
-  }
   return Status::ok();
 }
 

@@ -1,7 +1,7 @@
 // The tools of the safety net under the suite:
 //   firelog undelete REPORT [--data DIR]   brings a deleted report back
 //   firelog purged [--data DIR]            lists what the purge archive holds
-//   firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--data DIR]
+//   firelog log [REPORT] [--from DATE] [--to DATE] [--data DIR]
 //                                          the changes of AUDIT.LOG, readable
 // REPORT is the report number as the clerks write it: the call number, and
 // after a "-" the suffix ("123-00", "123-1"); without one the suffix is 00.
@@ -22,14 +22,17 @@ namespace firelog {
 // suffix of more than two).
 std::optional<std::string> parse_report_argument(std::string_view text);
 
-// Each holds the lock of `dir` while it works; exit status 0, or 1 with the
-// reason on `err`.
+// An undelete holds the session lock of `dir` and its change lock alone
+// while it works; purged reads under the change lock shared, beside a
+// session. Exit status 0; 1 with the reason on `err`; 2 for a REPORT that
+// is no report number.
 int run_undelete(const Directory& dir, std::string_view report, std::ostream& out,
                  std::ostream& err);
 int run_purged(const Directory& dir, std::ostream& out, std::ostream& err);
-// Reads AUDIT.LOG without the lock, so that it can be read while the suite
-// runs. `from` and `to` are YYMMDD (years 70-99 are 19YY, the others 20YY),
-// both days included.
+// Reads AUDIT.LOG, beside a session (firelog log holds the change lock
+// shared around it). `from` and `to` choose by the day of each change, both
+// included. Dates among the fields changed are shown with their years in
+// full. A REPORT that is no report number gives 2.
 int run_log(const Directory& dir, const std::optional<std::string>& report,
             const std::optional<Date>& from, const std::optional<Date>& to,
             std::ostream& out, std::ostream& err);

@@ -195,6 +195,26 @@ void AuditLog::append(std::string lines) {
   }
 }
 
+void AuditLog::confirm_appended(std::string lines) {
+  if (lines.empty()) return;
+  std::string tail;
+  const std::uint64_t length = data_.length(kAuditLogFile);
+  Status status = Status::io_error("the lines are not in it");
+  if (data_.exists(kAuditLogFile) && length >= lines.size()) {
+    status = data_.files().read_piece(data_.path(kAuditLogFile), length - lines.size(),
+                                      lines.size(), tail);
+    if (status.is_ok() && tail == lines) return;
+    if (status.is_ok()) status = Status::io_error("the lines are not in it");
+  } else if (data_.files().is_directory(data_.path(kAuditLogFile))) {
+    status = Status::io_error("it is a directory");
+  }
+  unwritten_.push_back(std::move(lines));
+  if (tell_) {
+    tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
+                           "): changes are made but not logged"));
+  }
+}
+
 void AuditLog::sync() {
   // Lines that could not be written are told already; with no log there
   // is nothing to make durable.
@@ -205,6 +225,29 @@ void AuditLog::sync() {
   if (status.is_ok() || !tell_) return;
   tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be made durable (" +
                          reason_of(status) + ")"));
+}
+
+std::string AuditLog::take_held() {
+  std::string lines;
+  const size_t from = std::min(held_from_, unwritten_.size());
+  for (size_t k = from; k < unwritten_.size(); ++k) lines += unwritten_[k];
+  unwritten_.resize(from);
+  held_ = false;
+  append("");
+  return lines;
+}
+
+Status append_audit_lines_once(const Directory& dir, std::string_view lines) {
+  if (lines.empty()) return Status::ok();
+  std::unique_ptr<OpenFile> file;
+  if (Status s = dir.files().open(dir.path(kAuditLogFile), file); !s.is_ok()) return s;
+  const std::uint64_t length = file->length();
+  if (length >= lines.size()) {
+    std::string tail;
+    if (Status s = file->read_at(length - lines.size(), lines.size(), tail); !s.is_ok()) return s;
+    if (tail == lines) return Status::ok();
+  }
+  return file->append(lines);
 }
 
 AuditLog* audit_log_of(const Directory& dir) { return dynamic_cast<AuditLog*>(dir.account()); }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "shared/records/audit_log.h"
 #include "shared/records/registry.h"
 
 namespace firelog {
@@ -67,6 +68,12 @@ Status make_rename(const Directory& dir, const JournalChange& change) {
 }
 
 Status make_change(const Directory& dir, const JournalChange& change) {
+  if (change.kind == JournalChange::Kind::kAudit) {
+    // The changes are made whether or not the log can take their lines, as
+    // a record is written whether or not its line can be.
+    (void)append_audit_lines_once(dir, change.bytes).is_ok();
+    return Status::ok();
+  }
   if (change.kind == JournalChange::Kind::kReplace) return dir.write_all(change.name, change.bytes);
   if (change.kind == JournalChange::Kind::kRename) return make_rename(dir, change);
   std::unique_ptr<OpenFile> file;
@@ -119,17 +126,27 @@ void Journal::rename(std::string_view from, std::string_view to) {
   changes.push_back({JournalChange::Kind::kRename, std::string(from), 0, {}, std::string(to)});
 }
 
+void Journal::audit(std::string lines) {
+  if (lines.empty()) return;
+  changes.push_back({JournalChange::Kind::kAudit, {}, 0, std::move(lines), {}});
+}
+
 // FIRELOG JOURNAL 1
 // APPEND name offset size     then the bytes and a line feed
 // WRITE name offset size      the same
 // REPLACE name size           then the bytes and a line feed
 // RENAME name target
+// AUDIT size                  then the lines and a line feed
 // END
 std::string format_journal(const Journal& journal) {
   std::string text(kHeading);
   for (const JournalChange& c : journal.changes) {
     if (c.kind == JournalChange::Kind::kRename) {
       text += "RENAME " + c.name + " " + c.target + "\n";
+      continue;
+    }
+    if (c.kind == JournalChange::Kind::kAudit) {
+      text += "AUDIT " + std::to_string(c.bytes.size()) + "\n" + c.bytes + "\n";
       continue;
     }
     if (c.kind != JournalChange::Kind::kReplace) {
@@ -166,6 +183,14 @@ Status parse_journal(std::string_view text, Journal& journal) {
     } else if (words.size() == 3 && words[0] == "REPLACE") {
       change.kind = JournalChange::Kind::kReplace;
       if (!to_number(words[2], size)) return damaged("a change is garbled");
+    } else if (words.size() == 2 && words[0] == "AUDIT") {
+      change.kind = JournalChange::Kind::kAudit;
+      if (!to_number(words[1], size)) return damaged("a change is garbled");
+      if (size >= text.size() - at || text[at + size] != '\n') return damaged("it is cut short");
+      change.bytes = std::string(text.substr(at, size));
+      at += size + 1;
+      journal.changes.push_back(std::move(change));
+      continue;
     } else if (words.size() == 3 && words[0] == "RENAME") {
       change.kind = JournalChange::Kind::kRename;
       change.name = std::string(words[1]);
@@ -216,6 +241,7 @@ void apply_changes(const Journal& journal, size_t count, const Directory& dir,
                    std::string_view name, std::string& bytes) {
   for (size_t k = 0; k < count; ++k) {
     const JournalChange& change = journal.changes[k];
+    if (change.kind == JournalChange::Kind::kAudit) continue;
     if (change.kind == JournalChange::Kind::kRename) {
       if (change.target == name && dir.exists(change.name)) {
         bytes = dir.read_all(change.name).value_or("");
@@ -265,9 +291,12 @@ Status scan_journal_file(const OpenFile& file, std::vector<FileChange>& changes)
   const std::uint64_t length = file.length();
   std::uint64_t at = 0;
   std::string piece;
-  // The next line from `at`; no line of the journal's own is near 4 KiB.
+  // The next line from `at`; no line of the journal's own is near 4 KiB. A
+  // read that fails is an error of its own, never the journal's end.
+  Status failed;
   auto next_line = [&](std::string& line) {
-    if (!file.read_at(at, 4096, piece).is_ok()) return false;
+    failed = file.read_at(at, 4096, piece);
+    if (!failed.is_ok()) return false;
     const size_t end = piece.find('\n');
     if (end == std::string::npos) return false;
     line = piece.substr(0, end);
@@ -276,10 +305,10 @@ Status scan_journal_file(const OpenFile& file, std::vector<FileChange>& changes)
   };
   std::string line;
   if (!next_line(line) || line + "\n" != kHeading) {
-    return damaged("it does not start as a journal");
+    return failed.is_ok() ? damaged("it does not start as a journal") : failed;
   }
   for (;;) {
-    if (!next_line(line)) return damaged("it is cut short");
+    if (!next_line(line)) return failed.is_ok() ? damaged("it is cut short") : failed;
     if (line == kEnd.substr(0, kEnd.size() - 1)) break;
     // The header of one change parses as parse_journal parses it.
     Journal one;
@@ -300,9 +329,8 @@ Status scan_journal_file(const OpenFile& file, std::vector<FileChange>& changes)
     if (carries) {
       if (size >= length - std::min(length, at)) return damaged("it is cut short");
       std::string end;
-      if (!file.read_at(at + size, 1, end).is_ok() || end != "\n") {
-        return damaged("it is cut short");
-      }
+      if (Status s = file.read_at(at + size, 1, end); !s.is_ok()) return s;
+      if (end != "\n") return damaged("it is cut short");
       at += size + 1;
     }
     changes.push_back(std::move(change));
@@ -349,6 +377,16 @@ Status make_file_change(const Directory& dir, const OpenFile& journal, const Fil
                         OpenTargets& targets) {
   const JournalChange& change = c.change;
   if (change.kind == JournalChange::Kind::kRename) return make_rename(dir, change);
+  if (change.kind == JournalChange::Kind::kAudit) {
+    std::string lines;
+    if (Status s = journal.read_at(c.at, static_cast<size_t>(c.size), lines); !s.is_ok()) {
+      return s;
+    }
+    // The changes are made whether or not the log can take their lines, as
+    // a record is written whether or not its line can be.
+    (void)append_audit_lines_once(dir, lines).is_ok();
+    return Status::ok();
+  }
   if (change.kind == JournalChange::Kind::kReplace) {
     std::string bytes;
     if (Status s = journal.read_at(c.at, static_cast<size_t>(c.size), bytes); !s.is_ok()) {
@@ -399,6 +437,7 @@ Status JournalWriter::begin(JournalChange::Kind kind, std::string_view name, std
   if (kind == JournalChange::Kind::kReplace) {
     return file_.put("REPLACE " + std::string(name) + " " + std::to_string(size) + "\n");
   }
+  if (kind == JournalChange::Kind::kAudit) return file_.put("AUDIT " + std::to_string(size) + "\n");
   const char* word = kind == JournalChange::Kind::kAppend ? "APPEND " : "WRITE ";
   return file_.put(word + std::string(name) + " " + std::to_string(offset) + " " +
                    std::to_string(size) + "\n");
@@ -437,8 +476,10 @@ Status check_journal_file(const Directory& dir) {
 Status finish_journal(const Directory& dir, bool* finished) {
   *finished = false;
   // A journal cut off while it was written changed nothing and is given up.
-  if (dir.exists(kUnfinishedJournalFile)) {
-    if (Status s = dir.remove(kUnfinishedJournalFile); !s.is_ok()) return s;
+  for (std::string_view unfinished : {kUnfinishedJournalFile, kJournalLinesFile}) {
+    if (dir.exists(unfinished)) {
+      if (Status s = dir.remove(unfinished); !s.is_ok()) return s;
+    }
   }
   if (!dir.exists(kJournalFile)) return Status::ok();
   // The journal is read a change at a time, however large its changes.
@@ -455,9 +496,10 @@ Status finish_journal(const Directory& dir, bool* finished) {
                               : Status::io_error(std::move(why));
   };
   for (const FileChange& change : changes) {
-    // A file about to be renamed or replaced is written out first.
-    if (std::string failed; change.change.kind == JournalChange::Kind::kRename ||
-                            change.change.kind == JournalChange::Kind::kReplace) {
+    // A file about to be renamed or replaced is written out first, and
+    // the changes before audit lines are on disk before the lines.
+    if (std::string failed; change.change.kind != JournalChange::Kind::kAppend &&
+                            change.change.kind != JournalChange::Kind::kWriteAt) {
       if (Status s = targets.sync_all(failed); !s.is_ok()) return kept(failed, s);
     }
     Status s = make_file_change(dir, *journal, change, targets);

@@ -28,6 +28,9 @@ struct JournalChange {
     kReplace,  // `bytes` as the whole file: an index written afresh
     kRename,   // `name` takes the name `target` in one step, replacing the
                // file of that name: a work file that becomes a live file
+    kAudit,    // `bytes`, lines of the audit log, appended to it once the
+               // changes before them are made: the log has them once
+               // however the changes came to be made
   };
   Kind kind = Kind::kAppend;
   std::string name;  // a file of the directory
@@ -43,6 +46,8 @@ struct Journal {
   void write_at(std::string_view name, std::uint64_t offset, std::string bytes);
   void replace(std::string_view name, std::string bytes);
   void rename(std::string_view from, std::string_view to);
+  // Nothing for empty `lines`.
+  void audit(std::string lines);
 };
 
 // The journal file's bytes, and back. A text that is not a whole journal
@@ -76,9 +81,9 @@ void apply_journal(const Journal& journal, const Directory& dir, std::string_vie
 class JournalWriter {
  public:
   Status open(const Directory& dir);
-  // A change of kind kAppend, kWriteAt or kReplace (`offset` not used) of
-  // `size` bytes, which follow through put, all of them before the next
-  // change.
+  // A change of kind kAppend, kWriteAt, kReplace or kAudit (`offset`, and
+  // for kAudit `name`, not used) of `size` bytes, which follow through put,
+  // all of them before the next change.
   Status begin(JournalChange::Kind kind, std::string_view name, std::uint64_t offset,
                std::uint64_t size);
   Status put(std::string_view bytes);
@@ -97,6 +102,9 @@ class JournalWriter {
 // The journal file that a run cut off while writing it leaves: it changed
 // nothing, and finish_journal gives it up.
 inline constexpr std::string_view kUnfinishedJournalFile = "FIRELOG.JNL.new";
+// The audit lines a journal being written keeps beside it until they go
+// into it; given up with it.
+inline constexpr std::string_view kJournalLinesFile = "FIRELOG.JNL.lines";
 
 // Whether the journal left by a run that was cut off can be read whole (its
 // changes checked as finish_journal checks them, their bytes not held): a

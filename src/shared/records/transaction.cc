@@ -15,9 +15,8 @@ Status Transaction::write(const RecordFile& data, const FileDef& kind, std::int6
   const auto length = static_cast<size_t>(data.record_length());
   const std::uint64_t offset = static_cast<std::uint64_t>(r - 1) * length;
   std::string before;
-  if (r <= count && !data.read(r, before)) {
-    return Status::io_error("cannot read record " + std::to_string(r) + " of " +
-                            std::string(kind.data_name));
+  if (r <= count) {
+    if (Status s = data.read(r, before); !s.is_ok()) return s;
   }
   std::string after;
   if (r > count) {
@@ -60,23 +59,30 @@ Status Transaction::commit() {
   for (const auto& [name, control] : counted_) {
     journal_.write_at(name, 0, encode_control_record(control));
   }
-  if (!journal_.changes.empty()) {
-    // A transaction whose changes could not all be made keeps its journal
-    // for the next start; it is made first, never written over.
-    if (dir_.exists(kJournalFile)) {
-      bool finished = false;
-      if (Status s = finish_journal(dir_, &finished); !s.is_ok()) return s;
-    }
-    if (Status s = commit_journal(dir_, journal_); !s.is_ok()) return s;
-  }
+  // The audit lines go in the journal with the changes: made once, by this
+  // run or by the next start that finishes the journal.
   AuditLog* log = audit_log_of(dir_);
-  if (!log || logged_.empty()) return Status::ok();
-  log->hold();
-  for (const Logged& l : logged_) log->record_written(*l.kind, l.what, l.r, l.before, l.after);
-  log->release();
+  std::string lines;
+  if (log && !logged_.empty()) {
+    log->hold();
+    for (const Logged& l : logged_) log->record_written(*l.kind, l.what, l.r, l.before, l.after);
+    lines = log->take_held();
+    journal_.audit(lines);
+  }
+  if (journal_.changes.empty()) return Status::ok();
+  // A transaction whose changes could not all be made keeps its journal
+  // for the next start; it is made first, never written over.
+  if (dir_.exists(kJournalFile)) {
+    bool finished = false;
+    if (Status s = finish_journal(dir_, &finished); !s.is_ok()) return s;
+  }
+  if (Status s = commit_journal(dir_, journal_); !s.is_ok()) return s;
   // The lines are as durable as the records they tell of; a log that
   // cannot be written is told through the log's on_failure.
-  log->sync();
+  if (log) {
+    log->confirm_appended(std::move(lines));
+    log->sync();
+  }
   return Status::ok();
 }
 

@@ -181,6 +181,26 @@ TEST_F(ImportTest, AGoodFileAddsReportsThatLogpostSelectsAndCheckPasses) {
   EXPECT_NE(rows[3].find("DISMISSED:   24:00"), std::string::npos) << screen;
 }
 
+// Dates written in full are kept as the files keep them, in two digits:
+// 2000-01-10 is stored as 000110, and February 29 of 2000 is a day.
+TEST_F(ImportTest, DatesInFullAreStoredInTheirTwoDigitForms) {
+  Said said = import(
+      "report_number,call_date,officer_date,report_date\n"
+      "9001-00,2000-01-10,2000-02-29,2068-12-31\n"
+      "9002-00,1999-12-31,1969-01-01,991231\n");
+  ASSERT_EQ(said.status, 0) << said.err;
+  expect_fields(read("KZR25003.DAT"), 1145, {{2, 920, 6, "000110"}, {3, 920, 6, "991231"}});
+  expect_fields(read("KZR04001.DAT"), 450,
+                {
+                    {2, 11, 6, "011000"},
+                    {2, 232, 6, "022900"},
+                    {2, 268, 6, "123168"},
+                    {3, 11, 6, "123199"},
+                    {3, 232, 6, "010169"},
+                    {3, 268, 6, "123199"},
+                });
+}
+
 // Files with problems: every problem listed with its line and column, and
 // not one byte of the directory changed.
 TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
@@ -211,19 +231,29 @@ TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
         "line 3, column stations: \"1\" is given twice",
         "line 3, column department_ids: \"06013\" is given twice"}},
       {"dates and times",
-       "report_number,call_date,time_of_call,arrival_time,officer_date\n"
-       "9001-00,870229,2401,24:60,880431\n"
-       "9002-00,8805,7:5,,881301\n",
-       {"line 2, column call_date: \"870229\" is no day of the calendar (month 2 of year 87 has "
+       "report_number,call_date,time_of_call,arrival_time,officer_date,report_date\n"
+       "9001-00,870229,2401,24:60,880431,1999-02-29\n"
+       "9002-00,8805,7:5,,881301,2000-2-29\n"
+       "9003-00,2069-01-01,,,1968-12-31,1900-01-01\n",
+       {"line 2, column call_date: \"870229\" is no day of the calendar (month 2 of 1987 has "
         "28 days)",
         "line 2, column time_of_call: \"2401\" is no time from 00:00 to 24:00 (hhmm or hh:mm)",
         "line 2, column arrival_time: \"24:60\" is no time from 00:00 to 24:00 (hhmm or hh:mm)",
-        "line 2, column officer_date: \"880431\" is no day of the calendar (month 4 of year 88 "
+        "line 2, column officer_date: \"880431\" is no day of the calendar (month 4 of 1988 "
         "has 30 days)",
-        "line 3, column call_date: \"8805\" is no date YYMMDD",
+        "line 2, column report_date: \"1999-02-29\" is no day of the calendar (month 2 of 1999 "
+        "has 28 days)",
+        "line 3, column call_date: \"8805\" is no date YYYY-MM-DD or YYMMDD",
         "line 3, column time_of_call: \"7:5\" is no time from 00:00 to 24:00 (hhmm or hh:mm)",
-        "line 3, column officer_date: \"881301\" is no day of the calendar (month 13 of year 88 "
-        "has 0 days)"}},
+        "line 3, column officer_date: \"881301\" is no day of the calendar (month 13 of 1988 "
+        "has 0 days)",
+        "line 3, column report_date: \"2000-2-29\" is no date YYYY-MM-DD or YYMMDD",
+        "line 4, column call_date: \"2069-01-01\" is outside the years 1969 to 2068 that the "
+        "files' two digits can keep",
+        "line 4, column officer_date: \"1968-12-31\" is outside the years 1969 to 2068 that the "
+        "files' two digits can keep",
+        "line 4, column report_date: \"1900-01-01\" is outside the years 1969 to 2068 that the "
+        "files' two digits can keep"}},
       {"report numbers on file and repeated",
        "report_number,call_date\n"
        "1001-00,880501\n"
@@ -327,10 +357,14 @@ TEST_F(ImportTest, FormulasAreWrittenAsTextAndImportedBackAsStored) {
   std::map<std::string, std::string> cells;
   for (size_t k = 0; k < rows[0].fields.size(); ++k) cells[rows[0].fields[k]] = rows[2].fields[k];
   EXPECT_EQ(cells["report_number"], "9001-00");
-  const std::map<std::string, std::string> expected = {
-      {"address", "'=1+2"},    {"occupant", "'@SUM(A1)"},         {"owner", "'=cmd|' /C calc'!A0"},
-      {"room", "-5"},          {"value_structure", "150000"},     {"time_of_call", "14:12"},
-      {"call_date", "880501"}, {"remarks", "'+1 LINE\n-LINE TWO"}};
+  const std::map<std::string, std::string> expected = {{"address", "'=1+2"},
+                                                       {"occupant", "'@SUM(A1)"},
+                                                       {"owner", "'=cmd|' /C calc'!A0"},
+                                                       {"room", "-5"},
+                                                       {"value_structure", "150000"},
+                                                       {"time_of_call", "14:12"},
+                                                       {"call_date", "1988-05-01"},
+                                                       {"remarks", "'+1 LINE\n-LINE TWO"}};
   for (const auto& [column, value] : expected) EXPECT_EQ(cells[column], value) << column;
 }
 
@@ -344,7 +378,7 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
   } kCases[] = {
       {"KZR25003.DAT", record_of(1145, {{1, "1001  00"}}) + "1002  ",
        "firelog: import: KZR25003.DAT ends in 6 bytes that are no whole record; nothing is added "
-       "to it until firelog check has been run\n"},
+       "to it until firelog check --repair has kept them aside\n"},
       {"KZR25003.TMP", record_of(1145, {{1, "1001  00"}}),
        "firelog: import: KZR25003.TMP is left by an interrupted rebuild of KZR25003.DAT; nothing "
        "is added until firelog check --repair has dealt with it\n"},
@@ -406,15 +440,16 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
       },
       [&](const Directory& dir) {
         std::map<std::string, std::string> now = data_snapshot(dir);
-        const bool journal_begun = now.erase("FIRELOG.JNL.new") > 0;
+        const bool journal_begun =
+            now.erase("FIRELOG.JNL.new") + now.erase("FIRELOG.JNL.lines") > 0;
         // Cut off before its end, the import has left its journal.
         std::map<std::string, std::string> expected = imported;
         if (dir.exists("FIRELOG.JNL")) {
           Said checked = run(dir.files(), {"check", "/data"});
           EXPECT_EQ(checked.status, 1);
-          EXPECT_NE(checked.out.find("FIRELOG.JNL: an import, undelete or history reset was cut "
-                                     "off before all its changes were made; the next start of "
-                                     "the suite or --repair makes them\n"),
+          EXPECT_NE(checked.out.find("FIRELOG.JNL: an import, undelete, deletion, restore or "
+                                     "history reset was cut off before all its changes were "
+                                     "made; the next start of the suite or --repair makes them\n"),
                     std::string::npos)
               << checked.out;
         } else if (journal_begun || now == before) {
@@ -433,9 +468,10 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
         EXPECT_EQ(checked.status, 0) << checked.out;
       });
   EXPECT_TRUE(cut_before_the_journal);
-  // The journal (made, written, named), two data files, two indexes, two
-  // counters, the journal's removal, the audit log made and its line.
-  EXPECT_EQ(stops, 12u);
+  // The journal and its audit lines beside it (made, written, named or
+  // removed), two data files, two indexes, two counters, the audit log made
+  // and its lines, the journal's removal.
+  EXPECT_EQ(stops, 15u);
 }
 
 // A write that fails while the changes are made (a full disk) keeps the
@@ -446,7 +482,7 @@ TEST(ImportCrash, AFailedWriteKeepsTheJournalForTheNextStart) {
   const Directory dir(files, "/data");
   write_department(dir);
   ASSERT_TRUE(files.write_whole("/in.csv", std::string(kGoodFile)).is_ok());
-  files.fail_write(4);  // the first change after the journal: made, written and named
+  files.fail_writes_of("/data/KZR04001.DAT");  // the first change after the journal
   Said said = run(files, {"import", "/in.csv", "--data", "/data"});
   EXPECT_EQ(said.status, 1);
   EXPECT_TRUE(
@@ -455,6 +491,7 @@ TEST(ImportCrash, AFailedWriteKeepsTheJournalForTheNextStart) {
       << said.err;
   EXPECT_TRUE(said.err.ends_with("); it is kept, and the next start makes them\n")) << said.err;
   EXPECT_TRUE(dir.exists("FIRELOG.JNL"));
+  files.restart();
   Said started = run(files, {"--data", "/data", "--type", "{F1}"});
   EXPECT_EQ(started.status, 0) << started.err;
   EXPECT_FALSE(dir.exists("FIRELOG.JNL"));
