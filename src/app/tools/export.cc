@@ -78,6 +78,9 @@ class RecordSource {
     if (!dir.exists(name_)) return Status::ok();
     files_ = &dir.files();
     path_ = dir.path(name_);
+    // A link or a special file in its place is refused, naming it.
+    if (Status s = files_->read_piece(path_, 0, 1, window_); !s.is_ok()) return s;
+    window_.clear();
     count_ = static_cast<std::int64_t>(dir.length(name_) / static_cast<std::uint64_t>(length_));
     return Status::ok();
   }

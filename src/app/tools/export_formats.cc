@@ -313,7 +313,7 @@ class JsonSink : public ExportSink {
   JsonSink(FileSystem& files, const std::filesystem::path& path) : files_(&files), path_(path) {}
   Status begin(const std::vector<ExportTable>&) override {
     if (files_) {
-      if (Status s = file_.open(*files_, path_); !s.is_ok()) return s;
+      if (Status s = file_.open_output(*files_, path_); !s.is_ok()) return s;
     }
     return put(kJsonOpening);
   }
@@ -355,7 +355,10 @@ class SqliteSink : public ExportSink {
   SqliteSink() = default;
   SqliteSink(FileSystem& files, std::filesystem::path output)
       : files_(&files), output_(std::move(output)) {
-    if (files_ == &real_file_system()) {
+    // A device, a FIFO or a link at the output is written as it is: the
+    // database is then made in memory and written to it whole.
+    const PathKind there = files.kind_of(output_);
+    if (files_ == &real_file_system() && (there == PathKind::kNone || there == PathKind::kFile)) {
       work_ = output_;
       work_ += ".new";
     }
@@ -423,7 +426,7 @@ class SqliteSink : public ExportSink {
 
   // Puts the database made at the output.
   Status place() {
-    if (work_.empty()) return files_->write_whole(output_, bytes_);
+    if (work_.empty()) return files_->write_output(output_, bytes_);
     Status s = files_->rename(work_, output_);
     placed_ = s.is_ok();
     return s;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <tuple>
@@ -848,6 +849,9 @@ Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome&
       outcome);
 }
 
+// The largest file taken to import when it must be read whole (a pipe).
+constexpr std::uint64_t kMaxImportBytes = std::uint64_t{8} << 30;
+
 int run_import(const Directory& dir, const std::filesystem::path& csv_path, std::ostream& out,
                std::ostream& err) {
   DirectoryLock lock;
@@ -858,17 +862,31 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
     return 1;
   }
   if (finished) out << "finished the import that was cut off before\n";
-  // The file is read a megabyte at a time, from its start at each pull.
+  // A file is read a megabyte at a time, from its start at each pull; one
+  // that cannot be read at an offset (a pipe, which the user may name) is
+  // read whole, as far as the limit.
   FileSystem& files = dir.files();
-  const CsvText csv = [&files, csv_path] {
-    return [&files, csv_path, at = std::uint64_t{0}](std::string& piece) mutable {
+  auto whole = std::make_shared<std::string>();
+  std::string probe;
+  Status readable = files.read_piece(csv_path, 0, 1, probe);
+  if (!readable.is_ok() && !readable.is_not_found()) {
+    readable = files.read_input(csv_path, *whole, kMaxImportBytes);
+  } else {
+    whole.reset();
+  }
+  const CsvText csv = [&files, csv_path, whole] {
+    return [&files, csv_path, whole, at = std::uint64_t{0}](std::string& piece) mutable {
+      if (whole) {
+        piece = at < whole->size() ? whole->substr(at, 1 << 20) : std::string();
+        at += piece.size();
+        return Status::ok();
+      }
       Status s = files.read_piece(csv_path, at, 1 << 20, piece);
       at += piece.size();
       return s;
     };
   };
-  std::string probe;
-  if (Status s = files.read_piece(csv_path, 0, 1, probe); !s.is_ok()) {
+  if (Status s = readable; !s.is_ok()) {
     err << "firelog: import: cannot read " << csv_path.string() << ": " << reason_of(s) << "\n";
     return 1;
   }
