@@ -139,6 +139,14 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
   append(!changed && what == AuditKind::kChange ? "" : line + "}}\n");
 }
 
+void AuditLog::whole_record_written(const FileDef& kind, AuditKind what, std::int64_t r,
+                                    std::string_view record) {
+  std::string line =
+      head(what, kind.data_name) + ",\"record\":" + std::to_string(r) + ",\"report\":";
+  append_json_string(line, report_of(kind, record));
+  append(line + ",\"fields\":{}}\n");
+}
+
 void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
                               std::string_view records) {
   append(purge_lines(kind, numbers, records));
@@ -176,8 +184,8 @@ void AuditLog::append(std::string lines) {
   unwritten_.clear();
   std::unique_ptr<OpenFile> file;
   Status status = data_.files().open(data_.path(kAuditLogFile), file);
-  // Appended as the record was written, and made as durable as the record:
-  // neither is synced at each write.
+  // Appended as the record was written; a clerk's confirmed transaction
+  // syncs it with its records (sync).
   if (status.is_ok()) status = file->append(text);
   if (status.is_ok()) return;
   unwritten_.push_back(std::move(text));
@@ -189,6 +197,38 @@ void AuditLog::report_unwritten(const Status& status) const {
     tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
                            "): changes are made but not logged"));
   }
+}
+
+void AuditLog::confirm_appended(std::string lines) {
+  if (lines.empty()) return;
+  std::string tail;
+  const std::uint64_t length = data_.length(kAuditLogFile);
+  Status status = Status::io_error("the lines are not in it");
+  if (data_.exists(kAuditLogFile) && length >= lines.size()) {
+    status = data_.files().read_piece(data_.path(kAuditLogFile), length - lines.size(),
+                                      lines.size(), tail);
+    if (status.is_ok() && tail == lines) return;
+    if (status.is_ok()) status = Status::io_error("the lines are not in it");
+  } else if (data_.files().is_directory(data_.path(kAuditLogFile))) {
+    status = Status::io_error("it is a directory");
+  }
+  unwritten_.push_back(std::move(lines));
+  if (tell_) {
+    tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
+                           "): changes are made but not logged"));
+  }
+}
+
+void AuditLog::sync() {
+  // Lines that could not be written are told already; with no log there
+  // is nothing to make durable.
+  if (!unwritten_.empty() || !data_.exists(kAuditLogFile)) return;
+  std::unique_ptr<OpenFile> file;
+  Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  if (status.is_ok()) status = file->sync();
+  if (status.is_ok() || !tell_) return;
+  tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be made durable (" +
+                         reason_of(status) + ")"));
 }
 
 std::string AuditLog::take_held() {
