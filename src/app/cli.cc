@@ -230,11 +230,15 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_undelete(Directory(files, resolve_data_directory(o)), o.target->string(), out,
                           err);
     case Command::kPurged:
+      if (o.remove_before) {
+        return run_retention(Directory(files, resolve_data_directory(o)), *o.remove_before,
+                             session_user_name(), out, err);
+      }
       return run_purged(Directory(files, resolve_data_directory(o)), out, err);
     case Command::kLog:
       return run_log(Directory(files, resolve_data_directory(o)),
                      o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
-                     o.exporting.from, o.exporting.to, out, err);
+                     o.exporting.from, o.exporting.to, o.logging, out, err);
     case Command::kSuite:
       break;
   }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +21,13 @@ const char kUsage[] =
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "       firelog import FILE.csv [--data DIR]\n"
     "       firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]\n"
-    "                      [--format csv|json|sqlite] [--output PATH]\n"
+    "                      [--format csv|json|sqlite] [--output PATH] [--with-patients]\n"
     "       firelog undelete REPORT [--data DIR]\n"
-    "       firelog purged [--data DIR]\n"
-    "       firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--data DIR]\n"
+    "       firelog purged [--data DIR] [--remove-before YYYY-MM-DD]\n"
+    "       firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--kind KIND] [--user NAME]\n"
+    "                   [--data DIR]\n"
+    "       firelog log --verify [--anchor HASH] [--data DIR]\n"
+    "       firelog log --anchor [--data DIR]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -73,16 +77,25 @@ const char kUsage[] =
     "                    with all its records, before the purge or from the purge\n"
     "                    archive after it\n"
     "  purged            list the reports the purge archive holds and when they\n"
-    "                    were purged\n"
-    "  log [REPORT]      show the changes of AUDIT.LOG, of REPORT only, or from\n"
-    "                    --from YYMMDD to --to YYMMDD\n"
+    "                    were purged, and the oldest purge it holds;\n"
+    "                    --remove-before YYYY-MM-DD removes from it every record\n"
+    "                    purged before that day\n"
+    "  log [REPORT]      show the changes and the looks at patients' records of\n"
+    "                    AUDIT.LOG, of REPORT only, from --from YYMMDD to --to\n"
+    "                    YYMMDD, of one --kind (add, change, delete, undelete,\n"
+    "                    purge, restore, import, history, view, retention) or of\n"
+    "                    one --user; --verify follows the chain of its lines and\n"
+    "                    names the first that is not intact, --anchor prints the\n"
+    "                    digest of its last line to keep elsewhere, --verify\n"
+    "                    --anchor HASH checks that the log still holds that line\n"
 
     "  export            write every live report of the data directory with its\n"
     "                    lines and the code descriptions, called from --from to\n"
     "                    --to (YYMMDD), as CSV files in the folder --output\n"
     "                    (default firelog-export), one JSON document (--format\n"
     "                    json; default standard output) or an SQLite database\n"
-    "                    (--format sqlite; default firelog-export.db)\n";
+    "                    (--format sqlite; default firelog-export.db); patients'\n"
+    "                    names, addresses and telephones only with --with-patients\n";
 
 namespace {
 
@@ -116,6 +129,28 @@ bool takes_names(Command command) {
   return command != Command::kSuite && command != Command::kPrintSpool &&
          command != Command::kExport;
 }
+
+// Whether `text` is a digest of the audit log's chain: 64 hexadecimal digits.
+bool is_digest(const std::string& text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+         });
+}
+
+// Whether `text` is a day of the calendar written YYYY-MM-DD.
+bool is_iso_day(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  const std::optional<std::uint64_t> year = decimal_number(text.substr(0, 4), 4);
+  const std::optional<std::uint64_t> month = decimal_number(text.substr(5, 2), 2);
+  const std::optional<std::uint64_t> day = decimal_number(text.substr(8, 2), 2);
+  if (!year || !month || !day || *year == 0 || *day == 0) return false;
+  const bool leap = *year % 400 == 0 || (*year % 4 == 0 && *year % 100 != 0);
+  const int last = *month == 2 && leap ? 29 : last_day_of_month(static_cast<int>(*month), 1);
+  return static_cast<int>(*day) <= last;
+}
+
+constexpr std::string_view kLogKinds[] = {"add",     "change", "delete",  "undelete", "purge",
+                                          "restore", "import", "history", "view",     "retention"};
 
 }  // namespace
 
@@ -252,6 +287,43 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--output") {
       if (!belongs(a, o.command == Command::kExport) || !(v = value(a))) return out;
       o.exporting.output = *v;
+    } else if (a == "--with-patients") {
+      if (!belongs(a, o.command == Command::kExport)) return out;
+      o.exporting.with_patients = true;
+    } else if (a == "--kind") {
+      if (!belongs(a, o.command == Command::kLog) || !(v = value(a))) return out;
+      if (std::find(std::begin(kLogKinds), std::end(kLogKinds), *v) == std::end(kLogKinds)) {
+        out.error =
+            "--kind takes add, change, delete, undelete, purge, restore, import, "
+            "history, view or retention, not \"" +
+            *v + "\"";
+        return out;
+      }
+      o.logging.kind = *v;
+    } else if (a == "--user") {
+      if (!belongs(a, o.command == Command::kLog) || !(v = value(a))) return out;
+      o.logging.user = *v;
+    } else if (a == "--verify") {
+      if (!belongs(a, o.command == Command::kLog)) return out;
+      o.logging.verify = true;
+    } else if (a == "--anchor") {
+      if (!belongs(a, o.command == Command::kLog)) return out;
+      // The digest to look for is given with --verify; alone, --anchor
+      // prints the log's.
+      if (i + 1 < args.size() && is_digest(args[i + 1])) {
+        o.logging.anchor = args[++i];
+        std::transform(o.logging.anchor.begin(), o.logging.anchor.end(), o.logging.anchor.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      } else {
+        o.logging.print_anchor = true;
+      }
+    } else if (a == "--remove-before") {
+      if (!belongs(a, o.command == Command::kPurged) || !(v = value(a))) return out;
+      if (!is_iso_day(*v)) {
+        out.error = "--remove-before takes a day YYYY-MM-DD, not \"" + *v + "\"";
+        return out;
+      }
+      o.remove_before = *v;
     } else if (a == "--repair") {
       if (!belongs(a, o.command == Command::kCheck)) return out;
       o.repair = true;
@@ -282,6 +354,18 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if ((o.command == Command::kExport || o.command == Command::kLog) && o.exporting.from &&
       o.exporting.to && *o.exporting.to < *o.exporting.from) {
     out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kLog) {
+    const LogSettings& l = o.logging;
+    const bool filtered =
+        o.target || o.exporting.from || o.exporting.to || !l.kind.empty() || !l.user.empty();
+    if (!l.anchor.empty() && !l.verify) {
+      out.error = "--anchor HASH checks the log with --verify";
+    } else if ((l.verify || l.print_anchor) && filtered) {
+      out.error = "--verify and --anchor look at the whole log, not at a part of it";
+    } else if (l.verify && l.print_anchor) {
+      out.error = "--verify --anchor needs the digest to look for";
+    }
   }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/tools/export.h"
+#include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
 #include "shared/program_names.h"
 
@@ -70,8 +71,10 @@ struct Options {
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
   bool repair = false;                          // check --repair
-  ExportSettings exporting;                     // export --from, --to, --format, --output;
-                                                // log --from, --to
+  ExportSettings exporting;                     // export --from, --to, --format, --output,
+                                                // --with-patients; log --from, --to
+  LogSettings logging;                          // log --kind, --user, --verify, --anchor
+  std::optional<std::string> remove_before;     // purged --remove-before, "YYYY-MM-DD"
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

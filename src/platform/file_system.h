@@ -4,6 +4,15 @@
 //
 // Paths are whole paths (a directory joined with a file name); a file name
 // is used exactly as the suite spells it.
+//
+// What the suite makes gives nothing to the other users of the machine,
+// whatever the umask: a new file is readable and writable by its owner
+// only, and a new folder open to its owner only, unless the folder it is
+// made in keeps other users out and lets its group in (a department that
+// shares its data directory with a group): then the group may read a new
+// file (and write it, where it may write the folder) and enter a new
+// folder (0640 or 0660, 0750 or 0770). A file written afresh over an
+// existing one, or renamed over it, keeps that file's mode.
 #pragma once
 
 #include <cstdint>
@@ -147,6 +156,12 @@ class FileSystem {
   // The bytes that can still be written where `path` is or would be made;
   // nullopt when that cannot be told.
   virtual std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const = 0;
+
+  // The permission bits of a file or directory (0755, say); nullopt where
+  // the file system keeps none or the name is not there.
+  virtual std::optional<unsigned> mode_of(const std::filesystem::path&) const {
+    return std::nullopt;
+  }
 
   // Whether different files may be written from several threads at once
   // (one file still from one thread at a time).

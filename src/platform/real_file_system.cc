@@ -59,6 +59,42 @@ bool write_fully(int fd, const char* data, size_t size, off_t offset) {
   return true;
 }
 
+// What the group of folder `dir` is given of what is made in it: nothing
+// when the folder lets other users in (a home directory, /tmp) or its group
+// cannot read it; else read, and write where the group may write the folder.
+mode_t group_share(const Path& dir, bool folder) {
+  struct stat st;
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return 0;
+  if ((st.st_mode & S_IRWXO) != 0 || (st.st_mode & S_IRGRP) == 0) return 0;
+  const bool write = (st.st_mode & S_IWGRP) != 0;
+  if (folder) return S_IRGRP | S_IXGRP | (write ? S_IWGRP : 0);
+  return S_IRGRP | (write ? S_IWGRP : 0);
+}
+
+// The mode of a new file at `path`.
+mode_t new_file_mode(const Path& path) {
+  return S_IRUSR | S_IWUSR | group_share(path.parent_path(), false);
+}
+
+// Opens `path` with `flags`, creating it when absent with the mode of a new
+// file, set as it is whatever the umask; -1 with errno on failure.
+int open_or_create(const Path& path, int flags) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const mode_t mode = new_file_mode(path);
+    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      // The umask may have taken the group's bits; the mode is set as meant.
+      ::fchmod(fd, mode);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    // Made meanwhile by another run: opened as it is.
+  }
+  return -1;
+}
+
 // Best effort: the rename itself is done; this makes it survive a power cut.
 void sync_directory(const Path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -152,7 +188,7 @@ class FlockLease : public DirectoryLease {
 class RealFileSystem : public FileSystem {
  public:
   Status open(const Path& path, std::unique_ptr<OpenFile>& file) override {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = open_or_create(path, O_RDWR);
     if (fd < 0) return failure(path, "cannot open");
     file = std::make_unique<PosixFile>(fd, path);
     return Status::ok();
@@ -194,6 +230,11 @@ class RealFileSystem : public FileSystem {
   }
 
   Status rename(const Path& from, const Path& to) override {
+    // A file that takes the place of another keeps that one's mode.
+    struct stat replaced;
+    if (::stat(to.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+      ::chmod(from.c_str(), replaced.st_mode & 07777);
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) return failure(from, "cannot rename");
     sync_directory(to.parent_path());
     return Status::ok();
@@ -229,6 +270,12 @@ class RealFileSystem : public FileSystem {
     ::close(fd);
     out.resize(done);
     return Status::ok();
+  }
+
+  std::optional<unsigned> mode_of(const Path& path) const override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<unsigned>(st.st_mode & 07777);
   }
 
   // Every call is a call of the system, which takes them from any thread.
@@ -283,8 +330,14 @@ class RealFileSystem : public FileSystem {
   Status write_whole(const Path& path, std::string_view bytes) override {
     Path temp = path;
     temp += ".new";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The new content keeps the mode of the file it replaces.
+    struct stat replaced;
+    const mode_t mode = ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+                            ? replaced.st_mode & 07777
+                            : new_file_mode(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 0777);
     if (fd < 0) return failure(temp, "cannot create");
+    ::fchmod(fd, mode);
     bool ok = write_fully(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
     int saved = errno;
     ::close(fd);
@@ -304,7 +357,7 @@ class RealFileSystem : public FileSystem {
   }
 
   Status append(const Path& path, std::string_view bytes) override {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = open_or_create(path, O_WRONLY | O_APPEND);
     if (fd < 0) return failure(path, "cannot open");
     size_t done = 0;
     while (done < bytes.size()) {
@@ -335,11 +388,26 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  // Each folder made is open to its owner, and to its group as the folder
+  // it is made in lets it (group_share), whatever the umask.
   Status create_directories(const Path& dir) override {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
-      return Status::io_error("cannot make the directory " + dir.string() + ": " + ec.message());
+    std::vector<Path> missing;
+    for (Path at = dir; !at.empty() && !is_directory(at); at = at.parent_path()) {
+      missing.push_back(at);
+      if (at == at.parent_path()) break;
+    }
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+      const mode_t mode = S_IRWXU | group_share(at->parent_path(), true);
+      if (::mkdir(at->c_str(), mode) != 0) {
+        if (errno == EEXIST && is_directory(*at)) continue;
+        return Status::io_error("cannot make the directory " + at->string() + ": " +
+                                std::strerror(errno));
+      }
+      // Keeps the group of a folder whose new files take its group.
+      struct stat st;
+      const mode_t inherited = ::stat(at->c_str(), &st) == 0 ? st.st_mode & S_ISGID : 0;
+      ::chmod(at->c_str(), mode | inherited);
+    }
     if (!is_directory(dir))
       return Status::io_error("cannot make the directory " + dir.string() + ": not a directory");
     return Status::ok();
@@ -357,7 +425,7 @@ class RealFileSystem : public FileSystem {
 
   Status lock(const Path& dir, std::unique_ptr<DirectoryLease>& lease) override {
     Path file = dir / kLockFileName;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = open_or_create(file, O_RDWR);
     if (fd < 0) {
       return Status::io_error("cannot open the lock file " + file.string() + ": " +
                               std::strerror(errno));

@@ -1,6 +1,7 @@
 #include "app/tools/check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 
 #include "platform/directory_lock.h"
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
@@ -103,6 +105,7 @@ std::vector<Finding> DataCheck::check() const {
   check_purge_list(purge_list, findings);
   check_journal(findings);
   check_purge_archive(findings);
+  check_audit_log(findings);
   return findings;
 }
 
@@ -639,6 +642,23 @@ Status DataCheck::arm_purge(const std::vector<const FileDef*>& kinds, std::ostre
   return Status::ok();
 }
 
+std::vector<std::string> privacy_warnings(const Directory& data) {
+  std::vector<std::string> warnings;
+  const std::filesystem::path& dir = data.root();
+  if (std::optional<unsigned> mode = data.files().mode_of(dir); mode && (*mode & 0007) != 0) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", *mode & 07777);
+    warnings.push_back(dir.string() + ": other users of the machine can enter the data directory " +
+                       "(mode " + octal + "), which holds patients' records; chmod o-rwx " +
+                       dir.string() + " keeps them to the department");
+  }
+  ChainCheck chain;
+  if (check_audit_chain(data, "", chain).is_ok() && chain.unchained > 0) {
+    warnings.push_back(audit_chain_report(chain).front());
+  }
+  return warnings;
+}
+
 int run_check(const Directory& data, bool repair, std::ostream& out, std::ostream& err) {
   const std::filesystem::path& dir = data.root();
   if (!data.files().is_directory(dir)) {
@@ -658,6 +678,7 @@ int run_check(const Directory& data, bool repair, std::ostream& out, std::ostrea
                          [](const Finding& f) { return f.mend != Mend::kPending; });
   };
 
+  for (const std::string& warning : privacy_warnings(data)) out << "warning: " << warning << "\n";
   const DataCheck check{data};
   std::vector<Finding> findings = check.check();
   show(findings);

@@ -47,6 +47,10 @@ struct ExportSettings {
   // The folder (csv) or file (json, sqlite) to write; none: the folder
   // "firelog-export", standard output, "firelog-export.db".
   std::optional<std::filesystem::path> output;
+  // Whether the patients' names, addresses, cities and telephones are
+  // written; without it the EMS table keeps what the statistics need (age,
+  // refusal, transport, condition) and nothing that tells who a patient is.
+  bool with_patients = false;
 };
 
 enum class ValueType { kText, kInteger, kReal };

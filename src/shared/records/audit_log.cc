@@ -1,14 +1,62 @@
 #include "shared/records/audit_log.h"
 
+#include <algorithm>
+
 #include "shared/common.h"
 #include "shared/records/purge_archive.h"
 #include "shared/records/report_number.h"
+#include "shared/sha256.h"
 
 namespace firelog {
 namespace {
 
-constexpr std::string_view kKindNames[] = {"add",   "change",  "delete", "undelete",
-                                           "purge", "restore", "import", "history"};
+constexpr std::string_view kKindNames[] = {"add",     "change", "delete",  "undelete", "purge",
+                                           "restore", "import", "history", "view",     "retention"};
+
+// How a line ends its chain: ,"prev":"<64 hex digits>"}
+constexpr std::string_view kPrevKey = ",\"prev\":\"";
+constexpr size_t kDigestLength = 64;
+constexpr size_t kPrevLength = kPrevKey.size() + kDigestLength + 2;
+
+// The digest "prev" of a line, or empty when the line carries none.
+std::string_view prev_of(std::string_view line) {
+  if (line.size() < kPrevLength || !line.ends_with("\"}")) return {};
+  const std::string_view tail = line.substr(line.size() - kPrevLength);
+  if (!tail.starts_with(kPrevKey)) return {};
+  const std::string_view digest = tail.substr(kPrevKey.size(), kDigestLength);
+  const bool hex = std::all_of(digest.begin(), digest.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+  return hex ? digest : std::string_view();
+}
+
+// The last line of the open log (without its line feed) and whether the
+// file ends in a line feed. An empty log has no last line.
+Status last_line_of(const OpenFile& file, std::string& line, bool& ends_in_line_feed) {
+  line.clear();
+  const std::uint64_t length = file.length();
+  ends_in_line_feed = true;
+  if (length == 0) return Status::ok();
+  std::string tail;
+  std::uint64_t from = length;
+  size_t step = 4096;
+  for (;;) {
+    from = length > step ? length - step : 0;
+    if (Status s = file.read_at(from, static_cast<size_t>(length - from), tail); !s.is_ok()) {
+      return s;
+    }
+    // The line feed that ends the last line is not its start.
+    const size_t search_end = tail.size() - (tail.back() == '\n' ? 1 : 0);
+    const size_t feed = std::string_view(tail).substr(0, search_end).rfind('\n');
+    if (feed != std::string::npos || from == 0) {
+      const size_t start = feed == std::string::npos ? 0 : feed + 1;
+      ends_in_line_feed = tail.back() == '\n';
+      line = tail.substr(start, search_end - start);
+      return Status::ok();
+    }
+    step *= 4;
+  }
+}
 
 std::string json_string(std::string_view text) {
   std::string out;
@@ -132,7 +180,9 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
     std::string new_value = field_value(f, after);
     if (old_value == new_value) continue;
     line += std::string(changed ? "," : "") + json_string(f.name) +
-            ":{\"old\":" + json_string(old_value) + ",\"new\":" + json_string(new_value) + "}";
+            (f.identifies ? std::string(":{}")
+                          : ":{\"old\":" + json_string(old_value) +
+                                ",\"new\":" + json_string(new_value) + "}");
     changed = true;
   }
   // A write that changed nothing adds no line, but brings up any waiting.
@@ -167,6 +217,14 @@ void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t 
          ",\"fields\":{}}\n");
 }
 
+void AuditLog::viewed(std::string_view file, std::string_view report) {
+  std::string seen = std::string(file) + " " + std::string(report);
+  if (std::find(viewed_.begin(), viewed_.end(), seen) != viewed_.end()) return;
+  viewed_.push_back(std::move(seen));
+  append_view(head(AuditKind::kView, file) + ",\"record\":0,\"report\":" + json_string(report) +
+              ",\"fields\":{}}\n");
+}
+
 void AuditLog::append(std::string lines) {
   if (!lines.empty()) unwritten_.push_back(std::move(lines));
   if (unwritten_.empty() || held_) return;
@@ -176,9 +234,32 @@ void AuditLog::append(std::string lines) {
   unwritten_.clear();
   std::unique_ptr<OpenFile> file;
   Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  // Each line is chained to the one before it in the file: the last line
+  // there now, then each of these in turn. A last line cut short (a write
+  // of the log cut off) is ended first and chained to as it stands.
+  std::string chained;
+  if (status.is_ok()) {
+    std::string last;
+    bool ends_in_line_feed = true;
+    status = last_line_of(*file, last, ends_in_line_feed);
+    if (!ends_in_line_feed) chained += '\n';
+    std::string prev = last.empty() && ends_in_line_feed && file->length() == 0
+                           ? std::string(kChainStart)
+                           : sha256_hex(last);
+    chained.reserve(text.size() + text.size() / 2);
+    for (size_t start = 0; status.is_ok() && start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = chained_line(std::string_view(text).substr(start, end - start), prev);
+      prev = sha256_hex(line);
+      chained += line;
+      chained += '\n';
+      start = end + 1;
+    }
+  }
   // Appended as the record was written, and made as durable as the record:
   // neither is synced at each write.
-  if (status.is_ok()) status = file->append(text);
+  if (status.is_ok()) status = file->append(chained);
   if (status.is_ok()) return;
   unwritten_.push_back(std::move(text));
   if (tell_) {
@@ -213,6 +294,11 @@ bool parse_audit_line(std::string_view text, AuditEntry& entry) {
         AuditEntry::Change change;
         std::string which, value;
         if (!in.string(change.field) || !in.take(':') || !in.take('{')) return false;
+        if (in.take('}')) {
+          change.withheld = true;
+          entry.fields.push_back(std::move(change));
+          continue;
+        }
         for (int k = 0; k < 2; ++k) {
           if ((k == 1 && !in.take(',')) || !in.string(which) || !in.take(':') ||
               !in.string(value)) {
@@ -235,6 +321,88 @@ bool parse_audit_line(std::string_view text, AuditEntry& entry) {
     }
   }
   return in.at_end() && !entry.time.empty() && !entry.kind.empty();
+}
+
+std::string chained_line(std::string_view line, std::string_view prev) {
+  std::string out(line.substr(0, line.empty() ? 0 : line.size() - 1));
+  out += kPrevKey;
+  out += prev;
+  out += "\"}";
+  return out;
+}
+
+Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCheck& check) {
+  check = ChainCheck();
+  FileView text;
+  Status status = data.view_whole(kAuditLogFile, text);
+  if (status.is_not_found()) return Status::ok();
+  if (!status.is_ok()) return status;
+  const std::string_view log = text.view();
+  std::string prev(kChainStart);
+  bool chained = false;
+  auto broken = [&](std::int64_t line, std::string why) {
+    if (check.broken != 0) return;
+    check.broken = line;
+    check.why = std::move(why);
+  };
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find('\n', start);
+    const bool whole = end != std::string_view::npos;
+    if (!whole) end = log.size();
+    const std::string_view line = log.substr(start, end - start);
+    start = end + 1;
+    const std::int64_t number = ++check.lines;
+    const std::string_view link = prev_of(line);
+    AuditEntry entry;
+    if (link.empty()) {
+      if (chained) {
+        broken(number, parse_audit_line(line, entry)
+                           ? "it carries no link to the line before it: written or changed "
+                             "by other means than the suite"
+                           : "it is no line of the log (cut short or changed)");
+      } else {
+        ++check.unchained;
+      }
+    } else if (link != prev) {
+      // The line before this one is not the one it was chained to: that
+      // one was changed, or lines after it were taken out.
+      broken(number > 1 ? number - 1 : 1,
+             number > 1 ? "it is not the line that line " + std::to_string(number) +
+                              " follows: it was changed, or lines after it were taken out"
+                        : "it was chained to lines before it that were taken out");
+    } else if (!parse_audit_line(line, entry)) {
+      broken(number, "it is no line of the log (changed)");
+    } else {
+      chained = true;
+    }
+    if (!whole) broken(number, "it is cut short: it has no line feed");
+    prev = sha256_hex(line);
+    if (!anchor.empty() && check.anchor == 0 && prev == anchor) check.anchor = number;
+  }
+  check.head = check.lines > 0 ? prev : "";
+  return Status::ok();
+}
+
+std::vector<std::string> audit_chain_report(const ChainCheck& check) {
+  const std::string log(kAuditLogFile);
+  std::vector<std::string> lines;
+  if (check.lines == 0) return {log + " holds no lines yet"};
+  if (check.unchained > 0) {
+    lines.push_back(log + ": " +
+                    (check.unchained == 1
+                         ? std::string("line 1 was")
+                         : "lines 1-" + std::to_string(check.unchained) + " were") +
+                    " written before the log was chained (unchained); they are taken as they "
+                    "are, and the chain starts with the line after");
+  }
+  if (check.broken > 0) {
+    lines.push_back(log + " line " + std::to_string(check.broken) + " is not intact: " + check.why);
+  } else if (check.lines > check.unchained) {
+    lines.push_back(log + ": " +
+                    plural(check.lines - check.unchained, "chained line", "chained lines") +
+                    ", all intact");
+  }
+  return lines;
 }
 
 }  // namespace firelog

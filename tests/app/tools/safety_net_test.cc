@@ -58,7 +58,7 @@ TEST(LogTool, ShowsTheChangesOfAReportOrAPeriod) {
       {{"--from", "261221"}, kDeletion + kPurge + kRestore},
       {{"--from", "261221", "--to", "261224"}, kDeletion + kPurge},
       {{"--from", "261220", "--to", "261220"}, kChange},
-      {{"123", "--from", "261221"}, "no changes of report 123-00\n"},
+      {{"123", "--from", "261221"}, "no lines of report 123-00\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"log", "--data", dir.path().string()};
