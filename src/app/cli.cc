@@ -199,7 +199,8 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       // its files.
       std::filesystem::path file = *o.target;
       if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
-      return Dump(files, {file, o.record, o.raw}).run(out, err);
+      return Dump(files, {file, o.record, o.raw, &system_clock(), session_user_name()})
+          .run(out, err);
     }
     case Command::kCheck: {
       // What the repairs write is logged as the tool's.
@@ -215,8 +216,14 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
-    case Command::kExport:
-      return run_export(Directory(files, resolve_data_directory(o)), o.exporting, out, err);
+    case Command::kExport: {
+      // Patients exported with who they are are looks at their records.
+      const Directory dir(files, resolve_data_directory(o));
+      AuditLog audit(dir, system_clock(), session_user_name());
+      audit.set_program("export");
+      return run_export(o.exporting.with_patients ? dir.accounted_by(&audit) : dir, o.exporting,
+                        out, err);
+    }
     case Command::kImport: {
       const Directory dir(files, resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());

@@ -5,7 +5,10 @@
 
 #include "platform/files.h"
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/purge.h"
+#include "shared/records/purge_archive.h"
+#include "shared/records/report_number.h"
 
 namespace firelog {
 namespace {
@@ -132,7 +135,28 @@ int Dump::run(std::ostream& out, std::ostream& err) {
   } else {
     for (std::int64_t r = 1; r <= count; ++r) show_record(out, r);
   }
-  return 0;
+  return log_looks(dir, err) ? 0 : 1;
+}
+
+bool Dump::log_looks(const Directory& dir, std::ostream& err) const {
+  const std::optional<NamedFile> named = find_named_file(kind_.name);
+  if (!request_.clock || !named || named->file != &kEmsPatientFile || named->index) return true;
+  const std::filesystem::path folder = dir.root();
+  const Directory data = folder.filename() == kArchiveFolder ? dir.at(folder.parent_path()) : dir;
+  AuditLog log(data, *request_.clock, request_.user);
+  log.set_program("dump");
+  log.hold();
+  const auto length = static_cast<size_t>(kind_.record_length);
+  const auto count = static_cast<std::int64_t>(bytes_.size() / length);
+  for (std::int64_t r = request_.record.value_or(1); r <= request_.record.value_or(count); ++r) {
+    const std::string_view record =
+        bytes_.view().substr(static_cast<size_t>(r - 1) * length, length);
+    log.viewed(kind_.name, compact_report_number(report_number_of(kEmsPatientFile, record)));
+  }
+  log.release();
+  if (!log.behind()) return true;
+  err << "firelog: dump: " << kAuditLogFile << " cannot be written: the look is not logged\n";
+  return false;
 }
 
 void Dump::show_record(std::ostream& out, std::int64_t r) const {

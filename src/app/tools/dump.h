@@ -17,14 +17,23 @@
 #include <string>
 
 #include "app/tools/file_catalog.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
 
 namespace firelog {
 
+// A dump of a file of EMS patients (the live file, its history copy, its
+// purge archive, a work file of it) is a look at the patients' records: one
+// view line for each report shown goes to AUDIT.LOG of the data directory
+// the file belongs to (for the purge archive, the directory above it),
+// when `clock` is given.
 struct DumpRequest {
   std::filesystem::path file;
   std::optional<std::int64_t> record;  // only this record (from 1)
   bool raw = false;
+  const Clock* clock = nullptr;  // the time of view lines; none: no line
+  std::string user;              // the user of view lines
 };
 
 class Dump {
@@ -43,6 +52,9 @@ class Dump {
   // The lines of show_bytes added to `out`.
   void append_bytes(std::string_view bytes, std::string& out) const;
   void show_text(std::ostream& out) const;
+  // The view lines of the records shown, into the audit log of the data
+  // directory of `dir`; false when the log cannot be written.
+  bool log_looks(const Directory& dir, std::ostream& err) const;
 
   FileSystem& files_;
   DumpRequest request_;

@@ -226,10 +226,16 @@ std::string description_of(const ReportColumn& c, const std::string& value,
 
 bool is_equipment(const ReportColumn& c) { return c.name.starts_with("equipment_quantity_"); }
 
+// The columns of the EMS patients that tell who a patient is.
+bool identifies_patient(std::string_view column) {
+  return column == "patient_name" || column == "patient_address" || column == "city_state_zip" ||
+         column == "telephone";
+}
+
 class Gathering {
  public:
-  Gathering(const Vocabulary& words, std::vector<ExportTable>& tables)
-      : words_(words), tables_(tables) {
+  Gathering(const Vocabulary& words, std::vector<ExportTable>& tables, bool with_patients)
+      : words_(words), tables_(tables), with_patients_(with_patients) {
     ExportTable& reports = table("reports");
     for (const ReportColumn& c : report_columns()) {
       if (c.form == ColumnForm::kList || is_equipment(c)) continue;
@@ -262,24 +268,16 @@ class Gathering {
                         ValueType::kText, ValueType::kText,    ValueType::kText,
                         ValueType::kText, ValueType::kText,    ValueType::kText};
     ExportTable& patients = table("ems_patients");
-    patients.columns = {"report_number",
-                        "patient_number",
-                        "patient_name",
-                        "patient_address",
-                        "city_state_zip",
-                        "telephone",
-                        "age",
-                        "refused_service",
-                        "signed_refusal",
-                        "transported_to",
-                        "transported_to_description",
-                        "patient_condition",
-                        "patient_condition_description"};
+    patients.columns = kPatientColumns;
     patients.types = {ValueType::kText,    ValueType::kInteger, ValueType::kText,
                       ValueType::kText,    ValueType::kText,    ValueType::kText,
                       ValueType::kInteger, ValueType::kText,    ValueType::kText,
                       ValueType::kInteger, ValueType::kText,    ValueType::kInteger,
                       ValueType::kText};
+    if (!with_patients_) {
+      drop_identity(kPatientColumns, patients.types);
+      drop_identity(kPatientColumns, patients.columns);
+    }
   }
 
   void add_report(std::string_view response, std::string_view incident) {
@@ -323,9 +321,8 @@ class Gathering {
     const EmsRecord p = decode_ems(record);
     const auto transported = static_cast<long long>(p.transported_to);
     const auto condition = static_cast<long long>(p.patient_condition);
-    table("ems_patients")
-        .rows.push_back(
-            {report_number_text(p.report_number),
+    std::vector<std::string> row = {
+             report_number_text(p.report_number),
              integer_text(static_cast<long long>(p.patient_number)), trim_blanks(p.patient_name),
              trim_blanks(p.patient_address), trim_blanks(p.city_state_zip),
              telephone_text(static_cast<long long>(p.telephone_area),
@@ -335,10 +332,30 @@ class Gathering {
              trim_blanks(std::string(1, p.refused_service)),
              trim_blanks(std::string(1, p.signed_refusal)), integer_text(transported),
              words_.hospital(transported), integer_text(condition),
-             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""});
+             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
+    if (!with_patients_) drop_identity(kPatientColumns, row);
+    table("ems_patients").rows.push_back(std::move(row));
   }
 
  private:
+  // The EMS patients' columns with everything, in their order.
+  static inline const std::vector<std::string> kPatientColumns = {
+      "report_number",   "patient_number", "patient_name",      "patient_address",
+      "city_state_zip",  "telephone",      "age",               "refused_service",
+      "signed_refusal",  "transported_to", "transported_to_description",
+      "patient_condition", "patient_condition_description"};
+
+  // Takes out of `values` (one for each of `columns`) those of the columns
+  // that tell who a patient is.
+  template <typename Values>
+  static void drop_identity(const std::vector<std::string>& columns, Values& values) {
+    Values kept;
+    for (size_t k = 0; k < columns.size() && k < values.size(); ++k) {
+      if (!identifies_patient(columns[k])) kept.push_back(values[k]);
+    }
+    values = std::move(kept);
+  }
+
   static std::string list_table(const ReportColumn& c) {
     return c.list == ListOf::kDepartments ? "departments" : std::string(c.name);
   }
@@ -370,6 +387,7 @@ class Gathering {
 
   const Vocabulary& words_;
   std::vector<ExportTable>& tables_;
+  bool with_patients_;
 };
 
 bool in_range(const ExportSettings& settings, double call_date) {
@@ -413,7 +431,7 @@ Status gather_export(const Directory& dir, const ExportSettings& settings,
     reports.emplace(std::string(record.substr(0, kReportNumberWidth)), record);
   }
 
-  Gathering gathering(words, tables);
+  Gathering gathering(words, tables, settings.with_patients);
   for (const auto& [number, record] : reports) {
     auto incident = incident_of.find(number);
     gathering.add_report(record, incident == incident_of.end() ? "" : incident->second);

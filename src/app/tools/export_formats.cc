@@ -9,6 +9,7 @@
 #include "app/tools/csv.h"
 #include "app/tools/export.h"
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {
@@ -277,6 +278,21 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
     err << "firelog: export: cannot write " << where << ": " << reason_of(written) << "\n";
     return 1;
   }
+  // Every report whose patients left the suite with their names is a look
+  // at their records.
+  if (AuditLog* log = audit_log_of(dir); log && settings.with_patients) {
+    if (const ExportTable* patients = find_table(tables, "ems_patients")) {
+      log->hold();
+      for (const std::vector<std::string>& row : patients->rows) {
+        log->viewed(kEmsPatientFile.data_name, row.front());
+      }
+      log->release();
+      if (log->behind()) {
+        err << "firelog: export: " << kAuditLogFile
+            << " cannot be written: the patients exported are not logged\n";
+      }
+    }
+  }
   auto rows = [&](std::string_view name) {
     const ExportTable* t = find_table(tables, name);
     return t ? t->rows.size() : 0;
@@ -286,7 +302,8 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
   said << "exported " << plural(rows(kReports), "report", "reports") << " ("
        << plural(rows("attendance"), "attendance line", "attendance lines") << ", "
        << plural(rows("ems_patients"), "EMS patient", "EMS patients") << ") to " << where << "\n";
-  return 0;
+  const AuditLog* log = audit_log_of(dir);
+  return log && log->behind() ? 1 : 0;
 }
 
 }  // namespace firelog
