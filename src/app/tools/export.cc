@@ -322,28 +322,40 @@ class Gathering {
     const auto transported = static_cast<long long>(p.transported_to);
     const auto condition = static_cast<long long>(p.patient_condition);
     std::vector<std::string> row = {
-             report_number_text(p.report_number),
-             integer_text(static_cast<long long>(p.patient_number)), trim_blanks(p.patient_name),
-             trim_blanks(p.patient_address), trim_blanks(p.city_state_zip),
-             telephone_text(static_cast<long long>(p.telephone_area),
-                            static_cast<long long>(p.telephone_exchange),
-                            static_cast<long long>(p.telephone_line)),
-             integer_text(static_cast<long long>(p.age)),
-             trim_blanks(std::string(1, p.refused_service)),
-             trim_blanks(std::string(1, p.signed_refusal)), integer_text(transported),
-             words_.hospital(transported), integer_text(condition),
-             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
+        report_number_text(p.report_number),
+        integer_text(static_cast<long long>(p.patient_number)),
+        trim_blanks(p.patient_name),
+        trim_blanks(p.patient_address),
+        trim_blanks(p.city_state_zip),
+        telephone_text(static_cast<long long>(p.telephone_area),
+                       static_cast<long long>(p.telephone_exchange),
+                       static_cast<long long>(p.telephone_line)),
+        integer_text(static_cast<long long>(p.age)),
+        trim_blanks(std::string(1, p.refused_service)),
+        trim_blanks(std::string(1, p.signed_refusal)),
+        integer_text(transported),
+        words_.hospital(transported),
+        integer_text(condition),
+        condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
     if (!with_patients_) drop_identity(kPatientColumns, row);
     table("ems_patients").rows.push_back(std::move(row));
   }
 
  private:
   // The EMS patients' columns with everything, in their order.
-  static inline const std::vector<std::string> kPatientColumns = {
-      "report_number",   "patient_number", "patient_name",      "patient_address",
-      "city_state_zip",  "telephone",      "age",               "refused_service",
-      "signed_refusal",  "transported_to", "transported_to_description",
-      "patient_condition", "patient_condition_description"};
+  static inline const std::vector<std::string> kPatientColumns = {"report_number",
+                                                                  "patient_number",
+                                                                  "patient_name",
+                                                                  "patient_address",
+                                                                  "city_state_zip",
+                                                                  "telephone",
+                                                                  "age",
+                                                                  "refused_service",
+                                                                  "signed_refusal",
+                                                                  "transported_to",
+                                                                  "transported_to_description",
+                                                                  "patient_condition",
+                                                                  "patient_condition_description"};
 
   // Takes out of `values` (one for each of `columns`) those of the columns
   // that tell who a patient is.
