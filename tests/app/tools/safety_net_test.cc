@@ -178,6 +178,50 @@ TEST(LogTool, VerifiesTheChainAndItsAnchor) {
   EXPECT_NE(check.out.find("AUDIT.LOG: line 5 is not intact"), std::string::npos) << check.out;
 }
 
+// Two response records in the purge archive (1145 bytes: the report
+// number at 1-8, the deletion mark at 930), purged in 2024 and in 2025.
+TEST(PurgedTool, RemovesUnderRetentionAndSaysSoAfterwards) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "purged");
+  dir.write("purged/KZR25003.DAT", testing::record_of(1145, {{1, "7     00"}, {930, "D"}}) +
+                                       testing::record_of(1145, {{1, "8     00"}, {930, "D"}}));
+  dir.write("purged/JOURNAL.TXT",
+            "2024-03-01 10:00:00 PURGE KZR25003.DAT 1 1\n"
+            "2024-03-01 10:00:00 DONE KZR25003.DAT 1 1\n"
+            "2025-02-01 10:00:00 PURGE KZR25003.DAT 2 1\n"
+            "2025-02-01 10:00:00 DONE KZR25003.DAT 2 1\n");
+  const std::string data = dir.path().string();
+  ToolRun before = run_firelog({"purged", "--data", data});
+  EXPECT_EQ(before.out.substr(0, before.out.find('\n')),
+            "the oldest records of the purge archive were purged 2024-03-01 10:00:00");
+
+  ToolRun removed = run_firelog({"purged", "--data", data, "--remove-before", "2025-01-01"});
+  ASSERT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(removed.out,
+            "removed from purged/KZR25003.DAT 1 record purged before 2025-01-01 (1 left)\n"
+            "1 report can no longer be brought back\n");
+  ToolRun after = run_firelog({"purged", "--data", data});
+  EXPECT_EQ(after.out.substr(0, after.out.find('\n')),
+            "the oldest records of the purge archive were purged 2025-02-01 10:00:00");
+  EXPECT_EQ(after.out.find("7-00"), std::string::npos) << after.out;
+
+  ToolRun gone = run_firelog({"undelete", "7-00", "--data", data});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_NE(gone.err.find("report 7-00 was removed from the purge archive under retention on "),
+            std::string::npos)
+      << gone.err;
+  ToolRun logged = run_firelog({"log", "--data", data, "--kind", "retention"});
+  EXPECT_NE(logged.out.find("purged  retention  purged/KZR25003.DAT now holding 1 record"),
+            std::string::npos)
+      << logged.out;
+  ToolRun checked = run_firelog({"check", data});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+
+  for (const char* bad : {"2025-02-30", "25-01-01", "2025-1-01"}) {
+    EXPECT_EQ(run_firelog({"purged", "--data", data, "--remove-before", bad}).status, 2) << bad;
+  }
+}
+
 TEST(ReportArgument, TakesTheReportNumberAsTheClerksWriteIt) {
   const struct {
     const char* text;
