@@ -310,6 +310,12 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!belongs(a, o.command == Command::kLog)) return out;
       // The digest to look for is given with --verify; alone, --anchor
       // prints the log's.
+      if (o.logging.verify && i + 1 < args.size() && !args[i + 1].starts_with("-") &&
+          !is_digest(args[i + 1])) {
+        out.error = "--anchor takes the 64 hexadecimal digits that --anchor printed, not \"" +
+                    args[i + 1] + "\"";
+        return out;
+      }
       if (i + 1 < args.size() && is_digest(args[i + 1])) {
         o.logging.anchor = args[++i];
         std::transform(o.logging.anchor.begin(), o.logging.anchor.end(), o.logging.anchor.begin(),
