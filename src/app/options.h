@@ -10,7 +10,12 @@
 //   firelog print-spool [--data DIR] [--printer DEST]
 //   firelog import FILE.csv [--data DIR]
 //   firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]
-//                  [--format csv|json|sqlite] [--output PATH]
+//                  [--format csv|json|sqlite] [--output PATH] [--with-patients]
+//   firelog undelete REPORT [--data DIR]
+//   firelog purged [--data DIR] [--remove-before YYYY-MM-DD]
+//   firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--kind KIND]
+//               [--user NAME] [--data DIR]
+//   firelog log --verify [--anchor HASH] | --anchor [--data DIR]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 

@@ -79,6 +79,9 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
     err << "firelog: purged: " << s.message() << "\n";
     return 1;
   }
+  if (const std::string oldest = oldest_purge(journal); !oldest.empty()) {
+    out << "the oldest records of the purge archive were purged " << oldest << "\n";
+  }
   std::string archive;
   Status status = dir.read_whole(archive_name(kResponseFile), archive);
   if (status.is_not_found() || archive.size() < static_cast<size_t>(kResponseFile.record_length)) {
@@ -88,9 +91,6 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
   if (!status.is_ok()) {
     err << "firelog: purged: " << status.message() << "\n";
     return 1;
-  }
-  if (const std::string oldest = oldest_purge(journal); !oldest.empty()) {
-    out << "the oldest records of the purge archive were purged " << oldest << "\n";
   }
   out << "REPORT     CALL DATE  ADDRESS                                   PURGED\n";
   const auto length = static_cast<size_t>(kResponseFile.record_length);

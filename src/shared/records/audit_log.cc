@@ -218,9 +218,7 @@ void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t 
 }
 
 void AuditLog::viewed(std::string_view file, std::string_view report) {
-  std::string seen = std::string(file) + " " + std::string(report);
-  if (std::find(viewed_.begin(), viewed_.end(), seen) != viewed_.end()) return;
-  viewed_.push_back(std::move(seen));
+  if (!viewed_.insert(std::string(file) + " " + std::string(report)).second) return;
   append_view(head(AuditKind::kView, file) + ",\"record\":0,\"report\":" + json_string(report) +
               ",\"fields\":{}}\n");
 }
@@ -243,9 +241,7 @@ void AuditLog::append(std::string lines) {
     bool ends_in_line_feed = true;
     status = last_line_of(*file, last, ends_in_line_feed);
     if (!ends_in_line_feed) chained += '\n';
-    std::string prev = last.empty() && ends_in_line_feed && file->length() == 0
-                           ? std::string(kChainStart)
-                           : sha256_hex(last);
+    std::string prev = file->length() == 0 ? std::string(kChainStart) : sha256_hex(last);
     chained.reserve(text.size() + text.size() / 2);
     for (size_t start = 0; status.is_ok() && start < text.size();) {
       size_t end = text.find('\n', start);

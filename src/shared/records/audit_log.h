@@ -40,6 +40,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -145,7 +146,7 @@ class AuditLog : public RecordAccount {
   std::vector<std::string> unwritten_;
   std::function<void(const Status& failure)> tell_;
   bool held_ = false;
-  std::vector<std::string> viewed_;  // file and report, of this program run
+  std::unordered_set<std::string> viewed_;  // file and report, of this program run
 };
 
 // The audit log accounting for `dir`, or nullptr.
