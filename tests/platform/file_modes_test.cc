@@ -117,7 +117,7 @@ TEST_F(UsualUmask, WhatTheSuiteMakesInADataDirectoryIsKeptToItsOwnerOrItsGroup) 
   }
 }
 
-TEST(DataDirectoryCheck, WarnsOfADataDirectoryOtherUsersCanEnter) {
+TEST(DataDirectoryCheck, WarnsOfADataDirectoryOtherUsersCanEnterAndOfAnUnchainedLog) {
   TempDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   ToolRun open = run_firelog({"check", dir.path().string()});
@@ -129,6 +129,15 @@ TEST(DataDirectoryCheck, WarnsOfADataDirectoryOtherUsersCanEnter) {
   ASSERT_EQ(::chmod(dir.path().c_str(), 0750), 0);
   ToolRun closed = run_firelog({"check", dir.path().string()});
   EXPECT_EQ(closed.out.find("warning"), std::string::npos) << closed.out;
+
+  // A log from before the chain is a warning too, not a problem.
+  dir.write("AUDIT.LOG", "{\"time\":\"2026-12-01 08:00:00\",\"kind\":\"add\"}\n");
+  ToolRun unchained = run_firelog({"check", dir.path().string()});
+  EXPECT_EQ(unchained.status, 0) << unchained.out;
+  EXPECT_NE(unchained.out.find("warning: AUDIT.LOG: line 1 was written before the log was "
+                               "chained (unchained)"),
+            std::string::npos)
+      << unchained.out;
 }
 
 }  // namespace
