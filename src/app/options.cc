@@ -28,6 +28,8 @@ const char kUsage[] =
     "                   [--data DIR]\n"
     "       firelog log --verify [--anchor HASH] [--data DIR]\n"
     "       firelog log --anchor [--data DIR]\n"
+    "       firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
+    "                     [--format pdf|html] [--output PATH] [--history]\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -95,7 +97,13 @@ const char kUsage[] =
     "                    (default firelog-export), one JSON document (--format\n"
     "                    json; default standard output) or an SQLite database\n"
     "                    (--format sqlite; default firelog-export.db); patients'\n"
-    "                    names, addresses and telephones only with --with-patients\n";
+    "                    names, addresses and telephones only with --with-patients\n"
+    "  stats             draw the calls of the data directory called from --from to\n"
+    "                    --to (YYYY-MM-DD or YYMMDD), of station --station N only,\n"
+    "                    as charts with their figures: a PDF to print (default\n"
+    "                    firelog-stats.pdf) or one web page (--format html;\n"
+    "                    default firelog-stats.html); --history draws the history\n"
+    "                    set last restored instead\n";
 
 namespace {
 
@@ -108,7 +116,8 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"export", Command::kExport},
                                                            {"undelete", Command::kUndelete},
                                                            {"purged", Command::kPurged},
-                                                           {"log", Command::kLog}};
+                                                           {"log", Command::kLog},
+                                                           {"stats", Command::kStats}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -127,7 +136,70 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 // Whether `command` takes names of files or directories after it.
 bool takes_names(Command command) {
   return command != Command::kSuite && command != Command::kPrintSpool &&
-         command != Command::kExport;
+         command != Command::kExport && command != Command::kStats;
+}
+
+// A date given as YYYY-MM-DD, or as the six digits YYMMDD read under the
+// century rule; nullopt for anything else or a day not on the calendar.
+std::optional<Date> date_argument(const std::string& text) {
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    auto year = decimal_number(text.substr(0, 4), 4);
+    auto month = decimal_number(text.substr(5, 2), 2);
+    auto day = decimal_number(text.substr(8, 2), 2);
+    if (!year || !month || !day || *year < 1969 || *year > 2068) return std::nullopt;
+    const Date d = Date::from_parts(static_cast<double>(*month), static_cast<double>(*day),
+                                    static_cast<double>(*year % 100));
+    return d.is_valid() ? std::optional(d) : std::nullopt;
+  }
+  auto n = decimal_number(text, 6);
+  if (!n || text.size() != 6) return std::nullopt;
+  const Date d = Date::from_yymmdd(static_cast<double>(*n));
+  return d.is_valid() ? std::optional(d) : std::nullopt;
+}
+
+// The options of `firelog stats` but --data; false when `a` is none of them.
+bool stats_option(const std::vector<std::string>& args, size_t& i, Options& o,
+                  std::string& error) {
+  const std::string& a = args[i];
+  if (a != "--from" && a != "--to" && a != "--station" && a != "--format" && a != "--output" &&
+      a != "--history") {
+    return false;
+  }
+  if (a == "--history") {
+    o.stats.period.history = true;
+    return true;
+  }
+  if (i + 1 >= args.size()) {
+    error = a + " needs a value";
+    return true;
+  }
+  const std::string& v = args[++i];
+  if (a == "--from" || a == "--to") {
+    const std::optional<Date> date = date_argument(v);
+    if (!date) {
+      error = a + " takes a date YYYY-MM-DD or YYMMDD, not \"" + v + "\"";
+      return true;
+    }
+    (a == "--from" ? o.stats.period.from : o.stats.period.to) = date;
+  } else if (a == "--station") {
+    auto n = decimal_number(v, 2);
+    if (!n || v.empty()) {
+      error = "--station takes a station number of one or two digits, not \"" + v + "\"";
+      return true;
+    }
+    o.stats.period.station = static_cast<int>(*n);
+  } else if (a == "--format") {
+    if (v == "pdf") {
+      o.stats.format = StatsFormat::kPdf;
+    } else if (v == "html") {
+      o.stats.format = StatsFormat::kHtml;
+    } else {
+      error = "--format takes pdf or html, not \"" + v + "\"";
+    }
+  } else {
+    o.stats.output = v;
+  }
+  return true;
 }
 
 // Whether `text` is a digest of the audit log's chain: 64 hexadecimal digits.
@@ -194,7 +266,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     const std::string* v = nullptr;
-    if (a == "--help" || a == "-h") {
+    if (o.command == Command::kStats && stats_option(args, i, o, out.error)) {
+      if (!out.error.empty()) return out;
+    } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
@@ -372,6 +446,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (l.verify && l.print_anchor) {
       out.error = "--verify --anchor needs the digest to look for";
     }
+  }
+  if (o.command == Command::kStats && o.stats.period.from && o.stats.period.to &&
+      *o.stats.period.to < *o.stats.period.from) {
+    out.error = "--to comes before --from";
   }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";

@@ -16,6 +16,8 @@
 //   firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--kind KIND]
 //               [--user NAME] [--data DIR]
 //   firelog log --verify [--anchor HASH] | --anchor [--data DIR]
+//   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
+//                 [--format pdf|html] [--output PATH] [--history]
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -26,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/stats/stats.h"
 #include "app/tools/export.h"
 #include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
@@ -44,7 +47,8 @@ enum class Command {
   kExport,
   kUndelete,
   kPurged,
-  kLog
+  kLog,
+  kStats
 };
 
 // --drive X=DIR[:removable]
@@ -80,6 +84,7 @@ struct Options {
                                                 // --with-patients; log --from, --to
   LogSettings logging;                          // log --kind, --user, --verify, --anchor
   std::optional<std::string> remove_before;     // purged --remove-before, "YYYY-MM-DD"
+  StatsSettings stats;                          // stats
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };
