@@ -132,6 +132,8 @@ class LineReader {
     size_t start = at_;
     out = 0;
     while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+      // A number longer than any record number is no line of the log.
+      if (at_ - start >= 18) return false;
       out = out * 10 + (text_[at_++] - '0');
     }
     return at_ > start;

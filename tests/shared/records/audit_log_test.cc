@@ -325,8 +325,10 @@ TEST(AuditLine, ReadsBackWhatItWrote) {
   ASSERT_EQ(entry.fields.size(), 1u);
   EXPECT_EQ(entry.fields[0].old_value, "1 \"MAIN\" ST");
   EXPECT_EQ(entry.fields[0].new_value, "\x01\\");
-  for (std::string bad : {line.substr(0, line.size() - 1), line + "x", std::string("{}"),
-                          std::string("{\"time\":\"x\",\"kind\":\"add\",\"record\":a}")}) {
+  for (std::string bad :
+       {line.substr(0, line.size() - 1), line + "x", std::string("{}"),
+        std::string("{\"time\":\"x\",\"kind\":\"add\",\"record\":a}"),
+        std::string("{\"time\":\"x\",\"kind\":\"add\",\"record\":") + std::string(25, '9') + "}"}) {
     EXPECT_FALSE(parse_audit_line(bad, entry)) << bad;
   }
 }
