@@ -4,9 +4,26 @@
 #include <string>
 #include <string_view>
 
+struct evp_md_ctx_st;
+
 namespace firelog {
 
 // The SHA-256 digest of `bytes` as 64 hexadecimal digits in small letters.
 std::string sha256_hex(std::string_view bytes);
+
+// The same for many pieces one after another, with the work space of the
+// digest set up once rather than for each.
+class Sha256 {
+ public:
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+
+  std::string hex(std::string_view bytes);
+
+ private:
+  evp_md_ctx_st* context_;
+};
 
 }  // namespace firelog

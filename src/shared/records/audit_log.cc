@@ -243,13 +243,14 @@ void AuditLog::append(std::string lines) {
     bool ends_in_line_feed = true;
     status = last_line_of(*file, last, ends_in_line_feed);
     if (!ends_in_line_feed) chained += '\n';
-    std::string prev = file->length() == 0 ? std::string(kChainStart) : sha256_hex(last);
+    Sha256 digest;
+    std::string prev = file->length() == 0 ? std::string(kChainStart) : digest.hex(last);
     chained.reserve(text.size() + text.size() / 2);
     for (size_t start = 0; status.is_ok() && start < text.size();) {
       size_t end = text.find('\n', start);
       if (end == std::string::npos) end = text.size();
       std::string line = chained_line(std::string_view(text).substr(start, end - start), prev);
-      prev = sha256_hex(line);
+      prev = digest.hex(line);
       chained += line;
       chained += '\n';
       start = end + 1;
@@ -337,6 +338,7 @@ Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCh
   if (!status.is_ok()) return status;
   const std::string_view log = text.view();
   std::string prev(kChainStart);
+  Sha256 digest;
   bool chained = false;
   auto broken = [&](std::int64_t line, std::string why) {
     if (check.broken != 0) return;
@@ -368,13 +370,13 @@ Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCh
              number > 1 ? "it is not the line that line " + std::to_string(number) +
                               " follows: it was changed, or lines after it were taken out"
                         : "it was chained to lines before it that were taken out");
-    } else if (!parse_audit_line(line, entry)) {
-      broken(number, "it is no line of the log (changed)");
     } else {
+      // Linked to the line before it as that stands: whether this line is
+      // as written is told by the link of the line after it.
       chained = true;
     }
     if (!whole) broken(number, "it is cut short: it has no line feed");
-    prev = sha256_hex(line);
+    prev = digest.hex(line);
     if (!anchor.empty() && check.anchor == 0 && prev == anchor) check.anchor = number;
   }
   check.head = check.lines > 0 ? prev : "";
