@@ -5,6 +5,7 @@
 #include <string_view>
 
 struct evp_md_ctx_st;
+struct evp_md_st;
 
 namespace firelog {
 
@@ -21,8 +22,11 @@ class Sha256 {
   Sha256& operator=(const Sha256&) = delete;
 
   std::string hex(std::string_view bytes);
+  // The same into `out`, whose room is used again.
+  void hex_into(std::string_view bytes, std::string& out);
 
  private:
+  evp_md_st* sha256_;
   evp_md_ctx_st* context_;
 };
 

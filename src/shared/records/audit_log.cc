@@ -245,13 +245,15 @@ void AuditLog::append(std::string lines) {
     if (!ends_in_line_feed) chained += '\n';
     Sha256 digest;
     std::string prev = file->length() == 0 ? std::string(kChainStart) : digest.hex(last);
-    chained.reserve(text.size() + text.size() / 2);
+    // Each line is written straight after the one before it, and its digest
+    // taken of it where it stands.
+    chained.reserve(chained.size() + text.size() + (text.size() / 100 + 1) * kPrevLength);
     for (size_t start = 0; status.is_ok() && start < text.size();) {
       size_t end = text.find('\n', start);
       if (end == std::string::npos) end = text.size();
-      std::string line = chained_line(std::string_view(text).substr(start, end - start), prev);
-      prev = digest.hex(line);
-      chained += line;
+      const size_t at = chained.size();
+      append_chained(chained, std::string_view(text).substr(start, end - start), prev);
+      digest.hex_into(std::string_view(chained).substr(at), prev);
       chained += '\n';
       start = end + 1;
     }
@@ -322,11 +324,16 @@ bool parse_audit_line(std::string_view text, AuditEntry& entry) {
   return in.at_end() && !entry.time.empty() && !entry.kind.empty();
 }
 
+void append_chained(std::string& out, std::string_view line, std::string_view prev) {
+  out.append(line.substr(0, line.empty() ? 0 : line.size() - 1));
+  out.append(kPrevKey);
+  out.append(prev);
+  out.append("\"}");
+}
+
 std::string chained_line(std::string_view line, std::string_view prev) {
-  std::string out(line.substr(0, line.empty() ? 0 : line.size() - 1));
-  out += kPrevKey;
-  out += prev;
-  out += "\"}";
+  std::string out;
+  append_chained(out, line, prev);
   return out;
 }
 
@@ -376,7 +383,7 @@ Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCh
       chained = true;
     }
     if (!whole) broken(number, "it is cut short: it has no line feed");
-    prev = digest.hex(line);
+    digest.hex_into(line, prev);
     if (!anchor.empty() && check.anchor == 0 && prev == anchor) check.anchor = number;
   }
   check.head = check.lines > 0 ? prev : "";

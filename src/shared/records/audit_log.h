@@ -180,6 +180,8 @@ inline constexpr std::string_view kChainStart =
 // `line` (a line of the log without its line feed and without "prev")
 // chained to the line before it, whose digest is `prev`.
 std::string chained_line(std::string_view line, std::string_view prev);
+// The same added to `out`.
+void append_chained(std::string& out, std::string_view line, std::string_view prev);
 
 // What the chain of AUDIT.LOG says.
 struct ChainCheck {
