@@ -653,8 +653,8 @@ std::vector<std::string> privacy_warnings(const Directory& data) {
                        dir.string() + " keeps them to the department");
   }
   ChainCheck chain;
-  if (check_audit_chain(data, "", chain).is_ok() && chain.unchained > 0) {
-    warnings.push_back(audit_chain_report(chain).front());
+  if (check_audit_chain(data, "", chain).is_ok()) {
+    for (std::string& note : audit_chain_notes(chain)) warnings.push_back(std::move(note));
   }
   return warnings;
 }

@@ -360,13 +360,14 @@ Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCh
     start = end + 1;
     const std::int64_t number = ++check.lines;
     const std::string_view link = prev_of(line);
-    AuditEntry entry;
     if (link.empty()) {
+      // A line without a link of its own: before the chain, a line of the
+      // log as it was; after it, a line cut short by a write cut off (the
+      // suite ends it and chains the next line to it as it stands) or
+      // written by other means. The link of the line after it holds it as
+      // it stands all the same.
       if (chained) {
-        broken(number, parse_audit_line(line, entry)
-                           ? "it carries no link to the line before it: written or changed "
-                             "by other means than the suite"
-                           : "it is no line of the log (cut short or changed)");
+        if (check.unlinked++ == 0) check.first_unlinked = number;
       } else {
         ++check.unchained;
       }
@@ -382,7 +383,7 @@ Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCh
       // as written is told by the link of the line after it.
       chained = true;
     }
-    if (!whole) broken(number, "it is cut short: it has no line feed");
+    if (!whole) check.cut_short = true;
     digest.hex_into(line, prev);
     if (!anchor.empty() && check.anchor == 0 && prev == anchor) check.anchor = number;
   }
@@ -390,18 +391,32 @@ Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCh
   return Status::ok();
 }
 
-std::vector<std::string> audit_chain_report(const ChainCheck& check) {
+std::vector<std::string> audit_chain_notes(const ChainCheck& check) {
   const std::string log(kAuditLogFile);
-  std::vector<std::string> lines;
-  if (check.lines == 0) return {log + " holds no lines yet"};
+  std::vector<std::string> notes;
   if (check.unchained > 0) {
-    lines.push_back(log + ": " +
+    notes.push_back(log + ": " +
                     (check.unchained == 1
                          ? std::string("line 1 was")
                          : "lines 1-" + std::to_string(check.unchained) + " were") +
                     " written before the log was chained (unchained); they are taken as they "
                     "are, and the chain starts with the line after");
   }
+  if (check.unlinked > 0) {
+    notes.push_back(log + ": line " + std::to_string(check.first_unlinked) +
+                    (check.unlinked > 1 ? " and " + plural(check.unlinked - 1, "other", "others")
+                                        : std::string()) +
+                    " of the chain carry no link of their own (a write cut off, or written by "
+                    "other means than the suite); the line after each holds it as it stands");
+  }
+  if (check.cut_short) notes.push_back(log + ": its last line is cut short (no line feed)");
+  return notes;
+}
+
+std::vector<std::string> audit_chain_report(const ChainCheck& check) {
+  const std::string log(kAuditLogFile);
+  if (check.lines == 0) return {log + " holds no lines yet"};
+  std::vector<std::string> lines = audit_chain_notes(check);
   if (check.broken > 0) {
     lines.push_back(log + " line " + std::to_string(check.broken) + " is not intact: " + check.why);
   } else if (check.lines > check.unchained) {

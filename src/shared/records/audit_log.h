@@ -187,10 +187,13 @@ void append_chained(std::string& out, std::string_view line, std::string_view pr
 struct ChainCheck {
   std::int64_t lines = 0;      // lines the log holds
   std::int64_t unchained = 0;  // lines at its start written before the chain
-  std::int64_t broken = 0;     // the first line that is not intact; 0: none
-  std::string why;             // why that line is not intact
-  std::string head;            // digest of the last line; empty for an empty log
-  std::int64_t anchor = 0;     // the line whose digest is the anchor asked for; 0: none
+  std::int64_t unlinked = 0;   // lines after the chain began without a link of their own
+  std::int64_t first_unlinked = 0;
+  bool cut_short = false;   // the last line has no line feed
+  std::int64_t broken = 0;  // the first line that is not intact; 0: none
+  std::string why;          // why that line is not intact
+  std::string head;         // digest of the last line; empty for an empty log
+  std::int64_t anchor = 0;  // the line whose digest is the anchor asked for; 0: none
 };
 
 // Follows the chain of AUDIT.LOG of `data`; with `anchor`, also looks for
@@ -198,7 +201,11 @@ struct ChainCheck {
 Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCheck& check);
 
 // What `check` found, in plain lines: the lines taken as they were before
-// the chain, the first line not intact, or that all are intact.
+// the chain, lines without a link of their own, a last line cut short, the
+// first line not intact, or that all are intact.
 std::vector<std::string> audit_chain_report(const ChainCheck& check);
+// The same but for the first line not intact and the count of lines intact:
+// what is worth a warning but breaks nothing.
+std::vector<std::string> audit_chain_notes(const ChainCheck& check);
 
 }  // namespace firelog

@@ -158,13 +158,19 @@ TEST(AuditChain, NamesTheFirstLineThatIsNotIntact) {
     const char* what;
     std::string log;
     std::int64_t broken, unchained, lines;
+    std::int64_t unlinked = 0;  // lines of the chain without a link of their own
   } cases[] = {
       {"intact", l1 + "\n" + l2 + "\n" + l3 + "\n", 0, 0, 3},
       {"line 2 changed", l1 + "\n" + edited + "\n" + l3 + "\n", 2, 0, 3},
       {"line 2 taken out", l1 + "\n" + l3 + "\n", 1, 0, 2},
       {"line 1 taken out", l2 + "\n" + l3 + "\n", 1, 0, 2},
-      {"a line put in", l1 + "\n" + plain + "\n" + l2 + "\n", 2, 0, 3},
-      {"the last line cut short", l1 + "\n" + l2 + "\n" + l3.substr(0, 40), 3, 0, 3},
+      {"a line put in", l1 + "\n" + plain + "\n" + l2 + "\n", 2, 0, 3, 1},
+      // A line cut short, or written without a link, that the next line
+      // holds as it stands changes nothing of the chain.
+      {"the last line cut short", l1 + "\n" + l2 + "\n" + l3.substr(0, 40), 0, 0, 3, 1},
+      {"a line cut short inside",
+       l1 + "\n" + l2.substr(0, 40) + "\n" + line("3-00", sha256_hex(l2.substr(0, 40))) + "\n", 0,
+       0, 3, 1},
       {"lines from before the chain",
        plain + "\n" + plain + "\n" + line("1-00", sha256_hex(plain)) + "\n", 0, 2, 3},
       {"a log from before the chain only", plain + "\n", 0, 1, 1},
@@ -180,6 +186,7 @@ TEST(AuditChain, NamesTheFirstLineThatIsNotIntact) {
     EXPECT_EQ(check.broken, c.broken) << c.what << ": " << check.why;
     EXPECT_EQ(check.unchained, c.unchained) << c.what;
     EXPECT_EQ(check.lines, c.lines) << c.what;
+    EXPECT_EQ(check.unlinked, c.unlinked) << c.what;
   }
 }
 
