@@ -224,6 +224,8 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_export(o.exporting.with_patients ? dir.accounted_by(&audit) : dir, o.exporting,
                         out, err);
     }
+    case Command::kSync:
+      return run_sync(Directory(files, resolve_data_directory(o)), o.sync, out, err);
     case Command::kStats:
       return run_stats(Directory(files, resolve_data_directory(o)), o.stats, out, err);
     case Command::kImport: {

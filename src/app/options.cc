@@ -30,6 +30,7 @@ const char kUsage[] =
     "       firelog log --anchor [--data DIR]\n"
     "       firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
     "                     [--format pdf|html] [--output PATH] [--history]\n"
+    "       firelog sync [--data DIR] --to CONNINFO\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -103,7 +104,12 @@ const char kUsage[] =
     "                    as charts with their figures: a PDF to print (default\n"
     "                    firelog-stats.pdf) or one web page (--format html;\n"
     "                    default firelog-stats.html); --history draws the history\n"
-    "                    set last restored instead\n";
+    "                    set last restored instead\n"
+    "  sync --to CONNINFO  make the PostgreSQL database of the libpq connection\n"
+    "                    string or URI CONNINFO hold exactly the live reports of\n"
+    "                    the data directory, in one transaction, beside other\n"
+    "                    departments' (the password from PGPASSWORD, ~/.pgpass or\n"
+    "                    a service file, never CONNINFO)\n";
 
 namespace {
 
@@ -117,7 +123,8 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"undelete", Command::kUndelete},
                                                            {"purged", Command::kPurged},
                                                            {"log", Command::kLog},
-                                                           {"stats", Command::kStats}};
+                                                           {"stats", Command::kStats},
+                                                           {"sync", Command::kSync}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -136,7 +143,8 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 // Whether `command` takes names of files or directories after it.
 bool takes_names(Command command) {
   return command != Command::kSuite && command != Command::kPrintSpool &&
-         command != Command::kExport && command != Command::kStats;
+         command != Command::kExport && command != Command::kStats &&
+         command != Command::kSync;
 }
 
 // A date given as YYYY-MM-DD, or as the six digits YYMMDD read under the
@@ -268,6 +276,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     const std::string* v = nullptr;
     if (o.command == Command::kStats && stats_option(args, i, o, out.error)) {
       if (!out.error.empty()) return out;
+    } else if (a == "--to" && o.command == Command::kSync) {
+      if (!(v = value(a))) return out;
+      o.sync.conninfo = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -450,6 +461,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.command == Command::kStats && o.stats.period.from && o.stats.period.to &&
       *o.stats.period.to < *o.stats.period.from) {
     out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kSync && o.sync.conninfo.empty()) {
+    out.error = "sync needs the database to keep in step: --to CONNINFO";
   }
   if (o.command == Command::kCheck && o.target && o.data) {
     out.error = "check takes a directory or --data, not both";

@@ -18,6 +18,7 @@
 //   firelog log --verify [--anchor HASH] | --anchor [--data DIR]
 //   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
 //                 [--format pdf|html] [--output PATH] [--history]
+//   firelog sync [--data DIR] --to CONNINFO
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "app/stats/stats.h"
+#include "app/sync/sync.h"
 #include "app/tools/export.h"
 #include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
@@ -48,7 +50,8 @@ enum class Command {
   kUndelete,
   kPurged,
   kLog,
-  kStats
+  kStats,
+  kSync
 };
 
 // --drive X=DIR[:removable]
@@ -85,6 +88,7 @@ struct Options {
   LogSettings logging;                          // log --kind, --user, --verify, --anchor
   std::optional<std::string> remove_before;     // purged --remove-before, "YYYY-MM-DD"
   StatsSettings stats;                          // stats
+  SyncSettings sync;                            // sync --to
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

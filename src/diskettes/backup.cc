@@ -1,5 +1,7 @@
 #include "diskettes/backup.h"
 
+#include <algorithm>
+
 #include "diskettes/diskette_copy.h"
 #include "shared/common.h"
 #include "shared/handover.h"
@@ -69,6 +71,14 @@ Status settle_marked(const Directory& data, const FileDef& file, std::int64_t* l
   return Status::ok();
 }
 
+// What a restore that stopped before file k (from 1) leaves on disk.
+std::vector<std::string> outcome_before(int k) {
+  if (k < 1) return {};
+  std::vector<std::string> names;
+  for (const BackedUpFile& f : kFiles) names.emplace_back(f.file->data_name);
+  return diskettes::restore_outcome(names, static_cast<size_t>(k - 1), "THE BACK-UP");
+}
+
 std::uint64_t backed_up_bytes(const Directory& data) {
   std::uint64_t total = 0;
   for (const BackedUpFile& f : kFiles) total += data.length(f.file->data_name);
@@ -99,6 +109,9 @@ Chain BackupRestore::run() {
   session_.set_drive(*letter);
   choice_ = 2;
   if (std::optional<Chain> chain = restore(*resume + 1, false)) return *chain;
+  // Given up at a diskette prompt: back to the drive screen, as in the
+  // first file of the restore.
+  if (std::optional<Chain> chain = drive_screen_on()) return *chain;
   return menu();
 }
 
@@ -115,34 +128,39 @@ Chain BackupRestore::menu() {
       if (editors.exit_code == kExitAccepted) break;
     }
     choice_ = static_cast<int>(choice);
-    const bool backing_up = choice_ == 1;
-    const Directory& data = machine_.data();
-    diskettes::DriveScreen drive_screen{
-        .title = backing_up ? "BACK-UP" : "RESTORE",
-        .capacity = backing_up,
-        .help = true,
-        .bytes_to_write = [&data] { return backed_up_bytes(data); },
-    };
-    for (;;) {
-      Answer answer = session_.take_drive_screen(drive_screen);
-      if (answer == Answer::kMenu) break;
-      if (answer == Answer::kAbort) return leave();
-      session_.paint(diskettes::kDateScreen);
-      Date today;
-      if (backing_up) {
-        if (session_.take_date(diskettes::kDateScreen, &today) == Answer::kMenu) break;
-      } else {
-        write_at(console, 4, 32, kBlanks80.substr(0, 18));
-        write_at(console, 6, 37, kBlanks80.substr(0, 8));
-      }
-      if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
-      if (!session_.wait_for_enter(23, 2, true, true)) break;
-      if (backing_up) {
-        if (std::optional<Chain> chain = back_up(today)) return *chain;
-        break;
-      }
-      if (std::optional<Chain> chain = restore(1, true)) return *chain;
+    if (std::optional<Chain> chain = drive_screen_on()) return *chain;
+  }
+}
+
+std::optional<Chain> BackupRestore::drive_screen_on() {
+  Console& console = machine_.console();
+  const bool backing_up = choice_ == 1;
+  const Directory& data = machine_.data();
+  diskettes::DriveScreen drive_screen{
+      .title = backing_up ? "BACK-UP" : "RESTORE",
+      .capacity = backing_up,
+      .help = true,
+      .bytes_to_write = [&data] { return backed_up_bytes(data); },
+  };
+  for (;;) {
+    Answer answer = session_.take_drive_screen(drive_screen);
+    if (answer == Answer::kMenu) return std::nullopt;
+    if (answer == Answer::kAbort) return leave();
+    session_.paint(diskettes::kDateScreen);
+    Date today;
+    if (backing_up) {
+      if (session_.take_date(diskettes::kDateScreen, &today) == Answer::kMenu) return std::nullopt;
+    } else {
+      write_at(console, 4, 32, kBlanks80.substr(0, 18));
+      write_at(console, 6, 37, kBlanks80.substr(0, 8));
     }
+    if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
+    if (!session_.wait_for_enter(23, 2, true, true)) return std::nullopt;
+    if (backing_up) {
+      if (std::optional<Chain> chain = back_up(today)) return *chain;
+      return std::nullopt;
+    }
+    if (std::optional<Chain> chain = restore(1, true)) return *chain;
   }
 }
 
@@ -175,7 +193,12 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   const Directory& data = machine_.data();
   DisketteReader reader(session_, "FILE RESTORE FOR");
   reader.ask_date(ask_date);
+  // The file the restore has got to: a restore started again from the
+  // first file (a wrong first diskette) has still brought back the files
+  // before it.
+  int reached = k;
   while (k <= kFileCount) {
+    reached = std::max(reached, k);
     const FileDef& file = *kFiles[k - 1].file;
     switch (reader.read(copied(kFiles[k - 1]))) {
       case ReadEnd::kRestart:
@@ -185,17 +208,12 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       case ReadEnd::kGivenUp:
         // Given up at a diskette prompt after files were restored: the
         // clerk is told which files now come from the back-up.
-        if (k > 1) {
-          const std::string_view first = kFiles[0].file->data_name;
-          const std::string_view last = kFiles[k - 2].file->data_name;
-          machine_.set_notice(k == 2 ? "RESTORE GIVEN UP: " + std::string(first) +
-                                           " IS FROM THE BACK-UP"
-                                     : "RESTORE GIVEN UP: " + std::string(first) + " TO " +
-                                           std::string(last) + " ARE FROM THE BACK-UP");
+        if (std::vector<std::string> outcome = outcome_before(reached); !outcome.empty()) {
+          machine_.set_notice("RESTORE GIVEN UP: " + outcome.front());
         }
         return std::nullopt;
       case ReadEnd::kFailed:
-        return stopped(file.data_name, reader.status());
+        return stopped(file.data_name, reader.status(), reached);
       case ReadEnd::kDone:
         break;
     }
@@ -207,13 +225,15 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       ++k;
       continue;
     }
+    // From here on, a stop leaves this file restored too.
+    const int after_this = std::max(reached, k + 1);
     // Records the clerk had deleted before the back-up come back marked:
     // the counter counts the live ones, and they are purged as the suite
     // purges them, masters at once, activity records by the reorganisation
     // at the next sign-off.
     std::int64_t live = reader.count();
     if (Status m = settle_marked(data, file, &live); !m.is_ok()) {
-      return stopped(file.data_name, m);
+      return stopped(file.data_name, m, after_this);
     }
     ControlRecord counters;
     RecordFile control;
@@ -224,13 +244,13 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
       s = write_control_record(control, 1, counters);
     }
     control.close();
-    if (!s.is_ok()) return stopped(file.control_name, s);
+    if (!s.is_ok()) return stopped(file.control_name, s, after_this);
     // The index is written afresh even for an empty file, so no entry of
     // the file as it was is left in it.
     show_please_wait(machine_.console());
     std::int64_t indexed = 0;
     if (Status built = build_indexes(data, file, &indexed); !built.is_ok()) {
-      return stopped(file.primary().name, built);
+      return stopped(file.primary().name, built, after_this);
     }
     if (reader.count() == 0) {
       ++k;
@@ -238,7 +258,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
     }
     if (Status w = data.write_all(kDriveNameFile, std::string(1, session_.letter()) + "\r\n");
         !w.is_ok()) {
-      return stopped(kDriveNameFile, w);
+      return stopped(kDriveNameFile, w, after_this);
     }
     return request_sort(machine_, kBackupProgram, k, file.primary().name,
                         file.primary().entry_length, true);
@@ -247,8 +267,10 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   return leave();
 }
 
-Chain BackupRestore::stopped(std::string_view what, const Status& status) {
-  session_.report_stop(what, status);
+Chain BackupRestore::stopped(std::string_view what, const Status& status, int restoring) {
+  const std::vector<std::string> outcome = outcome_before(restoring);
+  session_.report_stop(what, status, outcome);
+  if (!outcome.empty()) machine_.set_notice("RESTORE STOPPED: " + outcome.front());
   return leave();
 }
 

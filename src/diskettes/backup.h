@@ -34,6 +34,9 @@ class BackupRestore : public Program {
 
  private:
   Chain menu();
+  // The drive screen of the function chosen and what follows from it.
+  // nullopt: F1 there, or a back-up given up, back to the menu.
+  std::optional<Chain> drive_screen_on();
   // Backs the files up. nullopt: given up at "DISKETTE FULL", back to the
   // menu.
   std::optional<Chain> back_up(const Date& today);
@@ -41,8 +44,10 @@ class BackupRestore : public Program {
   // a diskette prompt, back to the drive screen.
   std::optional<Chain> restore(int k, bool ask_date);
   // The run stops: the reason is shown until Enter, then the utilities
-  // menu runs.
-  Chain stopped(std::string_view what, const Status& status);
+  // menu runs. A restore that stops while it restores file `restoring`
+  // (from 1; 0 for no restore) names the files it brought back before it
+  // and those it left as they were, there and on the menu.
+  Chain stopped(std::string_view what, const Status& status, int restoring = 0);
   Chain leave();
 
   Machine& machine_;

@@ -1,5 +1,6 @@
 #include "diskettes/diskette_session.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shared/common.h"
@@ -69,7 +70,8 @@ constexpr int kDiskRow = 25;
 // then goes on to the field editor as it is.
 class VolumeKeys : public Console {
  public:
-  VolumeKeys(Console& inner, Drive& drive) : inner_(inner), drive_(drive) {
+  VolumeKeys(Console& inner, Drive& drive, const Directory& data)
+      : inner_(inner), drive_(drive), data_(data) {
     program_function_keys(inner.function_keys());
     show_drive();
   }
@@ -99,20 +101,26 @@ class VolumeKeys : public Console {
 
  private:
   void show_drive() {
+    // A diskette on the disk of the data is no safe copy of it: the clerk
+    // is told each time one is asked for.
+    constexpr std::string_view kSameDisk = " - SAME DISK AS THE DATA";
+    const std::string_view note =
+        drive_.on_same_disk_as(data_.files(), data_.root()) ? kSameDisk : "";
     // A directory too long for the row keeps its end, which tells one
     // directory from another: "DRIVE A: ..." and the last names.
     std::string text = drive_.describe();
-    constexpr size_t kRow = kScreenColumns - 1;
-    if (text.size() > kRow) {
+    const size_t room = kScreenColumns - 1 - note.size();
+    if (text.size() > room) {
       const size_t head = std::string_view(text).find(": ") + 2;
-      text = text.substr(0, head) + "..." + text.substr(text.size() - (kRow - head - 3));
+      text = text.substr(0, head) + "..." + text.substr(text.size() - (room - head - 3));
     }
     inner_.move(kDiskRow, 1);
-    inner_.write(blank_fill(text, kRow));
+    inner_.write(blank_fill(text + std::string(note), kScreenColumns - 1));
   }
 
   Console& inner_;
   Drive& drive_;
+  const Directory& data_;
 };
 
 }  // namespace
@@ -141,12 +149,29 @@ std::string slashed(const Date& date) {
   return text;
 }
 
+std::vector<std::string> restore_outcome(const std::vector<std::string>& names, size_t restored,
+                                         std::string_view source) {
+  auto files = [&names](size_t from, size_t to, std::string_view one, std::string_view many) {
+    return to - from == 1 ? names[from] + " " + std::string(one)
+                          : names[from] + " TO " + names[to - 1] + " " + std::string(many);
+  };
+  std::vector<std::string> lines;
+  restored = std::min(restored, names.size());
+  if (restored == 0) return lines;
+  const std::string from = "FROM " + std::string(source);
+  lines.push_back(files(0, restored, "IS " + from, "ARE " + from));
+  if (restored < names.size()) {
+    lines.push_back(files(restored, names.size(), "IS AS IT WAS", "ARE AS THEY WERE"));
+  }
+  return lines;
+}
+
 DisketteSession::DisketteSession(Machine& machine)
     : machine_(machine), editors_(machine.console()), screens_(machine.console(), kScreens) {}
 
 bool DisketteSession::wait_for_enter(int row, int column, bool diskette, bool f1_leaves) {
   std::optional<VolumeKeys> keys;
-  if (diskette) keys.emplace(console(), drive());
+  if (diskette) keys.emplace(console(), drive(), machine_.data());
   FieldEditors editors(diskette ? static_cast<Console&>(*keys) : console());
   for (;;) {
     std::string typed = editors.edit_hidden(row, column, 1, "");
@@ -196,10 +221,13 @@ Chain DisketteSession::leave(bool resume_marker) {
   return chain_to(machine_, kUtilitiesProgram);
 }
 
-void DisketteSession::report_stop(std::string_view what, const Status& status) {
+void DisketteSession::report_stop(std::string_view what, const Status& status,
+                                  const std::vector<std::string>& outcome) {
   show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
-        {12, 1, notice_text(machine_, what, status)},
-        {14, 29, "PRESS ENTER TO CONTINUE"}});
+        {12, 1, notice_text(machine_, what, status)}});
+  int row = 14;
+  for (const std::string& line : outcome) write_at(console(), row++, 1, line);
+  write_at(console(), outcome.empty() ? row : row + 1, 29, "PRESS ENTER TO CONTINUE");
   wait_for_enter(23, 2, false);
 }
 

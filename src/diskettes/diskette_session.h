@@ -5,9 +5,11 @@
 // diskette is put in.
 //
 // While the clerk is asked to put a diskette in, row 25 (no screen uses it)
-// shows the drive and the volume in it, and PgUp and PgDn put the previous
-// or next volume in; F1 there gives the copy up, so a clerk without the
-// right diskette is never held at the prompt.
+// shows the drive and the volume in it (and " - SAME DISK AS THE DATA" when
+// the volume lies on the disk of the data directory, where it is no safe
+// copy), and PgUp and PgDn put the previous or next volume in; F1 there
+// gives the copy up, so a clerk without the right diskette is never held at
+// the prompt.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/drive.h"
 #include "platform/machine.h"
@@ -61,6 +64,15 @@ long date_number(const Date& date);
 Date date_of_number(long number);
 // "MM/DD/YY".
 std::string slashed(const Date& date);
+
+// What a restore that stopped early leaves on disk, for the clerk: of
+// `names`, the files in the order the restore brings them back, the first
+// `restored` come from `source` ("THE BACK-UP") and the others are as they
+// were. "KZR25000.DAT TO KZR25002.DAT ARE FROM THE BACK-UP", then
+// "KZR25003.DAT TO KZR25010.DAT ARE AS THEY WERE" (or "... IS FROM ...",
+// "... IS AS IT WAS" for one file); nothing when none was restored.
+std::vector<std::string> restore_outcome(const std::vector<std::string>& names, size_t restored,
+                                         std::string_view source);
 
 class DisketteSession {
  public:
@@ -112,8 +124,10 @@ class DisketteSession {
   // Leaves for the utilities menu; with `resume_marker` the marker of return
   // point 1 is left for it first.
   Chain leave(bool resume_marker);
-  // A run that cannot go on: the file it stopped at and why, until Enter.
-  void report_stop(std::string_view what, const Status& status);
+  // A run that cannot go on: the file it stopped at and why, then the lines
+  // of `outcome` (what a restore leaves, restore_outcome), until Enter.
+  void report_stop(std::string_view what, const Status& status,
+                   const std::vector<std::string>& outcome = {});
   // Clears the screen and shows the lines of a message at their places.
   void show(std::initializer_list<ScreenEntry> lines);
 

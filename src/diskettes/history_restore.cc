@@ -1,5 +1,7 @@
 #include "diskettes/history_restore.h"
 
+#include <algorithm>
+
 #include "diskettes/diskette_copy.h"
 #include "diskettes/history_files.h"
 #include "shared/common.h"
@@ -34,27 +36,41 @@ Chain HistoryRestore::run() {
 
 std::optional<Chain> HistoryRestore::restore() {
   const std::vector<diskettes::HistoryFile> files = diskettes::history_files();
-  // Given up at a diskette prompt after `restored` files came back: the
-  // history on disk is part new, part old, and the clerk is told which.
+  const std::vector<diskettes::SingleRecordFile> singles = diskettes::single_record_files();
+  std::vector<std::string> names;
+  for (const diskettes::HistoryFile& f : files) names.push_back(f.history);
+  for (const diskettes::SingleRecordFile& f : singles) names.push_back(f.history);
+  // A restore that stops after `restored` files came back leaves the
+  // history on disk part new, part old, and the clerk is told which.
+  auto outcome = [&names](size_t restored) {
+    return diskettes::restore_outcome(names, restored, "THESE DISKETTES");
+  };
   auto given_up = [&](size_t restored) -> std::optional<Chain> {
-    if (restored > 0) {
-      machine_.set_notice("RESTORE GIVEN UP: " + files[0].history +
-                          (restored == 1 ? " IS" : " TO " + files[restored - 1].history + " ARE") +
-                          " FROM THESE DISKETTES");
+    if (std::vector<std::string> lines = outcome(restored); !lines.empty()) {
+      machine_.set_notice("RESTORE GIVEN UP: " + lines.front());
     }
     return std::nullopt;
   };
+  auto stopped_at = [&](std::string_view what, const Status& status, size_t restored) {
+    const std::vector<std::string> lines = outcome(restored);
+    session_.report_stop(what, status, lines);
+    if (!lines.empty()) machine_.set_notice("RESTORE STOPPED: " + lines.front());
+    return leave();
+  };
   DisketteReader reader(session_, "FILE RESTORE FOR", false);
-  for (size_t k = 0; k < files.size();) {
+  // The files brought back so far: a restore started again from the first
+  // file (a wrong first diskette) has still brought back those before.
+  size_t reached = 0;
+  for (size_t k = 0; k < files.size(); reached = std::max(reached, k)) {
     switch (reader.read(files[k].restored())) {
       case ReadEnd::kRestart:
         k = 0;
         reader.ask_date();
         continue;
       case ReadEnd::kGivenUp:
-        return given_up(k);
+        return given_up(reached);
       case ReadEnd::kFailed:
-        return stopped(files[k].history, reader.status());
+        return stopped_at(files[k].history, reader.status(), reached);
       case ReadEnd::kDone:
         machine_.console().clear();
         ++k;
@@ -62,7 +78,8 @@ std::optional<Chain> HistoryRestore::restore() {
   }
   // The three files of one record are on the diskette that holds the end
   // of the last file; one that is not there is asked for.
-  for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
+  size_t restored = files.size();
+  for (const diskettes::SingleRecordFile& f : singles) {
     Drive& drive = session_.drive();
     std::string record;
     for (;;) {
@@ -73,11 +90,12 @@ std::optional<Chain> HistoryRestore::restore() {
       }
       session_.show({{9, 14, diskettes::kNotOnThisDiskette}, {13, 12, diskettes::kInsertCorrect}});
       // F1 gives the restore up, as at the other diskette prompts.
-      if (!session_.wait_for_enter(23, 1, true, true)) return given_up(files.size());
+      if (!session_.wait_for_enter(23, 1, true, true)) return given_up(restored);
     }
     if (Status s = machine_.data().write_all(f.history, record); !s.is_ok()) {
-      return stopped(f.history, s);
+      return stopped_at(f.history, s, restored);
     }
+    ++restored;
   }
   session_.all_done("ALL FILES SUCCESSFULLY RESTORED.  THANK YOU.");
   return leave();

@@ -62,6 +62,12 @@ class DirectoryDrive : public Drive {
     return removable_ ? out + dir_.root().string() : out + "VOLUME " + std::to_string(volume());
   }
 
+  bool on_same_disk_as(const FileSystem& files, const std::filesystem::path& dir) const override {
+    // Directories of two file systems of the suite (one in memory) are two
+    // stores, never one disk.
+    return &files == &dir_.files() && files.same_disk(in_drive().root(), dir);
+  }
+
   bool exists(std::string_view name) const override { return in_drive().exists(name); }
   std::uint64_t length(std::string_view name) const override { return in_drive().length(name); }
   Status remove(std::string_view name) override { return in_drive().remove(name); }

@@ -61,6 +61,16 @@ class Drive {
   // drive.
   virtual std::string describe() const = 0;
 
+  // Whether the volume in the drive lies on the same disk as the directory
+  // `dir` of `files` (the data directory): a back-up there is lost with the
+  // data to one disk failure or one removal. False when it is not, or
+  // cannot be told.
+  virtual bool on_same_disk_as(const FileSystem& files, const std::filesystem::path& dir) const {
+    (void)files;
+    (void)dir;
+    return false;
+  }
+
   // Files of the volume in the drive, by the names the suite gives them.
   virtual bool exists(std::string_view name) const = 0;
   virtual std::uint64_t length(std::string_view name) const = 0;  // 0 when absent

@@ -124,6 +124,15 @@ class FileSystem {
   // Whether `a` and `b` name one place: the same file or directory where
   // both are there (whatever links lead to it), else the same spelling.
   virtual bool same_place(const std::filesystem::path& a, const std::filesystem::path& b) const;
+  // Whether `a` and `b` lie on one disk (one file system), so that one
+  // failure of it or one removal of its files takes both; a path not there
+  // yet counts where it would be made. False when that cannot be told. By
+  // default, a file system that is one store counts as one disk.
+  virtual bool same_disk(const std::filesystem::path& a, const std::filesystem::path& b) const {
+    (void)a;
+    (void)b;
+    return true;
+  }
   // The length in bytes; not_found when there is no such file.
   virtual Status length(const std::filesystem::path& path, std::uint64_t& bytes) const = 0;
   // Removes a file; one that is not there is no error.

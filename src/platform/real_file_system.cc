@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -185,6 +186,20 @@ class FlockLease : public DirectoryLease {
   int fd_;
 };
 
+// The file system that `path` is on, or that it would be made on when it
+// is not there yet: that of the nearest directory above it that is there.
+std::optional<dev_t> disk_of(const Path& path) {
+  Path probe = path.empty() ? Path(".") : path;
+  struct stat st;
+  while (::stat(probe.c_str(), &st) != 0) {
+    Path parent = probe.parent_path();
+    if (parent.empty()) parent = ".";
+    if (parent == probe) return std::nullopt;  // not even "/" or "." is there
+    probe = parent;
+  }
+  return st.st_dev;
+}
+
 class RealFileSystem : public FileSystem {
  public:
   Status open(const Path& path, std::unique_ptr<OpenFile>& file) override {
@@ -210,6 +225,12 @@ class RealFileSystem : public FileSystem {
       return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     }
     return FileSystem::same_place(a, b);
+  }
+
+  bool same_disk(const Path& a, const Path& b) const override {
+    std::optional<dev_t> first = disk_of(a);
+    std::optional<dev_t> second = disk_of(b);
+    return first && second && *first == *second;
   }
 
   Status length(const Path& path, std::uint64_t& bytes) const override {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/paced_console.h"
 #include "platform/screen_cells.h"
 
 // The curses macros (move, clear, erase ...) would collide with the names of
@@ -159,7 +160,9 @@ std::vector<std::string> wrap_words(std::string_view text, size_t width) {
   return lines;
 }
 
-class TerminalConsole : public Console {
+// The screen is brought up to date while a program works as PacedConsole
+// says, and always before a key is waited for.
+class TerminalConsole : public PacedConsole {
  public:
   explicit TerminalConsole(SCREEN* screen);
   ~TerminalConsole() override;
@@ -169,12 +172,14 @@ class TerminalConsole : public Console {
   void clear() override;
   void move(int row, int column) override { cells_.move(row, column); }
   void show_cursor(bool visible) override { cells_.show_cursor(visible); }
-  void write(std::string_view text, Attr attr = Attr::kNormal) override;
   std::string text_at(int row, int column, int length) const override {
     return cells_.text(row, column, length);
   }
-  Key read_key() override;
-  void flush() override;
+
+ protected:
+  void put(std::string_view text, Attr attr) override;
+  void refresh() override;
+  Key wait_for_key() override;
 
  private:
   bool terminal_fits() const;
@@ -280,7 +285,7 @@ void TerminalConsole::clear() {
   if (fits_) werase(stdscr);
 }
 
-void TerminalConsole::write(std::string_view text, Attr attr) {
+void TerminalConsole::put(std::string_view text, Attr attr) {
   const int row = cells_.row();
   const int from = cells_.column();
   const int written = cells_.write(text, attr);
@@ -288,12 +293,12 @@ void TerminalConsole::write(std::string_view text, Attr attr) {
   for (int column = from; column < from + written; ++column) draw_cell(row, column);
 }
 
-void TerminalConsole::flush() {
+void TerminalConsole::refresh() {
   place_cursor();
   wrefresh(stdscr);
 }
 
-Key TerminalConsole::read_key() {
+Key TerminalConsole::wait_for_key() {
   int failures = 0;
   for (;;) {
     place_cursor();

@@ -79,7 +79,10 @@ ClockTime ClockTime::now(const Clock& clock) {
   return ClockTime{now.hour, now.minute};
 }
 
-std::string ClockTime::text() const { return zero_fill(hours, 2) + ":" + zero_fill(minutes, 2); }
+std::string ClockTime::text() const {
+  std::string digits = zero_fill(hhmm(), 4);
+  return digits.insert(2, ":");
+}
 
 bool ClockTime::is_valid() const {
   return hours >= 0 && minutes >= 0 && minutes <= 59 && hhmm() <= 2400;
@@ -95,7 +98,30 @@ Duration& Duration::operator+=(const Duration& d) {
   return *this;
 }
 
-Duration compute_duration(ClockTime start, ClockTime end) {
+namespace {
+
+// The number two characters of a stored time stand for, "-" in front
+// counting as a minus sign ("-4" is -4, "-0" is 0).
+int two_digit_value(std::string_view two) {
+  const bool minus = two[0] == '-';
+  const int tens = minus ? 0 : two[0] - '0';
+  const int value = tens * 10 + (two[1] - '0');
+  return minus ? -value : value;
+}
+
+// The hours and minutes of a time as its four zero-filled digits split
+// into the first two and the last two: -445 is -4 and 45.
+ClockTime split_digits(const ClockTime& t) {
+  const std::string digits = zero_fill(t.hhmm(), 4);
+  return ClockTime{two_digit_value(std::string_view(digits).substr(0, 2)),
+                   two_digit_value(std::string_view(digits).substr(2, 2))};
+}
+
+}  // namespace
+
+Duration compute_duration(ClockTime start_time, ClockTime end_time) {
+  const ClockTime start = split_digits(start_time);
+  const ClockTime end = split_digits(end_time);
   int end_hours = end.hours;
   int end_minutes = end.minutes;
   if (end_hours < start.hours) end_hours += 24;

@@ -84,7 +84,9 @@ struct ClockTime {
   static ClockTime now(const Clock& clock);
 
   int hhmm() const { return hours * 100 + minutes; }
-  // "hh:mm", each part zero-filled to two digits.
+  // "hh:mm": the four zero-filled digits of hhmm() with ":" after the
+  // second (705 is 07:05). A time stored negative keeps its sign in front of
+  // the digits: -445 is -4:45, -45 is -0:45.
   std::string text() const;
   // A time the suite stores: hours 0-24, minutes 0-59, at most 24:00.
   bool is_valid() const;
@@ -105,8 +107,11 @@ struct Duration {
   friend bool operator==(const Duration& a, const Duration& b) = default;
 };
 
-// The time from `start` to `end` of one call. An end hour below the start
-// hour is on the next day: 23:30 to 00:15 is 0:45.
+// The time from `start` to `end` of one call. Each time is taken as its
+// four zero-filled digits, the first two the hours and the last two the
+// minutes, so a time stored negative counts as its digits read (-445 is
+// -4 hours and 45 minutes). An end hour below the start hour is on the next
+// day: 23:30 to 00:15 is 0:45, and 00:00 to -4:45 is 20:45.
 Duration compute_duration(ClockTime start, ClockTime end);
 
 }  // namespace firelog

@@ -39,7 +39,6 @@ void ReportWriter::start_document() {
 }
 
 void ReportWriter::print(std::string_view text) {
-  printed_any_ = true;
   fresh_sheet_ = false;
   if (status_.is_ok()) send(printer_.print_line(text));
 }

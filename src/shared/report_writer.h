@@ -47,7 +47,9 @@ std::string telephone_text(double area, double exchange, double line);
 // printed to the page's line count, and a count above the page length
 // prints the next page's heading, which begins its own document and sets the
 // line count. `finish`, when the program leaves, sends the last form feed
-// only when something was printed, and all the printer holds. A sheet just fed out is not fed out
+// only when a document was begun, and all the printer holds: lines printed
+// outside any document (the totals of a listing that found nothing, which
+// print without a heading) end without one. A sheet just fed out is not fed out
 // again: a document begun right after a form feed starts on that sheet, so
 // no blank sheet comes between two documents.
 //

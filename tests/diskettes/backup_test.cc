@@ -136,7 +136,9 @@ TEST_F(BackupTest, SplitsOverThreeVolumesWithPartsAndMarks) {
     EXPECT_EQ(
         snap_row(r.snaps[s], 12),
         screen_row({{9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-    EXPECT_EQ(snap_row(r.snaps[s], 25), screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s)}}));
+    EXPECT_EQ(
+        snap_row(r.snaps[s], 25),
+        screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s) + " - SAME DISK AS THE DATA"}}));
   }
   EXPECT_EQ(snap_row(r.snaps[4], 14), screen_row({{31, " 7 "}}));
   EXPECT_EQ(snap_row(r.snaps[5], 14), screen_row({{31, " 0 "}}));
@@ -157,7 +159,8 @@ TEST_F(BackupTest, AnEarlierPartIsNeverWrittenOver) {
             screen_row({{9, "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
   EXPECT_EQ(snap_row(r.snaps[0], 14),
             screen_row({{9, "THIS DISKETTE HOLDS PART 1 OF KZR25003.BUP - IT IS KEPT"}}));
-  EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 25),
+            screen_row({{1, "DRIVE A: VOLUME 1 - SAME DISK AS THE DATA"}}));
   expect_responses_split(data_);
   EXPECT_EQ(r.chain, (std::vector<std::string>{"KZA27003", "LOGTOOLS"}));
 
@@ -239,8 +242,9 @@ TEST_F(BackupTest, RestoreBringsTheSetBackInOrder) {
     EXPECT_EQ(
         snap_row(r.snaps[s], 12),
         screen_row({{9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-    EXPECT_EQ(snap_row(r.snaps[s], 25),
-              screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s + 2)}}));
+    EXPECT_EQ(
+        snap_row(r.snaps[s], 25),
+        screen_row({{1, "DRIVE A: VOLUME " + std::to_string(s + 2) + " - SAME DISK AS THE DATA"}}));
   }
   EXPECT_EQ(snap_row(r.snaps[2], 12),
             screen_row({{18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."}}));
@@ -289,7 +293,8 @@ TEST_F(BackupTest, OutOfOrderVolumesGiveTheThreeLevels) {
     EXPECT_EQ(snap_row(r.snaps[0], 11), screen_row({{11, "EXPECTING DISKETTE NUMBER  2 "}}));
     EXPECT_EQ(snap_row(r.snaps[0], 13),
               screen_row({{11, "PLEASE INSERT CORRECT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-    EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 3"}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 25),
+              screen_row({{1, "DRIVE A: VOLUME 3 - SAME DISK AS THE DATA"}}));
     EXPECT_EQ(snap_row(r.snaps[1], 12),
               screen_row({{22, "STILL NOT THE RIGHT ONE - TRY AGAIN!!"}}));
     if (c.boss) {
@@ -500,9 +505,9 @@ TEST_F(BackupTest, AVolumeFullBeforeItsCountLosesNothing) {
 }
 
 // F1 at a diskette prompt gives the copy up, so a clerk without the right
-// diskette is not held there: a restore goes back to the drive screen (to
-// the menu when it was going on after a sort) with the file being restored
-// as it was, a back-up back to the menu.
+// diskette is not held there: a restore goes back to the drive screen, in
+// its first file as after a sort, with the file being restored as it was; a
+// back-up goes back to the menu.
 TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
   ASSERT_EQ(back_up().status, 3);
   const std::string before = concat({kResponses[2]});
@@ -514,9 +519,10 @@ TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
     const char* screen;
     std::string notice;
   } cases[] = {
-      {"restore, end of diskette", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27006", three},
-      {"restore, a wrong volume", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}", "KZS27006",
+      {"restore, end of diskette after a sort", "2A{ENTER}{ENTER}Y{ENTER*3}{F1}{SNAP}", "KZS27007",
        three},
+      {"restore, a wrong volume after a sort", "2A{ENTER}{ENTER}Y{ENTER*3}{PGDN}{ENTER}{F1}{SNAP}",
+       "KZS27007", three},
       {"restore, no first part", "2A{ENTER}{PGDN}{ENTER}{F1}{SNAP}", "KZS27007", ""},
       {"back-up, diskette full", "1A8{ENTER}{ENTER}123185Y{ENTER*4}{F1}{SNAP}", "KZS27006",
        "BACK-UP GIVEN UP: THE DISKETTES DO NOT HOLD A WHOLE BACK-UP"},
@@ -531,6 +537,33 @@ TEST_F(BackupTest, F1AtADiskettePromptGivesTheCopyUp) {
     EXPECT_EQ(data_.read("KZR25003.DAT"), before);
     EXPECT_FALSE(data_.exists("RST25003.DAT"));
   }
+
+  // The same in the first file, before any sort: the master information on
+  // two diskettes, F1 at "END OF DISKETTE", the drive screen, nothing
+  // restored and nothing to say.
+  ASSERT_EQ(run_keys(data_, "KZA27003", "1A1{ENTER}{ENTER}123185Y{ENTER*40}{F1}{F1}").status, 0);
+  RunResult first = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{SNAP}{F1}{SNAP}");
+  ASSERT_GE(first.snaps.size(), 2u);
+  EXPECT_EQ(
+      snap_row(first.snaps[0], 12),
+      screen_row({{9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
+  EXPECT_EQ(snap_row(first.snaps[1], 1).substr(0, 8), "KZS27007");
+  EXPECT_EQ(snap_row(first.snaps[1], 24), screen_row({}));
+}
+
+// A restore started again from the first file (the mutual aid masters not
+// on the diskette) and then refused at the date question has still brought
+// the master information back, and says so.
+TEST_F(BackupTest, ARestoreStartedAgainNamesWhatItBroughtBackBefore) {
+  ASSERT_EQ(back_up().status, 3);
+  std::filesystem::remove(data_ / on_volume(1, "KZR25001.BUP"));
+  RunResult r = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{SNAP}{ENTER}N{SNAP}");
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(snap_row(r.snaps[0], 9),
+            screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
+  EXPECT_EQ(snap_row(r.snaps[1], 1).substr(0, 8), "KZS27007");
+  EXPECT_EQ(snap_row(r.snaps[1], 24),
+            screen_row({{1, "RESTORE GIVEN UP: KZR25000.DAT IS FROM THE BACK-UP"}}));
 }
 
 // A capacity below one batch of the longest records: each diskette still
@@ -569,6 +602,8 @@ TEST_F(BackupTest, AFailedDisketteWriteStopsTheBackUp) {
 
 // A restore whose disk runs out of room while it copies a file stops with
 // the file named; that file on disk is as it was and its work file is gone.
+// The clerk is told which files came from the back-up and which did not,
+// on the stop screen and on the utilities menu that follows.
 TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
   MemFileSystem files;
   const Directory data(files, "/data");
@@ -589,6 +624,17 @@ TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
   EXPECT_EQ(r.status, 0) << r.error;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT KZR25003.DAT"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 14),
+            screen_row({{1, "KZR25000.DAT TO KZR25002.DAT ARE FROM THE BACK-UP"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 15),
+            screen_row({{1, "KZR25003.DAT TO KZR25010.DAT ARE AS THEY WERE"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 17), screen_row({{29, "PRESS ENTER TO CONTINUE"}}));
+  // The full disk takes no snapshot of the menu; what it wrote is in the
+  // transcript.
+  const std::string menu_notice =
+      "RESTORE STOPPED: KZR25000.DAT TO KZR25002.DAT ARE FROM THE BACK-UP";
+  EXPECT_NE(r.transcript->find("KZS27000\n"), std::string::npos);
+  EXPECT_NE(r.transcript->find(menu_notice), std::string::npos);
   EXPECT_EQ(data.read_all("KZR25003.DAT"), before);
   EXPECT_FALSE(data.exists("RST25003.DAT"));
   EXPECT_EQ(data.read_all("KZR25002.DAT"), concat(kAttendance));

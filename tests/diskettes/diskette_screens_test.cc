@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "diskettes/diskette_fixture.h"
+#include "platform/drive.h"
+#include "platform/mem_file_system.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -127,7 +129,8 @@ TEST(ResumedRestore, TheDriveMustBeALetterFromAToP) {
       // The restore goes on with file 6 on drive C, volume 1.
       EXPECT_EQ(snap_row(r.snaps[0], 9),
                 screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
-      EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE C: VOLUME 1"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 25),
+                screen_row({{1, "DRIVE C: VOLUME 1 - SAME DISK AS THE DATA"}}));
     } else {
       EXPECT_EQ(snap_row(r.snaps[0], 1).substr(0, 8), "KZS27006");
       EXPECT_EQ(snap_row(r.snaps[0], 24),
@@ -146,7 +149,9 @@ TEST(RemovableDrive, RowTwentyFiveNamesTheDirectory) {
       run_keys(data, "KZA27003", "1A100{ENTER}{ENTER}123185Y{SNAP}{ENTER*8}",
                [&stick](Machine& machine) { machine.map_drive('A', stick.path(), true); });
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: " + stick.path().string()}}));
+  // The stick is a folder on the disk of the data, as a stick not mounted is.
+  EXPECT_EQ(snap_row(r.snaps[0], 25),
+            screen_row({{1, "DRIVE A: " + stick.path().string() + " - SAME DISK AS THE DATA"}}));
   EXPECT_TRUE(stick.exists("KZR25000.BUP"));
   EXPECT_TRUE(stick.exists("KZR25001.BUP"));
   EXPECT_FALSE(stick.exists(".in-drive"));
@@ -159,7 +164,16 @@ TEST(RemovableDrive, RowTwentyFiveNamesTheDirectory) {
   ASSERT_GE(far.snaps.size(), 1u);
   const std::string row = snap_row(far.snaps[0], 25);
   EXPECT_TRUE(row.starts_with("DRIVE A: ...")) << row;
-  EXPECT_EQ(row.substr(row.size() - 9), "/BACKUPS ") << row;
+  EXPECT_TRUE(row.ends_with("/BACKUPS - SAME DISK AS THE DATA ")) << row;
+
+  // A drive on another disk says nothing of the kind.
+  MemFileSystem elsewhere;
+  RunResult apart = run_keys(
+      data, "KZA27003", "1A100{ENTER}{ENTER}123185Y{SNAP}", [&elsewhere](Machine& machine) {
+        machine.install_drive(make_directory_drive('A', "/stick", true, elsewhere));
+      });
+  ASSERT_GE(apart.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(apart.snaps[0], 25), screen_row({{1, "DRIVE A: /stick"}}));
 }
 
 }  // namespace

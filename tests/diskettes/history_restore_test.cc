@@ -165,7 +165,8 @@ TEST(HistoryRestore, AMissingSingleRecordFileIsAskedFor) {
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_EQ(snap_row(r.snaps[0], 9),
               screen_row({{14, "WRONG DISKETTE - REQUESTED FILE IS NOT ON THIS DISKETTE"}}));
-    EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+    EXPECT_EQ(snap_row(r.snaps[0], 25),
+              screen_row({{1, "DRIVE A: VOLUME 1 - SAME DISK AS THE DATA"}}));
     if (c.restored) {
       EXPECT_EQ(snap_row(r.snaps[1], 12),
                 screen_row({{18, "ALL FILES SUCCESSFULLY RESTORED.  THANK YOU."}}));
@@ -175,7 +176,7 @@ TEST(HistoryRestore, AMissingSingleRecordFileIsAskedFor) {
       EXPECT_EQ(
           snap_row(r.snaps[1], 24),
           screen_row(
-              {{1, "RESTORE GIVEN UP: HST25002.DAT TO HST25004.IDX ARE FROM THESE DISKETTES"}}));
+              {{1, "RESTORE GIVEN UP: HST25002.DAT TO EODH25.DAT ARE FROM THESE DISKETTES"}}));
       ASSERT_GE(r.chain.size(), 2u);
       EXPECT_EQ(r.chain[1], "LOGTOOLS");
       EXPECT_FALSE(data.exists("HST25000.DAT"));
@@ -184,18 +185,45 @@ TEST(HistoryRestore, AMissingSingleRecordFileIsAskedFor) {
 }
 
 // A history file cut short on its diskette is refused with its name; the
-// history file on disk stays as it was.
+// history file on disk stays as it was. The files restored before it are
+// named, and those left as they were.
 TEST(HistoryRestore, ADisketteFileEndingInPartOfARecordIsRefused) {
-  TempDir data;
-  write_set(data, 1, kFeb2885);
-  data.write(on_volume(1, "HST25002.DAT"),
-             backup_header(kFeb2885, kPart1, kLastPart, 60) + kA1 + kA3.substr(0, 30));
-  data.write("HST25002.DAT", "earlier");
-  RunResult r = run_keys(data, "KZA27006", "A{ENTER}{ENTER}Y{SNAP}{ENTER}");
-  ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT HST25002.DAT"}}));
-  EXPECT_EQ(data.read("HST25002.DAT"), "earlier");
-  EXPECT_FALSE(data.exists("RST25002.DAT"));
+  static const struct {
+    const char* file;
+    int record_length;
+    std::string records;
+    std::vector<std::string> outcome;  // rows 14 on
+  } cases[] = {
+      {"HST25002.DAT", 60, kA1 + kA3, {}},
+      {"HST25003.DAT",
+       1145,
+       kR1 + kR2,
+       {"HST25002.DAT TO HST25002.IDX ARE FROM THESE DISKETTES",
+        "HST25003.DAT TO HST25000.DAT ARE AS THEY WERE"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir data;
+    write_set(data, 1, kFeb2885);
+    data.write(on_volume(1, c.file), backup_header(kFeb2885, kPart1, kLastPart, c.record_length) +
+                                         c.records.substr(0, c.records.size() - 30));
+    data.write(c.file, "earlier");
+    RunResult r = run_keys(data, "KZA27006", "A{ENTER}{ENTER}Y{SNAP}{ENTER}{SNAP}");
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_EQ(snap_row(r.snaps[0], 10),
+              screen_row({{1, "THE COPY STOPPED AT " + std::string(c.file)}}));
+    for (size_t i = 0; i < c.outcome.size(); ++i) {
+      EXPECT_EQ(snap_row(r.snaps[0], 14 + static_cast<int>(i)), screen_row({{1, c.outcome[i]}}));
+    }
+    EXPECT_EQ(snap_row(r.snaps[0], c.outcome.empty() ? 14 : 17),
+              screen_row({{29, "PRESS ENTER TO CONTINUE"}}));
+    // The utilities menu follows, with the first line on its message line.
+    if (!c.outcome.empty()) {
+      EXPECT_EQ(snap_row(r.snaps[1], 24), screen_row({{1, "RESTORE STOPPED: " + c.outcome[0]}}));
+    }
+    EXPECT_EQ(data.read(c.file), "earlier");
+    EXPECT_FALSE(data.exists("RST" + std::string(c.file).substr(3)));
+  }
 }
 
 // What KZA27005 writes, KZA27006 brings back: the history files on disk are

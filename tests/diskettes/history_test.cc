@@ -501,7 +501,8 @@ TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
                 screen_row({{9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
       EXPECT_EQ(snap_row(r.snaps[0], 14),
                 screen_row({{9, "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"}}));
-      EXPECT_EQ(snap_row(r.snaps[0], 25), screen_row({{1, "DRIVE A: VOLUME 1"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 25),
+                screen_row({{1, "DRIVE A: VOLUME 1 - SAME DISK AS THE DATA"}}));
       EXPECT_EQ(data.read(on_volume(1, "HST25002.DAT")), earlier);
       EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
     }

@@ -184,6 +184,47 @@ TEST(DirectoryDrive, RemovableIsOneVolume) {
   EXPECT_FALSE(dir.exists("stick/.in-drive"));
 }
 
+// A drive tells whether its volume lies on the disk of the data directory:
+// on the machine's files by the file system each is on (a folder not made
+// yet by the one it would be made on), on files in memory by the store.
+TEST(DirectoryDrive, TellsWhetherItsVolumeIsOnTheDiskOfTheData) {
+  TempDir dir;
+  MemFileSystem files;
+  MemFileSystem other_files;
+  const bool proc_is_there = std::filesystem::exists("/proc/self");
+  static const struct {
+    const char* name;
+    bool real;          // the machine's files (else `files`)
+    const char* drive;  // the drive's directory (under `dir` when real and relative)
+    bool removable;
+    bool drive_elsewhere;  // the drive on `other_files`
+    bool same;
+  } cases[] = {
+      {"a default drive in the data directory", true, "data/diskettes/A", false, false, true},
+      {"a stick not mounted: the folder it would be made in", true, "media/usb", true, false, true},
+      {"another file system", true, "/proc/firelog-drive", true, false, false},
+      {"one store in memory", false, "/diskettes/A", false, false, true},
+      {"two stores in memory", false, "/diskettes/A", false, true, false},
+  };
+  std::filesystem::create_directories(dir / "data");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.real && !c.same && !proc_is_there) continue;  // no second file system to hand
+    std::unique_ptr<Drive> drive;
+    if (c.real) {
+      const std::filesystem::path at =
+          c.drive[0] == '/' ? std::filesystem::path(c.drive) : dir / c.drive;
+      drive = make_directory_drive('A', at, c.removable);
+      EXPECT_EQ(drive->on_same_disk_as(real_file_system(), dir / "data"), c.same);
+    } else {
+      drive =
+          make_directory_drive('A', c.drive, c.removable, c.drive_elsewhere ? other_files : files);
+      EXPECT_EQ(drive->on_same_disk_as(files, "/data"), c.same);
+    }
+  }
+  EXPECT_FALSE(MemoryDrive('A').on_same_disk_as(files, "/data"));
+}
+
 // A directory drive on files that fill up: the room left is what the file
 // system has, and the write that finds none is a full volume.
 TEST(DirectoryDrive, OnFilesThatFillUpTheVolumeIsFull) {

@@ -213,14 +213,15 @@ TEST(LogPrintRun, SelectedReportWhateverItsDeletionMark) {
   EXPECT_EQ(lines[3], testing::date_line("03-15-91", "23:15", "23:50"));
 }
 
+// Totals without a heading begin no document: the run ends without a form
+// feed.
 TEST(LogPrintRun, FromDateAfterTheToDatePrintsAnEmptySummary) {
   TempDir dir;
   march_reports().write(dir);
   RunResult result = run_keys(dir, "LOGPRINT", "1123185010185Y{F1}");
-  EXPECT_EQ(
-      printed_lines(result.printer),
-      (std::vector<std::string>{printed({{53, "UNIT TOTAL"}, {66, "   0:00"}}), "",
-                                printed({{51, "REPORT TOTAL"}, {66, "   0:00"}}), "", "", "<FF>"}));
+  EXPECT_EQ(printed_lines(result.printer),
+            (std::vector<std::string>{printed({{53, "UNIT TOTAL"}, {66, "   0:00"}}), "",
+                                      printed({{51, "REPORT TOTAL"}, {66, "   0:00"}}), "", ""}));
 }
 
 // "N" clears the dates; F1 there leads to the menu, where the function
@@ -302,10 +303,9 @@ TEST(HistoryReportsRun, EmptyHistoryPrintsOnlyTheSummaryTotals) {
   ReportFilesData data;
   data.write(dir, true);
   RunResult result = run_keys(dir, "KZA27007", "1030191033191Y{F1}");
-  EXPECT_EQ(
-      printed_lines(result.printer),
-      (std::vector<std::string>{printed({{53, "UNIT TOTAL"}, {66, "   0:00"}}), "",
-                                printed({{51, "REPORT TOTAL"}, {66, "   0:00"}}), "", "", "<FF>"}));
+  EXPECT_EQ(printed_lines(result.printer),
+            (std::vector<std::string>{printed({{53, "UNIT TOTAL"}, {66, "   0:00"}}), "",
+                                      printed({{51, "REPORT TOTAL"}, {66, "   0:00"}}), "", ""}));
 }
 
 // A printer that fails is named on the screen that follows the printing

@@ -137,6 +137,41 @@ TEST_F(Listing, SummaryAddsTheTimeOfEachCallByUnitAndReport) {
   EXPECT_EQ(printout(), expected);
 }
 
+// Times stored negative (old files, imports) print as their digits with
+// the sign in front, and count by their digits: -445 is -4 hours and 45
+// minutes, so 00:00 to -4:45 is 20:45 and -4:45 to 00:00 is 3:15.
+TEST_F(Listing, TimesStoredNegativePrintAndCountByTheirDigits) {
+  WalkFiles files = unit_index({
+      attendance_line({.id = "00101", .td = "-445", .time = "0000"}),
+      attendance_line({.id = "00102", .name = "ADAMS K", .td = "0000", .time = "-445"}),
+  });
+  print_personnel_summary(writer_, files.walk(), kMarch91);
+  const std::vector<std::string> lines = printout();
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[5], printed({{6, "REPORT NO"},
+                               {16, "1001  -00"},
+                               {27, "DATE"},
+                               {32, "03-15-91"},
+                               {42, "TIME"},
+                               {47, "00:00"},
+                               {54, "DISMISSED"},
+                               {64, "-4:45"}}));
+  EXPECT_EQ(lines[9], with_time(printed({{6, "  101"},
+                                         {14, "HARRISON R"},
+                                         {37, "E71"},
+                                         {44, "ENG"},
+                                         {51, "OD"},
+                                         {58, "-4:45"}}),
+                                67, " 20", "45"));
+  EXPECT_EQ(
+      lines[10],
+      with_time(
+          printed(
+              {{6, "  102"}, {14, "ADAMS K"}, {37, "E71"}, {44, "ENG"}, {51, "OD"}, {58, "00:00"}}),
+          67, "  3", "15"));
+  EXPECT_EQ(lines[11], unit_total("  24", "00"));
+}
+
 // No line of the range: the totals of nothing and no page heading. A from
 // date after the to date selects nothing.
 TEST_F(Listing, EmptyRangesPrintOnlyTheirTotals) {

@@ -65,8 +65,16 @@ TEST(ClockTimeForms, StoredFormsAndTheShownForm) {
     const char* shown;
     bool valid;
   } cases[] = {
-      {705, "07:05", true},  {0, "00:00", true},     {2359, "23:59", true},
-      {2400, "24:00", true}, {2401, "24:01", false}, {1260, "12:60", false},
+      {705, "07:05", true},
+      {0, "00:00", true},
+      {2359, "23:59", true},
+      {2400, "24:00", true},
+      {2401, "24:01", false},
+      {1260, "12:60", false},
+      // Stored negative (old files, imports): the sign stands in front of
+      // the digits, in the place of the first.
+      {-445, "-4:45", false},
+      {-45, "-0:45", false},
   };
   for (const auto& c : cases) {
     ClockTime t = ClockTime::from_hhmm(c.hhmm);
@@ -95,7 +103,14 @@ TEST(ComputeDuration, AcrossMidnightAndWithinAnHour) {
   } cases[] = {
       {2330, 15, {0, 45}},  // the call ended after midnight
       {850, 910, {0, 20}},  // minutes borrowed from the hour
-      {800, 800, {0, 0}},  {800, 1130, {3, 30}}, {2200, 130, {3, 30}}, {1945, 2400, {4, 15}},
+      {800, 800, {0, 0}},
+      {800, 1130, {3, 30}},
+      {2200, 130, {3, 30}},
+      {1945, 2400, {4, 15}},
+      // A time stored negative counts as its digits: -445 is -4 hours and
+      // 45 minutes.
+      {0, -445, {20, 45}},
+      {-445, 0, {3, 15}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compute_duration(ClockTime::from_hhmm(c.start), ClockTime::from_hhmm(c.end)), c.spent)

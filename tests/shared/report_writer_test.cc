@@ -126,6 +126,16 @@ TEST_F(PrinterFile, NothingPrintedSendsNoFormFeed) {
   EXPECT_FALSE(dir_.exists("PRINTER.TXT"));
 }
 
+// Totals printed without a heading (a listing that found nothing) begin no
+// document: the run ends without a form feed after them.
+TEST_F(PrinterFile, LinesOutsideADocumentEndWithoutAFormFeed) {
+  ReportWriter writer(printer_);
+  writer.print("TOTAL");
+  writer.finish();
+  EXPECT_FALSE(writer.printed_any());
+  EXPECT_EQ(printed(), "TOTAL\n");
+}
+
 TEST(ReportWriter, AFailingPrinterStopsTheOutputAndKeepsTheReason) {
   TempDir dir;
   FilePrinter printer(dir / "missing" / "PRINTER.TXT");
