@@ -8,6 +8,7 @@
 #include "app/programs.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
+#include "app/neris/neris.h"
 #include "app/tools/export.h"
 #include "app/tools/import.h"
 #include "app/tools/safety_net.h"
@@ -216,9 +217,21 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return run_pdf(files, *o.target, *o.output, err);
     case Command::kPrintSpool:
       return run_print_spool(o, files, out, err);
+    case Command::kNeris: {
+      const Directory data(files, resolve_data_directory(o));
+      if (o.neris_action == "crosswalk") {
+        return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
+      }
+      return run_neris_check(data, {o.exporting.from, o.exporting.to}, neris_config_folder(), out,
+                             err);
+    }
     case Command::kExport: {
-      // Patients exported with who they are are looks at their records.
       const Directory dir(files, resolve_data_directory(o));
+      if (o.exporting.format == ExportFormat::kNeris) {
+        return run_neris_export(dir, {o.exporting.from, o.exporting.to}, o.exporting.output,
+                                neris_config_folder(), out, err);
+      }
+      // Patients exported with who they are are looks at their records.
       AuditLog audit(dir, system_clock(), session_user_name());
       audit.set_program("export");
       return run_export(o.exporting.with_patients ? dir.accounted_by(&audit) : dir, o.exporting,

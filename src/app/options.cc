@@ -14,23 +14,25 @@ namespace firelog {
 // Each entry's words stand the same in the manual page doc/firelog.1.
 const char kUsage[] =
     "usage: firelog [run PROGRAM] [OPTIONS]\n"
-    "       firelog seed DIR [--reports N] [--seed S]\n"
+    "       firelog seed DIR [--reports N] [--seed S] [--years FIRST-LAST]\n"
     "       firelog dump FILE [--data DIR] [--record N] [--raw]\n"
     "       firelog check [DIR | --data DIR] [--repair]\n"
     "       firelog pdf IN OUT\n"
     "       firelog print-spool [--data DIR] [--printer DEST]\n"
     "       firelog import FILE.csv [--data DIR]\n"
-    "       firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]\n"
+    "       firelog export [--data DIR] [--from DATE] [--to DATE]\n"
     "                      [--format csv|json|sqlite] [--output PATH] [--with-patients]\n"
     "       firelog undelete REPORT [--data DIR]\n"
     "       firelog purged [--data DIR] [--remove-before YYYY-MM-DD]\n"
-    "       firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--kind KIND] [--user NAME]\n"
+    "       firelog log [REPORT] [--from DATE] [--to DATE] [--kind KIND] [--user NAME]\n"
     "                   [--data DIR]\n"
     "       firelog log --verify [--anchor HASH] [--data DIR]\n"
     "       firelog log --anchor [--data DIR]\n"
     "       firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
     "                     [--format pdf|html] [--output PATH] [--history]\n"
     "       firelog sync [--data DIR] --to CONNINFO\n"
+    "       firelog neris check [--data DIR] [--from DATE] [--to DATE]\n"
+    "       firelog neris crosswalk --write\n"
     "\n"
     "Starts the daily activity records suite at the menu program LOGHOME, or\n"
     "at PROGRAM (named in any case, for example: firelog run logpost).\n"
@@ -58,7 +60,8 @@ const char kUsage[] =
     "  seed DIR          fill DIR (new, or without data files) with a demo data set\n"
     "                    of N reports (--reports, default 200, at most 100000) made\n"
     "                    from the number S (--seed, default 1); the same S gives\n"
-    "                    the same files\n"
+    "                    the same files; the calls span September 1987 to April\n"
+    "                    1988, or the years FIRST to LAST (--years 1998-2002)\n"
     "  dump FILE         show the records of a file of the suite, one field a line;\n"
     "                    a name without a directory is looked for in the data\n"
     "                    directory (--data, or the default above), in any case;\n"
@@ -84,21 +87,23 @@ const char kUsage[] =
     "                    --remove-before YYYY-MM-DD removes from it every record\n"
     "                    purged before that day\n"
     "  log [REPORT]      show the changes and the looks at patients' records of\n"
-    "                    AUDIT.LOG, of REPORT only, from --from YYMMDD to --to\n"
-    "                    YYMMDD, of one --kind (add, change, delete, undelete,\n"
-    "                    purge, restore, import, history, view, retention) or of\n"
-    "                    one --user; --verify follows the chain of its lines and\n"
-    "                    names the first that is not intact, --anchor prints the\n"
-    "                    digest of its last line to keep elsewhere, --verify\n"
-    "                    --anchor HASH checks that the log still holds that line\n"
+    "                    AUDIT.LOG, of REPORT only, from --from to --to\n"
+    "                    (YYYY-MM-DD or YYMMDD), of one --kind (add, change,\n"
+    "                    delete, undelete, purge, restore, import, history, view,\n"
+    "                    retention) or of one --user; --verify follows the chain\n"
+    "                    of its lines and names the first that is not intact,\n"
+    "                    --anchor prints the digest of its last line to keep\n"
+    "                    elsewhere, --verify --anchor HASH checks that the log\n"
+    "                    still holds that line\n"
 
     "  export            write every live report of the data directory with its\n"
     "                    lines and the code descriptions, called from --from to\n"
-    "                    --to (YYMMDD), as CSV files in the folder --output\n"
-    "                    (default firelog-export), one JSON document (--format\n"
-    "                    json; default standard output) or an SQLite database\n"
-    "                    (--format sqlite; default firelog-export.db); patients'\n"
-    "                    names, addresses and telephones only with --with-patients\n"
+    "                    --to (YYYY-MM-DD or YYMMDD), as CSV files in the folder\n"
+    "                    --output (default firelog-export), one JSON document\n"
+    "                    (--format json; default standard output) or an SQLite\n"
+    "                    database (--format sqlite; default firelog-export.db);\n"
+    "                    dates as YYYY-MM-DD, times as HH:MM; patients' names,\n"
+    "                    addresses and telephones only with --with-patients\n"
     "  stats             draw the calls of the data directory called from --from to\n"
     "                    --to (YYYY-MM-DD or YYMMDD), of station --station N only,\n"
     "                    as charts with their figures: a PDF to print (default\n"
@@ -109,7 +114,14 @@ const char kUsage[] =
     "                    string or URI CONNINFO hold exactly the live reports of\n"
     "                    the data directory, in one transaction, beside other\n"
     "                    departments' (the password from PGPASSWORD, ~/.pgpass or\n"
-    "                    a service file, never CONNINFO)\n";
+    "                    a service file, never CONNINFO)\n"
+    "  neris check       list for each live report called from --from to --to what\n"
+    "                    keeps it from being a complete NERIS incident, with counts;\n"
+    "                    export --format neris writes those that are complete, one\n"
+    "                    JSON file a report in the folder --output (default\n"
+    "                    neris-export)\n"
+    "  neris crosswalk --write  copy the NERIS crosswalks into the configuration\n"
+    "                    folder to be corrected\n";
 
 namespace {
 
@@ -124,7 +136,8 @@ constexpr std::pair<std::string_view, Command> kTools[] = {{"seed", Command::kSe
                                                            {"purged", Command::kPurged},
                                                            {"log", Command::kLog},
                                                            {"stats", Command::kStats},
-                                                           {"sync", Command::kSync}};
+                                                           {"sync", Command::kSync},
+                                                           {"neris", Command::kNeris}};
 
 const char* command_name(Command command) {
   for (const auto& [name, c] : kTools) {
@@ -144,25 +157,7 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 bool takes_names(Command command) {
   return command != Command::kSuite && command != Command::kPrintSpool &&
          command != Command::kExport && command != Command::kStats &&
-         command != Command::kSync;
-}
-
-// A date given as YYYY-MM-DD, or as the six digits YYMMDD read under the
-// century rule; nullopt for anything else or a day not on the calendar.
-std::optional<Date> date_argument(const std::string& text) {
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-    auto year = decimal_number(text.substr(0, 4), 4);
-    auto month = decimal_number(text.substr(5, 2), 2);
-    auto day = decimal_number(text.substr(8, 2), 2);
-    if (!year || !month || !day || *year < 1969 || *year > 2068) return std::nullopt;
-    const Date d = Date::from_parts(static_cast<double>(*month), static_cast<double>(*day),
-                                    static_cast<double>(*year % 100));
-    return d.is_valid() ? std::optional(d) : std::nullopt;
-  }
-  auto n = decimal_number(text, 6);
-  if (!n || text.size() != 6) return std::nullopt;
-  const Date d = Date::from_yymmdd(static_cast<double>(*n));
-  return d.is_valid() ? std::optional(d) : std::nullopt;
+         command != Command::kSync && command != Command::kNeris;
 }
 
 // The options of `firelog stats` but --data; false when `a` is none of them.
@@ -183,7 +178,7 @@ bool stats_option(const std::vector<std::string>& args, size_t& i, Options& o,
   }
   const std::string& v = args[++i];
   if (a == "--from" || a == "--to") {
-    const std::optional<Date> date = date_argument(v);
+    const std::optional<Date> date = date_of_text(v);
     if (!date) {
       error = a + " takes a date YYYY-MM-DD or YYMMDD, not \"" + v + "\"";
       return true;
@@ -258,6 +253,14 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       }
     }
   }
+  if (o.command == Command::kNeris) {
+    if (i < args.size() && (args[i] == "check" || args[i] == "crosswalk")) {
+      o.neris_action = args[i++];
+    } else if (i < args.size() && args[i] != "--help" && args[i] != "-h") {
+      out.error = "neris takes check or crosswalk, not \"" + args[i] + "\"";
+      return out;
+    }
+  }
   const bool suite = o.command == Command::kSuite;
   auto value = [&](const std::string& flag) -> const std::string* {
     if (i + 1 >= args.size()) {
@@ -276,6 +279,17 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     const std::string* v = nullptr;
     if (o.command == Command::kStats && stats_option(args, i, o, out.error)) {
       if (!out.error.empty()) return out;
+    } else if (o.command == Command::kNeris && (a == "--from" || a == "--to")) {
+      if (!(v = value(a))) return out;
+      const std::optional<Date> date = date_of_text(*v);
+      if (!date) {
+        out.error = a + " takes a date YYYY-MM-DD or YYMMDD, not \"" + *v + "\"";
+        return out;
+      }
+      (a == "--from" ? o.exporting.from : o.exporting.to) = date;
+    } else if (o.command == Command::kNeris && a == "--write") {
+      if (!belongs(a, o.neris_action == "crosswalk")) return out;
+      o.write = true;
     } else if (a == "--to" && o.command == Command::kSync) {
       if (!(v = value(a))) return out;
       o.sync.conninfo = *v;
@@ -334,6 +348,17 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         return out;
       }
       o.seeding.seed = *n;
+    } else if (a == "--years") {
+      if (!belongs(a, o.command == Command::kSeed) || !(v = value(a))) return out;
+      const size_t dash = v->find('-');
+      auto first = dash == 4 ? whole_number(v->substr(0, 4), 9999) : std::nullopt;
+      auto last = dash == 4 && v->size() == 9 ? whole_number(v->substr(5), 9999) : std::nullopt;
+      if (!first || !last || *first < kFirstFullYear || *last > kLastFullYear || *first > *last) {
+        out.error = "--years takes two years FIRST-LAST from " + std::to_string(kFirstFullYear) +
+                    " to " + std::to_string(kLastFullYear) + ", not \"" + *v + "\"";
+        return out;
+      }
+      o.seeding.years = {{static_cast<int>(*first), static_cast<int>(*last)}};
     } else if (a == "--record") {
       if (!belongs(a, o.command == Command::kDump) || !(v = value(a))) return out;
       auto n = whole_number(*v, 999999);
@@ -350,10 +375,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
           !(v = value(a))) {
         return out;
       }
-      auto n = whole_number(*v, 999999);
-      const Date date = Date::from_yymmdd(n ? static_cast<double>(*n) : 0);
-      if (!n || v->size() != 6 || !date.is_valid()) {
-        out.error = a + " takes a date YYMMDD, not \"" + *v + "\"";
+      const std::optional<Date> date = date_of_text(*v);
+      if (!date) {
+        out.error = a + " takes a date YYYY-MM-DD or YYMMDD, not \"" + *v + "\"";
         return out;
       }
       (a == "--from" ? o.exporting.from : o.exporting.to) = date;
@@ -365,8 +389,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         o.exporting.format = ExportFormat::kJson;
       } else if (*v == "sqlite") {
         o.exporting.format = ExportFormat::kSqlite;
+      } else if (*v == "neris") {
+        o.exporting.format = ExportFormat::kNeris;
       } else {
-        out.error = "--format takes csv, json or sqlite, not \"" + *v + "\"";
+        out.error = "--format takes csv, json, sqlite or neris, not \"" + *v + "\"";
         return out;
       }
     } else if (a == "--output") {
@@ -461,6 +487,12 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (o.command == Command::kStats && o.stats.period.from && o.stats.period.to &&
       *o.stats.period.to < *o.stats.period.from) {
     out.error = "--to comes before --from";
+  }
+  if (o.command == Command::kNeris && o.neris_action.empty()) {
+    out.error = "neris takes check or crosswalk --write";
+  }
+  if (o.command == Command::kNeris && o.neris_action == "crosswalk" && !o.write) {
+    out.error = "neris crosswalk takes --write, which copies the crosswalks to be corrected";
   }
   if (o.command == Command::kSync && o.sync.conninfo.empty()) {
     out.error = "sync needs the database to keep in step: --to CONNINFO";

@@ -3,22 +3,24 @@
 //           [--screen FILE] [--printer DEST] [--drive X=DIR[:removable]]...
 //           [--chain-log FILE] [--lower-case]
 // and of the tools for the people who run it:
-//   firelog seed DIR [--reports N] [--seed S]
+//   firelog seed DIR [--reports N] [--seed S] [--years FIRST-LAST]
 //   firelog dump FILE [--data DIR] [--record N] [--raw]
 //   firelog check [DIR] [--repair]
 //   firelog pdf IN OUT
 //   firelog print-spool [--data DIR] [--printer DEST]
 //   firelog import FILE.csv [--data DIR]
-//   firelog export [--data DIR] [--from YYMMDD] [--to YYMMDD]
+//   firelog export [--data DIR] [--from DATE] [--to DATE]
 //                  [--format csv|json|sqlite] [--output PATH] [--with-patients]
 //   firelog undelete REPORT [--data DIR]
 //   firelog purged [--data DIR] [--remove-before YYYY-MM-DD]
-//   firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--kind KIND]
+//   firelog log [REPORT] [--from DATE] [--to DATE] [--kind KIND]
 //               [--user NAME] [--data DIR]
 //   firelog log --verify [--anchor HASH] | --anchor [--data DIR]
 //   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
 //                 [--format pdf|html] [--output PATH] [--history]
 //   firelog sync [--data DIR] --to CONNINFO
+//   firelog neris check [--data DIR] [--from DATE] [--to DATE]
+//   firelog neris crosswalk --write
 // Program names are taken in any case; "firelog help" is "firelog --help".
 #pragma once
 
@@ -51,7 +53,8 @@ enum class Command {
   kPurged,
   kLog,
   kStats,
-  kSync
+  kSync,
+  kNeris
 };
 
 // --drive X=DIR[:removable]
@@ -89,6 +92,8 @@ struct Options {
   std::optional<std::string> remove_before;     // purged --remove-before, "YYYY-MM-DD"
   StatsSettings stats;                          // stats
   SyncSettings sync;                            // sync --to
+  std::string neris_action;                     // neris check | crosswalk
+  bool write = false;                           // neris crosswalk --write
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
 };

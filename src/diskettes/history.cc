@@ -84,7 +84,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
   const Directory& data = machine_.data();
   show_please_wait(machine_.console());
   diskettes::SplitCounts counts;
-  if (Status s = diskettes::split_month(data, month_end.yymmdd(), counters_, &counts); !s.is_ok()) {
+  if (Status s = diskettes::split_month(data, month_end, counters_, &counts); !s.is_ok()) {
     return stopped("THE MONTH-END SPLIT", s);
   }
   diskettes::DisketteWriter writer(session_, "FILE CREATION FOR",

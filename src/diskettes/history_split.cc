@@ -194,7 +194,7 @@ Status live_files_whole(const Directory& data) {
   return Status::ok();
 }
 
-Status split_month(const Directory& data, int comparison, const ControlRecord& counters,
+Status split_month(const Directory& data, const Date& month_end, const ControlRecord& counters,
                    SplitCounts* counts) {
   const std::vector<HistoryFile> files = history_files();
   for (const HistoryFile& f : files) {
@@ -213,7 +213,9 @@ Status split_month(const Directory& data, int comparison, const ControlRecord& c
   Sides response_sides;
   if (Status s = walk(data, response, files[3], response_sides,
                       [&](std::string_view record) {
-                        if (decode_response(record).call_date > comparison) return false;
+                        if (Date::from_yymmdd(decode_response(record).call_date) > month_end) {
+                          return false;
+                        }
                         moved.insert(report_of(record));
                         return true;
                       });

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
+#include "shared/date_time.h"
 #include "shared/records/control_record.h"
 
 namespace firelog::diskettes {
@@ -30,11 +31,12 @@ struct SplitCounts {
 Status live_files_whole(const Directory& data);
 
 // Deletes the twelve work files, then splits the live files of `data` by
-// report date (yymmdd) against `comparison`. Writes records 2 (history
-// counts) and 3 (remaining counts) of EOD25.DAT from `counters` (record 1
-// as read at start-up) with E(2), E(3) and E(4) set from the counts. The
-// live files are only read.
-Status split_month(const Directory& data, int comparison, const ControlRecord& counters,
+// report date: a report dated on or before `month_end`, the dates compared
+// as the days they stand for across 2000, moves to history. Writes records
+// 2 (history counts) and 3 (remaining counts) of EOD25.DAT from `counters`
+// (record 1 as read at start-up) with E(2), E(3) and E(4) set from the
+// counts. The live files are only read.
+Status split_month(const Directory& data, const Date& month_end, const ControlRecord& counters,
                    SplitCounts* counts);
 
 // The reset: the remaining work files are renamed over the live files and

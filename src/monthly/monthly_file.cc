@@ -69,11 +69,12 @@ Status MonthlyProcessing::write_work_files(const Date& month_end) {
   for (const SummaryLine& line : fixed_key_lines()) {
     if (s = write_line(lines, line); !s.is_ok()) return s;
   }
-  if (s = response_pass(lines, details, month_end.yymmdd()); !s.is_ok()) return s;
+  if (s = response_pass(lines, details, month_end); !s.is_ok()) return s;
   return attendance_pass(lines);
 }
 
-Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details, double month_end) {
+Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details,
+                                        const Date& month_end) {
   Console& console = machine_.console();
   const RecordFile& index = responses_.index();
   const int entry_length = responses_.kind().primary().entry_length;
@@ -87,7 +88,7 @@ Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details, 
     if (read_record(responses_.data(), number, record) != 0) continue;
     ResponseRecord call = decode_response(record);
     write_at(console, kResponseRow, 1, "KZR25003 = " + call.report_number);
-    if (call.deleted() || call.call_date > month_end) continue;
+    if (call.deleted() || Date::from_yymmdd(call.call_date) > month_end) continue;
 
     if (report_table_.store(call.report_number)) {
       write_at(console, kResponseRow, kTableColumn, "ARRAY = " + call.report_number);

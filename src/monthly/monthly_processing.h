@@ -66,7 +66,7 @@ class MonthlyProcessing : public Program {
   // removed and nullopt sends the clerk back to the menu, which says why.
   std::optional<Chain> create_monthly_file();
   Status write_work_files(const Date& month_end);
-  Status response_pass(RecordFile& lines, RecordFile& details, double month_end);
+  Status response_pass(RecordFile& lines, RecordFile& details, const Date& month_end);
   Status attendance_pass(RecordFile& lines);
   Status write_line(RecordFile& lines, const SummaryLine& line);
 

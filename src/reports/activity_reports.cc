@@ -241,8 +241,8 @@ std::optional<int> ActivityReports::choose_function() {
 }
 
 DateRange ActivityReports::range() const {
-  return {Date::from_parts(dates_[0], dates_[1], dates_[2]).yymmdd(),
-          Date::from_parts(dates_[3], dates_[4], dates_[5]).yymmdd()};
+  return {Date::from_parts(dates_[0], dates_[1], dates_[2]),
+          Date::from_parts(dates_[3], dates_[4], dates_[5])};
 }
 
 bool ActivityReports::enter_dates() {
@@ -284,8 +284,8 @@ void ActivityReports::choose_statuses() {
   Console& console = machine_.console();
   for (;;) {
     screens_.paint_screen(reports::kStatusScreen);
-    write_at(console, 5, 34, Date::from_yymmdd(range().from).text());
-    write_at(console, 5, 46, Date::from_yymmdd(range().to).text());
+    write_at(console, 5, 34, range().from.text());
+    write_at(console, 5, 46, range().to.text());
     show_pending_message();
     float n = edit_unsigned_number(editors_, reports::kStatusRow, reports::kStatusColumn, 1, 1, 6,
                                    static_cast<float>(status_choice_));
@@ -375,7 +375,7 @@ void ActivityReports::print_all_reports() {
   if (history()) {
     while (responses.next()) {
       ResponseRecord response = decode_response(responses.record());
-      if (!dates.holds(static_cast<int>(response.call_date))) continue;
+      if (!dates.holds_yymmdd(response.call_date)) continue;
       print_report(report_of(response), attendance, patients);
     }
   } else {
@@ -387,7 +387,7 @@ void ActivityReports::print_all_reports() {
       const std::string report_number = blank_fill(incident.report_number, kReportNumberWidth);
       if (report_number.substr(6) != "00") continue;
       const DateParts& call = incident.call_date;
-      if (!dates.holds(Date::from_fields(call.month, call.day, call.year).yymmdd())) continue;
+      if (!dates.holds(Date::from_fields(call.month, call.day, call.year))) continue;
       std::optional<ResponseRecord> response;
       if (responses.advance_to(report_number)) response = decode_response(responses.record());
       print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);

@@ -49,7 +49,7 @@ ReportWriter::Heading listing_heading(std::string_view title, int columns_column
 bool next_in_range(IndexWalk& walk, DateRange range, AttendanceRecord& line) {
   while (walk.next()) {
     line = decode_attendance(walk.record());
-    if (range.holds(static_cast<int>(line.attendance_date))) return true;
+    if (range.holds_yymmdd(line.attendance_date)) return true;
   }
   return false;
 }
@@ -260,7 +260,7 @@ void print_additional_activity(ReportWriter& writer, IndexWalk responses, DateRa
   static constexpr int kColumns[] = {30, 38, 46, 54, 62, 70};
   while (responses.next()) {
     ResponseRecord r = decode_response(responses.record());
-    if (!range.holds(static_cast<int>(r.call_date))) continue;
+    if (!range.holds_yymmdd(r.call_date)) continue;
     PrintLine l;
     l.at(6, show_report_number(r.report_number));
     bool any = false;

@@ -7,17 +7,22 @@
 #include <string_view>
 
 #include "reports/index_walk.h"
+#include "shared/date_time.h"
 #include "shared/report_writer.h"
 
 namespace firelog {
 
-// The dates of a listing, as yymmdd numbers, both included. A from date
-// after the to date selects nothing.
+// The dates of a listing, both included, compared as the days they stand
+// for across 2000 (a range from 12/01/99 to 01/31/00 holds 01/10/00). A
+// from date after the to date selects nothing; a date never filled in is
+// in no range.
 struct DateRange {
-  int from = 0;
-  int to = 0;
+  Date from;
+  Date to;
 
-  bool holds(int yymmdd) const { return yymmdd >= from && yymmdd <= to; }
+  bool holds(const Date& date) const { return !date.is_unset() && date >= from && date <= to; }
+  // A date as stored, yymmdd.
+  bool holds_yymmdd(double yymmdd) const { return holds(Date::from_yymmdd(yymmdd)); }
 };
 
 // The status code that selects every status.

@@ -27,6 +27,7 @@ int full_year(int two_digit_year) {
 }
 
 int yyyymmdd_of_yymmdd(int yymmdd) {
+  if (yymmdd == 0) return 0;
   int yy = yymmdd / 10000;
   return full_year(yy) * 10000 + yymmdd % 10000;
 }
@@ -59,6 +60,32 @@ std::string Date::iso_text() const {
 
 bool Date::is_valid() const {
   return year >= 0 && year <= 99 && day >= 1 && day <= last_day_of_month(month, year);
+}
+
+DateTextFault read_date_text(std::string_view text, Date& date) {
+  date = Date{};
+  auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    const std::string_view year = text.substr(0, 4), month = text.substr(5, 2),
+                           day = text.substr(8, 2);
+    if (!digits(year) || !digits(month) || !digits(day)) return DateTextFault::kNotADate;
+    const int full = digits_of(year);
+    date = Date{full % 100, digits_of(month), digits_of(day)};
+    if (full < kFirstFullYear || full > kLastFullYear) return DateTextFault::kYearOutside;
+  } else if (text.size() == 6 && digits(text)) {
+    date = Date::from_yymmdd(digits_number(text));
+  } else {
+    return DateTextFault::kNotADate;
+  }
+  return date.is_valid() ? DateTextFault::kNone : DateTextFault::kNotOnCalendar;
+}
+
+std::optional<Date> date_of_text(std::string_view text) {
+  Date date;
+  if (read_date_text(text, date) != DateTextFault::kNone) return std::nullopt;
+  return date;
 }
 
 std::string date_fields_text(std::string_view month, std::string_view day, std::string_view year) {

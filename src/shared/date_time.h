@@ -7,6 +7,7 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,13 @@ int full_year(int two_digit_year);
 
 // The stored number yymmdd as the number yyyymmdd of the date it stands for
 // (991215 is 19991215, 100 is 20000100); what dates kept as six digits are
-// compared and ordered by.
+// compared and ordered by. A date never filled in (0) stays 0, so that it
+// comes before every day.
 int yyyymmdd_of_yymmdd(int yymmdd);
+
+// The first and the last year a two-digit year stands for.
+inline constexpr int kFirstFullYear = 1969;
+inline constexpr int kLastFullYear = 2068;
 
 struct Date {
   int year = 0;  // two digits, 0-99
@@ -56,10 +62,14 @@ struct Date {
 
   // The year in full under the century rule (full_year).
   int full_year() const { return firelog::full_year(year); }
-  // The number yyyymmdd of the date in full.
-  int yyyymmdd() const { return full_year() * 10000 + month * 100 + day; }
+  // The number yyyymmdd of the date in full; 0 for the date never filled
+  // in (00/00/00), which so comes before every day.
+  int yyyymmdd() const { return yyyymmdd_of_yymmdd(yymmdd()); }
   // ISO 8601 "yyyy-mm-dd", the form in which dates leave the suite.
   std::string iso_text() const;
+  // The date never filled in: month, day and year all 0 (stored as zeros
+  // or blanks).
+  bool is_unset() const { return year == 0 && month == 0 && day == 0; }
 
   // Dates compare as the days they stand for, across 2000.
   friend std::strong_ordering operator<=>(const Date& a, const Date& b) {
@@ -67,6 +77,23 @@ struct Date {
   }
   friend bool operator==(const Date& a, const Date& b) = default;
 };
+
+// Why a date written out could not be read (read_date_text).
+enum class DateTextFault {
+  kNone,
+  kNotADate,       // neither "YYYY-MM-DD" nor six digits "YYMMDD"
+  kYearOutside,    // a four-digit year outside kFirstFullYear-kLastFullYear
+  kNotOnCalendar,  // a month or day the calendar does not have
+};
+
+// A date as people and other programs write it: ISO 8601 "YYYY-MM-DD" with
+// a year from 1969 to 2068 (the years two digits can keep), or the six
+// digits "YYMMDD" the suite stores. Sets `date` (its two-digit year) as far
+// as the text could be read, also for a day not on the calendar, so that a
+// message can name it.
+DateTextFault read_date_text(std::string_view text, Date& date);
+// The same for a caller that needs only the date or nothing.
+std::optional<Date> date_of_text(std::string_view text);
 
 // Two-character month, day and year fields of a record as stored (blanks
 // kept), joined by "-": how a report prints a date it does not reckon with.

@@ -161,6 +161,60 @@ TEST_F(HistoryTest, TheLastDayOfTheMonthIsTheComparisonDate) {
   }
 }
 
+// Month-ends on both sides of 2000 move what is dated on or before them as
+// days, whatever the two digits: 12/31/99 keeps the reports of 01/01/00,
+// January 2000 takes those of 1999 and 1985, and the month-end of
+// February 00 is the 29th. Each report's attendance line goes with it.
+TEST(HistoryAcrossTheCentury, MonthEndsOnBothSidesOf2000) {
+  static const struct {
+    const char* report;
+    const char* yymmdd;
+  } kReports[] = {
+      {"1     00", "851215"}, {"2     00", "991215"}, {"3     00", "991231"},
+      {"4     00", "000101"}, {"5     00", "000110"}, {"6     00", "000229"},
+      {"7     00", "270131"},
+  };
+  static const struct {
+    const char* entered;  // mmddyy
+    std::vector<int> moved;
+  } kCases[] = {
+      {"121599", {1, 2, 3}},
+      {"010100", {1, 2, 3, 4, 5}},
+      {"021000", {1, 2, 3, 4, 5, 6}},
+      {"011027", {1, 2, 3, 4, 5, 6, 7}},
+      {"120185", {1}},
+      {"123168", {1, 2, 3, 4, 5, 6, 7}},
+      {"123169", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.entered);
+    TempDir data;
+    std::vector<std::string> responses, lines;
+    std::vector<std::pair<std::string, int>> response_keys, line_keys;
+    for (const auto& r : kReports) {
+      responses.push_back(response_record(r.report, r.yymmdd));
+      lines.push_back(attendance_record(r.report, "00042"));
+      response_keys.emplace_back(r.report, static_cast<int>(responses.size()));
+      line_keys.emplace_back(std::string(r.report) + "00042", static_cast<int>(lines.size()));
+    }
+    data.write("KZR25003.DAT", concat(responses));
+    data.write("KZR25003.IDX", index_entries(response_keys));
+    data.write("KZR25002.DAT", concat(lines));
+    data.write("KZR25002.IDX", index_entries(line_keys));
+    data.write("KZR25000.DAT", kMasterInfo);
+    data.write("FDMAST.DAT", kDepartment);
+    data.write("EOD25.DAT", counters(7, 7, 0));
+    run_keys(data, "KZA27005", history_keys(c.entered, "N"));
+    std::vector<std::string> moved_responses, moved_lines;
+    for (int k : c.moved) {
+      moved_responses.push_back(responses[static_cast<size_t>(k - 1)]);
+      moved_lines.push_back(lines[static_cast<size_t>(k - 1)]);
+    }
+    EXPECT_EQ(data.read("KZR25403.DAT"), concat(moved_responses));
+    EXPECT_EQ(data.read("KZR25402.DAT"), concat(moved_lines));
+  }
+}
+
 // With nothing old enough every history file is a header alone, and a reset
 // leaves the live records as they were, in the order of their indexes.
 TEST_F(HistoryTest, NothingOldEnoughMovesNothing) {
@@ -343,7 +397,8 @@ TEST_F(HistoryTest, TheResetRefusesWorkFilesThatLackARecord) {
     ControlRecord counters;
     ASSERT_TRUE(load_control_record(data.dir(), "EOD25.DAT", counters).is_ok());
     diskettes::SplitCounts counts;
-    ASSERT_TRUE(diskettes::split_month(data.dir(), 850228, counters, &counts).is_ok());
+    ASSERT_TRUE(
+        diskettes::split_month(data.dir(), Date::from_yymmdd(850228), counters, &counts).is_ok());
     if (c.bytes) {
       data.write(c.file, *c.bytes);
     } else {
@@ -405,7 +460,7 @@ void split_for_reset(const Directory& dir) {
   ControlRecord counters;
   ASSERT_TRUE(load_control_record(dir, "EOD25.DAT", counters).is_ok());
   diskettes::SplitCounts counts;
-  ASSERT_TRUE(diskettes::split_month(dir, 850228, counters, &counts).is_ok());
+  ASSERT_TRUE(diskettes::split_month(dir, Date::from_yymmdd(850228), counters, &counts).is_ok());
 }
 
 int firelog_on(const Directory& dir, const std::vector<std::string>& args, std::string* said) {

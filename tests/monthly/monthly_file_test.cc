@@ -314,6 +314,51 @@ TEST(MonthlyFile, TheMonthEndIsTheLastDayOfTheMonthEntered) {
   }
 }
 
+// Month-ends on both sides of 2000 take in the calls dated on or before
+// them as days: 12/31/99 leaves out those of 01/01/00, January of 00 takes
+// those of 1999 and 1985, and February of 00 ends on the 29th. Each call's
+// unit names it in its 09100 line.
+TEST(MonthlyFile, MonthEndsOnBothSidesOf2000) {
+  static const struct {
+    const char* report;
+    const char* yymmdd;
+    const char* unit;
+  } kCalls[] = {
+      {"1     00", "851215", "U01"}, {"2     00", "991215", "U02"}, {"3     00", "991231", "U03"},
+      {"4     00", "000101", "U04"}, {"5     00", "000110", "U05"}, {"6     00", "000229", "U06"},
+      {"7     00", "270131", "U07"},
+  };
+  static const struct {
+    const char* entered;  // mmddyy
+    std::vector<std::string> units;
+  } kCases[] = {
+      {"121599", {"U01", "U02", "U03"}},
+      {"010100", {"U01", "U02", "U03", "U04", "U05"}},
+      {"021000", {"U01", "U02", "U03", "U04", "U05", "U06"}},
+      {"011027", {"U01", "U02", "U03", "U04", "U05", "U06", "U07"}},
+      {"120185", {"U01"}},
+  };
+  std::vector<std::string> responses;
+  std::vector<std::pair<std::string, int>> keys;
+  for (const auto& c : kCalls) {
+    responses.push_back(record_of(1145, {{1, c.report}, {95, c.unit}, {920, c.yymmdd}}));
+    keys.emplace_back(c.report, static_cast<int>(responses.size()));
+  }
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.entered);
+    TempDir dir;
+    dir.write("KZR25003.DAT", concat(responses));
+    dir.write("KZR25003.IDX", index_entries(keys));
+    dir.write("EOD25.DAT", control_record({0, 0, 7}));
+    testing::run_keys(dir, "KZA27004", "1" + std::string(c.entered) + "Y");
+    std::vector<std::string> units;
+    for (const std::string& l : records_in(dir.read("KZR25007.DAT"), 75)) {
+      if (l.starts_with("09100")) units.push_back(l.substr(5, 3));
+    }
+    EXPECT_EQ(units, c.units);
+  }
+}
+
 TEST(MonthlyFile, AFullReportTableStopsCountingAttendanceOnly) {
   // Counter 3 of EOD25.DAT gives the table one entry: call A takes it, call
   // B is still summarised but its attendance is not counted.

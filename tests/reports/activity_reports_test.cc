@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,81 @@ TEST(LogPrintRun, AFailedPrinterIsToldOnTheNextScreen) {
     std::vector<std::string> statuses = screen_after("4030191033191Y6");
     EXPECT_EQ(statuses[1], screen_row({{31, "6 - ALL REPORTS"}}));
     EXPECT_EQ(statuses[2], failed);
+  }
+}
+
+// Reports on both sides of 2000, each with a line on its call date and a
+// copy to send to the chief: 12/15/99, 12/31/99, 01/01/00, 01/10/00,
+// 02/29/00 and 01/31/27, and 1007-00 whose dates were never filled in.
+ReportFilesData century_reports() {
+  static const struct {
+    std::string_view report, month, day, year, yymmdd;
+  } kCalls[] = {
+      {"1001  00", "12", "15", "99", "991215"}, {"1002  00", "12", "31", "99", "991231"},
+      {"1003  00", "01", "01", "00", "000101"}, {"1004  00", "01", "10", "00", "000110"},
+      {"1005  00", "02", "29", "00", "000229"}, {"1006  00", "01", "31", "27", "270131"},
+      {"1007  00", "  ", "  ", "  ", "000000"},
+  };
+  ReportFilesData d;
+  for (const auto& c : kCalls) {
+    d.incidents.push_back(
+        incident_record({.report = c.report, .month = c.month, .day = c.day, .year = c.year}));
+    d.responses.push_back(
+        response_record({.report = c.report, .send_to = "YNNNNNNNN", .call_date = c.yymmdd}));
+    d.lines.push_back(attendance_line({.report = c.report, .date = c.yymmdd}));
+  }
+  return d;
+}
+
+// The call numbers of the reports a printout names.
+std::set<std::string> reports_named(const std::string& printer) {
+  static const std::regex kNumber("(100[0-9])  -00");
+  std::set<std::string> named;
+  for (std::sregex_iterator m(printer.begin(), printer.end(), kNumber), end; m != end; ++m) {
+    named.insert((*m)[1]);
+  }
+  return named;
+}
+
+// Every function over a date range chooses by the dates as the days they
+// stand for: the reports, the personnel summary, the hours by status and
+// the copies to send, of LOGPRINT from the live files and of KZA27007 from
+// history.
+TEST(ReportsAcrossTheCentury, RangesOnBothSidesOf2000) {
+  static const struct {
+    const char* dates;  // from mmddyy, to mmddyy
+    std::set<std::string> reports;
+  } kRanges[] = {
+      {"120199013100", {"1001", "1002", "1003", "1004"}},
+      {"120199013127", {"1001", "1002", "1003", "1004", "1005", "1006"}},
+      {"123199010100", {"1002", "1003"}},
+      {"022900022900", {"1005"}},
+      {"010100123199", {}},  // the from date after the to date
+      {"030100123126", {}},
+      {"010127123127", {"1006"}},
+  };
+  static const struct {
+    const char* program;
+    const char* function;
+    const char* after;  // the keys after "Y" that lead out of the program
+  } kFunctions[] = {
+      {"LOGPRINT", "1", "{F1}"}, {"LOGPRINT", "3", "{F1}"}, {"LOGPRINT", "4", "6{F1}{F1}{F1}"},
+      {"LOGPRINT", "5", "{F1}"}, {"KZA27007", "1", "{F1}"}, {"KZA27007", "3", "{F1}"},
+      {"KZA27007", "4", "{F1}"},
+  };
+  for (const bool history : {false, true}) {
+    TempDir dir;
+    century_reports().write(dir, history);
+    for (const auto& f : kFunctions) {
+      if ((std::string_view(f.program) == "KZA27007") != history) continue;
+      for (const auto& r : kRanges) {
+        SCOPED_TRACE(std::string(f.program) + " function " + f.function + " from " + r.dates);
+        std::filesystem::remove(dir / "PRINTER.TXT");
+        RunResult result =
+            run_keys(dir, f.program, std::string(f.function) + r.dates + "Y" + f.after);
+        EXPECT_EQ(reports_named(result.printer), r.reports);
+      }
+    }
   }
 }
 

@@ -18,7 +18,7 @@ using testing::response_record;
 using testing::TempDir;
 using testing::WalkFiles;
 
-constexpr DateRange kMarch91{910301, 910331};
+const DateRange kMarch91{Date::from_yymmdd(910301), Date::from_yymmdd(910331)};
 
 class Listing : public ::testing::Test {
  protected:
@@ -176,14 +176,17 @@ TEST_F(Listing, TimesStoredNegativePrintAndCountByTheirDigits) {
 // date after the to date selects nothing.
 TEST_F(Listing, EmptyRangesPrintOnlyTheirTotals) {
   WalkFiles files = unit_index({attendance_line({})});
-  print_personnel_summary(writer_, files.walk(), DateRange{911231, 910101});
+  print_personnel_summary(writer_, files.walk(),
+                          DateRange{Date::from_yymmdd(911231), Date::from_yymmdd(910101)});
   EXPECT_EQ(printout(), (std::vector<std::string>{unit_total("   0", "00"), "",
                                                   report_total("   0", "00"), "", ""}));
 
   MemoryPrinter printer;
   ReportWriter writer(printer);
   WalkFiles statuses = status_index({attendance_line({})});
-  print_hours_by_status(writer, statuses.walk(), DateRange{920101, 921231}, kAllStatuses);
+  print_hours_by_status(writer, statuses.walk(),
+                        DateRange{Date::from_yymmdd(920101), Date::from_yymmdd(921231)},
+                        kAllStatuses);
   EXPECT_EQ(
       printed_lines(printer.text()),
       (std::vector<std::string>{
@@ -400,7 +403,8 @@ TEST_F(Listing, AdditionalActivityListsTheReportsWithCopiesToSend) {
   // An empty range still prints the heading.
   MemoryPrinter printer;
   ReportWriter writer(printer);
-  print_additional_activity(writer, files.walk(), DateRange{920101, 920131});
+  print_additional_activity(writer, files.walk(),
+                            DateRange{Date::from_yymmdd(920101), Date::from_yymmdd(920131)});
   EXPECT_EQ(printed_lines(printer.text()),
             std::vector<std::string>(expected.begin(), expected.begin() + 5));
 }

@@ -59,6 +59,51 @@ TEST(CenturyRule, TwoDigitYearsOrderAsTheYearsTheyMean) {
   EXPECT_EQ(Date::from_yymmdd(991215).iso_text(), "1999-12-15");
 }
 
+// A date never filled in is no day: it comes before every day, of either
+// century, rather than among the days of 2000.
+TEST(CenturyRule, ADateNeverFilledInComesBeforeEveryDay) {
+  EXPECT_EQ(yyyymmdd_of_yymmdd(0), 0);
+  EXPECT_TRUE(Date::from_yymmdd(0).is_unset());
+  EXPECT_TRUE(Date::from_fields("  ", "  ", "  ").is_unset());
+  EXPECT_FALSE(Date::from_yymmdd(101).is_unset());
+  EXPECT_LT(Date::from_yymmdd(0), Date::from_yymmdd(690101));
+  EXPECT_LT(Date::from_yymmdd(0), Date::from_yymmdd(101));
+}
+
+TEST(DateText, FourDigitYearsWithinTheRuleAndSixDigits) {
+  static const struct {
+    const char* text;
+    DateTextFault fault;
+    Date date;
+  } cases[] = {
+      {"2000-01-10", DateTextFault::kNone, {0, 1, 10}},
+      {"1969-01-01", DateTextFault::kNone, {69, 1, 1}},
+      {"2068-12-31", DateTextFault::kNone, {68, 12, 31}},
+      {"2000-02-29", DateTextFault::kNone, {0, 2, 29}},
+      {"000110", DateTextFault::kNone, {0, 1, 10}},
+      {"991231", DateTextFault::kNone, {99, 12, 31}},
+      {"1968-12-31", DateTextFault::kYearOutside, {68, 12, 31}},
+      {"2069-01-01", DateTextFault::kYearOutside, {69, 1, 1}},
+      {"1999-02-29", DateTextFault::kNotOnCalendar, {99, 2, 29}},
+      {"2000-13-01", DateTextFault::kNotOnCalendar, {0, 13, 1}},
+      {"870229", DateTextFault::kNotOnCalendar, {87, 2, 29}},
+      {"2000-1-10", DateTextFault::kNotADate, {}},
+      {"2000/01/10", DateTextFault::kNotADate, {}},
+      {"20000110", DateTextFault::kNotADate, {}},
+      {"+00110", DateTextFault::kNotADate, {}},
+      {"00-01-10", DateTextFault::kNotADate, {}},
+      {"", DateTextFault::kNotADate, {}},
+  };
+  for (const auto& c : cases) {
+    Date date{1, 1, 1};
+    EXPECT_EQ(read_date_text(c.text, date), c.fault) << c.text;
+    if (c.fault != DateTextFault::kNotADate) {
+      EXPECT_EQ(date, c.date) << c.text;
+    }
+    EXPECT_EQ(date_of_text(c.text).has_value(), c.fault == DateTextFault::kNone) << c.text;
+  }
+}
+
 TEST(ClockTimeForms, StoredFormsAndTheShownForm) {
   static const struct {
     double hhmm;

@@ -37,6 +37,7 @@ PgType pg_type(const std::string& column, ValueType type) {
     case ValueType::kReal:
       return PgType::kDouble;
     case ValueType::kText:
+    case ValueType::kDateOrTime:
       break;
   }
   return PgType::kText;
@@ -68,20 +69,12 @@ std::string table_name(std::string_view name) { return "firelog." + sql_name(nam
 std::optional<std::string> pg_value(PgType type, const std::string& v, int& unreadable) {
   if (v.empty()) return std::nullopt;
   if (type == PgType::kDate) {
-    Date d;
-    if (v.size() == 6 && v.find_first_not_of("0123456789") == std::string::npos) {
-      d = Date::from_yymmdd(std::stod(v));
-    } else if (v.size() == 10 && v[4] == '-' && v[7] == '-') {
-      const int year = std::atoi(v.substr(0, 4).c_str());
-      d = Date::from_parts(std::atoi(v.substr(5, 2).c_str()), std::atoi(v.substr(8, 2).c_str()),
-                           year % 100);
-      if (year < 1969 || year > 2068) d = Date{};
-    }
-    if (!d.is_valid()) {
+    const std::optional<Date> d = date_of_text(v);
+    if (!d) {
       ++unreadable;
       return std::nullopt;
     }
-    return d.iso_text();
+    return d->iso_text();
   }
   if (type == PgType::kTime) {
     if (v.size() != 5 || v[2] != ':') {

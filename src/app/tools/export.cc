@@ -52,7 +52,14 @@ Status read_records(const Directory& dir, const FileDef& kind, Records& records,
 
 std::string integer_text(long long n) { return std::to_string(n); }
 
+// A time as it leaves the suite, HH:MM; empty for one never filled in (0),
+// which the screens leave as underscores.
 std::string time_text(long long hhmm) {
+  return hhmm == 0 ? "" : ClockTime::from_hhmm(static_cast<double>(hhmm)).text();
+}
+
+// The time dismissed, which the screens always show: HH:MM as it stands.
+std::string shown_time_text(long long hhmm) {
   return ClockTime::from_hhmm(static_cast<double>(hhmm)).text();
 }
 
@@ -63,9 +70,9 @@ std::string telephone_text(long long area, long long exchange, long long number)
          zero_fill(static_cast<double>(number), 4);
 }
 
-std::string date_text(long long yymmdd) {
-  return yymmdd == 0 ? "" : zero_fill(static_cast<double>(yymmdd), 6);
-}
+// A date as it leaves the suite, YYYY-MM-DD with the year in full; empty
+// for one never filled in.
+std::string date_text(const Date& date) { return date.is_unset() ? "" : date.iso_text(); }
 
 // What the directory says about the codes: the master information, the
 // mutual aid masters and the code descriptions of the incident reporting.
@@ -147,6 +154,9 @@ ValueType type_of(const ReportColumn& c) {
       return !source_fields(c).empty() && source_fields(c).front()->kind == FieldKind::kDigits
                  ? ValueType::kInteger
                  : ValueType::kText;
+    case ColumnForm::kDate:
+    case ColumnForm::kTime:
+      return ValueType::kDateOrTime;
     default:
       return ValueType::kText;
   }
@@ -184,12 +194,12 @@ std::string column_value(const ReportColumn& c, std::string_view incident,
     }
     case ColumnForm::kDate:
       if (fields.size() == 3) {
-        const std::string text =
-            reader.text(*fields[2]) + reader.text(*fields[0]) + reader.text(*fields[1]);
-        return trim_blanks(text);
+        return date_text(Date::from_fields(reader.text(*fields[0]), reader.text(*fields[1]),
+                                           reader.text(*fields[2])));
       }
-      return date_text(reader.integer(f));
+      return date_text(Date::from_yymmdd(reader.number(f)));
     case ColumnForm::kTime:
+      if (c.name == "time_dismissed") return shown_time_text(reader.integer(f));
       return time_text(reader.integer(f));
     case ColumnForm::kTelephone:
       if (fields.size() != 3) return "";
@@ -264,9 +274,9 @@ class Gathering {
     attendance.columns = {"report_number",  "id_number", "name",     "status",
                           "unit",           "td_time",   "position", "attendance_date",
                           "attendance_time"};
-    attendance.types = {ValueType::kText, ValueType::kInteger, ValueType::kText,
-                        ValueType::kText, ValueType::kText,    ValueType::kText,
-                        ValueType::kText, ValueType::kText,    ValueType::kText};
+    attendance.types = {ValueType::kText, ValueType::kInteger,    ValueType::kText,
+                        ValueType::kText, ValueType::kText,       ValueType::kDateOrTime,
+                        ValueType::kText, ValueType::kDateOrTime, ValueType::kDateOrTime};
     ExportTable& patients = table("ems_patients");
     patients.columns = kPatientColumns;
     patients.types = {ValueType::kText,    ValueType::kInteger, ValueType::kText,
@@ -313,7 +323,7 @@ class Gathering {
                          integer_text(static_cast<long long>(a.id_number)), trim_blanks(a.name),
                          trim_blanks(a.status), trim_blanks(a.unit),
                          time_text(static_cast<long long>(a.td_time)), trim_blanks(a.position),
-                         date_text(static_cast<long long>(a.attendance_date)),
+                         date_text(Date::from_yymmdd(a.attendance_date)),
                          time_text(static_cast<long long>(a.attendance_time))});
   }
 

@@ -1,4 +1,4 @@
-// `firelog export [--from YYMMDD --to YYMMDD] [--format csv|json|sqlite]
+// `firelog export [--from DATE --to DATE] [--format csv|json|sqlite]
 // [--output PATH]`: every live report, with its response record, the
 // fields of its incident record, its attendance lines and EMS patients,
 // decoded, the code descriptions beside the codes, for a spreadsheet or a
@@ -6,7 +6,8 @@
 //
 // The reports are the response records not marked deleted whose call date
 // lies in the range (both ends included; without --from or --to the range
-// is open at that end). Export only reads: each data file is read whole,
+// is open at that end), the dates compared as the days they stand for
+// across 2000. Export only reads: each data file is read whole,
 // once, so it may run beside a session of the suite on the same directory.
 // An import cut off in the middle (its journal) and a rebuild cut off after
 // giving up its data file (its work file) are read as the next start of the
@@ -24,6 +25,11 @@
 //   sqlite: one database file with a table per table, keyed by report
 //           number, indexed by call date, station, unit, department and
 //           person (ID number and name).
+// Dates are written in full, YYYY-MM-DD (the two-digit years under the
+// century rule), times as HH:MM; a date or time never filled in (blank or
+// zero) is empty in CSV and null in JSON and SQLite, but for the time
+// dismissed, which the screens always show and which is written as it
+// stands.
 #pragma once
 
 #include <filesystem>
@@ -38,7 +44,8 @@
 
 namespace firelog {
 
-enum class ExportFormat { kCsv, kJson, kSqlite };
+// kNeris: the NERIS incidents of app/neris/neris.h, a file a report.
+enum class ExportFormat { kCsv, kJson, kSqlite, kNeris };
 
 struct ExportSettings {
   std::optional<Date> from;  // the first call date exported
@@ -53,7 +60,8 @@ struct ExportSettings {
   bool with_patients = false;
 };
 
-enum class ValueType { kText, kInteger, kReal };
+// kDateOrTime: text, or null where none was filled in.
+enum class ValueType { kText, kInteger, kReal, kDateOrTime };
 
 struct ExportTable {
   std::string name;

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kReports = "reports";
 
 void add_json_value(std::string& out, const std::string& value, ValueType type) {
-  if (type == ValueType::kText) {
+  if (type == ValueType::kText || (type == ValueType::kDateOrTime && !value.empty())) {
     append_json_string(out, value);
   } else {
     out += value.empty() ? "null" : value;
@@ -64,6 +64,7 @@ const char* sql_type(ValueType type) {
     case ValueType::kReal:
       return "REAL";
     case ValueType::kText:
+    case ValueType::kDateOrTime:
       break;
   }
   return "TEXT";
@@ -264,6 +265,10 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
         where = settings.output->string();
         written = files.write_whole(*settings.output, json_document(tables));
       }
+      break;
+    case ExportFormat::kNeris:
+      // Written a file a report by the NERIS export (app/neris/neris.h).
+      written = Status::invalid("the NERIS incidents are written by firelog export --format neris");
       break;
     case ExportFormat::kSqlite: {
       const std::filesystem::path file = settings.output.value_or("firelog-export.db");

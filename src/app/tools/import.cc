@@ -211,14 +211,19 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
       return "";
     }
     case ColumnForm::kDate: {
-      if (!all_digits(value) || value.size() != 6) {
-        return in_quotes(value) + " is no date YYMMDD";
-      }
-      const Date date = Date::from_yymmdd(std::stod(value));
-      if (!date.is_valid()) {
-        return in_quotes(value) + " is no day of the calendar (month " +
-               std::to_string(date.month) + " of year " + zero_fill(date.year, 2) + " has " +
-               std::to_string(last_day_of_month(date.month, date.year)) + " days)";
+      Date date;
+      switch (read_date_text(value, date)) {
+        case DateTextFault::kNone:
+          break;
+        case DateTextFault::kNotADate:
+          return in_quotes(value) + " is no date YYYY-MM-DD or YYMMDD";
+        case DateTextFault::kYearOutside:
+          return in_quotes(value) + " is outside the years " + std::to_string(kFirstFullYear) +
+                 " to " + std::to_string(kLastFullYear) + " that the files' two digits can keep";
+        case DateTextFault::kNotOnCalendar:
+          return in_quotes(value) + " is no day of the calendar (month " +
+                 std::to_string(date.month) + " of " + std::to_string(date.full_year()) + " has " +
+                 std::to_string(last_day_of_month(date.month, date.year)) + " days)";
       }
       const auto parts = fields_of(c).incident;
       if (parts.size() == 3) {

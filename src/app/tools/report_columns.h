@@ -12,8 +12,8 @@
 //   choice          one of the characters listed (codes and Y/N)
 //   code            the digits of a coded classification, as many as the
 //                   code has ("11", "419")
-//   date            YYMMDD, a day of the calendar (February 29 in years
-//                   that divide by 4)
+//   date            YYYY-MM-DD (a year from 1969 to 2068) or YYMMDD, a day
+//                   of the calendar (February 29 in years that divide by 4)
 //   time            hhmm or hh:mm, at most 24:00
 //   telephone       AAA-EEE-NNNN
 //   list            values separated by blanks ("1 5 12")

@@ -9,7 +9,9 @@
 #include "shared/common.h"
 #include "shared/date_time.h"
 #include "shared/records/audit_log.h"
+#include "shared/records/fields.h"
 #include "shared/records/purge_archive.h"
+#include "shared/records/registry.h"
 #include "shared/records/report_number.h"
 #include "shared/records/response_record.h"
 #include "shared/records/undelete.h"
@@ -17,14 +19,42 @@
 namespace firelog {
 namespace {
 
-// A date of two-digit year as the day of the log's time stamps,
-// "YYYY-MM-DD".
-std::string log_date(const Date& date) {
-  ClockReading day;
-  day.year = date.year < 70 ? 2000 + date.year : 1900 + date.year;
-  day.month = date.month;
-  day.day = date.day;
-  return journal_time(day).substr(0, 10);
+// A stored date as a person reads it beside the log's time stamps,
+// "YYYY-MM-DD"; blanks for a date never filled in.
+std::string shown_date(double yymmdd) {
+  const Date date = Date::from_yymmdd(yymmdd);
+  return date.is_unset() ? std::string(10, ' ') : date.iso_text();
+}
+
+// The value of field `field` of a record of `file` as the log shows it:
+// a date (six digits yymmdd) as YYYY-MM-DD and the year of a date kept in
+// month, day and year fields in four digits, under the century rule;
+// anything else, and a value that is no date, as stored.
+std::string shown_value(std::string_view file, std::string_view field, const std::string& value) {
+  const std::optional<NamedFile> named = find_named_file(file);
+  if (!named || !named->file->layout) return value;
+  const std::span<const FieldDef> layout = named->file->layout();
+  auto named_field = [&](std::string_view name) -> const FieldDef* {
+    for (const FieldDef& f : layout) {
+      if (f.name == name) return &f;
+    }
+    return nullptr;
+  };
+  const FieldDef* f = named_field(field);
+  const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+  if (!f || !digits) return value;
+  if (f->width == 6 && f->kind == FieldKind::kDigits && field.ends_with("_date")) {
+    const Date date = Date::from_yymmdd(digits_number(value));
+    return date.is_valid() ? date.iso_text() : value;
+  }
+  constexpr std::string_view kYear = "_year";
+  if (f->width == 2 && value.size() == 2 && field.ends_with(kYear)) {
+    const std::string stem(field.substr(0, field.size() - kYear.size()));
+    if (named_field(stem + "_month") && named_field(stem + "_day")) {
+      return std::to_string(full_year(static_cast<int>(digits_number(value))));
+    }
+  }
+  return value;
 }
 
 }  // namespace
@@ -105,7 +135,7 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
         back = "  brought back " + line.when;
       }
     }
-    out << blank_fill(shown, 10) << " " << Date::from_yymmdd(response.call_date).text() << "   "
+    out << blank_fill(shown, 10) << " " << shown_date(response.call_date) << " "
         << blank_fill(response.address, 40) << "  "
         << (when.empty() ? "(not in the journal)" : when) << back << "\n";
   }
@@ -192,8 +222,8 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
     }
     wanted = compact_report_number(*stored);
   }
-  const std::string first = from ? log_date(*from) : "";
-  const std::string last = to ? log_date(*to) : "";
+  const std::string first = from ? from->iso_text() : "";
+  const std::string last = to ? to->iso_text() : "";
   std::string text;
   Status status = dir.read_whole(kAuditLogFile, text);
   if (status.is_not_found()) {
@@ -239,8 +269,9 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
         out << "    " << change.field << ": changed\n";
         continue;
       }
-      out << "    " << change.field << ": " << in_quotes(change.old_value) << " -> "
-          << in_quotes(change.new_value) << "\n";
+      out << "    " << change.field << ": "
+          << in_quotes(shown_value(entry.file, change.field, change.old_value)) << " -> "
+          << in_quotes(shown_value(entry.file, change.field, change.new_value)) << "\n";
     }
   }
   if (shown == 0) out << "no lines" << (wanted.empty() ? "" : " of report " + wanted) << "\n";

@@ -3,7 +3,7 @@
 //   firelog purged [--data DIR]            lists what the purge archive holds
 //   firelog purged --remove-before YYYY-MM-DD   empties it of what was
 //                                          purged before that day
-//   firelog log [REPORT] [--from YYMMDD] [--to YYMMDD] [--kind KIND]
+//   firelog log [REPORT] [--from DATE] [--to DATE] [--kind KIND]
 //               [--user NAME] [--data DIR] the lines of AUDIT.LOG, readable
 //   firelog log --verify [--anchor HASH]   follows the chain of its lines
 //   firelog log --anchor                   the digest of its last line
@@ -45,8 +45,8 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err);
 int run_retention(const Directory& dir, const std::string& before, const std::string& user,
                   std::ostream& out, std::ostream& err);
 // Reads AUDIT.LOG without the lock, so that it can be read while the suite
-// runs. `from` and `to` are YYMMDD (years 70-99 are 19YY, the others 20YY),
-// both days included.
+// runs. `from` and `to` choose by the day of each change, both included.
+// Dates among the fields changed are shown with their years in full.
 int run_log(const Directory& dir, const std::optional<std::string>& report,
             const std::optional<Date>& from, const std::optional<Date>& to,
             const LogSettings& settings, std::ostream& out, std::ostream& err);

@@ -174,8 +174,11 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
         settings.threads > 0 ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
     Workers workers(threads - 1);
     seed::ReportCounts written{};
-    status =
-        seed::write_report_files(dir, settings.reports, settings.seed, workers, masters, written);
+    const seed::CallPeriod period =
+        settings.years ? seed::CallPeriod::years(settings.years->first, settings.years->second)
+                       : seed::CallPeriod{};
+    status = seed::write_report_files(dir, settings.reports, settings.seed, period, workers,
+                                      masters, written);
     for (size_t k = 0; k < seed::kReportKinds.size(); ++k) {
       records[seed::kReportKinds[k]] = written[k];
     }

@@ -1,14 +1,15 @@
-// `firelog seed DIR [--reports N] [--seed S]`: a complete, consistent demo
-// data directory, the same for the same S: the master information, the
-// department master, the incident code descriptions, the mutual aid and
-// personnel masters, and N reports with their incident, module, response,
-// attendance and EMS patient records, every index sorted and the control
-// records counting the live records.
+// `firelog seed DIR [--reports N] [--seed S] [--years FIRST-LAST]`: a
+// complete, consistent demo data directory, the same for the same S: the
+// master information, the department master, the incident code
+// descriptions, the mutual aid and personnel masters, and N reports with
+// their incident, module, response, attendance and EMS patient records,
+// every index sorted and the control records counting the live records.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,9 @@ struct SeedSettings {
   // The threads the work is shared among; 0 for one a core. The files are
   // the same whatever the number.
   unsigned threads = 0;
+  // The calls span January 1 of the first year to December 31 of the last
+  // (four-digit years); none: September 1987 to April 1988.
+  std::optional<std::pair<int, int>> years = std::nullopt;
 };
 
 // The records written, file by file, in the order written.

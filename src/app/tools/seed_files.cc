@@ -92,9 +92,10 @@ struct Run {
 
 class ReportFiles {
  public:
-  ReportFiles(const Directory& dir, std::int64_t reports, Workers& workers)
+  ReportFiles(const Directory& dir, std::int64_t reports, CallPeriod period, Workers& workers)
       : dir_(dir),
         reports_(reports),
+        period_(period),
         workers_(workers),
         files_at_once_(dir.files().writes_files_at_once()) {}
   ~ReportFiles() {
@@ -154,7 +155,7 @@ class ReportFiles {
  private:
   // What a worker makes a run with, kept from one run to the next.
   struct Scratch {
-    explicit Scratch(std::int64_t reports) : maker(reports) {}
+    Scratch(std::int64_t reports, CallPeriod period) : maker(reports, period) {}
     ReportMaker maker;
     ReportRecords records;
     std::string bytes;
@@ -162,7 +163,7 @@ class ReportFiles {
 
   std::unique_ptr<Scratch> take_scratch() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (scratch_.empty()) return std::make_unique<Scratch>(reports_);
+    if (scratch_.empty()) return std::make_unique<Scratch>(reports_, period_);
     std::unique_ptr<Scratch> scratch = std::move(scratch_.back());
     scratch_.pop_back();
     return scratch;
@@ -192,6 +193,7 @@ class ReportFiles {
 
   Directory dir_;
   std::int64_t reports_;
+  CallPeriod period_;
   Workers& workers_;
   std::array<std::unique_ptr<OpenFile>, kReportKinds.size()> files_;
   bool named_ = false;  // the data files and their indexes have their names
@@ -416,14 +418,14 @@ std::size_t RunMerge::before(std::string_view run, std::string_view bound) const
 }
 
 Status write_report_files(const Directory& dir, std::int64_t reports, std::uint64_t seed,
-                          Workers& workers, const std::function<Status()>& meanwhile,
-                          ReportCounts& records) {
-  ReportFiles files(dir, reports, workers);
+                          CallPeriod period, Workers& workers,
+                          const std::function<Status()>& meanwhile, ReportCounts& records) {
+  ReportFiles files(dir, reports, period, workers);
   if (Status s = files.open(); !s.is_ok()) return s;
   files.write_other(meanwhile);
   // The first pass: the calls made one after another into records that are
   // only counted, used again at once so that they stay in the cache.
-  ReportMaker maker(reports);
+  ReportMaker maker(reports, period);
   ReportRecords made;
   made.only_count();
   ReportCounts written{};

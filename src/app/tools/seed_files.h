@@ -59,15 +59,15 @@ class RunMerge {
 };
 
 // Writes the data files of kReportKinds with `reports` reports made from
-// `seed`, and their indexes, each already in order, sharing the work with
-// `workers`; `meanwhile`, which writes the other files of the data set,
-// runs on one of them alongside. Each report file is written
+// `seed` and called over `period`, and their indexes, each already in
+// order, sharing the work with `workers`; `meanwhile`, which writes the
+// other files of the data set, runs on one of them alongside. Each report file is written
 // beside its name and made durable; once all are, they are given their
 // names, the data files first. The records written go to `records`. The
 // first failure, of `meanwhile` too, is what is returned; the files not yet
 // named are then removed.
 Status write_report_files(const Directory& dir, std::int64_t reports, std::uint64_t seed,
-                          Workers& workers, const std::function<Status()>& meanwhile,
-                          ReportCounts& records);
+                          CallPeriod period, Workers& workers,
+                          const std::function<Status()>& meanwhile, ReportCounts& records);
 
 }  // namespace firelog::seed

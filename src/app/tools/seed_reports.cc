@@ -543,8 +543,8 @@ void ReportRecords::only_count() {
   patients.only_count();
 }
 
-ReportMaker::ReportMaker(std::int64_t reports)
-    : reports_(reports), random_(0), maker_(std::make_unique<Maker>(random_)) {}
+ReportMaker::ReportMaker(std::int64_t reports, CallPeriod period)
+    : reports_(reports), period_(period), random_(0), maker_(std::make_unique<Maker>(random_)) {}
 
 ReportMaker::~ReportMaker() = default;
 
@@ -555,8 +555,9 @@ CallStart ReportMaker::make_call(const CallStart& start, ReportRecords& records)
   const std::int64_t reports = reports_;
   const int call_number = start.call_number;
   std::int64_t made = start.made;
-  const int first_day = days_from_civil(kFirstYear, kFirstMonth, kFirstDay);
-  const int days = days_from_civil(kLastYear, kLastMonth, kLastDay) - first_day + 1;
+  const CallPeriod& p = period_;
+  const int first_day = days_from_civil(p.first_year, p.first_month, p.first_day);
+  const int days = days_from_civil(p.last_year, p.last_month, p.last_day) - first_day + 1;
   std::span<const seed::Unit> all_units = units();
   Report r;
   // Calls spread evenly over the days, in order; the time of day at

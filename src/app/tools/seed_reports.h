@@ -67,9 +67,18 @@ struct ReportRecords {
   void only_count();
 };
 
-// The first and the last day the reports are spread over.
+// The first and the last day the reports are spread over, unless told.
 inline constexpr int kFirstYear = 1987, kFirstMonth = 9, kFirstDay = 1;
 inline constexpr int kLastYear = 1988, kLastMonth = 4, kLastDay = 30;
+
+// The days the calls are spread over, both included, years in four digits.
+struct CallPeriod {
+  int first_year = kFirstYear, first_month = kFirstMonth, first_day = kFirstDay;
+  int last_year = kLastYear, last_month = kLastMonth, last_day = kLastDay;
+
+  // January 1 of `first` to December 31 of `last`.
+  static CallPeriod years(int first, int last) { return {first, 1, 1, last, 12, 31}; }
+};
 // The first call number given.
 inline constexpr int kFirstCallNumber = 1001;
 
@@ -87,7 +96,7 @@ class Maker;
 // Makes the reports of a data set of `reports` reports, call by call.
 class ReportMaker {
  public:
-  explicit ReportMaker(std::int64_t reports);
+  explicit ReportMaker(std::int64_t reports, CallPeriod period = {});
   ~ReportMaker();
   ReportMaker(const ReportMaker&) = delete;
   ReportMaker& operator=(const ReportMaker&) = delete;
@@ -102,6 +111,7 @@ class ReportMaker {
 
  private:
   std::int64_t reports_;
+  CallPeriod period_;
   SeedRandom random_;
   std::unique_ptr<Maker> maker_;
 };

@@ -26,8 +26,8 @@ using testing::run_firelog;
 // What a report is, as a reader of an export and a reader of the dump both
 // see it.
 struct Report {
-  std::string call_date;     // YYMMDD
-  std::string time_of_call;  // hh:mm
+  std::string call_date;     // YYYY-MM-DD
+  std::string time_of_call;  // hh:mm, empty for 0000
   std::string situation_found;
   long long value_structure = 0;
   std::vector<std::string> stations;
@@ -84,17 +84,23 @@ std::string line_of(const std::string& id, const std::string& status, const std:
   return std::to_string(std::stoll(id)) + " " + trimmed(status) + " " + trimmed(unit);
 }
 
-// The live reports called from `from` to `to` (YYMMDD), from the dump.
-Reports reports_of_dump(FileSystem& files, const std::string& from = "000000",
-                        const std::string& to = "999999") {
+// The stored YYMMDD as YYYY-MM-DD: 69-99 are 19xx, 00-68 20xx.
+std::string iso_of(const std::string& yymmdd) {
+  return (yymmdd.substr(0, 2) >= "69" ? "19" : "20") + yymmdd.substr(0, 2) + "-" +
+         yymmdd.substr(2, 2) + "-" + yymmdd.substr(4, 2);
+}
+
+// The live reports called from `from` to `to` (YYYY-MM-DD), from the dump.
+Reports reports_of_dump(FileSystem& files, const std::string& from = "0000-00-00",
+                        const std::string& to = "9999-99-99") {
   Reports reports;
   for (const Fields& r : dumped(files, "KZR25003.DAT")) {
-    if (r.at("deletion_mark") == "D" || r.at("call_date") < from || r.at("call_date") > to) {
-      continue;
-    }
+    const std::string called = iso_of(r.at("call_date"));
+    if (r.at("deletion_mark") == "D" || called < from || called > to) continue;
     Report& report = reports[shown(r.at("report_number"))];
-    report.call_date = r.at("call_date");
-    report.time_of_call = r.at("time_of_call").substr(0, 2) + ":" + r.at("time_of_call").substr(2);
+    report.call_date = called;
+    const std::string& time = r.at("time_of_call");
+    report.time_of_call = time == "0000" ? "" : time.substr(0, 2) + ":" + time.substr(2);
     report.value_structure = std::stoll(r.at("value_structure"));
     for (int k = 1; k <= 10; ++k) {
       const std::string station = trimmed(r.at("station_" + std::to_string(k)));
@@ -181,7 +187,8 @@ Reports reports_of_json(const std::string& text) {
   for (const nlohmann::json& r : document.at("reports")) {
     Report& report = out[r.at("report_number").get<std::string>()];
     report.call_date = r.at("call_date").get<std::string>();
-    report.time_of_call = r.at("time_of_call").get<std::string>();
+    report.time_of_call =
+        r.at("time_of_call").is_null() ? "" : r.at("time_of_call").get<std::string>();
     report.situation_found = r.at("situation_found").get<std::string>();
     report.value_structure = r.at("value_structure").get<long long>();
     for (const auto& s : r.at("stations")) report.stations.push_back(s.get<std::string>());
@@ -380,12 +387,143 @@ TEST_F(ExportTest, TheWorkFileOfACutOffRebuildStandsInForItsDataFile) {
 
 // --from and --to choose by call date, both days included.
 TEST_F(ExportTest, TheDateRangeChoosesByCallDate) {
-  const Reports october = reports_of_dump(files_, "871001", "871031");
+  const Reports october = reports_of_dump(files_, "1987-10-01", "1987-10-31");
   ASSERT_FALSE(october.empty());
   testing::ToolRun json = run_firelog(files_, {"export", "--data", "/data", "--format", "json",
                                                "--from", "871001", "--to", "871031"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(reports_of_json(json.out), october);
+}
+
+// Calls on both sides of 2000, written byte by byte: the dates leave the
+// suite in full and in order, times as HH:MM, and what was never filled in
+// is null, but for the time dismissed, which is written as it stands.
+class ExportAcrossTheCentury : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    using testing::record_of;
+    ASSERT_TRUE(files_.create_directories("/data").is_ok());
+    const Directory dir(files_, "/data");
+    auto put = [&](std::string_view name, const std::string& bytes) {
+      ASSERT_TRUE(dir.write_all(name, bytes).is_ok()) << name;
+    };
+    // Response records: time dismissed 9-12, call date 920-925, time of
+    // call 926-929.
+    put("KZR25003.DAT",
+        testing::concat({
+            record_of(1145, {{1, "1001  00"}, {9, "0000"}, {920, "991215"}, {926, "2316"}}),
+            record_of(1145, {{1, "1002  00"}, {9, "0130"}, {920, "000110"}, {926, "0000"}}),
+            record_of(1145, {{1, "1003  00"}, {9, "1215"}, {920, "270131"}, {926, "1200"}}),
+            record_of(1145, {{1, "1004  00"}, {9, "0000"}, {920, "000000"}, {926, "0000"}}),
+        }));
+    // The incident of 1002-00: call date 11-16 and officer date 232-237 as
+    // mmddyy, alarm, arrival and in-service times 18-29; its report date
+    // 268-273 left blank.
+    put("KZR04001.DAT",
+        record_of(450, {{1, "1002  00"}, {11, "011000"}, {18, "000000050000"}, {232, "011000"}}));
+    // An attendance line of 1002-00: T/D time 39-42 never set, the date
+    // 46-51 and time 52-55.
+    put("KZR25002.DAT", record_of(60, {{1, "1002  00"},
+                                       {9, "00101"},
+                                       {14, "HARRISON R"},
+                                       {34, "ODE71"},
+                                       {39, "0000ENG"},
+                                       {46, "0001100005"}}));
+  }
+  testing::ToolRun exported(std::vector<std::string> args) {
+    args.insert(args.begin(), {"export", "--data", "/data"});
+    testing::ToolRun run = run_firelog(files_, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run;
+  }
+
+  MemFileSystem files_;
+};
+
+TEST_F(ExportAcrossTheCentury, JsonGivesDatesInFullAndNullsForWhatWasNeverFilledIn) {
+  const nlohmann::json reports =
+      nlohmann::json::parse(exported({"--format", "json"}).out).at("reports");
+  ASSERT_EQ(reports.size(), 4u);
+  const nlohmann::json& r1 = reports[0];
+  EXPECT_EQ(r1.at("call_date"), "1999-12-15");
+  EXPECT_EQ(r1.at("time_of_call"), "23:16");
+  EXPECT_EQ(r1.at("time_dismissed"), "00:00");
+  EXPECT_TRUE(r1.at("officer_date").is_null());  // no incident record
+  const nlohmann::json& r2 = reports[1];
+  EXPECT_EQ(r2.at("call_date"), "2000-01-10");
+  EXPECT_TRUE(r2.at("time_of_call").is_null());
+  EXPECT_EQ(r2.at("time_dismissed"), "01:30");
+  EXPECT_EQ(r2.at("arrival_time"), "00:05");
+  EXPECT_TRUE(r2.at("in_service_time").is_null());
+  EXPECT_EQ(r2.at("officer_date"), "2000-01-10");
+  EXPECT_TRUE(r2.at("report_date").is_null());
+  ASSERT_EQ(r2.at("attendance").size(), 1u);
+  const nlohmann::json& line = r2.at("attendance")[0];
+  EXPECT_EQ(line.at("attendance_date"), "2000-01-10");
+  EXPECT_EQ(line.at("attendance_time"), "00:05");
+  EXPECT_TRUE(line.at("td_time").is_null());
+  EXPECT_EQ(reports[2].at("call_date"), "2027-01-31");
+  EXPECT_TRUE(reports[3].at("call_date").is_null());
+  EXPECT_EQ(reports[3].at("time_dismissed"), "00:00");
+}
+
+TEST_F(ExportAcrossTheCentury, TheDatabaseOrdersAndChoosesDatesAcross2000) {
+  exported({"--format", "sqlite", "--output", "/out.db"});
+  std::string image;
+  ASSERT_TRUE(files_.read_whole("/out.db", image).is_ok());
+  const Database db(image);
+  const Rows winter = db.query(
+      "SELECT report_number, call_date FROM reports "
+      "WHERE call_date BETWEEN '1999-12-01' AND '2000-01-31' ORDER BY call_date");
+  ASSERT_EQ(winter.size(), 2u);
+  EXPECT_EQ(winter[0].at("report_number"), "1001-00");
+  EXPECT_EQ(winter[1].at("call_date"), "2000-01-10");
+  const Rows kinds = db.query(
+      "SELECT typeof(call_date) AS d, typeof(time_of_call) AS t, typeof(time_dismissed) AS x "
+      "FROM reports ORDER BY report_number");
+  ASSERT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(kinds[1].at("t"), "null");
+  EXPECT_EQ(kinds[3].at("d"), "null");
+  EXPECT_EQ(kinds[3].at("x"), "text");
+  const Rows line = db.query("SELECT attendance_date, typeof(td_time) AS td FROM attendance");
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0].at("attendance_date"), "2000-01-10");
+  EXPECT_EQ(line[0].at("td"), "null");
+}
+
+// CSV leaves what was never filled in empty.
+TEST_F(ExportAcrossTheCentury, CsvLeavesWhatWasNeverFilledInEmpty) {
+  exported({"--output", "/csv"});
+  const Rows reports = csv_rows(files_, "/csv/reports.csv");
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports[1].at("call_date"), "2000-01-10");
+  EXPECT_EQ(reports[1].at("time_of_call"), "");
+  EXPECT_EQ(reports[3].at("call_date"), "");
+  EXPECT_EQ(reports[3].at("time_dismissed"), "00:00");
+}
+
+// --from and --to choose across 2000 in either form; a date never filled
+// in is in no range.
+TEST_F(ExportAcrossTheCentury, RangesAcross2000InEitherForm) {
+  static const struct {
+    const char* from;
+    const char* to;
+    std::vector<std::string> reports;
+  } kCases[] = {
+      {"1999-12-01", "2000-01-31", {"1001-00", "1002-00"}},
+      {"991201", "000131", {"1001-00", "1002-00"}},
+      {"000101", "2027-12-31", {"1002-00", "1003-00"}},
+      {"1999-12-16", "2000-01-09", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.to);
+    const nlohmann::json reports =
+        nlohmann::json::parse(exported({"--format", "json", "--from", c.from, "--to", c.to}).out)
+            .at("reports");
+    std::vector<std::string> numbers;
+    for (const auto& r : reports) numbers.push_back(r.at("report_number").get<std::string>());
+    EXPECT_EQ(numbers, c.reports);
+  }
 }
 
 // Export reads beside a session of the suite, which holds the directory's
@@ -429,9 +567,16 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
     std::vector<std::string> args;
     const char* error;
   } kCases[] = {
-      {{"export", "--format", "xml"}, "--format takes csv, json or sqlite, not \"xml\""},
-      {{"export", "--from", "870229"}, "--from takes a date YYMMDD, not \"870229\""},
-      {{"export", "--to", "8710"}, "--to takes a date YYMMDD, not \"8710\""},
+      {{"export", "--format", "xml"}, "--format takes csv, json, sqlite or neris, not \"xml\""},
+      {{"export", "--from", "870229"}, "--from takes a date YYYY-MM-DD or YYMMDD, not \"870229\""},
+      {{"export", "--to", "8710"}, "--to takes a date YYYY-MM-DD or YYMMDD, not \"8710\""},
+      {{"export", "--to", "2069-01-01"},
+       "--to takes a date YYYY-MM-DD or YYMMDD, not \"2069-01-01\""},
+      {{"log", "--from", "1968-12-31"},
+       "--from takes a date YYYY-MM-DD or YYMMDD, not \"1968-12-31\""},
+      {{"export", "--from", "1987-02-29"},
+       "--from takes a date YYYY-MM-DD or YYMMDD, not \"1987-02-29\""},
+      {{"export", "--from", "000101", "--to", "991231"}, "--to comes before --from"},
       {{"export", "--from", "871002", "--to", "871001"}, "--to comes before --from"},
       {{"export", "somewhere"}, "unknown option \"somewhere\""},
       {{"import", "a.csv", "--format", "csv"}, "--format is not an option of import"},

@@ -178,6 +178,26 @@ TEST_F(ImportTest, AGoodFileAddsReportsThatLogpostSelectsAndCheckPasses) {
   EXPECT_NE(rows[3].find("DISMISSED:   24:00"), std::string::npos) << screen;
 }
 
+// Dates written in full are kept as the files keep them, in two digits:
+// 2000-01-10 is stored as 000110, and February 29 of 2000 is a day.
+TEST_F(ImportTest, DatesInFullAreStoredInTheirTwoDigitForms) {
+  Said said = import(
+      "report_number,call_date,officer_date,report_date\n"
+      "9001-00,2000-01-10,2000-02-29,2068-12-31\n"
+      "9002-00,1999-12-31,1969-01-01,991231\n");
+  ASSERT_EQ(said.status, 0) << said.err;
+  expect_fields(read("KZR25003.DAT"), 1145, {{2, 920, 6, "000110"}, {3, 920, 6, "991231"}});
+  expect_fields(read("KZR04001.DAT"), 450,
+                {
+                    {2, 11, 6, "011000"},
+                    {2, 232, 6, "022900"},
+                    {2, 268, 6, "123168"},
+                    {3, 11, 6, "123199"},
+                    {3, 232, 6, "010169"},
+                    {3, 268, 6, "123199"},
+                });
+}
+
 // Files with problems: every problem listed with its line and column, and
 // not one byte of the directory changed.
 TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
@@ -208,19 +228,29 @@ TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
         "line 3, column stations: \"1\" is given twice",
         "line 3, column department_ids: \"06013\" is given twice"}},
       {"dates and times",
-       "report_number,call_date,time_of_call,arrival_time,officer_date\n"
-       "9001-00,870229,2401,24:60,880431\n"
-       "9002-00,8805,7:5,,881301\n",
-       {"line 2, column call_date: \"870229\" is no day of the calendar (month 2 of year 87 has "
+       "report_number,call_date,time_of_call,arrival_time,officer_date,report_date\n"
+       "9001-00,870229,2401,24:60,880431,1999-02-29\n"
+       "9002-00,8805,7:5,,881301,2000-2-29\n"
+       "9003-00,2069-01-01,,,1968-12-31,1900-01-01\n",
+       {"line 2, column call_date: \"870229\" is no day of the calendar (month 2 of 1987 has "
         "28 days)",
         "line 2, column time_of_call: \"2401\" is no time from 00:00 to 24:00 (hhmm or hh:mm)",
         "line 2, column arrival_time: \"24:60\" is no time from 00:00 to 24:00 (hhmm or hh:mm)",
-        "line 2, column officer_date: \"880431\" is no day of the calendar (month 4 of year 88 "
+        "line 2, column officer_date: \"880431\" is no day of the calendar (month 4 of 1988 "
         "has 30 days)",
-        "line 3, column call_date: \"8805\" is no date YYMMDD",
+        "line 2, column report_date: \"1999-02-29\" is no day of the calendar (month 2 of 1999 "
+        "has 28 days)",
+        "line 3, column call_date: \"8805\" is no date YYYY-MM-DD or YYMMDD",
         "line 3, column time_of_call: \"7:5\" is no time from 00:00 to 24:00 (hhmm or hh:mm)",
-        "line 3, column officer_date: \"881301\" is no day of the calendar (month 13 of year 88 "
-        "has 0 days)"}},
+        "line 3, column officer_date: \"881301\" is no day of the calendar (month 13 of 1988 "
+        "has 0 days)",
+        "line 3, column report_date: \"2000-2-29\" is no date YYYY-MM-DD or YYMMDD",
+        "line 4, column call_date: \"2069-01-01\" is outside the years 1969 to 2068 that the "
+        "files' two digits can keep",
+        "line 4, column officer_date: \"1968-12-31\" is outside the years 1969 to 2068 that the "
+        "files' two digits can keep",
+        "line 4, column report_date: \"1900-01-01\" is outside the years 1969 to 2068 that the "
+        "files' two digits can keep"}},
       {"report numbers on file and repeated",
        "report_number,call_date\n"
        "1001-00,880501\n"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/tools/tool_run.h"
 #include "shared/records/audit_log.h"
 #include "support/scenario.h"
@@ -69,6 +71,91 @@ TEST(LogTool, ShowsTheChangesOfAReportOrAPeriod) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.out);
   }
+}
+
+// Changes on both sides of 2000: --from and --to in either form choose by
+// the days they stand for (690101 is 1969, not 2069), and the values of
+// date fields show their years in full.
+TEST(LogTool, PeriodsAndDateFieldsAcrossTheCentury) {
+  TempDir dir;
+  auto line = [](const char* time, const char* file, const char* fields) {
+    return std::string("{\"time\":\"") + time +
+           "\",\"user\":\"clerk\",\"program\":\"LOGPOST\",\"kind\":\"change\",\"file\":\"" + file +
+           "\",\"record\":1,\"report\":\"7-00\",\"fields\":{" + fields + "}}\n";
+  };
+  dir.write("AUDIT.LOG", line("1969-07-20 10:00:00", "KZR25003.DAT", "") +
+                             line("1999-12-31 23:59:00", "KZR25003.DAT",
+                                  "\"call_date\":{\"old\":\"991215\",\"new\":\"000110\"}") +
+                             line("2000-01-10 00:01:00", "KZR04001.DAT",
+                                  "\"call_month\":{\"old\":\"12\",\"new\":\"01\"},"
+                                  "\"call_year\":{\"old\":\"99\",\"new\":\"00\"},"
+                                  "\"mobile_year\":{\"old\":\"87\",\"new\":\"88\"}") +
+                             line("2026-12-20 08:00:00", "KZR25002.DAT",
+                                  "\"attendance_date\":{\"old\":\"000000\",\"new\":\"000229\"},"
+                                  "\"attendance_time\":{\"old\":\"0000\",\"new\":\"2316\"}") +
+                             line("2026-12-21 08:00:00", "HST25003.DAT",
+                                  "\"call_date\":{\"old\":\"\",\"new\":\"681231\"}"));
+  const std::string k1969 =
+      "1969-07-20 10:00:00  clerk  LOGPOST  change  KZR25003.DAT record 1"
+      "  report 7-00\n";
+  const std::string k1999 =
+      "1999-12-31 23:59:00  clerk  LOGPOST  change  KZR25003.DAT record 1"
+      "  report 7-00\n"
+      "    call_date: \"1999-12-15\" -> \"2000-01-10\"\n";
+  const std::string k2000 =
+      "2000-01-10 00:01:00  clerk  LOGPOST  change  KZR04001.DAT record 1"
+      "  report 7-00\n"
+      "    call_month: \"12\" -> \"01\"\n"
+      "    call_year: \"1999\" -> \"2000\"\n"
+      "    mobile_year: \"87\" -> \"88\"\n";
+  const std::string k2026 =
+      "2026-12-20 08:00:00  clerk  LOGPOST  change  KZR25002.DAT record 1"
+      "  report 7-00\n"
+      "    attendance_date: \"000000\" -> \"2000-02-29\"\n"
+      "    attendance_time: \"0000\" -> \"2316\"\n"
+      "2026-12-21 08:00:00  clerk  LOGPOST  change  HST25003.DAT record 1"
+      "  report 7-00\n"
+      "    call_date: \"\" -> \"2068-12-31\"\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{}, k1969 + k1999 + k2000 + k2026},
+      {{"--from", "690101", "--to", "991231"}, k1969 + k1999},
+      {{"--from", "1999-12-01", "--to", "000131"}, k1999 + k2000},
+      {{"--from", "2000-01-01"}, k2000 + k2026},
+      {{"--to", "1999-12-30"}, k1969},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"log", "--data", dir.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ToolRun run = run_firelog(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+// The purge archive lists its call dates with the year in full; one never
+// filled in is left blank.
+TEST(PurgedTool, CallDatesInFull) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "purged");
+  dir.write("purged/KZR25003.DAT",
+            testing::concat(
+                {testing::record_of(1145, {{1, "7     00"}, {920, "000110"}, {932, "1 MAIN ST"}}),
+                 testing::record_of(1145, {{1, "8     00"}, {920, "000000"}})}));
+  dir.write("purged/JOURNAL.TXT",
+            "2026-12-24 06:39:12 PURGE KZR25003.DAT 1 2\n"
+            "2026-12-24 06:39:12 DONE KZR25003.DAT 1 2\n");
+  ToolRun run = run_firelog({"purged", "--data", dir.path().string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(
+      run.out,
+      "the oldest records of the purge archive were purged 2026-12-24 06:39:12\n"
+      "REPORT     CALL DATE  ADDRESS                                   PURGED\n"
+      "7-00       2000-01-10 1 MAIN ST                                 2026-12-24 06:39:12\n"
+      "8-00                                                            2026-12-24 06:39:12\n");
 }
 
 TEST(LogTool, ALineThatCannotBeReadIsNamedAndTheRestShown) {

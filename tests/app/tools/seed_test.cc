@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -259,6 +260,31 @@ TEST(Seed, LogpostFindsASeededReport) {
             "TIME OF CALL " + response.substr(925, 2) + ":" + response.substr(927, 2));
 }
 
+// --years spreads the calls over whole years, here across 2000: the first
+// on January 1 of 98, the last in December of 02, every year between with
+// its calls, in call order; the files are as consistent as any seed's.
+TEST(Seed, YearsAcrossTheTurnOfTheCentury) {
+  TempDir dir;
+  ToolRun run =
+      run_firelog({"seed", dir.path().string(), "--reports", "200", "--years", "1998-2002"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<int> days;  // yyyymmdd of each call of suffix 00, in file order
+  std::set<std::string> years;
+  for (const std::string& r : records_of(dir.read("KZR25003.DAT"), 1145)) {
+    if (r.substr(6, 2) != "00") continue;
+    const std::string yymmdd = r.substr(919, 6);
+    years.insert(yymmdd.substr(0, 2));
+    days.push_back((yymmdd < "69" ? 20000000 : 19000000) + std::stoi(yymmdd));
+  }
+  EXPECT_EQ(years, (std::set<std::string>{"98", "99", "00", "01", "02"}));
+  ASSERT_FALSE(days.empty());
+  EXPECT_EQ(days.front(), 19980101);
+  EXPECT_GE(days.back(), 20021201);
+  EXPECT_LE(days.back(), 20021231);
+  EXPECT_TRUE(std::is_sorted(days.begin(), days.end()));
+  EXPECT_EQ(run_firelog({"check", dir.path().string()}).status, 0);
+}
+
 TEST(Seed, TheSameSeedGivesTheSameFiles) {
   TempDir dir;
   auto seed = [&](const char* name, const char* s) {
@@ -344,11 +370,18 @@ TEST(Seed, TakesTheEmptyFilesOfAFirstStartAsAbsent) {
 
 TEST(Seed, OptionsAreChecked) {
   TempDir dir;
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"seed"},
-                                               {"seed", dir.path().string(), "--reports", "100001"},
-                                               {"seed", dir.path().string(), "--reports", "-5"},
-                                               {"seed", dir.path().string(), "--seed", "x"},
-                                               {"seed", dir.path().string(), "--record", "1"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"seed"},
+        {"seed", dir.path().string(), "--reports", "100001"},
+        {"seed", dir.path().string(), "--reports", "-5"},
+        {"seed", dir.path().string(), "--seed", "x"},
+        {"seed", dir.path().string(), "--record", "1"},
+        {"seed", dir.path().string(), "--years", "1998"},
+        {"seed", dir.path().string(), "--years", "98-02"},
+        {"seed", dir.path().string(), "--years", "2002-1998"},
+        {"seed", dir.path().string(), "--years", "1968-1970"},
+        {"seed", dir.path().string(), "--years", "2060-2069"},
+        {"dump", "KZR25003.DAT", "--years", "1998-2002"}}) {
     EXPECT_EQ(run_firelog(args).status, 2) << args.back();
   }
   EXPECT_FALSE(dir.exists("KZR25003.DAT"));
