@@ -51,7 +51,7 @@ class IndexOnDisk {
     std::int64_t read = 0;
     const double s = bench::seconds_of([&] {
       for (int n = 0, k = 0; n < kSearches; ++n, k = (k + 7919) % kEntries) {
-        read += file_.read(k + 1, entry);
+        read += file_.read(k + 1, entry).is_ok() ? 1 : 0;
       }
     });
     if (read != kSearches) throw std::runtime_error("cannot read the index");

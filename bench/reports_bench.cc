@@ -57,7 +57,7 @@ std::uint64_t read_in_order(const Directory& dir, std::string_view name, int len
   if (!dir.open(name, length, file).is_ok()) return 0;
   std::uint64_t bytes = 0;
   std::string record;
-  for (std::int64_t r = 1; file.read(r, record); ++r) bytes += record.size();
+  for (std::int64_t r = 1; file.read(r, record).is_ok(); ++r) bytes += record.size();
   return bytes;
 }
 

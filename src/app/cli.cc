@@ -4,15 +4,17 @@
 #include <sstream>
 
 #include "app/launcher.h"
+#include "app/neris/neris.h"
 #include "app/options.h"
 #include "app/programs.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
-#include "app/neris/neris.h"
 #include "app/tools/export.h"
 #include "app/tools/import.h"
 #include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
+#include "app/tools/tool_lock.h"
+#include "platform/change_guard.h"
 #include "platform/directory_lock.h"
 #include "platform/drive.h"
 #include "platform/key_script.h"
@@ -56,7 +58,8 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   // A diskette drive whose diskette would be the data directory itself
   // would have the back-up and the history archive write over the files
   // they copy, and remove them.
-  for (const DriveOption& d : o.drives) {
+  const std::vector<DriveOption> drives = drives_in_force(o);
+  for (const DriveOption& d : drives) {
     if (diskette_would_be(files, d.dir, d.removable, data)) {
       return usage_error(err, std::string("drive ") + d.letter +
                                   "'s diskette would be the data directory " + data.string() +
@@ -81,14 +84,18 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   }
 
   DirectoryLock lock;
-  if (Status s = lock.create_and_acquire(files, data, "data directory"); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(files, data, "data directory", o.program); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
+  // What the programs change in the data directory is changed under the
+  // change lock, so the tools that read beside the session see each change
+  // whole or not at all. The printer writes where it prints as it is.
+  ChangeGuardedFileSystem guarded(files, data, *lock.lease());
   // An import, undelete or history reset cut off in the middle is finished
   // before any program looks at the files.
   bool finished = false;
-  if (Status s = finish_journal(Directory(files, data), &finished); !s.is_ok()) {
+  if (Status s = finish_journal(Directory(guarded, data), &finished); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
@@ -108,17 +115,25 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
     }
   }
 
-  console->let_lower_case_through(o.lower_case);
+  console->let_lower_case_through(lower_case_setting(o).value);
+  // A change ends when its program next asks for a key.
+  console->on_key_wait([&lock] { lock.release_changes(); });
   // Every record the run writes in the data directory is logged.
-  const Directory data_dir(files, data);
+  const Directory data_dir(guarded, data);
   AuditLog audit(data_dir, system_clock(), session_user_name());
   Machine machine(*console, *printer, data_dir.accounted_by(&audit));
-  for (const DriveOption& d : o.drives) machine.map_drive(d.letter, d.dir, d.removable);
+  for (const DriveOption& d : drives) machine.map_drive(d.letter, d.dir, d.removable);
 
   LaunchSettings settings;
   settings.first_program = o.program;
   settings.chain_log = o.chain_log;
   settings.screen = o.screen;
+  // The files at a hand-over are a state the next program starts from, so
+  // a change also ends there.
+  settings.started = [&lock](const std::string& program) {
+    lock.release_changes();
+    lock.set_program(program);
+  };
   // On a terminal, what the run has to say waits until the terminal is back
   // in its own mode; said earlier it would vanish with the screen.
   std::ostringstream said;
@@ -131,18 +146,28 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
 // firelog pdf IN OUT
 int run_pdf(FileSystem& files, const std::filesystem::path& in, const std::filesystem::path& out,
             std::ostream& err) {
-  std::string text, pdf;
+  std::string text;
+  std::vector<std::string> pdfs;
   if (Status s = files.read_whole(in, text); !s.is_ok()) {
     err << "firelog: cannot read " << in.string() << ": " << reason_of(s) << "\n";
     return kExitFailure;
   }
-  if (Status s = pdf_of_text(text, pdf); !s.is_ok()) {
+  if (Status s = pdfs_of_text(text, pdfs); !s.is_ok()) {
     err << "firelog: " << s.message() << "\n";
     return kExitFailure;
   }
-  if (Status s = files.write_whole(out, pdf); !s.is_ok()) {
-    err << "firelog: cannot write " << out.string() << ": " << reason_of(s) << "\n";
-    return kExitFailure;
+  // A text too long for one PDF is OUT and OUT-2, OUT-3, ... beside it.
+  const std::vector<std::filesystem::path> names = pdf_part_names(out, pdfs.size());
+  for (size_t k = 0; k < pdfs.size(); ++k) {
+    if (Status s = files.write_whole(names[k], pdfs[k]); !s.is_ok()) {
+      err << "firelog: cannot write " << names[k].string() << ": " << reason_of(s) << "\n";
+      return kExitFailure;
+    }
+  }
+  if (pdfs.size() > 1) {
+    err << "firelog: the text is more than " << kMostPdfPages << " pages, more than one PDF"
+        << " holds; it is in " << pdfs.size() << " PDFs, " << out.string() << " to "
+        << names.back().string() << "\n";
   }
   return 0;
 }
@@ -172,15 +197,60 @@ int run_print_spool(const Options& o, FileSystem& files, std::ostream& out, std:
   return 0;
 }
 
+// A tool that only reads runs under the change lock shared: beside a
+// session and other readers, it sees each change whole or not at all.
+template <typename Read>
+int read_shared(const Directory& dir, std::string_view tool, std::ostream& err, Read read) {
+  DirectoryLock lock;
+  if (!share_data_directory(dir, tool, lock, err)) return kExitFailure;
+  return read_whole_state(lock, tool, read(), err);
+}
+
+// firelog config: each setting in force and where it comes from.
+int run_config(const Options& o, std::ostream& out) {
+  auto row = [&out](const std::string& name, const std::string& value, const std::string& source) {
+    out << name << std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') << value << "  ("
+        << source << ")\n";
+  };
+  row("config", o.configured.file.string(),
+      std::string(o.config ? "--config" : "default") +
+          (o.configured.found ? "" : "; there is no such file"));
+  const Setting<std::filesystem::path> data = data_setting(o);
+  row("data", data.value.string(), data.source);
+  if (auto printer = printer_setting(o)) {
+    row("printer", printer->value, printer->source);
+  } else {
+    row("printer", "file:" + (data.value / "PRINTER.TXT").string(), "default");
+  }
+  const std::vector<Setting<DriveOption>> drives = drive_settings(o);
+  for (char letter = 'A'; letter <= 'P'; ++letter) {
+    for (const auto& d : drives) {
+      if (d.value.letter != letter) continue;
+      row(std::string("drive ") + letter,
+          d.value.dir.string() + (d.value.removable ? ":removable" : ""), d.source);
+    }
+  }
+  row("drives", (data.value / "diskettes" / "X").string() + " for any other drive X", "default");
+  const Setting<bool> lower = lower_case_setting(o);
+  row("lower-case", lower.value ? "yes" : "no", lower.source);
+  return 0;
+}
+
 }  // namespace
 
 int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  FileSystem& files) {
   ParsedOptions parsed = parse_options(args);
   if (!parsed.error.empty()) return usage_error(err, parsed.error);
-  const Options& o = parsed.options;
+  Options& o = parsed.options;
+  const bool suite_help = o.help_topic && *o.help_topic == "run";
+  if (o.help && o.help_topic && !suite_help) {
+    out << command_help(*find_command(*o.help_topic));
+    return 0;
+  }
   if (o.help) {
-    out << kUsage << "\nprograms (firelog run PROGRAM):\n";
+    out << (suite_help ? command_help(*find_command("run")) : usage_text())
+        << "\nprograms (firelog run PROGRAM):\n";
     for (const ProgramEntry& p : all_programs()) {
       if (!p.make) continue;
       out << "  " << p.name << std::string(10 - std::min<size_t>(p.name.size(), 8), ' ') << p.what
@@ -192,6 +262,14 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
     out << "firelog " << FIRELOG_VERSION << "\n";
     return 0;
   }
+  // The configuration file is read whole before anything is done, so a bad
+  // line stops every command before it changes a thing.
+  if (o.command != Command::kSeed && o.command != Command::kPdf) {
+    const std::filesystem::path file = o.config ? *o.config : default_config_file();
+    if (Status s = read_config(files, file, o.config.has_value(), o.configured); !s.is_ok()) {
+      return usage_error(err, s.message());
+    }
+  }
   switch (o.command) {
     case Command::kSeed:
       return run_seed(Directory(files, *o.target), o.seeding, out, err);
@@ -200,8 +278,12 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       // its files.
       std::filesystem::path file = *o.target;
       if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
-      return Dump(files, {file, o.record, o.raw, &system_clock(), session_user_name()})
-          .run(out, err);
+      Dump dump(files, {file, o.record, o.raw, &system_clock(), session_user_name()});
+      const Directory dir(files, file.has_parent_path() ? file.parent_path() : ".");
+      if (!files.is_directory(dir.root())) return dump.run(out, err);
+      const int status = read_shared(dir, "dump", err, [&] { return dump.run(out, err); });
+      // The look at patients' records, once the reading is over.
+      return status == 0 && !dump.log_looks(err) ? kExitFailure : status;
     }
     case Command::kCheck: {
       // What the repairs write is logged as the tool's.
@@ -222,25 +304,42 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       if (o.neris_action == "crosswalk") {
         return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
       }
-      return run_neris_check(data, {o.exporting.from, o.exporting.to}, neris_config_folder(), out,
-                             err);
+      return read_shared(data, "neris", err, [&] {
+        return run_neris_check(data, {o.exporting.from, o.exporting.to}, neris_config_folder(), out,
+                               err);
+      });
     }
     case Command::kExport: {
       const Directory dir(files, resolve_data_directory(o));
       if (o.exporting.format == ExportFormat::kNeris) {
-        return run_neris_export(dir, {o.exporting.from, o.exporting.to}, o.exporting.output,
-                                neris_config_folder(), out, err);
+        return read_shared(dir, "export", err, [&] {
+          return run_neris_export(dir, {o.exporting.from, o.exporting.to}, o.exporting.output,
+                                  neris_config_folder(), out, err);
+        });
       }
-      // Patients exported with who they are are looks at their records.
+      // Patients exported with who they are are looks at their records,
+      // logged once the reading under the shared change lock is over.
       AuditLog audit(dir, system_clock(), session_user_name());
       audit.set_program("export");
-      return run_export(o.exporting.with_patients ? dir.accounted_by(&audit) : dir, o.exporting,
-                        out, err);
+      audit.appends_as_reader();
+      audit.hold();
+      const Directory looked = o.exporting.with_patients ? dir.accounted_by(&audit) : dir;
+      const int status = read_shared(dir, "export", err,
+                                     [&] { return run_export(looked, o.exporting, out, err); });
+      audit.release();
+      if (!audit.behind()) return status;
+      err << "firelog: export: " << kAuditLogFile
+          << " cannot be written: the patients exported are not logged\n";
+      return kExitFailure;
     }
-    case Command::kSync:
-      return run_sync(Directory(files, resolve_data_directory(o)), o.sync, out, err);
-    case Command::kStats:
-      return run_stats(Directory(files, resolve_data_directory(o)), o.stats, out, err);
+    case Command::kSync: {
+      const Directory dir(files, resolve_data_directory(o));
+      return read_shared(dir, "sync", err, [&] { return run_sync(dir, o.sync, out, err); });
+    }
+    case Command::kStats: {
+      const Directory dir(files, resolve_data_directory(o));
+      return read_shared(dir, "stats", err, [&] { return run_stats(dir, o.stats, out, err); });
+    }
     case Command::kImport: {
       const Directory dir(files, resolve_data_directory(o));
       AuditLog audit(dir, system_clock(), session_user_name());
@@ -259,10 +358,16 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
                              session_user_name(), out, err);
       }
       return run_purged(Directory(files, resolve_data_directory(o)), out, err);
-    case Command::kLog:
-      return run_log(Directory(files, resolve_data_directory(o)),
-                     o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
-                     o.exporting.from, o.exporting.to, o.logging, out, err);
+    case Command::kLog: {
+      const Directory dir(files, resolve_data_directory(o));
+      return read_shared(dir, "log", err, [&] {
+        return run_log(dir,
+                       o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
+                       o.exporting.from, o.exporting.to, o.logging, out, err);
+      });
+    }
+    case Command::kConfig:
+      return run_config(o, out);
     case Command::kSuite:
       break;
   }

@@ -87,6 +87,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
           break;
         }
       }
+      if (settings.started) settings.started(current);
       if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
       Chain chain;
       if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);
@@ -105,6 +106,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       current = chain.next;
     }
   } catch (const ScriptExhausted&) {
+    err << "firelog: the key script ran out while " << current << " waited for a key\n";
     status = kExitScriptUsedUp;
   } catch (const TerminalLost&) {
     err << "firelog: the terminal has gone away\n";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -26,6 +27,7 @@ struct LaunchSettings {
   std::span<const ProgramEntry> programs = all_programs();  // the programs that can run
   std::optional<std::filesystem::path> chain_log;           // one program name per line
   std::optional<std::filesystem::path> screen;              // snapshots and final screen
+  std::function<void(const std::string& program)> started;  // told as each program starts
 };
 
 // Runs the chain of programs. `screen` is the virtual screen of a headless

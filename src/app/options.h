@@ -1,36 +1,19 @@
-// The command line of the suite:
-//   firelog [run PROGRAM] [--data DIR] [--type KEYS | --keys FILE]
-//           [--screen FILE] [--printer DEST] [--drive X=DIR[:removable]]...
-//           [--chain-log FILE] [--lower-case]
-// and of the tools for the people who run it:
-//   firelog seed DIR [--reports N] [--seed S] [--years FIRST-LAST]
-//   firelog dump FILE [--data DIR] [--record N] [--raw]
-//   firelog check [DIR] [--repair]
-//   firelog pdf IN OUT
-//   firelog print-spool [--data DIR] [--printer DEST]
-//   firelog import FILE.csv [--data DIR]
-//   firelog export [--data DIR] [--from DATE] [--to DATE]
-//                  [--format csv|json|sqlite] [--output PATH] [--with-patients]
-//   firelog undelete REPORT [--data DIR]
-//   firelog purged [--data DIR] [--remove-before YYYY-MM-DD]
-//   firelog log [REPORT] [--from DATE] [--to DATE] [--kind KIND]
-//               [--user NAME] [--data DIR]
-//   firelog log --verify [--anchor HASH] | --anchor [--data DIR]
-//   firelog stats [--data DIR] [--from DATE] [--to DATE] [--station N]
-//                 [--format pdf|html] [--output PATH] [--history]
-//   firelog sync [--data DIR] --to CONNINFO
-//   firelog neris check [--data DIR] [--from DATE] [--to DATE]
-//   firelog neris crosswalk --write
-// Program names are taken in any case; "firelog help" is "firelog --help".
+// The command line of firelog: the suite itself (firelog [run PROGRAM]) or
+// one of the tools for the people who run it (firelog TOOL ...). Options
+// are taken before or after the command, as --name value or --name=value;
+// what each command takes is its row of commands().
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/config.h"
 #include "app/stats/stats.h"
 #include "app/sync/sync.h"
 #include "app/tools/export.h"
@@ -54,15 +37,25 @@ enum class Command {
   kLog,
   kStats,
   kSync,
-  kNeris
+  kNeris,
+  kConfig
 };
 
-// --drive X=DIR[:removable]
-struct DriveOption {
-  char letter = 'A';
-  std::filesystem::path dir;
-  bool removable = false;  // DIR is itself the one volume, swapped by the user
+// One command of the command line, as its help shows it.
+struct CommandInfo {
+  std::string_view name;  // "run" for the suite
+  Command command;
+  std::string_view synopsis;  // what follows "firelog " in its usage line(s)
+  std::string_view entry;     // its entry in the list of tools of --help; empty
+                              // for the suite
+  std::string_view what;      // what it does, lines of the list of tools
+  std::string_view options;   // the options it takes, blank-separated
+  std::string_view example;   // one command line, after "firelog "
 };
+
+// Every command, in the order of --help.
+std::span<const CommandInfo> commands();
+const CommandInfo* find_command(std::string_view name);
 
 struct Options {
   Command command = Command::kSuite;
@@ -76,7 +69,10 @@ struct Options {
   std::optional<std::filesystem::path> chain_log;
   bool lower_case = false;  // the keyboard lets lower case through
   bool help = false;
+  std::optional<std::string> help_topic;  // the command whose help is asked for
   bool version = false;
+  std::optional<std::filesystem::path> config;  // --config
+  ConfigFile configured;                        // what the configuration file says
 
   // The tools.
   std::optional<std::filesystem::path> target;  // seed DIR, dump FILE, check DIR, pdf IN,
@@ -105,14 +101,37 @@ struct ParsedOptions {
 
 ParsedOptions parse_options(const std::vector<std::string>& args);
 
-// The printer: --printer, else $FIRELOG_PRINTER; nullopt when neither
-// names one.
+// A setting in force and where it came from ("--data", "FIRELOG_DATA",
+// "FILE, line N", "default").
+template <typename T>
+struct Setting {
+  T value{};
+  std::string source;
+};
+
+// The printer: --printer, else $FIRELOG_PRINTER, else the configuration
+// file; nullopt when none names one.
+std::optional<Setting<std::string>> printer_setting(const Options& options);
 std::optional<std::string> chosen_printer(const Options& options);
 
-// The data directory: --data, else $FIRELOG_DATA, else
-// $XDG_DATA_HOME/firelog, else ~/.local/share/firelog.
+// The data directory: --data, else $FIRELOG_DATA, else the configuration
+// file, else $XDG_DATA_HOME/firelog, else ~/.local/share/firelog.
+Setting<std::filesystem::path> data_setting(const Options& options);
 std::filesystem::path resolve_data_directory(const Options& options);
 
-extern const char kUsage[];
+// The drives: each --drive, and the configuration file's drives of the
+// other letters.
+std::vector<Setting<DriveOption>> drive_settings(const Options& options);
+std::vector<DriveOption> drives_in_force(const Options& options);
+
+// Whether lower case goes through: --lower-case, else the configuration
+// file, else no.
+Setting<bool> lower_case_setting(const Options& options);
+
+// The whole --help text.
+std::string usage_text();
+// The help of one command: its usage, what it does, its options and an
+// example.
+std::string command_help(const CommandInfo& command);
 
 }  // namespace firelog

@@ -160,7 +160,7 @@ FieldStep Attendance::new_detail() {
 
 bool Attendance::find_name(float id, std::string& name) const {
   std::string bytes;
-  for (std::int64_t k = 1; read_record(names_, k, bytes) == 0; ++k) {
+  for (std::int64_t k = 1; read_record(names_, k, bytes).is_ok(); ++k) {
     NameIndexEntry entry = decode_name_index_entry(bytes);
     if (entry.id_value() == id) {
       name = entry.name;

@@ -17,8 +17,8 @@ Status DetailFile::open(const ControlRecord& activity) {
   return file_.open(machine_.data(), activity.e(kind_.counter));
 }
 
-bool DetailFile::report_on_file(std::string_view report_number) const {
-  return find_key(response_index_, response_count_, report_number).found();
+KeyLookup DetailFile::report_on_file(std::string_view report_number) const {
+  return find_key(response_index_, response_count_, report_number);
 }
 
 Chain DetailFile::leave() {

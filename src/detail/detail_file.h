@@ -40,8 +40,9 @@ class DetailFile {
   Status open(const ControlRecord& activity);
 
   // Whether the report is on file: its number in the sorted part of
-  // KZR25003.IDX. The response record itself is not read.
-  bool report_on_file(std::string_view report_number) const;
+  // KZR25003.IDX. The response record itself is not read. An index entry
+  // that cannot be read leaves it unknown: the lookup's failure says why.
+  KeyLookup report_on_file(std::string_view report_number) const;
 
   // The record with `key`, as MaintainedFile::find.
   KeyLookup find(std::string_view key, std::string& record) const {

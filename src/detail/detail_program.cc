@@ -94,8 +94,10 @@ bool DetailProgram::look_up_report() {
   show_at(console(), field(kSuffix), zero_fill(number(kSuffix), 2));
   work_.report_number = make_report_number(number(kCall), number(kSuffix));
   clear_message();
-  if (file_.report_on_file(work_.report_number)) return true;
-  show_message(console(), kReportNotOnFile);
+  KeyLookup report = file_.report_on_file(work_.report_number);
+  if (report.found()) return true;
+  show_message(console(), report.failed() ? notice_text(machine_, "CANNOT READ:", report.failure)
+                                          : std::string(kReportNotOnFile));
   show_key_prompts();
   return false;
 }
@@ -107,6 +109,12 @@ FieldStep DetailProgram::key_number_field() {
   std::string record;
   clear_message();
   KeyLookup lookup = file_.find(definition_.key(work_.report_number, number(kKeyNumber)), record);
+  if (lookup.failed()) {
+    // Neither on file nor not: nothing is added or changed on it.
+    show_message(console(), notice_text(machine_, "CANNOT READ:", lookup.failure));
+    show_key_prompts();
+    return go_to(kCall);
+  }
   if (lookup.found() == adding()) {
     show_message(console(), adding() ? kAlreadyOnFile : kNotOnFile);
     show_key_prompts();

@@ -239,9 +239,9 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
     RecordFile control;
     Status s = data.open(file.control_name, kControlRecordLength, control);
     if (s.is_ok()) {
-      read_control_record(control, 1, counters);
+      s = read_control_record(control, 1, counters);
       counters.e(file.counter) = static_cast<double>(live);
-      s = write_control_record(control, 1, counters);
+      if (s.is_ok()) s = write_control_record(control, 1, counters);
     }
     control.close();
     if (!s.is_ok()) return stopped(file.control_name, s, after_this);

@@ -154,9 +154,10 @@ Status DisketteWriter::write(const CopiedFile& file) {
     batch.clear();
     while (batch.size() < kBatch && next <= records) {
       std::string record;
-      if (!source.read(next, record)) {
-        return Status::io_error("cannot read record " + std::to_string(next) + " of " +
-                                file.disk_name);
+      if (Status s = source.read(next, record); !s.is_ok()) {
+        return s.is_not_found() ? Status::io_error("cannot read record " + std::to_string(next) +
+                                                   " of " + file.disk_name)
+                                : s;
       }
       ++next;
       batch.push_back(std::move(record));

@@ -6,6 +6,7 @@
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/missing_files.h"
+#include "shared/notices.h"
 #include "shared/program_names.h"
 
 namespace firelog {
@@ -40,13 +41,17 @@ Chain CreateHistory::run() {
   std::string notice = first_screen_notice(machine_, {kWalked, kCopied});
   if (Status s = load_control_record(machine_.data(), kActivityControlFile, counters_);
       !s.is_ok()) {
-    machine_.set_notice("CANNOT READ " + std::string(kActivityControlFile));
+    machine_.set_notice(notice_text(machine_, {}, s));
     return leave();
   }
   // Files that would lose a record in the split are mended first; the
   // utilities menu says which.
   if (Status whole = diskettes::live_files_whole(machine_.data()); !whole.is_ok()) {
-    machine_.set_notice(whole.message());
+    // A damaged file is named as check names it; a file that cannot be
+    // read, with the reason.
+    machine_.set_notice(whole.code() == Status::Code::kCorruption
+                            ? whole.message()
+                            : notice_text(machine_, {}, whole));
     return leave();
   }
   if (!notice.empty() && machine_.notice().empty()) machine_.set_notice(std::move(notice));
@@ -106,7 +111,10 @@ Chain CreateHistory::transfer(const Date& month_end) {
       if (Status s = data.open(f.live->data_name, f.record_length, source); !s.is_ok()) {
         return stopped(f.live->data_name, s);
       }
-      if (!source.read(f.record, record)) record.assign(static_cast<size_t>(f.record_length), ' ');
+      if (Status s = source.read(f.record, record); !s.is_ok()) {
+        if (!s.is_not_found()) return stopped(f.live->data_name, s);
+        record.assign(static_cast<size_t>(f.record_length), ' ');
+      }
     }
     if (Status s = writer.write_single(f.copied(), record, files.back().record_length);
         !s.is_ok()) {

@@ -57,10 +57,16 @@ Status walk(const Directory& data, const HistoryFile& file, const HistoryFile& i
   std::string entry_bytes;
   std::string record;
   for (std::int64_t e = 1; e <= entries; ++e) {
-    if (!live_index.read(e, entry_bytes)) break;
+    if (Status s = live_index.read(e, entry_bytes); !s.is_ok()) {
+      if (!at_end(s)) return s;
+      break;
+    }
     IndexEntry entry = decode_index_entry(entry_bytes, index.record_length);
     // An entry naming no record of the file has nothing to move.
-    if (read_record(live, entry.record_number, record) != 0) continue;
+    if (Status s = read_record(live, entry.record_number, record); !s.is_ok()) {
+      if (!at_end(s)) return s;
+      continue;
+    }
     const int side = to_history(record) ? 0 : 1;
     if (file.live->is_marked(record)) ++sides.marked[side];
     const std::int64_t n = ++sides.written[side];
@@ -177,7 +183,7 @@ Status live_files_whole(const Directory& data) {
       if (Status s = data.read_whole(data_name, records); !s.is_ok()) return s;
     }
     if (records.size() % static_cast<size_t>(live->record_length) != 0) {
-      return Status::corruption(data_name + " ENDS IN PART OF A RECORD - RUN firelog check");
+      return Status::corruption(data_name + " ENDS IN PART OF A RECORD - RUN firelog check --repair");
     }
     std::string entries;
     if (data.exists(index.name)) {

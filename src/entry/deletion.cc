@@ -39,8 +39,8 @@ std::optional<Chain> LogPost::delete_report() {
   // The activity files: attendance lines, EMS patients, the response record.
   DeletionPlan plan;
   ControlRecord activity;
-  read_control_record(activity_control_, 1, activity);
-  Status status = plan_report_details(attendance_, activity, plan);
+  Status status = read_control_record(activity_control_, 1, activity);
+  if (status.is_ok()) status = plan_report_details(attendance_, activity, plan);
   if (status.is_ok()) status = plan_report_details(ems_patients_, activity, plan);
   if (status.is_ok()) {
     bool newly_marked = false;
@@ -92,7 +92,8 @@ Status LogPost::plan_report_details(IndexedFile& file, ControlRecord& counters,
   // them from the first entry and stop at the first greater report number.
   const RecordFile& index = file.index();
   std::string entry;
-  for (std::int64_t e = 1; read_record(index, e, entry) == 0; ++e) {
+  Status read;
+  for (std::int64_t e = 1; (read = read_record(index, e, entry)).is_ok(); ++e) {
     IndexEntry decoded = decode_index_entry(entry, index.record_length());
     int order = decoded.key.compare(0, report_number_.size(), report_number_);
     if (order > 0) break;
@@ -103,7 +104,7 @@ Status LogPost::plan_report_details(IndexedFile& file, ControlRecord& counters,
         plan_mark(file.data(), file.kind(), decoded.record_number, counters, plan, &newly_marked);
     if (!s.is_ok()) return s;
   }
-  return Status::ok();
+  return walk_end(read);
 }
 
 Status LogPost::plan_incident_files(DeletionPlan& plan, bool& incident_marked) {
@@ -112,7 +113,7 @@ Status LogPost::plan_incident_files(DeletionPlan& plan, bool& incident_marked) {
   Status status = dir.open(kIncidentControlFile, kControlRecordLength, control);
   if (!status.is_ok()) return status;
   ControlRecord counters;
-  read_control_record(control, 1, counters);
+  if (status = read_control_record(control, 1, counters); !status.is_ok()) return status;
   const size_t marked_before = plan.marks.size();
 
   // WRK04001.DAT hands the deleted incident record to the incident report
@@ -126,6 +127,7 @@ Status LogPost::plan_incident_files(DeletionPlan& plan, bool& incident_marked) {
   std::string record;
   if (status.is_ok()) {
     KeyLookup found = incidents_.find(report_number_, record);
+    if (found.failed()) status = found.failure;
     if (found.found()) {
       status = plan_mark(incidents_.data(), kIncidentFile, found.number, counters, plan,
                          &incident_marked);
@@ -142,11 +144,13 @@ Status LogPost::plan_incident_files(DeletionPlan& plan, bool& incident_marked) {
   for (size_t k = 0; status.is_ok() && k < incident_modules_.size(); ++k) {
     RecordFile& file = incident_modules_[k];
     const FieldDef& report_number = report_number_field(layouts[k]);
-    for (std::int64_t r = 1; status.is_ok() && read_record(file, r, record) == 0; ++r) {
+    Status read;
+    for (std::int64_t r = 1; status.is_ok() && (read = read_record(file, r, record)).is_ok(); ++r) {
       if (FieldReader(record).text(report_number) != report_number_) continue;
       bool newly_marked = false;
       status = plan_mark(file, *kIncidentModuleKinds[k], r, counters, plan, &newly_marked);
     }
+    if (status.is_ok()) status = walk_end(read);
   }
 
   if (status.is_ok() && plan.marks.size() > marked_before) {
@@ -164,7 +168,8 @@ Status LogPost::plan_mark(RecordFile& data, const FileDef& kind, std::int64_t r,
   std::string record;
   // A record beyond the end of the file, or marked already, changes nothing;
   // nor does one that two index entries name.
-  if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
+  if (Status read = read_record(data, r, record); !read.is_ok()) return walk_end(read);
+  if (kind.is_marked(record)) return Status::ok();
   if (std::ranges::any_of(plan.marks,
                           [&](const PlannedMark& m) { return m.kind == &kind && m.number == r; })) {
     return Status::ok();
@@ -200,10 +205,16 @@ void LogPost::refresh_from_incidents() {
   show_please_wait(machine_.console());
   std::string record;
   std::string incident_record;
-  for (std::int64_t r = 1; read_record(responses_.data(), r, record) == 0; ++r) {
+  Status read;
+  for (std::int64_t r = 1; (read = read_record(responses_.data(), r, record)).is_ok(); ++r) {
     ResponseRecord response = decode_response(record);
     // A report without an incident record keeps its response record as it is.
-    if (!incidents_.find(response.report_number, incident_record).found()) continue;
+    KeyLookup incident_lookup = incidents_.find(response.report_number, incident_record);
+    if (incident_lookup.failed()) {
+      message_ = notice_text(machine_, {}, incident_lookup.failure);
+      return;
+    }
+    if (!incident_lookup.found()) continue;
     IncidentRecord incident = decode_incident(incident_record);
     const DateParts& call = incident.call_date;
     response.call_date =
@@ -215,6 +226,7 @@ void LogPost::refresh_from_incidents() {
       return;
     }
   }
+  if (!at_end(read)) message_ = notice_text(machine_, {}, read);
 }
 
 }  // namespace firelog

@@ -99,7 +99,9 @@ Status LogPost::open_files() {
   }
   if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control_);
   if (s.is_ok()) {
-    read_control_record(activity_control_, 1, activity_counts);
+    s = read_control_record(activity_control_, 1, activity_counts);
+  }
+  if (s.is_ok()) {
     s = mutual_aid_.open(dir, kMutualAidFile, activity_counts.e(kMutualAidFile.counter));
   }
   if (s.is_ok()) {

@@ -93,10 +93,10 @@ class LogPost : public Program {
   FieldStep number_field();
   FieldStep suffix_field();
   FieldStep function_field();
-  // Finds report_number_ in both indexes and reads both records; false when
-  // it is missing from either (or an entry names a record beyond the end of
-  // its data file).
-  bool look_up_report();
+  // Finds report_number_ in both indexes and reads both records; not_found
+  // when it is missing from either (or an entry names a record beyond the
+  // end of its data file), the failed read when one fails.
+  Status look_up_report();
   void clear_selection();
   // The selected report as the screens show it: the number part
   // right-justified in six columns, "-", the suffix as two digits.

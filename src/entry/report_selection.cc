@@ -4,6 +4,7 @@
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
 #include "shared/masks.h"
+#include "shared/notices.h"
 #include "shared/records/report_number.h"
 #include "shared/screen.h"
 
@@ -68,8 +69,10 @@ FieldStep LogPost::suffix_field() {
   report_number_ = make_report_number(number_part_, suffix_part_);
   report_selected_ = true;
   show_message(machine_.console(), std::string(kMessageWidth, ' '));
-  if (!look_up_report()) {
-    show_message(machine_.console(), kInvalidReport);
+  if (Status found = look_up_report(); !found.is_ok()) {
+    show_message(machine_.console(), found.is_not_found()
+                                         ? std::string(kInvalidReport)
+                                         : notice_text(machine_, "CANNOT READ:", found));
     report_selected_ = false;
     editors_.field_index = 0;
   }
@@ -105,16 +108,19 @@ void LogPost::clear_selection() {
   report_selected_ = false;
 }
 
-bool LogPost::look_up_report() {
+Status LogPost::look_up_report() {
   std::string record;
   KeyLookup response = responses_.find(response_key(report_number_), record);
-  if (!response.found()) return false;
+  if (response.failed()) return response.failure;
+  if (!response.found()) return Status::not_found("no such report");
   ResponseRecord decoded = decode_response(record);
-  if (!incidents_.find(report_number_, record).found()) return false;
+  KeyLookup incident = incidents_.find(report_number_, record);
+  if (incident.failed()) return incident.failure;
+  if (!incident.found()) return Status::not_found("no such report");
   response_ = std::move(decoded);
   response_record_number_ = response.number;
   incident_ = decode_incident(record);
-  return true;
+  return Status::ok();
 }
 
 void LogPost::write_at(logpost::FieldPosition at, std::string_view text) {

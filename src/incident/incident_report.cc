@@ -373,7 +373,7 @@ Chain IncidentReport::run() {
     RecordFile master;
     std::string record;
     if (data.open(kDepartmentMasterFileName, kDepartmentMasterRecordLength, master).is_ok() &&
-        read_record(master, 1, record) == 0) {
+        read_record(master, 1, record).is_ok()) {
       department = decode_department_master(record);
     }
   }
@@ -387,8 +387,11 @@ Chain IncidentReport::run() {
   };
   ReportWriter writer(machine_.printer());
   std::string record;
-  for (std::int64_t r = 1;
-       work_status.is_ok() && writer.status().is_ok() && read_record(work, r, record) == 0; ++r) {
+  for (std::int64_t r = 1; work_status.is_ok() && writer.status().is_ok(); ++r) {
+    if (Status read = read_record(work, r, record); !read.is_ok()) {
+      work_status = walk_end(read);
+      break;
+    }
     for (const std::string& text :
          incident_report_lines(decode_incident(record), department, find_group)) {
       writer.print(text);

@@ -82,10 +82,13 @@ Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details,
   std::string entry;
   std::string record;
   for (std::int64_t e = 1; e <= entries; ++e) {
-    if (read_record(index, e, entry) != 0) break;
+    if (Status s = read_record(index, e, entry); !s.is_ok()) return walk_end(s);
     std::int64_t number = decode_index_entry(entry, entry_length).record_number;
     // An entry naming no record of the file has no call to count.
-    if (read_record(responses_.data(), number, record) != 0) continue;
+    if (Status s = read_record(responses_.data(), number, record); !s.is_ok()) {
+      if (!at_end(s)) return s;
+      continue;
+    }
     ResponseRecord call = decode_response(record);
     write_at(console, kResponseRow, 1, "KZR25003 = " + call.report_number);
     if (call.deleted() || Date::from_yymmdd(call.call_date) > month_end) continue;
@@ -95,7 +98,9 @@ Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details,
     }
     IncidentFacts facts;
     std::string incident;
-    if (incidents_.find(incident_key(call.report_number), incident).found()) {
+    KeyLookup lookup = incidents_.find(incident_key(call.report_number), incident);
+    if (lookup.failed()) return lookup.failure;
+    if (lookup.found()) {
       facts = facts_of(decode_incident(incident));
       write_at(console, kIncidentRow, 1, "KZR04001 = " + call.report_number);
     }
@@ -117,13 +122,14 @@ Status MonthlyProcessing::attendance_pass(RecordFile& lines) {
   std::string record;
   // Every attendance line counts, marked or not, when its call is in the
   // table.
-  for (std::int64_t r = 1; read_record(attendance_, r, record) == 0; ++r) {
+  Status read;
+  for (std::int64_t r = 1; (read = read_record(attendance_, r, record)).is_ok(); ++r) {
     AttendanceRecord attendance = decode_attendance(record);
     write_at(console, kAttendanceRow, kAttendanceColumn, "KZR25002 = " + attendance.report_number);
     if (!report_table_.contains(attendance.report_number)) continue;
     if (Status s = write_line(lines, attendance_line(attendance.id_number)); !s.is_ok()) return s;
   }
-  return Status::ok();
+  return walk_end(read);
 }
 
 Status MonthlyProcessing::write_line(RecordFile& lines, const SummaryLine& line) {

@@ -71,7 +71,7 @@ Chain MonthlyProcessing::run() {
   }
   Status taken;
   std::optional<int> resume = take_return_point(machine_.data(), &taken);
-  if (!taken.is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
+  if (!taken.is_ok()) message_ = notice_text(machine_, {}, taken);
   if (resume == kSortSummaryLines) {
     close_files();
     return request_sort(machine_, kMonthlySortedPrinter, 0, kSummaryLineFile, kSummaryLineLength);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -108,6 +109,10 @@ class Console {
     flush();
     if (!headless()) std::this_thread::sleep_for(how_long);
   }
+  // Told each time the console is about to wait for a key: a session gives
+  // up its change lock there, as no program leaves a change half-made while
+  // it asks the clerk for a key.
+  void on_key_wait(std::function<void()> told) { key_wait_ = std::move(told); }
 
   // The characters F1..F10 deliver, as programmed at start-up.
   void program_function_keys(const std::string& characters) { function_keys_ = characters; }
@@ -120,6 +125,10 @@ class Console {
   bool lower_case_let_through() const { return lower_case_; }
 
  protected:
+  // Called by read_key before it waits.
+  void waiting_for_key() const {
+    if (key_wait_) key_wait_();
+  }
   // `key` as the keyboard delivers it: a letter "a"-"z" as its capital,
   // unless lower case is let through.
   Key as_delivered(Key key) const {
@@ -130,6 +139,7 @@ class Console {
  private:
   std::string function_keys_;
   bool lower_case_ = false;
+  std::function<void()> key_wait_;
 };
 
 }  // namespace firelog

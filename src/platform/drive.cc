@@ -18,7 +18,7 @@ class DirectoryDriveFile : public DriveFile {
   explicit DirectoryDriveFile(RecordFile file) : file_(std::move(file)) {}
   int record_length() const override { return file_.record_length(); }
   std::uint64_t length() const override { return file_.length(); }
-  bool read(std::int64_t r, std::string& out) const override { return file_.read(r, out); }
+  bool read(std::int64_t r, std::string& out) const override { return file_.read(r, out).is_ok(); }
   Status write(std::int64_t r, std::string_view bytes) override { return file_.write(r, bytes); }
   Status sync() override { return file_.sync(); }
 

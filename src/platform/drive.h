@@ -31,7 +31,8 @@ class DriveFile {
     return record_length() ? static_cast<std::int64_t>(length() / record_length()) : 0;
   }
   // Reads record r into `out`; false, reading nothing, beyond the last
-  // whole record.
+  // whole record or where the read fails. Every copy reads only the records
+  // it counted, so a false is a failure to its caller.
   virtual bool read(std::int64_t r, std::string& out) const = 0;
   // Writes `bytes` at the start of record r; a record beyond the end grows
   // the file, the rest of the record filled with blanks. A volume without

@@ -104,10 +104,34 @@ class FileView {
   std::size_t size_ = 0;
 };
 
-// An advisory lock on a directory, held until the object goes.
+// Who holds the session lock of a data directory, as a second start is told.
+struct LockHolder {
+  std::string user;
+  std::string program;
+};
+
+// A lock of a data directory, held until the object goes: the session lock
+// (FileSystem::lock) or the change lock (FileSystem::lock_changes).
+//
+// The session lock is taken alone for the whole run by every program and
+// tool that changes files. The change lock is taken alone by that session
+// only while it makes one change, and shared by the tools that only read,
+// for as long as they read; so a reader runs beside a session and never
+// sees a change half-made.
 class DirectoryLease {
  public:
   virtual ~DirectoryLease() = default;
+  // Of a session lock: takes the change lock alone, waiting for the readers
+  // that hold it, until release_changes. Taking it again while held does
+  // nothing.
+  virtual Status take_changes() { return Status::ok(); }
+  virtual void release_changes() {}
+  virtual bool holds_changes() const { return false; }
+  // Of a session lock: the program of the run that holds it now.
+  virtual void set_program(std::string_view) {}
+  // Of a change lock: whether it still stands as it was taken, so that what
+  // was read under it is one state.
+  virtual bool intact() const { return true; }
 };
 
 class FileSystem {
@@ -176,10 +200,25 @@ class FileSystem {
   // (one file still from one thread at a time).
   virtual bool writes_files_at_once() const { return false; }
 
-  // Takes the exclusive lock of directory `dir` without waiting (the file
-  // ".firelog.lock" in it). One held by another run fails with invalid, the
-  // message naming the directory.
-  virtual Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) = 0;
+  // Takes the session lock of directory `dir` for `holder` without waiting
+  // (the directory itself is locked, so no file removed can undo it; the
+  // file ".firelog.lock" in it says who holds it). One held by another run
+  // fails with invalid, the message naming the directory and, where it can
+  // be told, the user, the program and since when.
+  virtual Status lock(const std::filesystem::path& dir, const LockHolder& holder,
+                      std::unique_ptr<DirectoryLease>& lease) = 0;
+  Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) {
+    return lock(dir, LockHolder{}, lease);
+  }
+  // Takes the change lock of `dir`, shared or `alone`, waiting for a change
+  // under way to end. For a process that holds no session lock of `dir`: a
+  // session takes it through its lease.
+  virtual Status lock_changes(const std::filesystem::path& dir, bool alone,
+                              std::unique_ptr<DirectoryLease>& lease) = 0;
+  // Appends `bytes` to the file `path` with the change lock of its
+  // directory taken alone for that moment: how a reader adds a line to a
+  // log of the directory.
+  virtual Status append_alone(const std::filesystem::path& path, std::string_view bytes);
 };
 
 // What a failure of the file system says without the path it names
@@ -187,7 +226,8 @@ class FileSystem {
 // that names the file in its own words.
 std::string reason_of(const Status& failure);
 
-// The file in a directory whose lock keeps a second run out.
+// The file in a data directory that says who holds its session lock and
+// whose lock is its change lock.
 inline constexpr const char* kLockFileName = ".firelog.lock";
 
 // The file system of the machine the suite runs on.

@@ -21,6 +21,13 @@ bool FileSystem::same_place(const std::filesystem::path& a, const std::filesyste
   return spelling(a) == spelling(b);
 }
 
+Status FileSystem::append_alone(const std::filesystem::path& path, std::string_view bytes) {
+  std::unique_ptr<DirectoryLease> alone;
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+  if (Status s = lock_changes(dir, true, alone); !s.is_ok()) return s;
+  return append(path, bytes);
+}
+
 Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) const {
   WholeFile bytes;
   Status status = read_whole(path, bytes);
@@ -41,18 +48,25 @@ Status RecordFile::open(FileSystem& files, const std::filesystem::path& path, in
 
 std::uint64_t RecordFile::length() const { return file_ ? file_->length() : 0; }
 
-bool RecordFile::read(std::int64_t r, std::string& out) const {
+Status RecordFile::read(std::int64_t r, std::string& out) const {
   // A record past the last whole one reads short; no need to ask the file's
   // length on every read of a search.
-  if (!file_ || r < 1) return false;
+  if (!file_ || r < 1) return beyond_end(r);
   const auto length = static_cast<size_t>(record_length_);
   std::string record;
-  if (!file_->read_at(static_cast<std::uint64_t>(r - 1) * length, length, record).is_ok() ||
-      record.size() < length) {
-    return false;
+  if (Status s = file_->read_at(static_cast<std::uint64_t>(r - 1) * length, length, record);
+      !s.is_ok()) {
+    return Status::io_error("cannot read record " + std::to_string(r) + " of " +
+                            path_.filename().string() + ": " + reason_of(s));
   }
+  if (record.size() < length) return beyond_end(r);
   out.swap(record);
-  return true;
+  return Status::ok();
+}
+
+Status RecordFile::beyond_end(std::int64_t r) const {
+  return Status::not_found("record " + std::to_string(r) + " lies beyond the end of " +
+                           path_.filename().string());
 }
 
 Status RecordFile::write(std::int64_t r, std::string_view bytes) {

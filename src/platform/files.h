@@ -46,9 +46,12 @@ class RecordFile {
   std::uint64_t length() const;  // bytes
   std::int64_t record_count() const { return record_length_ ? length() / record_length_ : 0; }
 
-  // Reads record r into `out` (exactly the record length). Returns false,
-  // reading nothing, when r is beyond the last whole record.
-  bool read(std::int64_t r, std::string& out) const;
+  // Reads record r into `out` (exactly the record length): ok when read;
+  // not_found, reading nothing, when r is beyond the last whole record (the
+  // ordinary end of a walk over the records); io_error naming the file, the
+  // record and the reason when the read fails, which is never the end of the
+  // file: a caller stops what it does and says so.
+  Status read(std::int64_t r, std::string& out) const;
   // Writes `bytes` at the start of record r. A record beyond the end grows
   // the file: record r is then written whole, the part that `bytes` leaves
   // open filled with blanks. Within the file only the bytes given change.
@@ -68,6 +71,8 @@ class RecordFile {
   void set_account(RecordAccount* account) { account_ = account; }
 
  private:
+  Status beyond_end(std::int64_t r) const;
+
   std::unique_ptr<OpenFile> file_;
   RecordAccount* account_ = nullptr;
   int record_length_ = 0;
@@ -128,6 +133,13 @@ class Directory {
                  std::string_view target_name) const;
   // Adds `bytes` at the end of a text file, creating it when absent.
   Status append(std::string_view name, std::string_view bytes) const;
+  // The same with the directory's change lock taken alone for that moment:
+  // how a tool that only reads adds a line to a log of the data directory
+  // (within a session, the session's own change lock; see
+  // FileSystem::append_alone).
+  Status append_alone(std::string_view name, std::string_view bytes) const {
+    return files_->append_alone(path(name), bytes);
+  }
   // The names of the files the directory holds, in order of their bytes.
   Status list(std::vector<std::string>& names) const;
 

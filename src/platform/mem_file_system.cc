@@ -22,17 +22,77 @@ Status no_file(const std::string& what, const std::string& key) {
   return Status::io_error(what + " " + key + ": No such file or directory");
 }
 
+using ChangeMap = std::map<std::string, MemFileSystem::ChangeLocks>;
+
+Status changes_in_use(const std::string& key) {
+  return Status::invalid("the data directory " + key + " is being changed or read");
+}
+
+// Takes the change lock of `key` in `changes`, shared or alone; fails when
+// it would have to wait.
+Status take_change_lock(ChangeMap& changes, const std::string& key, bool alone) {
+  MemFileSystem::ChangeLocks& locks = changes[key];
+  if (locks.alone || (alone && locks.shared > 0)) return changes_in_use(key);
+  if (alone) {
+    locks.alone = true;
+  } else {
+    ++locks.shared;
+  }
+  return Status::ok();
+}
+
+void drop_change_lock(ChangeMap& changes, const std::string& key, bool alone) {
+  MemFileSystem::ChangeLocks& locks = changes[key];
+  if (alone) {
+    locks.alone = false;
+  } else {
+    --locks.shared;
+  }
+}
+
+class MemChangeLease : public DirectoryLease {
+ public:
+  MemChangeLease(std::shared_ptr<ChangeMap> changes, std::string key, bool alone)
+      : changes_(std::move(changes)), key_(std::move(key)), alone_(alone) {}
+  ~MemChangeLease() override { drop_change_lock(*changes_, key_, alone_); }
+  MemChangeLease(const MemChangeLease&) = delete;
+  MemChangeLease& operator=(const MemChangeLease&) = delete;
+
+ private:
+  std::shared_ptr<ChangeMap> changes_;
+  std::string key_;
+  bool alone_;
+};
+
 class MemLease : public DirectoryLease {
  public:
-  MemLease(std::shared_ptr<std::set<std::string>> locked, std::string key)
-      : locked_(std::move(locked)), key_(std::move(key)) {}
-  ~MemLease() override { locked_->erase(key_); }
+  MemLease(std::shared_ptr<std::set<std::string>> locked, std::shared_ptr<ChangeMap> changes,
+           std::string key)
+      : locked_(std::move(locked)), changes_(std::move(changes)), key_(std::move(key)) {}
+  ~MemLease() override {
+    release_changes();
+    locked_->erase(key_);
+  }
   MemLease(const MemLease&) = delete;
   MemLease& operator=(const MemLease&) = delete;
 
+  Status take_changes() override {
+    if (holding_) return Status::ok();
+    if (Status s = take_change_lock(*changes_, key_, true); !s.is_ok()) return s;
+    holding_ = true;
+    return Status::ok();
+  }
+  void release_changes() override {
+    if (holding_) drop_change_lock(*changes_, key_, true);
+    holding_ = false;
+  }
+  bool holds_changes() const override { return holding_; }
+
  private:
   std::shared_ptr<std::set<std::string>> locked_;
+  std::shared_ptr<ChangeMap> changes_;
   std::string key_;
+  bool holding_ = false;
 };
 
 class MemFile : public OpenFile {
@@ -44,6 +104,7 @@ class MemFile : public OpenFile {
 
   Status read_at(std::uint64_t offset, size_t size, std::string& out) const override {
     out.clear();
+    if (Status s = files_.begin_read(key_); !s.is_ok()) return s;
     if (offset < node_->bytes.size()) out = node_->bytes.substr(offset, size);
     return Status::ok();
   }
@@ -80,6 +141,8 @@ void MemFileSystem::fail_write(std::uint64_t n) { fail_at_ = writes_ + n; }
 
 void MemFileSystem::fail_writes_of(const Path& path) { failing_file_ = key_of(path); }
 
+void MemFileSystem::fail_read(std::uint64_t n) { fail_read_at_ = reads_ + n; }
+
 void MemFileSystem::fill_up_at(std::uint64_t bytes) { capacity_ = bytes; }
 
 void MemFileSystem::stop_after_write(std::uint64_t n) { stop_at_ = writes_ + n; }
@@ -89,8 +152,10 @@ void MemFileSystem::restart() {
   failing_file_.reset();
   stop_at_.reset();
   capacity_.reset();
+  fail_read_at_.reset();
   stopped_ = false;
   writes_ = 0;
+  reads_ = 0;
 }
 
 std::uint64_t MemFileSystem::used() const {
@@ -117,6 +182,14 @@ void MemFileSystem::end_write() {
     stopped_ = true;
     throw ProcessStopped{writes_, writing_};
   }
+}
+
+Status MemFileSystem::begin_read(const std::string& path) const {
+  ++reads_;
+  if (fail_read_at_ && reads_ == *fail_read_at_) {
+    return Status::io_error("cannot read " + path + ": Input/output error");
+  }
+  return Status::ok();
 }
 
 std::shared_ptr<Node> MemFileSystem::find(const std::string& key) const {
@@ -196,6 +269,7 @@ Status MemFileSystem::read_whole(const Path& path, std::string& out) const {
     if (directories_.count(key)) return Status::io_error("cannot read " + key + ": Is a directory");
     return Status::not_found("no file " + key);
   }
+  if (Status s = begin_read(key); !s.is_ok()) return s;
   out = node->bytes;
   return Status::ok();
 }
@@ -252,7 +326,8 @@ std::optional<std::uint64_t> MemFileSystem::space_left(const Path&) const {
   return in_use < *capacity_ ? *capacity_ - in_use : 0;
 }
 
-Status MemFileSystem::lock(const Path& dir, std::unique_ptr<DirectoryLease>& lease) {
+Status MemFileSystem::lock(const Path& dir, const LockHolder&,
+                           std::unique_ptr<DirectoryLease>& lease) {
   const std::string key = key_of(dir);
   if (!directories_.count(key)) {
     return no_file("cannot open the lock file", key_of(dir / kLockFileName));
@@ -261,7 +336,18 @@ Status MemFileSystem::lock(const Path& dir, std::unique_ptr<DirectoryLease>& lea
     return Status::invalid("the data directory " + dir.string() +
                            " is in use by another firelog run");
   }
-  lease = std::make_unique<MemLease>(locked_, key);
+  lease = std::make_unique<MemLease>(locked_, changes_, key);
+  return Status::ok();
+}
+
+Status MemFileSystem::lock_changes(const Path& dir, bool alone,
+                                   std::unique_ptr<DirectoryLease>& lease) {
+  const std::string key = key_of(dir);
+  if (!directories_.count(key)) {
+    return no_file("cannot open the lock file", key_of(dir / kLockFileName));
+  }
+  if (Status s = take_change_lock(*changes_, key, alone); !s.is_ok()) return s;
+  lease = std::make_unique<MemChangeLease>(changes_, key, alone);
   return Status::ok();
 }
 

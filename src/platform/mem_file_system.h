@@ -6,6 +6,8 @@
 // A write here is any change to the files: bytes written or appended, a
 // file created by opening it, a whole file replaced, a file renamed or
 // removed. Writes are counted as they are tried, failed ones included.
+// A read is bytes read from an open file or a whole file read; reads are
+// counted the same way.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,9 @@ class MemFileSystem : public FileSystem {
   // From now every write of the file `path` fails with an io_error and
   // changes nothing, as on a file that can be read but not written.
   void fail_writes_of(const std::filesystem::path& path);
+  // The n-th read from now fails with an io_error and reads nothing, as a
+  // bad sector does.
+  void fail_read(std::uint64_t n);
   // From now the files together hold at most `bytes`: a write that would
   // take them beyond fails with volume_full and changes nothing.
   void fill_up_at(std::uint64_t bytes);
@@ -48,12 +53,14 @@ class MemFileSystem : public FileSystem {
   // write after it fails and changes nothing, as in a process that is gone,
   // until restart().
   void stop_after_write(std::uint64_t n);
-  // Clears every fault, the stopped state and the count of writes; the
-  // files stay as they are.
+  // Clears every fault, the stopped state and the counts of writes and
+  // reads; the files stay as they are.
   void restart();
 
   // The writes tried since the start or the last restart().
   std::uint64_t writes() const { return writes_; }
+  // The reads tried since the start or the last restart().
+  std::uint64_t reads() const { return reads_; }
   bool stopped() const { return stopped_; }
   // The bytes all files hold together.
   std::uint64_t used() const;
@@ -73,8 +80,20 @@ class MemFileSystem : public FileSystem {
   // What fill_up_at leaves, or nullopt when no size was set.
   std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const override;
   // Locks are kept here, so a second lock of a directory fails until the
-  // first lease goes. The lock leaves no file.
-  Status lock(const std::filesystem::path& dir, std::unique_ptr<DirectoryLease>& lease) override;
+  // first lease goes. The lock leaves no file. Nothing waits in memory: a
+  // change lock that would wait fails with invalid instead.
+  using FileSystem::lock;
+  Status lock(const std::filesystem::path& dir, const LockHolder& holder,
+              std::unique_ptr<DirectoryLease>& lease) override;
+  Status lock_changes(const std::filesystem::path& dir, bool alone,
+                      std::unique_ptr<DirectoryLease>& lease) override;
+
+  // The change locks of a directory: how many share it, and whether it is
+  // taken alone.
+  struct ChangeLocks {
+    int shared = 0;
+    bool alone = false;
+  };
 
   struct Node {
     std::string bytes;
@@ -86,6 +105,8 @@ class MemFileSystem : public FileSystem {
   Status begin_write(const std::string& path, std::int64_t growth);
   // After the change is made: throws ProcessStopped when told to.
   void end_write();
+  // Counts a read of `path`: ok, or the failure it was told to give.
+  Status begin_read(const std::string& path) const;
 
  private:
   std::shared_ptr<Node> find(const std::string& key) const;
@@ -94,7 +115,12 @@ class MemFileSystem : public FileSystem {
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::set<std::string> directories_;
   std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
+  std::shared_ptr<std::map<std::string, ChangeLocks>> changes_ =
+      std::make_shared<std::map<std::string, ChangeLocks>>();
   std::uint64_t writes_ = 0;
+  // Reads change no file, so they are counted from const members too.
+  mutable std::uint64_t reads_ = 0;
+  std::optional<std::uint64_t> fail_read_at_;
   std::optional<std::uint64_t> fail_at_;
   std::optional<std::string> failing_file_;
   std::optional<std::uint64_t> stop_at_;

@@ -2,7 +2,9 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 namespace firelog {
 namespace {
@@ -102,47 +104,113 @@ std::vector<PrintedPage> printed_pages(std::string_view text) {
   return filler.finish();
 }
 
-Status pdf_of_text(std::string_view text, std::string& pdf) {
+namespace {
+
+Status haru_failure(const HaruErrors& errors, std::string_view call) {
+  std::string message = "cannot make a PDF: " + std::string(call) + " failed";
+  if (errors.error != HPDF_OK) {
+    message += " (libharu error " + std::to_string(errors.error) + ", " +
+               std::to_string(errors.detail) + ")";
+  }
+  return Status::io_error(message);
+}
+
+// The PDF of `pages`, every call into libharu checked: a failure is the
+// answer, never a page written on nothing.
+Status pdf_of_pages(std::span<const PrintedPage> pages, std::string& pdf) {
   pdf.clear();
   HaruErrors errors;
   std::unique_ptr<_HPDF_Doc_Rec, HaruDocFree> doc(HPDF_New(on_haru_error, &errors));
   if (!doc) return Status::io_error("cannot make a PDF: out of memory");
-  HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL);
+  auto checked = [&](HPDF_STATUS status, std::string_view call) {
+    return status == HPDF_OK && errors.error == HPDF_OK ? Status::ok() : haru_failure(errors, call);
+  };
+  if (Status s = checked(HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL), "SetCompressionMode");
+      !s.is_ok()) {
+    return s;
+  }
   HPDF_Font font = HPDF_GetFont(doc.get(), "Courier", "WinAnsiEncoding");
-  for (const PrintedPage& lines : printed_pages(text)) {
-    if (errors.error != HPDF_OK) break;
+  if (!font) return haru_failure(errors, "GetFont");
+  for (const PrintedPage& lines : pages) {
     HPDF_Page page = HPDF_AddPage(doc.get());
-    HPDF_Page_SetWidth(page, kPageWidth);
-    HPDF_Page_SetHeight(page, kPageHeight);
-    HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, kFontSize);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    if (!page) return haru_failure(errors, "AddPage");
+    Status s = checked(HPDF_Page_SetWidth(page, kPageWidth), "Page_SetWidth");
+    if (s.is_ok()) s = checked(HPDF_Page_SetHeight(page, kPageHeight), "Page_SetHeight");
+    if (s.is_ok()) s = checked(HPDF_Page_BeginText(page), "Page_BeginText");
+    if (s.is_ok())
+      s = checked(HPDF_Page_SetFontAndSize(page, font, kFontSize), "Page_SetFontAndSize");
+    for (size_t i = 0; s.is_ok() && i < lines.size(); ++i) {
       const float baseline = kPageHeight - kTopMargin - kAscent * kFontSize - i * kLeading;
       // Each word at its own column, so that a reader of the PDF finds the
       // columns where the printer put them.
       const std::string& line = lines[i];
-      for (size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+      for (size_t at = line.find_first_not_of(' '); s.is_ok() && at != std::string::npos;) {
         size_t end = line.find(' ', at);
         std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        HPDF_Page_TextOut(page, kLeftMargin + at * kColumnWidth, baseline, word.c_str());
+        s = checked(
+            HPDF_Page_TextOut(page, kLeftMargin + at * kColumnWidth, baseline, word.c_str()),
+            "Page_TextOut");
         at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
       }
     }
-    HPDF_Page_EndText(page);
+    if (s.is_ok()) s = checked(HPDF_Page_EndText(page), "Page_EndText");
+    if (!s.is_ok()) return s;
   }
-  if (errors.error == HPDF_OK) HPDF_SaveToStream(doc.get());
-  if (errors.error == HPDF_OK) {
-    HPDF_UINT32 size = HPDF_GetStreamSize(doc.get());
-    pdf.resize(size);
-    HPDF_ReadFromStream(doc.get(), reinterpret_cast<HPDF_BYTE*>(pdf.data()), &size);
-    pdf.resize(size);
-  }
-  if (errors.error != HPDF_OK && errors.error != HPDF_STREAM_EOF) {
+  if (Status s = checked(HPDF_SaveToStream(doc.get()), "SaveToStream"); !s.is_ok()) return s;
+  HPDF_UINT32 size = HPDF_GetStreamSize(doc.get());
+  if (errors.error != HPDF_OK) return haru_failure(errors, "GetStreamSize");
+  pdf.resize(size);
+  const HPDF_STATUS read =
+      HPDF_ReadFromStream(doc.get(), reinterpret_cast<HPDF_BYTE*>(pdf.data()), &size);
+  // The whole stream read at once ends in its end, which is no failure.
+  if ((read != HPDF_OK && read != HPDF_STREAM_EOF) ||
+      (errors.error != HPDF_OK && errors.error != HPDF_STREAM_EOF)) {
     pdf.clear();
-    return Status::io_error("cannot make a PDF: libharu error " + std::to_string(errors.error) +
-                            " (" + std::to_string(errors.detail) + ")");
+    return haru_failure(errors, "ReadFromStream");
+  }
+  pdf.resize(size);
+  return Status::ok();
+}
+
+}  // namespace
+
+Status pdfs_of_text(std::string_view text, std::vector<std::string>& pdfs) {
+  pdfs.clear();
+  const std::vector<PrintedPage> pages = printed_pages(text);
+  const std::span<const PrintedPage> all(pages);
+  for (size_t first = 0; first < all.size(); first += kMostPdfPages) {
+    const size_t count = std::min(kMostPdfPages, all.size() - first);
+    std::string pdf;
+    if (Status s = pdf_of_pages(all.subspan(first, count), pdf); !s.is_ok()) {
+      pdfs.clear();
+      return s;
+    }
+    pdfs.push_back(std::move(pdf));
   }
   return Status::ok();
+}
+
+Status pdf_of_text(std::string_view text, std::string& pdf) {
+  pdf.clear();
+  std::vector<std::string> pdfs;
+  if (Status s = pdfs_of_text(text, pdfs); !s.is_ok()) return s;
+  if (pdfs.size() != 1) {
+    return Status::invalid("the text is more than " + std::to_string(kMostPdfPages) +
+                           " pages, more than one PDF holds");
+  }
+  pdf = std::move(pdfs.front());
+  return Status::ok();
+}
+
+std::vector<std::filesystem::path> pdf_part_names(const std::filesystem::path& first,
+                                                  size_t parts) {
+  std::vector<std::filesystem::path> names{first};
+  const std::string stem = first.stem().string();
+  const std::string extension = first.extension().string();
+  for (size_t n = 2; n <= parts; ++n) {
+    names.push_back(first.parent_path() / (stem + "-" + std::to_string(n) + extension));
+  }
+  return names;
 }
 
 }  // namespace firelog

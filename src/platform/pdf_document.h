@@ -3,6 +3,8 @@
 // columns across it.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +28,24 @@ using PrintedPage = std::vector<std::string>;
 // only when it holds something; text without any page gives one empty page.
 std::vector<PrintedPage> printed_pages(std::string_view text);
 
-// The PDF of printed text (letter size, Courier), the same bytes for the
-// same text: it carries no time stamp.
+// The most pages one PDF holds. A PDF reader and the library that writes
+// it both hold a document's pages in one list, which cannot be longer.
+inline constexpr size_t kMostPdfPages = 30000;
+
+// The PDFs of printed text (letter size, Courier), the same bytes for the
+// same text: they carry no time stamp. One PDF, unless the text runs to
+// more than kMostPdfPages pages: then the first kMostPdfPages are the first
+// PDF, the next as many the second, and so on. Any failure of the library
+// is the answer, with no PDF.
+Status pdfs_of_text(std::string_view text, std::vector<std::string>& pdfs);
+
+// The one PDF of a text of at most kMostPdfPages pages; a longer text is
+// refused (invalid), as it takes several.
 Status pdf_of_text(std::string_view text, std::string& pdf);
+
+// The names of `parts` PDFs of one printout whose first is `first`:
+// "x.pdf", then "x-2.pdf", "x-3.pdf", ... beside it, as printouts are
+// numbered.
+std::vector<std::filesystem::path> pdf_part_names(const std::filesystem::path& first, size_t parts);
 
 }  // namespace firelog

@@ -92,16 +92,22 @@ class FolderOutlet : public PrintoutOutlet {
     if (!file_) {
       if (Status s = make_folder(files_, dir_, "printout folder"); !s.is_ok()) return s;
     }
-    std::string bytes = printout.text;
+    // A printout too long for one PDF is several, numbered on as printouts
+    // are.
+    std::vector<std::string> files;
     if (pdf_) {
-      if (Status s = pdf_of_text(printout.text, bytes); !s.is_ok()) return s;
+      if (Status s = pdfs_of_text(printout.text, files); !s.is_ok()) return s;
+    } else {
+      files.push_back(printout.text);
     }
-    std::filesystem::path path =
-        file_ ? unused_name(files_, dir_, std::filesystem::path(*file_).stem().string(),
-                            std::filesystem::path(*file_).extension().string())
-              : unused_name(files_, dir_, printout.name, pdf_ ? ".pdf" : ".txt");
-    if (Status s = files_.write_whole(path, bytes); !s.is_ok()) {
-      return Status::io_error("cannot write printout " + path.string() + ": " + reason_of(s));
+    for (const std::string& bytes : files) {
+      std::filesystem::path path =
+          file_ ? unused_name(files_, dir_, std::filesystem::path(*file_).stem().string(),
+                              std::filesystem::path(*file_).extension().string())
+                : unused_name(files_, dir_, printout.name, pdf_ ? ".pdf" : ".txt");
+      if (Status s = files_.write_whole(path, bytes); !s.is_ok()) {
+        return Status::io_error("cannot write printout " + path.string() + ": " + reason_of(s));
+      }
     }
     return Status::ok();
   }

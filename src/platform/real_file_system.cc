@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <utility>
 
@@ -175,15 +176,202 @@ class PosixFile : public OpenFile {
   Path path_;
 };
 
-class FlockLease : public DirectoryLease {
+// flock, tried again when a signal cuts it short.
+int flock_fd(int fd, int operation) {
+  int done;
+  do {
+    done = ::flock(fd, operation);
+  } while (done != 0 && errno == EINTR);
+  return done;
+}
+
+// Whether `fd` is the file that `path` names now.
+bool names(const Path& path, int fd) {
+  struct stat held, named;
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Opens the lock file `path` of a directory, making it when `create`; never
+// through a link. -1 with errno set when it cannot be.
+int open_lock_file(const Path& path, bool create) {
+  // Not waiting at the open either: a FIFO planted there is refused below.
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), (create ? O_RDWR : O_RDONLY) | kFlags);
+  if (fd < 0 && create && errno == ENOENT) {
+    // Made with the mode of a new file, whatever the umask; made meanwhile
+    // by another run, it is opened as it is.
+    const mode_t mode = new_file_mode(path);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
+    if (fd >= 0) {
+      ::fchmod(fd, mode);
+    } else if (errno == EEXIST) {
+      fd = ::open(path.c_str(), O_RDWR | kFlags);
+    }
+  }
+  if (fd >= 0) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      errno = EISDIR;
+      return -1;
+    }
+  }
+  return fd;
+}
+
+std::string local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// What the lock file of a held directory says of its holder, as "clerk
+// (LOGPOST, process 1234) since 2027-01-02 08:15:00"; empty when it says
+// nothing.
+std::string holder_of(const Path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return "";
+  char buffer[512];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  if (n <= 0) return "";
+  std::string user, program, pid, since;
+  std::string text(buffer, static_cast<size_t>(n));
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    const std::string name = line.substr(0, blank), value = line.substr(blank + 1);
+    // Only printable text of the file goes into the message.
+    if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+      continue;
+    if (name == "user") user = value;
+    if (name == "program") program = value;
+    if (name == "pid") pid = value;
+    if (name == "since") since = value;
+  }
+  if (user.empty() && program.empty()) return "";
+  std::string said = user.empty() ? "another user" : user;
+  said += " (" + (program.empty() ? std::string("firelog") : program);
+  if (!pid.empty()) said += ", process " + pid;
+  said += ")";
+  if (!since.empty()) said += " since " + since;
+  return said;
+}
+
+// A reader's change lock, or a lone change of a process without the
+// session: the lock file it locked, which must still be the one the
+// directory holds when the reading is done.
+class ChangeLease : public DirectoryLease {
  public:
-  explicit FlockLease(int fd) : fd_(fd) {}
-  ~FlockLease() override { ::close(fd_); }
-  FlockLease(const FlockLease&) = delete;
-  FlockLease& operator=(const FlockLease&) = delete;
+  ChangeLease(int fd, Path file) : fd_(fd), file_(std::move(file)) {}
+  ~ChangeLease() override { ::close(fd_); }
+  ChangeLease(const ChangeLease&) = delete;
+  ChangeLease& operator=(const ChangeLease&) = delete;
+  bool intact() const override { return names(file_, fd_); }
 
  private:
   int fd_;
+  Path file_;
+};
+
+// The session lock: the data directory itself locked alone for the run
+// (a directory that holds files cannot be removed, so nothing undoes it),
+// and the lock file in it, which says who holds the session and whose
+// lock is the change lock.
+class SessionLease : public DirectoryLease {
+ public:
+  SessionLease(int dir_fd, int file_fd, Path file, LockHolder holder)
+      : dir_fd_(dir_fd),
+        file_fd_(file_fd),
+        file_(std::move(file)),
+        holder_(std::move(holder)),
+        since_(local_time_now()) {
+    say_holder();
+  }
+  ~SessionLease() override {
+    release_changes();
+    if (names(file_, file_fd_)) (void)::ftruncate(file_fd_, 0);
+    ::close(file_fd_);
+    ::close(dir_fd_);
+  }
+  SessionLease(const SessionLease&) = delete;
+  SessionLease& operator=(const SessionLease&) = delete;
+
+  // The lock file this session holds is locked first, so a reader that
+  // locked it before someone removed it is waited for; then the file the
+  // directory holds now, when that is another one (a reader that came
+  // after the removal locks that one).
+  Status take_changes() override {
+    if (holding_) return Status::ok();
+    if (flock_fd(file_fd_, LOCK_EX) != 0) return lock_failure();
+    if (!names(file_, file_fd_)) {
+      const int fd = open_lock_file(file_, true);
+      if (fd < 0 || flock_fd(fd, LOCK_EX) != 0) {
+        const Status failed = lock_failure();
+        if (fd >= 0) ::close(fd);
+        (void)flock_fd(file_fd_, LOCK_UN);
+        return failed;
+      }
+      before_ = file_fd_;
+      file_fd_ = fd;
+      say_holder();
+    }
+    holding_ = true;
+    return Status::ok();
+  }
+
+  void release_changes() override {
+    if (!holding_) return;
+    (void)flock_fd(file_fd_, LOCK_UN);
+    if (before_ >= 0) ::close(before_);
+    before_ = -1;
+    holding_ = false;
+    // A lock file removed meanwhile is made again, so readers waiting for
+    // it go on.
+    if (!names(file_, file_fd_)) {
+      const int fd = open_lock_file(file_, true);
+      if (fd >= 0) {
+        ::close(file_fd_);
+        file_fd_ = fd;
+        say_holder();
+      }
+    }
+  }
+
+  bool holds_changes() const override { return holding_; }
+
+  void set_program(std::string_view program) override {
+    holder_.program = std::string(program);
+    say_holder();
+  }
+
+ private:
+  Status lock_failure() const {
+    return Status::io_error("cannot lock " + file_.string() + ": " + std::strerror(errno));
+  }
+
+  void say_holder() const {
+    const std::string text = "user " + holder_.user + "\nprogram " + holder_.program + "\npid " +
+                             std::to_string(::getpid()) + "\nsince " + since_ + "\n";
+    if (::ftruncate(file_fd_, 0) == 0) (void)::pwrite(file_fd_, text.data(), text.size(), 0);
+  }
+
+  int dir_fd_;
+  int file_fd_;
+  int before_ = -1;  // the lock file before it was replaced, locked till the change ends
+  Path file_;
+  LockHolder holder_;
+  std::string since_;
+  bool holding_ = false;
 };
 
 // The file system that `path` is on, or that it would be made on when it
@@ -444,25 +632,99 @@ class RealFileSystem : public FileSystem {
     return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   }
 
-  Status lock(const Path& dir, std::unique_ptr<DirectoryLease>& lease) override {
-    Path file = dir / kLockFileName;
-    int fd = open_or_create(file, O_RDWR);
-    if (fd < 0) {
-      return Status::io_error("cannot open the lock file " + file.string() + ": " +
+  Status lock(const Path& dir, const LockHolder& holder,
+              std::unique_ptr<DirectoryLease>& lease) override {
+    const Path file = dir / kLockFileName;
+    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd < 0) {
+      return Status::io_error("cannot lock the data directory " + dir.string() + ": " +
                               std::strerror(errno));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int failure = errno;
-      ::close(fd);
+    // A reader looks for a session for a moment when it finds no lock file;
+    // a start waits that moment out.
+    int taken = -1, failure = 0;
+    for (int tries = 0; tries < 20; ++tries) {
+      taken = flock_fd(dir_fd, LOCK_EX | LOCK_NB);
+      failure = errno;
+      if (taken == 0 || failure != EWOULDBLOCK) break;
+      ::usleep(10000);
+    }
+    if (taken != 0) {
+      ::close(dir_fd);
       if (failure == EWOULDBLOCK) {
-        return Status::invalid("the data directory " + dir.string() +
-                               " is in use by another firelog run");
+        const std::string holder = holder_of(file);
+        return Status::invalid("the data directory " + dir.string() + " is in use by " +
+                               (holder.empty() ? "another firelog run" : holder));
       }
       return Status::io_error("cannot lock the data directory " + dir.string() + ": " +
                               std::strerror(failure));
     }
-    lease = std::make_unique<FlockLease>(fd);
+    const int file_fd = open_lock_file(file, true);
+    if (file_fd < 0) {
+      const int why = errno;
+      ::close(dir_fd);
+      return Status::io_error(
+          "cannot open the lock file " + file.string() + ": " +
+          (why == EISDIR || why == ELOOP ? "not a plain file" : std::strerror(why)));
+    }
+    lease = std::make_unique<SessionLease>(dir_fd, file_fd, file, holder);
     return Status::ok();
+  }
+
+  Status lock_changes(const Path& dir, bool alone,
+                      std::unique_ptr<DirectoryLease>& lease) override {
+    const Path file = dir / kLockFileName;
+    for (int waited = 0;; ++waited) {
+      int fd = open_lock_file(file, false);
+      if (fd < 0 && errno == ENOENT) {
+        // No lock file: made here when no session holds the directory (its
+        // lock held shared for that moment, so none starts meanwhile);
+        // otherwise the session makes it again at its next change.
+        const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir_fd < 0) {
+          return Status::io_error("cannot lock the data directory " + dir.string() + ": " +
+                                  std::strerror(errno));
+        }
+        if (flock_fd(dir_fd, LOCK_SH | LOCK_NB) == 0) {
+          fd = open_lock_file(file, true);
+          if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            // A directory this user cannot write: no change of this user's
+            // can be under way, and none can take a lock file to show.
+            ::close(dir_fd);
+            lease.reset();
+            return Status::ok();
+          }
+          if (fd >= 0) ::close(fd);
+          fd = -1;
+        } else if (waited >= 1000) {
+          ::close(dir_fd);
+          return Status::invalid("the lock file " + file.string() +
+                                 " was removed while another firelog run works in the directory;" +
+                                 " that run makes it again at its next change");
+        } else {
+          ::usleep(10000);
+        }
+        ::close(dir_fd);
+        continue;
+      }
+      if (fd < 0) {
+        return Status::io_error(
+            "cannot open the lock file " + file.string() + ": " +
+            (errno == EISDIR || errno == ELOOP ? "not a plain file" : std::strerror(errno)));
+      }
+      if (flock_fd(fd, alone ? LOCK_EX : LOCK_SH) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return Status::io_error("cannot lock " + file.string() + ": " + std::strerror(why));
+      }
+      // The file locked must still be the directory's lock file: one
+      // removed or replaced meanwhile is no lock.
+      if (names(file, fd)) {
+        lease = std::make_unique<ChangeLease>(fd, file);
+        return Status::ok();
+      }
+      ::close(fd);
+    }
   }
 };
 

@@ -299,6 +299,7 @@ void TerminalConsole::refresh() {
 }
 
 Key TerminalConsole::wait_for_key() {
+  waiting_for_key();
   int failures = 0;
   for (;;) {
     place_cursor();

@@ -11,6 +11,7 @@ VirtualConsole::VirtualConsole(std::vector<ScriptStep> script) : script_(std::mo
 }
 
 Key VirtualConsole::read_key() {
+  waiting_for_key();
   while (next_ < script_.size()) {
     const ScriptStep& step = script_[next_++];
     switch (step.kind) {

@@ -86,7 +86,7 @@ Chain ActivityReports::run() {
   }
   Status removed;
   std::optional<int> point = take_return_point(machine_.data(), &removed);
-  if (!removed.is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
+  if (!removed.is_ok()) message_ = notice_text(machine_, {}, removed);
   if (!point) return build_personnel_indexes();
   if (Status s = open_personnel_indexes(); !s.is_ok()) {
     machine_.set_notice(notice_text(machine_, files_.program, s));
@@ -164,7 +164,7 @@ Status ActivityReports::open_files() {
     RecordFile department;
     std::string record;
     s = dir.open(files_.department, kDepartmentMasterRecordLength, department);
-    if (s.is_ok() && read_record(department, 1, record) == 0) {
+    if (s.is_ok() && read_record(department, 1, record).is_ok()) {
       labels_.department_name = decode_department_master(record).department_name;
     }
   }
@@ -344,8 +344,10 @@ std::optional<std::string> ActivityReports::enter_report_number() {
     show_message(console, kBlanks80.substr(0, std::exchange(blanks, kMessageBlanks)));
     std::string record;
     const IndexedFile& reports = history() ? responses_ : incidents_;
-    if (reports.find(report_number, record).found()) return report_number;
-    show_message(console, kNotOnFile);
+    KeyLookup found = reports.find(report_number, record);
+    if (found.found()) return report_number;
+    show_message(console, found.failed() ? notice_text(machine_, "CANNOT READ:", found.failure)
+                                         : std::string(kNotOnFile));
   }
 }
 
@@ -382,6 +384,7 @@ void ActivityReports::print_all_reports() {
     const FileDef& kind = *files_.incidents;
     IndexWalk incidents(machine_.data().files(), incidents_.index(), kind.primary().entry_length,
                         incidents_.data(), kind);
+    incidents.failures_to(&read_failure_);
     while (incidents.next()) {
       IncidentRecord incident = decode_incident(incidents.record());
       const std::string report_number = blank_fill(incident.report_number, kReportNumberWidth);
@@ -420,24 +423,31 @@ void ActivityReports::hours_by_status(std::string_view status) {
 }
 
 IndexWalk ActivityReports::unit_walk() const {
-  return IndexWalk(machine_.data().files(), unit_index_, files_.unit_index().entry_length,
-                   attendance_.data(), files_.attendance);
+  IndexWalk walk(machine_.data().files(), unit_index_, files_.unit_index().entry_length,
+                 attendance_.data(), files_.attendance);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 IndexWalk ActivityReports::status_walk() const {
-  return IndexWalk(machine_.data().files(), status_index_, files_.status_index().entry_length,
-                   attendance_.data(), files_.attendance);
+  IndexWalk walk(machine_.data().files(), status_index_, files_.status_index().entry_length,
+                 attendance_.data(), files_.attendance);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 IndexWalk ActivityReports::response_walk() const {
-  return IndexWalk(machine_.data().files(), responses_.index(),
-                   files_.responses.primary().entry_length, responses_.data(), files_.responses);
+  IndexWalk walk(machine_.data().files(), responses_.index(),
+                 files_.responses.primary().entry_length, responses_.data(), files_.responses);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 IndexWalk ActivityReports::patient_walk() const {
-  return IndexWalk(machine_.data().files(), patients_.index(),
-                   files_.ems_patients.primary().entry_length, patients_.data(),
-                   files_.ems_patients);
+  IndexWalk walk(machine_.data().files(), patients_.index(),
+                 files_.ems_patients.primary().entry_length, patients_.data(), files_.ems_patients);
+  walk.failures_to(&read_failure_);
+  return walk;
 }
 
 void ActivityReports::please_wait() { show_please_wait(machine_.console()); }
@@ -450,8 +460,12 @@ size_t ActivityReports::show_pending_message() {
 
 void ActivityReports::check_printer() {
   writer_.flush();
-  if (Status s = writer_.take_status(); !s.is_ok()) {
-    message_ = notice_text(machine_, "CANNOT PRINT:", s);
+  Status printed = writer_.take_status();
+  Status read = std::exchange(read_failure_, Status::ok());
+  if (!read.is_ok()) {
+    message_ = notice_text(machine_, "PRINTOUT INCOMPLETE:", read);
+  } else if (!printed.is_ok()) {
+    message_ = notice_text(machine_, "CANNOT PRINT:", printed);
   }
 }
 

@@ -90,6 +90,9 @@ class ActivityReports : public Program {
   FieldEditors editors_;
   ReportWriter writer_;
   std::string message_;  // for the message line of the next screen
+  // The first read of a walk that failed since the last check_printer: the
+  // printout stopped there.
+  mutable Status read_failure_;
 
   IndexedFile incidents_;
   IndexedFile responses_;

@@ -45,12 +45,21 @@ IndexWalk::IndexWalk(const FileSystem& files, const RecordFile& index, int entry
 
 bool IndexWalk::read_entry() {
   return index_view_ ? read_viewed(*index_view_, at_, entry_length_, entry_)
-                     : index_.read(at_, entry_);
+                     : taken(index_.read(at_, entry_));
 }
 
 bool IndexWalk::read_data(std::int64_t r) {
   return data_view_ ? read_viewed(*data_view_, r, data_.record_length(), record_)
-                    : read_record(data_, r, record_) == 0;
+                    : taken(read_record(data_, r, record_));
+}
+
+bool IndexWalk::taken(const Status& read) {
+  if (read.is_ok()) return true;
+  if (!at_end(read)) {
+    failed_ = true;
+    if (failure_sink_ && failure_sink_->is_ok()) *failure_sink_ = read;
+  }
+  return false;
 }
 
 bool IndexWalk::next() {
@@ -61,7 +70,14 @@ bool IndexWalk::next() {
       break;
     }
     IndexEntry entry = decode_index_entry(entry_, entry_length_);
-    if (entry.record_number < 1 || !read_data(entry.record_number)) continue;
+    if (entry.record_number < 1 || !read_data(entry.record_number)) {
+      if (failed_) {
+        done_ = true;
+        key_ = kEndOfReports;
+        break;
+      }
+      continue;
+    }
     if (kind_.is_marked(record_)) continue;
     key_ = std::move(entry.key);
     return true;

@@ -33,8 +33,13 @@ class IndexWalk {
 
   // Moves to the next entry whose record is on file and not marked deleted
   // (an entry naming no record of the data file is passed over). False,
-  // and done() from then on, at the end of the index.
+  // and done() from then on, at the end of the index, and where a read of
+  // either file fails: that is no end of the reports, so the failure goes
+  // to the sink given (failures_to) for the program to say so.
   bool next();
+  // Where the first read that fails is kept (unless one is kept there
+  // already); `sink` outlives the walk.
+  void failures_to(Status* sink) { failure_sink_ = sink; }
   bool done() const { return done_; }
 
   // The entry's key, and its first eight characters, the report number
@@ -51,6 +56,8 @@ class IndexWalk {
  private:
   bool read_entry();
   bool read_data(std::int64_t r);
+  // Whether `read` gave a record; a failure goes to the sink.
+  bool taken(const Status& read);
 
   const RecordFile& index_;
   int entry_length_;
@@ -64,6 +71,8 @@ class IndexWalk {
   std::string key_;
   std::string record_;
   std::string entry_;
+  Status* failure_sink_ = nullptr;
+  bool failed_ = false;
 };
 
 }  // namespace firelog

@@ -66,16 +66,15 @@ Status decode_sort_request(std::string_view record, SortRequest* request) {
 
 Status read_request(const Directory& data, std::optional<SortRequest>* request) {
   request->reset();
-  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
-  if (!bytes) {
-    if (data.exists(kSortRequestFile)) {
-      return Status::io_error("cannot read " + data.path(kSortRequestFile).string());
-    }
-    return Status::ok();
+  std::string bytes;
+  if (Status s = data.read_whole(kSortRequestFile, bytes); !s.is_ok()) {
+    if (s.is_not_found()) return Status::ok();
+    return Status::io_error("cannot read " + data.path(kSortRequestFile).string() + ": " +
+                            reason_of(s));
   }
-  if (bytes->empty()) return Status::ok();
+  if (bytes.empty()) return Status::ok();
   SortRequest decoded;
-  if (Status s = decode_sort_request(*bytes, &decoded); !s.is_ok()) return s;
+  if (Status s = decode_sort_request(bytes, &decoded); !s.is_ok()) return s;
   *request = std::move(decoded);
   return Status::ok();
 }
@@ -108,7 +107,16 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
 }
 
 std::optional<int> take_return_point(const Directory& data, Status* status) {
-  std::optional<std::string> bytes = data.read_all(kSortRequestFile);
+  std::optional<std::string> bytes;
+  std::string read;
+  if (Status s = data.read_whole(kSortRequestFile, read); s.is_ok()) {
+    bytes = std::move(read);
+  } else if (!s.is_not_found()) {
+    // A marker that cannot be read is kept for the next start rather than
+    // taken for none: the program would begin again from its start.
+    if (status) *status = s;
+    return std::nullopt;
+  }
   Status removed = data.remove(kSortRequestFile);
   if (status) *status = removed;
   size_t at = static_cast<size_t>(sort_request::kReturnPoint.position - 1);

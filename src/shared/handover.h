@@ -87,7 +87,9 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
 // for it, or nullopt when none is pending (no file, an empty file, or no
 // digit at the return point's position). The file is deleted either way, so
 // a return point is acted on once; `status`, when given, says whether the
-// deletion succeeded.
+// deletion succeeded. A marker that cannot be read is left where it is,
+// for the next start, and nullopt comes back with the failed read in
+// `status`.
 std::optional<int> take_return_point(const Directory& data, Status* status = nullptr);
 
 // Called at start-up by the programs that never resume: deletes any

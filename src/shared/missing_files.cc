@@ -1,8 +1,10 @@
 #include "shared/missing_files.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "shared/records/control_record.h"
+#include "shared/records/name_case.h"
 
 namespace firelog {
 namespace {
@@ -35,6 +37,30 @@ std::string index_trouble(const Directory& dir, const IndexNeed& need) {
   return "";
 }
 
+// A file of the suite named in other letters, which the programs do not
+// see: one that `needs` reads when there is one, else the first. Empty when
+// there is none.
+std::string other_case_trouble(const Directory& dir, const FileNeeds& needs) {
+  const std::vector<OtherCaseName> names = names_in_other_case(dir);
+  if (names.empty()) return "";
+  auto needed = [&](const OtherCaseName& name) {
+    for (const IndexNeed& need : needs.indexes) {
+      const IndexDef& index = need.index ? *need.index : need.file->primary();
+      if (name.suite == need.file->data_name || name.suite == index.name ||
+          name.suite == need.file->control_name) {
+        return true;
+      }
+    }
+    for (const RecordNeed& need : needs.records) {
+      if (name.suite == need.name) return true;
+    }
+    return false;
+  };
+  auto first = std::find_if(names.begin(), names.end(), needed);
+  const OtherCaseName& shown = first != names.end() ? *first : names.front();
+  return shown.suite + " IS NAMED " + shown.found;
+}
+
 }  // namespace
 
 std::vector<IndexNeed> every_index(const FileDef& kind) {
@@ -45,9 +71,10 @@ std::vector<IndexNeed> every_index(const FileDef& kind) {
 
 std::string first_screen_notice(Machine& machine, const FileNeeds& needs, int width) {
   const Directory& dir = machine.data();
-  std::string trouble;
-  std::string_view remedy;
+  std::string trouble = other_case_trouble(dir, needs);
+  std::string_view remedy = kRunRepair;
   for (const IndexNeed& need : needs.indexes) {
+    if (!trouble.empty()) break;
     trouble = index_trouble(dir, need);
     remedy = kRunRepair;
     if (!trouble.empty()) break;

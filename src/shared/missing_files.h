@@ -54,6 +54,10 @@ inline constexpr RecordNeed kMasterInfoNeed{kMasterInfoFile, kMasterInfoLength,
                                             "ENTER THE MASTER INFORMATION IN LOGTOOLS"};
 
 // The first thing of `needs` that is wrong, as the message line says it:
+//   - a file of the suite named in other letters, which the programs do not
+//     see (one that `needs` reads first): "KZR25003.DAT IS NAMED
+//     kzr25003.dat - RUN firelog check --repair" (check gives it the
+//     suite's name);
 //   - a data file holding a record while its index, or the control file
 //     holding its counter, is missing or empty: "KZR25003.IDX IS MISSING -
 //     RUN firelog check --repair" (check writes the index afresh from the

@@ -99,10 +99,14 @@ std::optional<Chain> LogTools::start() {
 
 std::optional<Chain> LogTools::run_function(int n) {
   if (n == kMasterInfoFunction) {
-    Status status = MasterInfoScreens(machine(), screens(), editors(), master_info_).run();
+    MasterInfoScreens info_screens(machine(), screens(), editors(), master_info_);
+    Status status = info_screens.run();
     if (!status.is_ok()) {
-      machine().set_notice(
-          notice_text(machine(), "CANNOT WRITE " + std::string(kMasterInfoFile) + ":", status));
+      machine().set_notice(notice_text(machine(),
+                                       info_screens.unread()
+                                           ? "CANNOT READ:"
+                                           : "CANNOT WRITE " + std::string(kMasterInfoFile) + ":",
+                                       status));
     }
     return std::nullopt;
   }

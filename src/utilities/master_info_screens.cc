@@ -6,6 +6,7 @@
 
 #include "shared/entry_fields.h"
 #include "shared/missing_files.h"
+#include "shared/records/indexed_file.h"
 #include "utilities/confirmation.h"
 #include "utilities/logtools_screens.h"
 
@@ -124,6 +125,16 @@ class ScreenEntryLoop {
 
 Status MasterInfoScreens::run() {
   Console& console = machine_.console();
+  // Read once, before anything is shown: what is shown is written back.
+  std::string stored;
+  const Status read = read_record(file_, 1, stored);
+  std::string short_record;
+  Status whole = read;
+  if (at_end(read)) whole = machine_.data().read_whole(kMasterInfoFile, short_record);
+  if (!whole.is_ok() && !whole.is_not_found()) {
+    unread_ = true;
+    return whole;
+  }
   screens_.paint_screen(kMasterInfoScreen);
   static constexpr RecordNeed kRecord[] = {
       {kMasterInfoFile, kMasterInfoLength, "THESE SCREENS FILL IT IN"},
@@ -134,12 +145,12 @@ Status MasterInfoScreens::run() {
   // A record cut short (a damaged file) gives what it holds, blanks after
   // it, so that leaving the screens writes back every value it kept rather
   // than blanks over them.
-  if (read_master_info(file_, info_) != 0) {
-    std::optional<std::string> bytes = machine_.data().read_all(kMasterInfoFile);
-    if (bytes && !bytes->empty() && bytes->size() < static_cast<size_t>(kMasterInfoLength)) {
-      bytes->resize(static_cast<size_t>(kMasterInfoLength), ' ');
-      info_ = decode_master_info(*bytes);
-    }
+  if (read.is_ok()) {
+    info_ = decode_master_info(stored);
+  } else if (!short_record.empty() &&
+             short_record.size() < static_cast<size_t>(kMasterInfoLength)) {
+    short_record.resize(static_cast<size_t>(kMasterInfoLength), ' ');
+    info_ = decode_master_info(short_record);
   }
   for (int k = 0; k < kCallTitles.count; ++k) {
     write_at(console, kTitleShownRow, kTitleColumns[k], info_.call_titles[k]);

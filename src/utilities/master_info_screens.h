@@ -24,8 +24,11 @@ class MasterInfoScreens {
   MasterInfoScreens(Machine& machine, ScreenSet& screens, FieldEditors& editors, RecordFile& file)
       : machine_(machine), screens_(screens), editors_(editors), file_(file) {}
 
-  // Runs the function. Not ok when the record could not be written back.
+  // Runs the function. Not ok when the record could not be written back,
+  // or could not be read (unread() then): the screens are not shown, so
+  // that no blanks are written over what the record holds.
   Status run();
+  bool unread() const { return unread_; }
 
  private:
   Machine& machine_;
@@ -33,6 +36,7 @@ class MasterInfoScreens {
   FieldEditors& editors_;
   RecordFile& file_;
   MasterInfoRecord info_;
+  bool unread_ = false;
 };
 
 }  // namespace firelog

@@ -21,8 +21,8 @@ constexpr int kHeadingLines = 4;
 
 }  // namespace
 
-void print_master_list(ReportWriter& writer, const MaintainedFile& file, size_t list_index,
-                       const MasterListTitle& title) {
+Status print_master_list(ReportWriter& writer, const MaintainedFile& file, size_t list_index,
+                         const MasterListTitle& title) {
   writer.set_heading([&title](ReportWriter& w) {
     w.start_document();
     PrintLine line;
@@ -35,17 +35,24 @@ void print_master_list(ReportWriter& writer, const MaintainedFile& file, size_t 
   });
   writer.new_page();
   int printed = 0;
-  file.list(list_index, [&](const std::string& record) {
+  Status listed = file.list(list_index, [&](const std::string& record) {
     MasterRecord master = decode_master(record);
     PrintLine line;
     writer.print(line.at(kIdColumn, master.id_number).at(kNameColumn, master.name));
     ++printed;
     writer.count(1);
   });
+  // A list cut short by a failed read gets no total: it would count only
+  // the masters read.
+  if (!listed.is_ok()) {
+    writer.form_feed();
+    return listed;
+  }
   writer.blank();
   PrintLine totals;
   writer.print(totals.number(kCountColumn, kCountMask, printed).at(kMastersColumn, "- MASTERS"));
   writer.form_feed();
+  return Status::ok();
 }
 
 }  // namespace firelog

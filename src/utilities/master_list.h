@@ -21,8 +21,9 @@ struct MasterListTitle {
 
 // Prints the list. `writer` is the one of the whole run of LOGTOOLS: the
 // first heading it prints starts without a form feed, every later one with
-// one.
-void print_master_list(ReportWriter& writer, const MaintainedFile& file, size_t list_index,
-                       const MasterListTitle& title);
+// one. A read of the master file that fails stops the list (no total is
+// printed) and is the answer.
+Status print_master_list(ReportWriter& writer, const MaintainedFile& file, size_t list_index,
+                         const MasterListTitle& title);
 
 }  // namespace firelog

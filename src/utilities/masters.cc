@@ -82,8 +82,10 @@ FieldStep MastersVisit::action_field() {
   }
   if (!accepts(kFields[kAction], action_) || action_.size() != 1) return go_to(editors_, kAction);
   if (action_ == "P") {
-    print_master_list(writer_, file_, kind_.list_index, kind_.list_title);
-    if (!writer_.status().is_ok()) {
+    Status listed = print_master_list(writer_, file_, kind_.list_index, kind_.list_title);
+    if (!listed.is_ok()) {
+      show(notice_text(machine_, "CANNOT READ:", listed));
+    } else if (!writer_.status().is_ok()) {
       show(notice_text(machine_, "CANNOT PRINT:", writer_.status()));
     }
     return go_to(editors_, kAction);
@@ -118,6 +120,10 @@ FieldStep MastersVisit::id_field() {
 bool MastersVisit::look_up() {
   std::string record;
   KeyLookup lookup = file_.find(file_.key_of(encode_master(master_)), record);
+  if (lookup.failed()) {
+    show(notice_text(machine_, "CANNOT READ:", lookup.failure));
+    return false;
+  }
   if (lookup.found() == adding()) {
     show(adding() ? kAlreadyOnFile : kNotOnFile);
     return false;

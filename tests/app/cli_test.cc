@@ -230,6 +230,37 @@ TEST_F(CliTest, ADriveWhoseDisketteWouldBeTheDataDirectoryIsRefused) {
   }
 }
 
+TEST_F(CliTest, AKeyScriptThatRunsOutSaysSoAndExitsThree) {
+  RunResult r = firelog_.run({"--data", data(), "--type", "{F10}"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "firelog: the key script ran out while LOGHOME waited for a key\n");
+}
+
+// A value that is no value of its place is a usage error, whatever the
+// command: exit status 2 and one line saying what is wrong.
+TEST_F(CliTest, BadValuesExitTwo) {
+  std::filesystem::create_directory(data());
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"undelete", "abc"},
+       "firelog: undelete: \"abc\" is no report number (for example 123-00)\n"},
+      {{"log", "abc"}, "firelog: log: \"abc\" is no report number (for example 123-00)\n"},
+      {{"frobnicate"}, "firelog: unknown command \"frobnicate\"; the commands are run, seed,"},
+      {{"export", "--from=870230"},
+       "firelog: --from takes a date YYYY-MM-DD or YYMMDD, not \"870230\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data", data()});
+    RunResult r = firelog_.run(args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+  }
+}
+
 TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
   dir_.write("plain-file", "x");
   RunResult r = firelog_.run({"--data", path("plain-file/data"), "--type", "{F1}"});
@@ -240,7 +271,8 @@ TEST_F(CliTest, DataDirectoryThatCannotBeMadeExitsOne) {
 TEST_F(CliTest, LockedDirectoryStopsAtOnceAndTouchesNothing) {
   std::filesystem::create_directory(data());
   dir_.write("data/KZR25003.DAT", "untouched");
-  int fd = ::open((dir_ / "data/.firelog.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  // Another run holds the directory itself.
+  int fd = ::open(data().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   std::set<std::string> before = names_in(data());
@@ -253,7 +285,7 @@ TEST_F(CliTest, LockedDirectoryStopsAtOnceAndTouchesNothing) {
   EXPECT_NE(r.err.find(data()), std::string::npos) << r.err;
   EXPECT_EQ(names_in(data()), before);
   EXPECT_EQ(dir_.get("data/KZR25003.DAT"), "untouched");
-  EXPECT_EQ(dir_.get("data/.firelog.lock"), "");
+  EXPECT_FALSE(dir_.exists("data/.firelog.lock"));
   for (const char* name : {"screen", "chain", "printer"}) {
     EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
   }

@@ -66,5 +66,39 @@ TEST(InMemoryCommandLine, ASecondRunOnALockedDirectoryIsRefused) {
   EXPECT_NE(refused.err.find("is in use by another firelog run"), std::string::npos) << refused.err;
 }
 
+// `firelog pdf` and print-spool to a pdf: printer on a printout of 40,000
+// pages: more pages than one PDF holds go into a second, numbered as
+// printouts are, and the spooled printout is sent whole.
+TEST(InMemoryCommandLine, APrintoutTooLongForOnePdfGoesIntoSeveral) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories(kData + "/spool").is_ok());
+  ASSERT_TRUE(files.create_directories("/out").is_ok());
+  std::string text;
+  for (int page = 1; page <= 40000; ++page) text += "PAGE " + std::to_string(page) + "\n\x0C";
+  ASSERT_TRUE(files.write_whole("/out/year.txt", text).is_ok());
+  ASSERT_TRUE(files.write_whole(kData + "/spool/20270102-093000-LOGPRINT.txt", text).is_ok());
+
+  Said made = run(files, {"pdf", "/out/year.txt", "/out/year.pdf"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.err.find("it is in 2 PDFs, /out/year.pdf to /out/year-2.pdf"), std::string::npos)
+      << made.err;
+
+  Said sent = run(files, {"print-spool", "--data", kData, "--printer", "pdf:/out/spooled.pdf"});
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  EXPECT_EQ(sent.out, "sent 20270102-093000-LOGPRINT.txt\n");
+  std::vector<std::string> names;
+  ASSERT_TRUE(files.list("/out", names).is_ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"spooled-2.pdf", "spooled.pdf", "year-2.pdf",
+                                             "year.pdf", "year.txt"}));
+  for (const char* pair : {"year", "spooled"}) {
+    std::string first, second;
+    ASSERT_TRUE(files.read_whole("/out/" + std::string(pair) + ".pdf", first).is_ok());
+    ASSERT_TRUE(files.read_whole("/out/" + std::string(pair) + "-2.pdf", second).is_ok());
+    EXPECT_TRUE(first.starts_with("%PDF-")) << pair;
+    EXPECT_TRUE(second.starts_with("%PDF-")) << pair;
+    EXPECT_LT(second.size(), first.size()) << pair;  // 10,000 pages beside 30,000
+  }
+}
+
 }  // namespace
 }  // namespace firelog

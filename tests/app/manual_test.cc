@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/cli.h"
+#include "app/options.h"
 #include "support/firelog_process.h"
 #include "support/scenario.h"
 
@@ -95,6 +96,17 @@ TEST(Manual, SaysEveryEntryOfHelpInTheSameWordsAndNoOther) {
     EXPECT_TRUE(helped.contains(some)) << some;
   }
   EXPECT_EQ(manual_entries(), helped);
+}
+
+TEST(Manual, ShowsTheUsageOfEveryCommand) {
+  const std::string page = TempDir::read_file(FIRELOG_MANUAL).value_or("");
+  for (const CommandInfo& c : commands()) {
+    const std::string line =
+        c.command == Command::kSuite
+            ? ".B firelog\n.RB [ run\n"
+            : ".B firelog " + std::regex_replace(std::string(c.name), std::regex("-"), "\\-");
+    EXPECT_NE(page.find(line), std::string::npos) << c.name;
+  }
 }
 
 TEST(Manual, MakeInstallPutsItBesideTheExecutable) {

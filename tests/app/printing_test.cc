@@ -46,6 +46,18 @@ class PrintingTest : public ::testing::Test {
     EXPECT_GE(incidents.size(), 450u);
     dir_.write("data/WRK04001.DAT", incidents.substr(0, 450));
     std::filesystem::create_directories(dir_ / "bin");
+    // The tools the test's own lp scripts use, and nothing else of the
+    // machine: a spooler of the machine (CUPS's lp in /usr/bin) is never
+    // found on PATH.
+    std::filesystem::create_directories(dir_ / "tools");
+    for (const char* tool : {"cat", "dirname"}) {
+      for (const char* folder : {"/usr/bin/", "/bin/"}) {
+        const std::filesystem::path found = std::string(folder) + tool;
+        if (!std::filesystem::exists(found)) continue;
+        std::filesystem::create_symlink(found, dir_ / "tools" / tool);
+        break;
+      }
+    }
   }
 
   std::string data() const { return (dir_ / "data").string(); }
@@ -57,7 +69,7 @@ class PrintingTest : public ::testing::Test {
   }
   // PATH holds only the test's own programs.
   EnvChanges path_env(EnvChanges env = {}) const {
-    env["PATH"] = path("bin") + ":/usr/bin:/bin";
+    env["PATH"] = path("bin") + ":" + path("tools");
     env["FIRELOG_PRINTER"] =
         env.contains("FIRELOG_PRINTER") ? env.at("FIRELOG_PRINTER") : std::nullopt;
     return env;
@@ -150,8 +162,9 @@ TEST_F(PrintingTest, PdfGetsThePdfOfWhatWasPrinted) {
 
   print_incident({"--printer", "pdf:" + path("incident.pdf")});
   print_incident({"--printer", "pdf:" + path("incident.pdf")});
-  EXPECT_EQ(names_in(""), (std::vector<std::string>{"bin", "data", "incident-2.pdf", "incident.pdf",
-                                                    "reference.pdf", "reference.txt", "screen"}));
+  EXPECT_EQ(names_in(""),
+            (std::vector<std::string>{"bin", "data", "incident-2.pdf", "incident.pdf",
+                                      "reference.pdf", "reference.txt", "screen", "tools"}));
   EXPECT_EQ(dir_.read("incident.pdf"), dir_.read("reference.pdf"));
   EXPECT_EQ(dir_.read("incident-2.pdf"), dir_.read("reference.pdf"));
 

@@ -104,7 +104,9 @@ void DetailProgramTest::expect_part_record_refused(std::string_view add_keys,
     RunResult r = run(std::string(add_keys) + "{SNAP}N{F1}");
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(snap_row(r.snaps[0], 24).substr(0, 30),
-              std::string(c.damaged) + ": firelog check" + std::string(3, ' '));
+              "RUN firelog check --repair" + std::string(4, ' '));
+    EXPECT_NE(r.error.find(std::string(c.damaged) + " ends in"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("firelog check --repair"), std::string::npos) << r.error;
     EXPECT_EQ(snap_cursor(r.snaps[0]), answer_cursor);
     EXPECT_EQ(r.chain, straight_back());
     EXPECT_EQ(dir_.read(files_.data_name), c.data);

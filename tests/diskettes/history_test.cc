@@ -333,7 +333,7 @@ TEST_F(HistoryTest, FilesThatWouldLoseARecordAreRefused) {
       {"an index missing", "KZR25004.IDX", "",
        "KZR25004.IDX IS MISSING - RUN firelog check --repair"},
       {"part of a record", "KZR25003.DAT", concat({kR1, kR2, kR3, kR4, kR5}) + "1     00",
-       "KZR25003.DAT ENDS IN PART OF A RECORD - RUN firelog check"},
+       "KZR25003.DAT ENDS IN PART OF A RECORD - RUN firelog check --repair"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

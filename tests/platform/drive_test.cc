@@ -268,13 +268,19 @@ TEST(MemoryDrive, FillsAtTheSizeItWasGiven) {
 }
 
 // A disk without room is told as a full volume, and the record file keeps
-// its length.
+// its length, on a disk of the test's own that is full at eight bytes.
 TEST(RecordFileWrite, ADiskWithoutRoomIsAFullVolume) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  ASSERT_TRUE(files.write_whole("/data/KZR25001.DAT", "AAAA").is_ok());
+  files.fill_up_at(8);
   RecordFile file;
-  ASSERT_TRUE(file.open(real_file_system(), "/dev/full", 4).is_ok());
-  Status s = file.write(1, "ABCD");
+  ASSERT_TRUE(file.open(files, "/data/KZR25001.DAT", 4).is_ok());
+  EXPECT_TRUE(file.write(2, "BBBB").is_ok());
+  Status s = file.write(3, "CCCC");
   EXPECT_TRUE(s.is_volume_full()) << s.message();
+  EXPECT_EQ(file.length(), 8u);
+  EXPECT_TRUE(file.write(1, "DDDD").is_ok());
 }
 
 TEST(KeyScript, PageKeysAreExtendedKeys) {

@@ -119,6 +119,8 @@ TEST_F(UsualUmask, WhatTheSuiteMakesInADataDirectoryIsKeptToItsOwnerOrItsGroup) 
 
 TEST(DataDirectoryCheck, WarnsOfADataDirectoryOtherUsersCanEnterAndOfAnUnchainedLog) {
   TempDir dir;
+  // A new department's directory: its files there, still empty.
+  dir.write("KZR25003.DAT", "");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   ToolRun open = run_firelog({"check", dir.path().string()});
   EXPECT_EQ(open.status, 0) << open.out;

@@ -77,11 +77,11 @@ const ContractCase kContract[] = {
        ASSERT_TRUE(p.dir().open("KZR25001.DAT", 4, file).is_ok());
        EXPECT_EQ(file.record_count(), 2);
        std::string out;
-       EXPECT_TRUE(file.read(2, out));
+       EXPECT_TRUE(file.read(2, out).is_ok());
        EXPECT_EQ(out, "BBBB");
        for (int r : {0, 3, 4}) {
          out = "kept";
-         EXPECT_FALSE(file.read(r, out)) << r;
+         EXPECT_TRUE(file.read(r, out).is_not_found()) << r;
          EXPECT_EQ(out, "kept") << r;
        }
      }},
@@ -141,7 +141,7 @@ const ContractCase kContract[] = {
        ASSERT_TRUE(p.dir().open("KZR25002.IDX", 5, file).is_ok());
        ASSERT_TRUE(p.dir().remove("KZR25002.IDX").is_ok());
        std::string out;
-       EXPECT_TRUE(file.read(1, out));
+       EXPECT_TRUE(file.read(1, out).is_ok());
        EXPECT_EQ(out, "ENTRY");
        EXPECT_FALSE(p.dir().exists("KZR25002.IDX"));
      }},
@@ -311,6 +311,27 @@ TEST_F(MemFaults, AWriteMadeToFailChangesNothingAndTheNextOneWorks) {
   EXPECT_EQ(read(dir(), "KZR25001.DAT"), "BBBB");
   EXPECT_TRUE(file.write(2, "DDDD").is_ok());
   EXPECT_EQ(read(dir(), "KZR25001.DAT"), "BBBBDDDD");
+}
+
+// A record that cannot be read is no end of the file: the failure names
+// the file and the record, and record 2 beyond it is still there.
+TEST_F(MemFaults, AReadMadeToFailIsAnErrorAndNotTheEndOfTheFile) {
+  put(dir(), "KZR25001.DAT", "AAAABBBB");
+  RecordFile file;
+  ASSERT_TRUE(dir().open("KZR25001.DAT", 4, file).is_ok());
+  files_.fail_read(2);
+  std::string out = "kept";
+  EXPECT_TRUE(file.read(1, out).is_ok());
+  Status failed = file.read(2, out);
+  EXPECT_EQ(failed.code(), Status::Code::kIOError);
+  EXPECT_NE(failed.message().find("record 2 of KZR25001.DAT"), std::string::npos)
+      << failed.message();
+  EXPECT_EQ(out, "AAAA");
+  EXPECT_TRUE(file.read(2, out).is_ok());
+  EXPECT_EQ(out, "BBBB");
+  EXPECT_TRUE(file.read(3, out).is_not_found());
+  files_.fail_read(1);
+  EXPECT_EQ(dir().read_whole("KZR25001.DAT", out).code(), Status::Code::kIOError);
 }
 
 // Renames and removals are writes too: the step of a rebuild that gives

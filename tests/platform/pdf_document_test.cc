@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,39 @@ TEST(PdfOfText, TheSameTextGivesTheSameBytesAndNoTimeStamp) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.find("CreationDate"), std::string::npos);
   EXPECT_EQ(first.find("ModDate"), std::string::npos);
+}
+
+// A year of a busy department prints to more pages than one PDF holds: it
+// comes out as several PDFs, page after page, and never as a crash.
+TEST(PdfOfText, AFortyThousandPageTextIsTwoPdfsOfItsPagesInOrder) {
+  std::string text;
+  for (int page = 1; page <= 40000; ++page) text += "PAGE " + std::to_string(page) + "\n\x0C";
+  std::vector<std::string> pdfs;
+  ASSERT_TRUE(pdfs_of_text(text, pdfs).is_ok());
+  ASSERT_EQ(pdfs.size(), 2u);
+  TempDir dir;
+  const struct {
+    const char* name;
+    const char* pages;
+    const char* last_page;
+  } kParts[] = {{"big.pdf", "30000", "PAGE 30000\n"}, {"big-2.pdf", "10000", "PAGE 40000\n"}};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(kParts[k].name);
+    dir.write(kParts[k].name, pdfs[k]);
+    const std::string file = (dir / kParts[k].name).string();
+    EXPECT_NE(output_of("pdfinfo '" + file + "'")
+                  .find(std::string("Pages:           ") + kParts[k].pages + "\n"),
+              std::string::npos);
+    EXPECT_EQ(
+        output_of("pdftotext -layout -f " + std::string(kParts[k].pages) + " '" + file + "' -"),
+        std::string(kParts[k].last_page) + "\x0C");
+  }
+  EXPECT_EQ(
+      pdf_part_names("/out/big.pdf", 3),
+      (std::vector<std::filesystem::path>{"/out/big.pdf", "/out/big-2.pdf", "/out/big-3.pdf"}));
+  std::string one;
+  EXPECT_EQ(pdf_of_text(text, one).code(), Status::Code::kInvalid);
+  EXPECT_EQ(one, "");
 }
 
 }  // namespace

@@ -171,14 +171,16 @@ TEST_F(ReportUndelete, WhatCannotBeBroughtBackIsRefusedWithItsReason) {
     std::string report;
     std::string journal;  // purged/JOURNAL.TXT, when written
     std::string says;
+    int status;  // 2 for a value that is no report number, as any bad value
   };
   const Case cases[] = {
-      {"12-04", "", "report 12-04 is on file in KZR25003.DAT"},
-      {"500-00", "", "report 500-00 is neither deleted nor in the purge archive"},
+      {"12-04", "", "report 12-04 is on file in KZR25003.DAT", 1},
+      {"500-00", "", "report 500-00 is neither deleted nor in the purge archive", 1},
       {"12-3", "2026-12-24 06:39:12 PURGE KZR25002.DAT 1 1\n",
-       "the purge of KZR25002.DAT of 2026-12-24 06:39:12 was cut off"},
-      {"12-345", "", "\"12-345\" is no report number"},
-      {"A12", "", "\"A12\" is no report number"},
+       "the purge of KZR25002.DAT of 2026-12-24 06:39:12 was cut off", 1},
+      {"12-345", "", "\"12-345\" is no report number", 2},
+      {"A12", "", "\"A12\" is no report number", 2},
+      {"abc", "", "\"abc\" is no report number", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -188,7 +190,7 @@ TEST_F(ReportUndelete, WhatCannotBeBroughtBackIsRefusedWithItsReason) {
     }
     const std::string responses = dir_.read("KZR25003.DAT");
     ToolRun refused = undelete(c.report);
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, c.status);
     EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
     EXPECT_EQ(dir_.read("KZR25003.DAT"), responses);
   }

@@ -19,12 +19,16 @@ ProcessResult FirelogProcess::run(const std::vector<std::string>& args,
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A configuration file of the machine's user stays out of the tests
+  // unless a test gives one.
+  EnvChanges changes = env;
+  if (!changes.contains("XDG_CONFIG_HOME")) changes["XDG_CONFIG_HOME"] = (io_ / "config").string();
   std::vector<std::string> env_text;
   for (char** e = environ; *e; ++e) {
     std::string entry(*e);
-    if (!env.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
+    if (!changes.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
   }
-  for (const auto& [name, value] : env) {
+  for (const auto& [name, value] : changes) {
     if (value) env_text.push_back(name + "=" + *value);
   }
   std::vector<char*> envp;

@@ -41,7 +41,7 @@ class MasterListTest : public ::testing::Test {
   std::string print(const FileDef& kind, size_t list_index, const MasterListTitle& title) {
     MaintainedFile file(kind);
     EXPECT_TRUE(file.open(dir_.dir(), 0).is_ok());
-    print_master_list(writer_, file, list_index, title);
+    EXPECT_TRUE(print_master_list(writer_, file, list_index, title).is_ok());
     EXPECT_TRUE(writer_.status().is_ok());
     return printer_.text();
   }

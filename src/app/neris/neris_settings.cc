@@ -85,7 +85,7 @@ bool local_timestamp(const std::string& zone, const Date& date, int hours, int m
   const date::local_seconds shown{(utc + in_force.offset).time_since_epoch()};
   char sign = offset < 0 ? '-' : '+';
   const long magnitude = offset < 0 ? -offset : offset;
-  char tail[16];
+  char tail[32];
   std::snprintf(tail, sizeof tail, "%c%02ld:%02ld", sign, magnitude / 60, magnitude % 60);
   out = date::format("%Y-%m-%dT%H:%M:%S", shown) + tail;
   return true;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/tools/tool_lock.h"
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/audit_log.h"
@@ -14,6 +15,7 @@
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/journal.h"
+#include "shared/records/name_case.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/sort.h"
@@ -40,15 +42,44 @@ std::int64_t counted_records(const FileDef& kind, std::int64_t records, std::int
 constexpr const FileDef* kMonthlyFiles[] = {&kMonthlyDetailsFile, &kMonthlySummaryFile,
                                             &kMonthlyWorkFile, &kReportSummariesFile};
 
+// The finding of `tail` bytes after the last whole record (or entry) of
+// file `name`.
+Finding part_record(const std::string& name, size_t tail, const FileDef& kind,
+                    const IndexDef* index) {
+  return {
+      name,
+      plural(static_cast<std::int64_t>(tail), "byte", "bytes") + " after the last whole " +
+          (index ? "entry" : "record") +
+          " belong to no record, and nothing can be added to the file; --repair keeps them in " +
+          std::string(kDamagedFolder) + "/ and cuts the file back",
+      Mend::kKeepPartRecord, &kind, index};
+}
+
 // Bytes after the last whole record of `data`, the bytes of file `name`.
 void check_whole_records(const std::string& name, const FileDef& kind, std::string_view data,
                          std::vector<Finding>& findings) {
   if (size_t tail = data.size() % static_cast<size_t>(kind.record_length); tail != 0) {
-    findings.push_back({name,
+    findings.push_back(part_record(name, tail, kind, nullptr));
+  }
+}
+
+// The same for a file of the monthly processing. Cut back, a work file cut
+// short would look whole while it lacks the rest of the month, so it is
+// left as it is.
+void check_monthly_whole_records(const FileDef& kind, std::string_view data,
+                                 std::vector<Finding>& findings) {
+  if (size_t tail = data.size() % static_cast<size_t>(kind.record_length); tail != 0) {
+    findings.push_back({std::string(kind.data_name),
                         plural(static_cast<std::int64_t>(tail), "byte", "bytes") +
                             " after the last whole record belong to no record; left as they are",
                         Mend::kNone, &kind, nullptr});
   }
+}
+
+// "YYYYMMDD-HHMM" of `when`.
+std::string stamp_of(const ClockReading& when) {
+  return zero_fill(when.year, 4) + zero_fill(when.month, 2) + zero_fill(when.day, 2) + "-" +
+         zero_fill(when.hour, 2) + zero_fill(when.minute, 2);
 }
 
 // The files DELREC.DAT flags `flags` name, by their purge flags.
@@ -62,11 +93,16 @@ std::string purge_files(const PurgeFlags& flags) {
   return names.empty() ? "no file" : names;
 }
 
-// The flags of the pending purge list; nullopt when there is none.
-std::optional<PurgeFlags> read_purge_list(const Directory& dir) {
-  std::optional<std::string> text = dir.read_all(kPurgeListFile);
-  if (!text) return std::nullopt;
-  return parse_purge_flags(*text);
+// The flags of the pending purge list into `flags`; nullopt when there is
+// none. A list that cannot be read is the failure, and no list of none.
+Status read_purge_list(const Directory& dir, std::optional<PurgeFlags>& flags) {
+  flags.reset();
+  std::string text;
+  Status read = dir.read_whole(kPurgeListFile, text);
+  if (read.is_not_found()) return Status::ok();
+  if (!read.is_ok()) return read;
+  flags = parse_purge_flags(text);
+  return Status::ok();
 }
 
 std::vector<const Finding*> with_mend(const std::vector<Finding>& findings, Mend mend) {
@@ -97,7 +133,14 @@ struct DataCheck::FileState {
 
 std::vector<Finding> DataCheck::check() const {
   std::vector<Finding> findings;
-  const std::optional<PurgeFlags> purge_list = read_purge_list(dir_);
+  check_names_in_other_case(findings);
+  std::optional<PurgeFlags> purge_list;
+  if (Status read = read_purge_list(dir_, purge_list); !read.is_ok()) {
+    findings.push_back(
+        {std::string(kPurgeListFile),
+         "cannot be read: " + read.message() + "; the purges pending were not checked",
+         Mend::kNone});
+  }
   const PurgeFlags pending = purge_list.value_or(PurgeFlags{});
   for (const FileDef* kind : kIndexedFiles) check_file(*kind, pending, findings);
   check_monthly_files(findings);
@@ -107,6 +150,45 @@ std::vector<Finding> DataCheck::check() const {
   check_purge_archive(findings);
   check_audit_log(findings);
   return findings;
+}
+
+void DataCheck::check_names_in_other_case(std::vector<Finding>& findings) const {
+  const std::vector<OtherCaseName> names = names_in_other_case(dir_);
+  for (const OtherCaseName& name : names) {
+    const auto same_name = std::count_if(
+        names.begin(), names.end(), [&](const OtherCaseName& n) { return n.suite == name.suite; });
+    std::string message = "is " + name.suite +
+                          " named in other letters (as a copy from a DOS or Windows disk leaves "
+                          "it), so the suite does not see it";
+    Mend mend = Mend::kSuiteName;
+    if (same_name > 1) {
+      message += "; other files are named so too; left for a person to choose one";
+      mend = Mend::kNone;
+    } else if (name.both && !name.suite_empty) {
+      message += "; " + name.suite + " is there too and holds records; left for a person to choose";
+      mend = Mend::kNone;
+    } else if (name.both) {
+      message += "; --repair gives it that name in place of the empty " + name.suite +
+                 " a program made beside it";
+    } else {
+      message += "; --repair gives it that name";
+    }
+    findings.push_back({name.found, std::move(message), mend});
+  }
+}
+
+Status DataCheck::give_suite_names(const std::vector<Finding>& findings, std::ostream& out) const {
+  for (const OtherCaseName& name : names_in_other_case(dir_)) {
+    const bool chosen = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.mend == Mend::kSuiteName && f.file == name.found;
+    });
+    // Looked at again now: only an empty file of the suite's name gives way.
+    if (!chosen || (name.both && !name.suite_empty)) continue;
+    if (Status s = dir_.rename(name.found, name.suite); !s.is_ok()) return s;
+    out << name.found << " took the name " << name.suite
+        << (name.both ? " in place of an empty file of that name" : "") << "\n";
+  }
+  return Status::ok();
 }
 
 void DataCheck::check_journal(std::vector<Finding>& findings) const {
@@ -166,7 +248,7 @@ void DataCheck::check_monthly_files(std::vector<Finding>& findings) const {
       }
       continue;
     }
-    check_whole_records(std::string(kind->data_name), *kind, data, findings);
+    check_monthly_whole_records(*kind, data, findings);
     if (kind != &kMonthlyDetailsFile && kind != &kMonthlySummaryFile) continue;
     // The monthly report printers read the work files as KZSORT leaves them.
     const auto length = static_cast<size_t>(kind->record_length);
@@ -189,8 +271,10 @@ void DataCheck::read_control(FileState& state, std::vector<Finding>& findings) c
   ControlRecord control;
   if (Status s = load_control_record(dir_, kind.control_name, control); !s.is_ok()) {
     // Said once for the control file, which counts several data files.
-    Finding unreadable{std::string(kind.control_name),
-                       "cannot be read; the counters of its files were not checked", Mend::kNone};
+    Finding unreadable{
+        std::string(kind.control_name),
+        "cannot be read (" + reason_of(s) + "); the counters of its files were not checked",
+        Mend::kNone};
     const bool told = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
       return f.file == unreadable.file && f.message == unreadable.message;
     });
@@ -211,8 +295,11 @@ bool DataCheck::load_data(FileState& state, std::vector<Finding>& findings) cons
   // A file that is there but cannot be read stops the check of its family:
   // nothing could be said of it that would be true.
   auto read = [&](const std::string& name, FileView& out) {
-    if (!dir_.view_whole(name, out).is_ok()) {
-      found(name, "cannot be read; the files of " + data_name + " were not checked", Mend::kNone);
+    if (Status s = dir_.view_whole(name, out); !s.is_ok()) {
+      found(
+          name,
+          "cannot be read (" + reason_of(s) + "); the files of " + data_name + " were not checked",
+          Mend::kNone);
       return false;
     }
     return true;
@@ -397,16 +484,17 @@ bool DataCheck::check_index(const FileState& state, const IndexDef& index, FileV
     }
     return false;
   }
-  if (!dir_.view_whole(name, read).is_ok()) {
-    found("cannot be read; left as it is", Mend::kNone);
+  if (Status s = dir_.view_whole(name, read); !s.is_ok()) {
+    found("cannot be read (" + reason_of(s) + "); left as it is", Mend::kNone);
     return false;
   }
   const std::string_view bytes = read.view();
   const IndexAgreement a = compare_index(index, kind.record_length, state.data.view(), bytes);
   std::vector<std::string> mismatches;
+  // The bytes of no whole entry are kept and cut off; what the whole
+  // entries say of the data file is told beside that.
   if (a.partial_bytes != 0) {
-    mismatches.push_back("ends in " + plural(a.partial_bytes, "byte", "bytes") +
-                         " that are no whole entry");
+    findings.push_back(part_record(name, static_cast<size_t>(a.partial_bytes), kind, &index));
   }
   if (a.entries != state.records) {
     mismatches.push_back("has " + plural(a.entries, "entry", "entries") + " for the " +
@@ -441,7 +529,7 @@ bool DataCheck::check_index(const FileState& state, const IndexDef& index, FileV
                          " a key that does not match the record it points to (the first: " + first +
                          ")");
   }
-  const bool agrees = mismatches.empty() && a.out_of_order == 0;
+  const bool agrees = mismatches.empty() && a.out_of_order == 0 && a.partial_bytes == 0;
   for (std::string& m : mismatches) found(std::move(m), Mend::kRebuildIndexes);
   if (a.out_of_order > 0) {
     found("is out of order from entry " + std::to_string(a.out_of_order) + " of " +
@@ -507,6 +595,14 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
 }
 
 Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {
+  // The files named in other letters first: what was found of the files
+  // under the suite's names may be no more than their absence.
+  if (!with_mend(findings, Mend::kSuiteName).empty()) {
+    if (Status s = give_suite_names(findings, out); !s.is_ok()) return s;
+    std::vector<Finding> rest = check();
+    if (with_mend(rest, Mend::kSuiteName).empty()) return repair(rest, out);
+    return Status::io_error("a file named in other letters kept its name");
+  }
   // The import's changes first: the other findings may be no more than
   // changes it had not made yet, so the rest is mended from a fresh check.
   if (!with_mend(findings, Mend::kFinishJournal).empty()) {
@@ -516,6 +612,7 @@ Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out
     return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);
+  if (status.is_ok()) status = keep_part_records(findings, out);
   if (status.is_ok()) status = finish_purges(findings, out);
   // A file whose cut-off purge was finished has lost its marked records and
   // has fresh indexes: what was found of them is mended already.
@@ -553,6 +650,41 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
     if (!status.is_ok()) return status;
     out << "removed " << f->file
         << ", left by a restore that was cut off (the diskettes still hold the back-up)\n";
+  }
+  return Status::ok();
+}
+
+Status DataCheck::keep_part_records(const std::vector<Finding>& findings, std::ostream& out) const {
+  const ClockReading now = dir_.account() ? dir_.account()->now() : system_clock().now();
+  const Directory damaged = dir_.at(dir_.path(kDamagedFolder));
+  for (const Finding* f : with_mend(findings, Mend::kKeepPartRecord)) {
+    // Read again now: a work file may have taken the data file's name.
+    std::string bytes;
+    if (Status s = dir_.read_whole(f->file, bytes); !s.is_ok()) return s;
+    const auto length =
+        static_cast<size_t>(f->index ? f->index->entry_length : f->kind->record_length);
+    const size_t whole = bytes.size() - bytes.size() % length;
+    if (whole == bytes.size()) continue;
+    if (Status s = dir_.files().create_directories(damaged.root()); !s.is_ok()) return s;
+    // A name of its own, so that what an earlier repair kept stays.
+    std::string kept = f->file + "." + stamp_of(now);
+    for (int n = 2; damaged.exists(kept); ++n) {
+      kept = f->file + "." + stamp_of(now) + "-" + std::to_string(n);
+    }
+    // The kept bytes are durable before the file loses them.
+    if (Status s = damaged.write_all(kept, std::string_view(bytes).substr(whole)); !s.is_ok()) {
+      return s;
+    }
+    if (Status s = dir_.write_all(f->file, std::string_view(bytes).substr(0, whole)); !s.is_ok()) {
+      return s;
+    }
+    const auto records = static_cast<std::int64_t>(whole / length);
+    out << "kept the " << plural(static_cast<std::int64_t>(bytes.size() - whole), "byte", "bytes")
+        << " after the last whole " << (f->index ? "entry" : "record") << " of " << f->file
+        << " in " << kDamagedFolder << "/" << kept << " and cut " << f->file << " back to its "
+        << (f->index ? plural(records, "whole entry", "whole entries")
+                     : plural(records, "whole record", "whole records"))
+        << "\n";
   }
   return Status::ok();
 }
@@ -612,8 +744,12 @@ Status DataCheck::repair_purge_list(const std::vector<Finding>& findings, std::o
 }
 
 Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
-  // Counted again now: a work file may have taken the data file's name.
-  const std::string data = dir_.read_all(kind.data_name).value_or("");
+  // Counted again now: a work file may have taken the data file's name. A
+  // file that cannot be read counts nothing: no counter is set from it.
+  std::string data;
+  if (Status read = dir_.read_whole(kind.data_name, data); !read.is_ok() && !read.is_not_found()) {
+    return read;
+  }
   const auto records =
       static_cast<std::int64_t>(data.size() / static_cast<size_t>(kind.record_length));
   const std::int64_t count = counted_records(kind, records, kind.marked_records(data));
@@ -621,7 +757,7 @@ Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
   Status status = dir_.open(kind.control_name, kControlRecordLength, file);
   if (!status.is_ok()) return status;
   ControlRecord control;
-  read_control_record(file, 1, control);
+  if (status = read_control_record(file, 1, control); !status.is_ok()) return status;
   control.e(kind.counter) = static_cast<double>(count);
   status = write_control_record(file, 1, control);
   if (status.is_ok()) status = file.sync();
@@ -632,7 +768,10 @@ Status DataCheck::set_counter(const FileDef& kind, std::ostream& out) const {
 }
 
 Status DataCheck::arm_purge(const std::vector<const FileDef*>& kinds, std::ostream& out) const {
-  PurgeFlags flags = read_purge_list(dir_).value_or(PurgeFlags{});
+  // The flags pending stay: a list that cannot be read is not written over.
+  std::optional<PurgeFlags> pending;
+  if (Status read = read_purge_list(dir_, pending); !read.is_ok()) return read;
+  PurgeFlags flags = pending.value_or(PurgeFlags{});
   flags[kPurgePending] = 1;
   for (const FileDef* kind : kinds) flags[kind->purge_flag] = 1;
   Status status = write_purge_flags(dir_, flags);
@@ -665,9 +804,14 @@ int run_check(const Directory& data, bool repair, std::ostream& out, std::ostrea
     err << "firelog: check: there is no directory " << dir.string() << "\n";
     return 1;
   }
+  // A repair changes files: it holds the session lock, and the change lock
+  // alone for its run. A check only reads, beside a session.
   DirectoryLock lock;
-  if (Status s = lock.acquire(data.files(), dir); !s.is_ok()) {
-    err << "firelog: check: " << s.message() << "\n";
+  Status locked =
+      repair ? lock.acquire(data.files(), dir, "check") : lock.share_changes(data.files(), dir);
+  if (locked.is_ok() && repair) locked = lock.take_changes();
+  if (!locked.is_ok()) {
+    err << "firelog: check: " << locked.message() << "\n";
     return 1;
   }
   auto show = [&](const std::vector<Finding>& findings) {
@@ -678,9 +822,14 @@ int run_check(const Directory& data, bool repair, std::ostream& out, std::ostrea
                          [](const Finding& f) { return f.mend != Mend::kPending; });
   };
 
+  if (!holds_suite_files(data)) {
+    out << dir.string() << ": holds no data files of the suite\n";
+    return 1;
+  }
   for (const std::string& warning : privacy_warnings(data)) out << "warning: " << warning << "\n";
   const DataCheck check{data};
   std::vector<Finding> findings = check.check();
+  if (!repair && !lock.intact()) return read_whole_state(lock, "check", 1, err);
   show(findings);
   if (findings.empty()) {
     out << dir.string() << ": all is well\n";

@@ -13,8 +13,17 @@
 // numbers is the purge of every file, as the suite reads it), and the
 // journal FIRELOG.JNL of an import, undelete or history reset that was cut off.
 //
+// Files of the suite named in other letters ("kzr25003.dat", as a copy from
+// a DOS or Windows disk leaves them) are named first: the suite does not see
+// them. A directory that holds no file of the suite at all is said to, and
+// is no well-kept directory (exit status 1).
+//
 // Checking only reads. Repairing does what is safe, and nothing that could
 // lose a live record:
+//   - a file of the suite named in other letters takes the suite's name,
+//     before anything else (the files are then checked afresh), unless a
+//     file of the suite's name that holds something is there too, or two
+//     files would take one name;
 //   - a work file whose data file is missing or empty takes its name; a
 //     work file beside a data file that still holds every one of its
 //     records is removed; any other work file is left for a person;
@@ -28,15 +37,18 @@
 //     purged as LOGTOOLS purges them, by rebuilding the master file;
 //   - the changes of a cut-off import, undelete or history reset are made
 //     from its journal, before anything else (the files are then checked
-//     afresh).
+//     afresh);
+//   - the bytes after the last whole record of a data file or an index (a
+//     record cut short, to which nothing can be added) are kept in a file
+//     of their own in damaged/ and the file is cut back to its whole
+//     records, so that nothing is lost and the programs can add to it again.
 // The chain of the audit log AUDIT.LOG is followed, and its first line that
 // is not intact is a finding; lines written before the log was chained, and
 // a data directory that other users of the machine can enter, are warnings
 // only, which change nothing of the exit status.
 //
-// Bytes after the last whole record, records repeating a key, a data file that is missing while its
-// index or counter says it held records, and a pending purge are reported
-// and left as they are.
+// Records repeating a key, a monthly work file cut short, a data file that is missing while its
+// index or counter says it held records, and a pending purge are reported and left as they are.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +81,15 @@ enum class Mend {
   kRemovePurgeList,    // a DELREC.DAT that asks for nothing removed
   kFinishPurge,        // a purge cut off done again: the file rebuilt, its archive settled
   kFinishJournal,      // the changes of an import, undelete or reset that was cut off made
+  kKeepPartRecord,     // the bytes after the last whole record kept in damaged/, the file cut back
+  kSuiteName,          // a file of the suite named in other letters given the suite's name
 };
+
+// The folder of a data directory where --repair keeps the bytes it takes
+// out of a file: the bytes after the last whole record of a data file or
+// index, each in a file named after the file and the time of the repair
+// ("damaged/KZR25002.DAT.20270102-0930").
+inline constexpr std::string_view kDamagedFolder = "damaged";
 
 struct Finding {
   std::string file;     // the file the finding is about
@@ -125,8 +145,11 @@ class DataCheck {
   // work files in the order the sort leaves them.
   void check_monthly_files(std::vector<Finding>& findings) const;
   void check_journal(std::vector<Finding>& findings) const;
+  void check_names_in_other_case(std::vector<Finding>& findings) const;
+  Status give_suite_names(const std::vector<Finding>& findings, std::ostream& out) const;
 
   Status repair_work_files(const std::vector<Finding>& findings, std::ostream& out) const;
+  Status keep_part_records(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_indexes(const std::vector<Finding>& findings, std::ostream& out) const;
   Status repair_purge_list(const std::vector<Finding>& findings, std::ostream& out) const;
   Status set_counter(const FileDef& kind, std::ostream& out) const;

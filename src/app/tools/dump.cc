@@ -135,16 +135,20 @@ int Dump::run(std::ostream& out, std::ostream& err) {
   } else {
     for (std::int64_t r = 1; r <= count; ++r) show_record(out, r);
   }
-  return log_looks(dir, err) ? 0 : 1;
+  shown_in_ = dir.root();
+  return 0;
 }
 
-bool Dump::log_looks(const Directory& dir, std::ostream& err) const {
+bool Dump::log_looks(std::ostream& err) const {
   const std::optional<NamedFile> named = find_named_file(kind_.name);
-  if (!request_.clock || !named || named->file != &kEmsPatientFile || named->index) return true;
-  const std::filesystem::path folder = dir.root();
-  const Directory data = folder.filename() == kArchiveFolder ? dir.at(folder.parent_path()) : dir;
+  if (!shown_in_ || !request_.clock || !named || named->file != &kEmsPatientFile || named->index) {
+    return true;
+  }
+  const std::filesystem::path& folder = *shown_in_;
+  const Directory data(files_, folder.filename() == kArchiveFolder ? folder.parent_path() : folder);
   AuditLog log(data, *request_.clock, request_.user);
   log.set_program("dump");
+  log.appends_as_reader();
   log.hold();
   const auto length = static_cast<size_t>(kind_.record_length);
   const auto count = static_cast<std::int64_t>(bytes_.size() / length);

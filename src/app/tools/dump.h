@@ -45,6 +45,12 @@ class Dump {
   // suite, a missing or unreadable file, or a record the file does not hold
   // gives a one-line reason on `err` and 1.
   int run(std::ostream& out, std::ostream& err);
+  // After a run that showed records of EMS patients: their view lines, in
+  // the audit log of the data directory the file belongs to, the change
+  // lock taken alone for that moment (so not while reading under it
+  // shared). False, with the reason on `err`, when the log cannot be
+  // written.
+  bool log_looks(std::ostream& err) const;
 
  private:
   void show_record(std::ostream& out, std::int64_t r) const;
@@ -52,14 +58,12 @@ class Dump {
   // The lines of show_bytes added to `out`.
   void append_bytes(std::string_view bytes, std::string& out) const;
   void show_text(std::ostream& out) const;
-  // The view lines of the records shown, into the audit log of the data
-  // directory of `dir`; false when the log cannot be written.
-  bool log_looks(const Directory& dir, std::ostream& err) const;
 
   FileSystem& files_;
   DumpRequest request_;
   FileKind kind_;
-  FileView bytes_;  // the whole file
+  FileView bytes_;                                 // the whole file
+  std::optional<std::filesystem::path> shown_in_;  // the folder of the file shown
 };
 
 }  // namespace firelog

@@ -1,6 +1,6 @@
 // `firelog export [--from DATE --to DATE] [--format csv|json|sqlite]
-// [--output PATH]`: every live report, with its response record, the
-// fields of its incident record, its attendance lines and EMS patients,
+// [--output PATH] [--replace]`: every live report, with its response record,
+// the fields of its incident record, its attendance lines and EMS patients,
 // decoded, the code descriptions beside the codes, for a spreadsheet or a
 // database.
 //
@@ -24,7 +24,9 @@
 //           rows of the other tables nested under their names;
 //   sqlite: one database file with a table per table, keyed by report
 //           number, indexed by call date, station, unit, department and
-//           person (ID number and name).
+//           person (ID number and name). A file already at the output (a
+//           database with a user's own tables, perhaps) is refused unless
+//           --replace is given, before anything is read.
 // Dates are written in full, YYYY-MM-DD (the two-digit years under the
 // century rule), times as HH:MM; a date or time never filled in (blank or
 // zero) is empty in CSV and null in JSON and SQLite, but for the time
@@ -58,6 +60,8 @@ struct ExportSettings {
   // written; without it the EMS table keeps what the statistics need (age,
   // refusal, transport, condition) and nothing that tells who a patient is.
   bool with_patients = false;
+  // Whether an SQLite database may be written over a file already there.
+  bool replace = false;
 };
 
 // kDateOrTime: text, or null where none was filled in.
@@ -84,6 +88,9 @@ Status sqlite_database(const std::vector<ExportTable>& tables, std::string& byte
 
 // The tool: gathers the tables and writes them to the output, saying what
 // it wrote. Exit status 0, or 1 with the reason on `err`.
+// With --with-patients, each report whose patients are written is a look
+// at their records, told to the audit log accounting for `dir` (if any):
+// the caller holds it and lets the lines go once the reading is over.
 int run_export(const Directory& dir, const ExportSettings& settings, std::ostream& out,
                std::ostream& err);
 

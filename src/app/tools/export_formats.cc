@@ -236,6 +236,17 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
     err << "firelog: export: there is no data directory " << dir.root().string() << "\n";
     return 1;
   }
+  if (settings.format == ExportFormat::kSqlite && !settings.replace) {
+    // A database is written whole: one already there, a user's own tables
+    // in it perhaps, would be gone.
+    const std::filesystem::path file = settings.output.value_or("firelog-export.db");
+    if (dir.files().exists(file)) {
+      err << "firelog: export: " << file.string()
+          << " is there already, and the database would replace it whole; give --replace to"
+          << " write over it, or another --output\n";
+      return 1;
+    }
+  }
   std::vector<ExportTable> tables;
   if (Status s = gather_export(dir, settings, tables); !s.is_ok()) {
     err << "firelog: export: " << s.message() << "\n";
@@ -287,14 +298,8 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
   // at their records.
   if (AuditLog* log = audit_log_of(dir); log && settings.with_patients) {
     if (const ExportTable* patients = find_table(tables, "ems_patients")) {
-      log->hold();
       for (const std::vector<std::string>& row : patients->rows) {
         log->viewed(kEmsPatientFile.data_name, row.front());
-      }
-      log->release();
-      if (log->behind()) {
-        err << "firelog: export: " << kAuditLogFile
-            << " cannot be written: the patients exported are not logged\n";
       }
     }
   }
@@ -307,8 +312,7 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
   said << "exported " << plural(rows(kReports), "report", "reports") << " ("
        << plural(rows("attendance"), "attendance line", "attendance lines") << ", "
        << plural(rows("ems_patients"), "EMS patient", "EMS patients") << ") to " << where << "\n";
-  const AuditLog* log = audit_log_of(dir);
-  return log && log->behind() ? 1 : 0;
+  return 0;
 }
 
 }  // namespace firelog

@@ -74,7 +74,7 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
   if (!stored) {
     err << "firelog: undelete: " << in_quotes(report)
         << " is no report number (for example 123-00)\n";
-    return 1;
+    return 2;
   }
   DirectoryLock lock;
   if (!lock_data_directory(dir, "undelete", lock, err)) return 1;
@@ -103,7 +103,7 @@ int run_undelete(const Directory& dir, std::string_view report, std::ostream& ou
 
 int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
   DirectoryLock lock;
-  if (!lock_data_directory(dir, "purged", lock, err)) return 1;
+  if (!share_data_directory(dir, "purged", lock, err)) return 1;
   std::vector<JournalLine> journal;
   if (Status s = read_journal(dir, journal); !s.is_ok()) {
     err << "firelog: purged: " << s.message() << "\n";
@@ -218,7 +218,7 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
     if (!stored) {
       err << "firelog: log: " << in_quotes(*report)
           << " is no report number (for example 123-00)\n";
-      return 1;
+      return 2;
     }
     wanted = compact_report_number(*stored);
   }

@@ -35,18 +35,22 @@ struct LogSettings {
   bool print_anchor = false;  // print the digest of the last line
 };
 
-// Each holds the lock of `dir` while it works; exit status 0, or 1 with the
-// reason on `err`.
+// An undelete holds the session lock of `dir` and its change lock alone
+// while it works; purged reads under the change lock shared, beside a
+// session. Exit status 0; 1 with the reason on `err`; 2 for a REPORT that
+// is no report number.
 int run_undelete(const Directory& dir, std::string_view report, std::ostream& out,
                  std::ostream& err);
 int run_purged(const Directory& dir, std::ostream& out, std::ostream& err);
 // Removes from the purge archive of `dir` every record purged before the
-// day `before` ("YYYY-MM-DD"), logging it in AUDIT.LOG as `user`'s.
+// day `before` ("YYYY-MM-DD"), logging it in AUDIT.LOG as `user`'s; holds
+// the session lock of `dir` and its change lock alone while it works.
 int run_retention(const Directory& dir, const std::string& before, const std::string& user,
                   std::ostream& out, std::ostream& err);
-// Reads AUDIT.LOG without the lock, so that it can be read while the suite
-// runs. `from` and `to` choose by the day of each change, both included.
-// Dates among the fields changed are shown with their years in full.
+// Reads AUDIT.LOG, beside a session (firelog log holds the change lock
+// shared around it). `from` and `to` choose by the day of each change, both
+// included. Dates among the fields changed are shown with their years in
+// full. A REPORT that is no report number gives 2.
 int run_log(const Directory& dir, const std::optional<std::string>& report,
             const std::optional<Date>& from, const std::optional<Date>& to,
             const LogSettings& settings, std::ostream& out, std::ostream& err);

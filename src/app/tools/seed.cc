@@ -201,7 +201,8 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
 int run_seed(const Directory& dir, const SeedSettings& settings, std::ostream& out,
              std::ostream& err) {
   DirectoryLock lock;
-  if (Status s = lock.create_and_acquire(dir.files(), dir.root(), "directory"); !s.is_ok()) {
+  if (Status s = lock.create_and_acquire(dir.files(), dir.root(), "directory", "seed");
+      !s.is_ok()) {
     err << "firelog: seed: " << s.message() << "\n";
     return 1;
   }

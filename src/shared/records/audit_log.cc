@@ -221,8 +221,8 @@ void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t 
 
 void AuditLog::viewed(std::string_view file, std::string_view report) {
   if (!viewed_.insert(std::string(file) + " " + std::string(report)).second) return;
-  append_view(head(AuditKind::kView, file) + ",\"record\":0,\"report\":" + json_string(report) +
-              ",\"fields\":{}}\n");
+  append(head(AuditKind::kView, file) + ",\"record\":0,\"report\":" + json_string(report) +
+         ",\"fields\":{}}\n");
 }
 
 void AuditLog::append(std::string lines) {
@@ -232,8 +232,12 @@ void AuditLog::append(std::string lines) {
   std::string text = std::move(unwritten_.front());
   for (size_t k = 1; k < unwritten_.size(); ++k) text += unwritten_[k];
   unwritten_.clear();
+  // A reader's append is a change of its own, made whole under the change
+  // lock; a session's appends are under its change lock already.
+  std::unique_ptr<DirectoryLease> alone;
+  Status status = reader_ ? data_.files().lock_changes(data_.root(), true, alone) : Status::ok();
   std::unique_ptr<OpenFile> file;
-  Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  if (status.is_ok()) status = data_.files().open(data_.path(kAuditLogFile), file);
   // Each line is chained to the one before it in the file: the last line
   // there now, then each of these in turn. A last line cut short (a write
   // of the log cut off) is ended first and chained to as it stands.

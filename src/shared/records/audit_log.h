@@ -125,6 +125,12 @@ class AuditLog : public RecordAccount {
     append("");
   }
 
+  // For a tool that only reads the directory beside a session: each append
+  // takes the directory's change lock alone for that moment, so that the
+  // line is chained to the last line as it stands. Not for a tool that holds
+  // the change lock already (it would wait for itself).
+  void appends_as_reader() { reader_ = true; }
+
   // Told each time lines cannot be appended, with why.
   void on_failure(std::function<void(const Status& failure)> tell) { tell_ = std::move(tell); }
   // Whether lines are waiting because the log could not be written.
@@ -135,9 +141,6 @@ class AuditLog : public RecordAccount {
   // Appends `lines` (each ending in a line feed) after those not written
   // yet, in one write, each chained to the one before it.
   void append(std::string lines);
-  // Appends the line of a look at a patient's record. A tool that only
-  // reads writes it while the suite may be running on the same directory.
-  void append_view(std::string line) { append(std::move(line)); }
 
   Directory data_;
   const Clock& clock_;
@@ -146,6 +149,7 @@ class AuditLog : public RecordAccount {
   std::vector<std::string> unwritten_;
   std::function<void(const Status& failure)> tell_;
   bool held_ = false;
+  bool reader_ = false;
   std::unordered_set<std::string> viewed_;  // file and report, of this program run
 };
 

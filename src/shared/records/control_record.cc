@@ -44,18 +44,19 @@ std::string encode_control_record(const ControlRecord& control) {
   return writer.take();
 }
 
-void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control) {
+Status read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control) {
   std::string record;
-  if (!file.read(r, record)) {
+  if (Status s = file.read(r, record); !s.is_ok()) {
     control.counters.fill(0);
     // Nothing came through this file: a record 1 written to it gets blanks,
     // not what another control file brought.
     if (r == 1) control.reserved.assign(kControlReservedWidth, ' ');
-    return;
+    return s.is_not_found() ? Status::ok() : s;
   }
   const ControlRecord read = decode_control_record(record);
   control.counters = read.counters;
   if (r == 1) control.reserved = read.reserved;
+  return Status::ok();
 }
 
 Status write_control_record(RecordFile& file, std::int64_t r, const ControlRecord& control) {
@@ -70,8 +71,7 @@ Status load_control_record(const Directory& dir, std::string_view name, ControlR
   RecordFile file;
   Status status = dir.open(name, kControlRecordLength, file);
   if (!status.is_ok()) return status;
-  read_control_record(file, 1, control);
-  return Status::ok();
+  return read_control_record(file, 1, control);
 }
 
 std::int64_t counter_count(double counter) {

@@ -57,8 +57,10 @@ std::string encode_control_record(const ControlRecord& control);
 // Sets the ten counters from record r (1, or 2 and 3 of EOD25.DAT). A record
 // the file does not hold yet (a new, empty file) gives ten zero counters.
 // Reading record 1 also takes its positions 41-75 into `control.reserved`
-// (blanks when the file holds no record 1).
-void read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control);
+// (blanks when the file holds no record 1). A read that fails is the answer,
+// the counters then as for a record not there; nothing may be written back
+// on them.
+Status read_control_record(const RecordFile& file, std::int64_t r, ControlRecord& control);
 
 // Writes the ten counters into positions 1-40 of record r and positions
 // 41-75 from `control.reserved`.

@@ -52,8 +52,8 @@ void append_record_number(std::int64_t record_number, std::string& out) {
   out.append(digits, kRecordNumberWidth);
 }
 
-int read_record(const RecordFile& file, std::int64_t r, std::string& record) {
-  return file.read(r, record) ? 0 : -1;
+Status read_record(const RecordFile& file, std::int64_t r, std::string& record) {
+  return file.read(r, record);
 }
 
 Status appendable(const RecordFile& file) {
@@ -61,7 +61,7 @@ Status appendable(const RecordFile& file) {
   if (part == 0) return Status::ok();
   return Status::corruption(file.path().filename().string() + " ends in " + std::to_string(part) +
                             " bytes that are no whole record; nothing is added to it until" +
-                            " firelog check has been run");
+                            " firelog check --repair has kept them aside");
 }
 
 namespace {
@@ -78,10 +78,14 @@ Status write_accounted(RecordFile& file, std::int64_t r, std::string_view record
   if (!kind || !audited(*kind)) return file.write(r, record);
 
   std::string before;
-  const bool added = !file.read(r, before);
+  const Status read_before = file.read(r, before);
+  if (!read_before.is_ok() && !at_end(read_before)) return read_before;
+  const bool added = at_end(read_before);
   if (Status s = file.write(r, record); !s.is_ok()) return s;
   std::string after;
-  if (!file.read(r, after)) return Status::io_error("cannot read back " + file.path().string());
+  if (Status s = file.read(r, after); !s.is_ok()) {
+    return Status::io_error("cannot read back " + file.path().string() + ": " + s.message());
+  }
   AuditKind kind_of_write = AuditKind::kChange;
   if (what) {
     kind_of_write = *what;
@@ -122,19 +126,24 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
     std::string_view key;
     std::int64_t record_number = 0;
   } entry;
+  Status failure;
   auto read_entry = [&](std::int64_t k) {
-    if (!index.read(k, bytes)) return false;
+    Status s = index.read(k, bytes);
+    if (!s.is_ok()) {
+      if (!at_end(s)) failure = s;
+      return false;
+    }
     entry.key = std::string_view(bytes).substr(0, key_width);
     entry.record_number = index_entry_number(bytes, entry_length);
     return true;
   };
 
-  if (!read_entry(1)) return {-1, 1};
+  if (!read_entry(1)) return {-1, 1, failure};
   int order = key.compare(entry.key);
   if (order < 0) return {-1, 1};
   if (order == 0) return {0, entry.record_number};
 
-  if (!read_entry(n)) return {-1, n + 1};
+  if (!read_entry(n)) return {-1, n + 1, failure};
   order = key.compare(entry.key);
   if (order > 0) return {-1, n + 1};
   if (order == 0) return {0, entry.record_number};
@@ -145,7 +154,7 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
   std::int64_t hi = n;
   for (;;) {
     std::int64_t mid = (hi + lo) / 2;
-    if (!read_entry(mid)) return {-1, mid};
+    if (!read_entry(mid)) return {-1, mid, failure};
     order = entry.key.compare(key);
     if (order == 0) return {0, entry.record_number};
     if (order > 0) {
@@ -161,10 +170,11 @@ KeyLookup scan_unindexed(const RecordFile& data, const IndexDef& index, std::int
                          std::string_view key) {
   std::string record;
   std::int64_t r = std::max<std::int64_t>(count, 0) + 1;
-  for (; read_record(data, r, record) == 0; ++r) {
+  Status read;
+  for (; (read = read_record(data, r, record)).is_ok(); ++r) {
     if (build_key(index, record) == key) return {0, r};
   }
-  return {-1, data.record_count() + 1};
+  return {-1, data.record_count() + 1, walk_end(read)};
 }
 
 Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
@@ -174,7 +184,8 @@ Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, Contr
     return Status::invalid(std::string(kind.data_name) + " has no deletion mark");
   }
   std::string record;
-  if (read_record(data, r, record) != 0 || kind.is_marked(record)) return Status::ok();
+  if (Status read = read_record(data, r, record); !read.is_ok()) return walk_end(read);
+  if (kind.is_marked(record)) return Status::ok();
   record[static_cast<size_t>(kind.mark_position - 1)] = kind.mark_value;
   Status status = write_record(data, r, record);
   if (!status.is_ok()) return status;
@@ -216,15 +227,22 @@ void IndexedFile::close() {
 
 KeyLookup IndexedFile::find(std::string_view key, std::string& record) const {
   KeyLookup lookup = find_key(index(), searchable_count_, key);
-  if (lookup.found() && read_record(data_, lookup.number, record) != 0) return {-1, 0};
+  if (!lookup.found()) return lookup;
+  if (Status read = read_record(data_, lookup.number, record); !read.is_ok()) {
+    return {-1, 0, walk_end(read)};
+  }
   return lookup;
 }
 
 KeyLookup IndexedFile::find_or_scan(std::string_view key, std::string& record) const {
   KeyLookup lookup = find(key, record);
-  if (lookup.found()) return lookup;
+  if (lookup.found() || lookup.failed()) return lookup;
   lookup = scan_unindexed(data_, kind_->primary(), searchable_count_, key);
-  if (lookup.found()) read_record(data_, lookup.number, record);
+  if (lookup.found()) {
+    if (Status read = read_record(data_, lookup.number, record); !read.is_ok()) {
+      return {-1, 0, walk_end(read)};
+    }
+  }
   return lookup;
 }
 

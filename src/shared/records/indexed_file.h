@@ -24,12 +24,17 @@
 namespace firelog {
 
 // The answer of a search: status 0 and the record number when found;
-// status -1 when not, with `number` as each search documents.
+// status -1 when not, with `number` as each search documents. A search that
+// could not read an entry or record it needed has status -1 and the failed
+// read in `failure`: not found is then no answer, and nothing may be added
+// on it.
 struct KeyLookup {
   int status = -1;
   std::int64_t number = 0;
+  Status failure;
 
   bool found() const { return status == 0; }
+  bool failed() const { return !failure.is_ok(); }
 };
 
 // One index entry: the key and the number of the data record it names.
@@ -51,10 +56,20 @@ std::string encode_index_entry(std::string_view key, std::int64_t record_number,
 // the end of `out`.
 void append_record_number(std::int64_t record_number, std::string& out);
 
-// Status 0 and record r in `record` when r is a whole record of the file;
-// -1, reading nothing, when r lies beyond the last whole record (bytes of
-// an incomplete last record belong to no record).
-int read_record(const RecordFile& file, std::int64_t r, std::string& record);
+// Record r in `record` when r is a whole record of the file (status 0:
+// ok); not_found, reading nothing, when r lies beyond the last whole record
+// (status -1; bytes of an incomplete last record belong to no record). A
+// read that fails is neither: an io_error naming the file and the reason,
+// on which every walk over records stops and says so (at_end tells the two
+// apart).
+Status read_record(const RecordFile& file, std::int64_t r, std::string& record);
+
+// Whether the answer of read_record is the ordinary end of the records (as
+// opposed to a record read, or a read that failed).
+inline bool at_end(const Status& read) { return read.is_not_found(); }
+// What a walk over records that stopped on `read` has to say: ok at the
+// ordinary end, else the failed read itself.
+inline Status walk_end(const Status& read) { return at_end(read) ? Status::ok() : read; }
 
 // Opens the data file of `kind`, creating it when absent. A rebuild
 // interrupted between giving up the data file and renaming its work file
@@ -65,7 +80,8 @@ Status open_data_file(const Directory& dir, const FileDef& kind, RecordFile& fil
 
 // Whether records can be appended to `file`: a file whose length is not a
 // whole number of records ends in part of a record, which an appended record
-// would overwrite. Such a file is a Corruption naming it and `firelog check`.
+// would overwrite. Such a file is a Corruption naming it and `firelog check
+// --repair`, which mends it.
 Status appendable(const RecordFile& file);
 
 // Writes `record` as record r. r may be one greater than the record count:
@@ -98,13 +114,15 @@ KeyLookup find_key(const RecordFile& index, std::int64_t count, std::string_view
 // Reads the data records from count + 1 upward and compares each record's
 // key (build_key of `index`) with `key`; the deletion mark is not looked at.
 // Found: the first such record. Not found: the number one greater than the
-// last record, the number a new record will get.
+// last record, the number a new record will get (unless a read failed:
+// `failure`).
 KeyLookup scan_unindexed(const RecordFile& data, const IndexDef& index, std::int64_t count,
                          std::string_view key);
 
 // Marks record r deleted. A record already marked is left as it is; a newly
 // marked one lowers the file's counter in `counters` by 1. A record beyond
-// the end of the file is not on file: nothing happens.
+// the end of the file is not on file: nothing happens. A read that fails is
+// the answer, and nothing is marked.
 Status mark_deleted(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
                     bool* newly_marked);
 
@@ -132,7 +150,7 @@ class IndexedFile {
 
   // find_key in the sorted part of the primary index, then the record read
   // into `record`. An entry naming a record beyond the end of the data file
-  // is not on file.
+  // is not on file; a read that fails is the lookup's failure.
   KeyLookup find(std::string_view key, std::string& record) const;
   // find, and when that fails scan_unindexed over the unsorted tail; the
   // number on not-found is the one a new record gets.

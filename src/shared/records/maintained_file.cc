@@ -11,18 +11,25 @@ Status MaintainedFile::open(const Directory& dir, double counter) {
 
 KeyLookup MaintainedFile::find(std::string_view key, std::string& record) const {
   KeyLookup lookup = file_.find_or_scan(key, record);
-  if (lookup.found()) return lookup;
+  if (lookup.found() || lookup.failed()) return lookup;
   const RecordFile& index = file_.index();
   const IndexDef& primary = kind_.primary();
   std::string bytes;
   std::string named;
-  for (std::int64_t k = file_.searchable_count() + 1; read_record(index, k, bytes) == 0; ++k) {
+  Status read;
+  for (std::int64_t k = file_.searchable_count() + 1; (read = read_record(index, k, bytes)).is_ok();
+       ++k) {
     IndexEntry entry = decode_index_entry(bytes, primary.entry_length);
-    if (entry.key != key || read_record(file_.data(), entry.record_number, named) != 0) continue;
+    if (entry.key != key) continue;
+    if (Status r = read_record(file_.data(), entry.record_number, named); !r.is_ok()) {
+      if (!at_end(r)) return {-1, 0, r};
+      continue;
+    }
     if (build_key(primary, named) != key) continue;  // an entry that names another record
     record = named;
     return {0, entry.record_number};
   }
+  lookup.failure = walk_end(read);
   return lookup;
 }
 
@@ -44,7 +51,9 @@ Status MaintainedFile::store(char action, std::int64_t& r, std::string_view reco
 std::string MaintainedFile::store_failure(bool adding) const {
   const std::string damaged = adding ? part_record_file() : "";
   if (damaged.empty()) return "CANNOT WRITE " + std::string(kind_.data_name);
-  return damaged + ": firelog check";
+  // The command that mends it; the file is named in the reason noted
+  // beside the message (a screen leaves the message 30 columns).
+  return "RUN firelog check --repair";
 }
 
 Status MaintainedFile::change(std::int64_t r, std::string_view record) {
@@ -57,7 +66,9 @@ Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
   std::string stored;
   std::string bytes(record);
   const size_t mark = static_cast<size_t>(kind_.mark_position);
-  const bool marked_before = read_record(file_.data(), r, stored) == 0 && kind_.is_marked(stored);
+  const Status read = read_record(file_.data(), r, stored);
+  if (!read.is_ok() && !at_end(read)) return read;
+  const bool marked_before = read.is_ok() && kind_.is_marked(stored);
   if (marked_before && mark > 0 && bytes.size() >= mark) bytes[mark - 1] = kind_.mark_value;
   // The purge is on disk before the mark, so that a run cut off in between
   // leaves the marked record to the file reorganisation.
@@ -83,7 +94,7 @@ Status MaintainedFile::write_counter(const Directory& dir) {
   if (!status.is_ok()) return status;
   // Read again now: only this run's own change is applied to the counters.
   ControlRecord control;
-  read_control_record(control_file, 1, control);
+  if (status = read_control_record(control_file, 1, control); !status.is_ok()) return status;
   control.e(kind_.counter) += change;
   status = write_control_record(control_file, 1, control);
   if (status.is_ok()) status = control_file.sync();
@@ -91,17 +102,22 @@ Status MaintainedFile::write_counter(const Directory& dir) {
   return status;
 }
 
-void MaintainedFile::list(size_t k,
-                          const std::function<void(const std::string& record)>& each) const {
+Status MaintainedFile::list(size_t k,
+                            const std::function<void(const std::string& record)>& each) const {
   const RecordFile& index = file_.index(k);
   const int entry_length = kind_.indexes[k].entry_length;
   std::string bytes;
   std::string record;
-  for (std::int64_t n = 1; read_record(index, n, bytes) == 0; ++n) {
+  Status read;
+  for (std::int64_t n = 1; (read = read_record(index, n, bytes)).is_ok(); ++n) {
     IndexEntry entry = decode_index_entry(bytes, entry_length);
-    if (read_record(file_.data(), entry.record_number, record) != 0) continue;
+    if (Status r = read_record(file_.data(), entry.record_number, record); !r.is_ok()) {
+      if (!at_end(r)) return r;
+      continue;
+    }
     each(record);
   }
+  return walk_end(read);
 }
 
 Status MaintainedFile::rebuild(const Directory& dir) {

@@ -62,10 +62,10 @@ class MaintainedFile {
   // back at `r` and marks it deleted, any other writes it back at `r`.
   Status store(char action, std::int64_t& r, std::string_view record);
   // What the message line says when a transaction could not be stored:
-  // the file to be checked when an addition met one that ends in part of a
-  // record (its record would take that part's place, and its index entry
-  // would name a record number already named), else "CANNOT WRITE" and the
-  // data file.
+  // the command that mends the file when an addition met one that ends in
+  // part of a record (its record would take that part's place, and its
+  // index entry would name a record number already named), else "CANNOT
+  // WRITE" and the data file.
   std::string store_failure(bool adding) const;
   // Writes record r back with its changed fields.
   Status change(std::int64_t r, std::string_view record);
@@ -85,8 +85,9 @@ class MaintainedFile {
   // Calls `each` with the records named by entries 1 to the last of index
   // `k` of the file (0 is the primary index), in entry order, whether or
   // not the entries are sorted; an entry naming no record of the data file
-  // is passed over. Deletion marks are not looked at.
-  void list(size_t k, const std::function<void(const std::string& record)>& each) const;
+  // is passed over. Deletion marks are not looked at. A read that fails
+  // stops the list and is the answer.
+  Status list(size_t k, const std::function<void(const std::string& record)>& each) const;
 
   // Drops the deleted records and writes the indexes afresh from what is
   // left (rebuild_file, with the row's rewrite); the file is closed first

@@ -63,7 +63,7 @@ std::string encode_master_info(const MasterInfoRecord& info) {
 
 int read_master_info(const RecordFile& file, MasterInfoRecord& info) {
   std::string record;
-  if (read_record(file, 1, record) != 0) return -1;
+  if (!read_record(file, 1, record).is_ok()) return -1;
   info = decode_master_info(record);
   return 0;
 }

@@ -174,8 +174,9 @@ Status PurgeArchiver::keep(std::string_view dropped) {
       if (Status s = data_.open(name, kind_.record_length, archive); !s.is_ok()) return s;
       std::vector<std::string> kept(static_cast<size_t>(cut_off.count));
       for (size_t k = 0; k < kept.size(); ++k) {
-        if (!archive.read(cut_off.first + static_cast<std::int64_t>(k), kept[k])) {
-          return Status::io_error("cannot read " + archive.path().string());
+        if (Status s = archive.read(cut_off.first + static_cast<std::int64_t>(k), kept[k]);
+            !s.is_ok()) {
+          return s.is_not_found() ? Status::io_error("cannot read " + archive.path().string()) : s;
         }
       }
       std::vector<bool> matched(kept.size(), false);

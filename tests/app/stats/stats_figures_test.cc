@@ -26,7 +26,7 @@ struct Call {
   std::string loss_structure = "000000000";
   char mark = ' ';
   // The incident record's times and situation found, none when absent.
-  std::string alarm, arrival, in_service, situation;
+  std::string alarm = {}, arrival = {}, in_service = {}, situation = {};
 };
 
 std::string response(const Call& c) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include "app/tools/tool_run.h"
 #include "platform/mem_file_system.h"
@@ -20,6 +23,10 @@ using testing::index_entry;
 using testing::record_of;
 using testing::RecordBytes;
 using testing::run_firelog;
+using testing::run_keys;
+using testing::RunResult;
+using testing::screen_row;
+using testing::snap_row;
 using testing::TempDir;
 using testing::ToolRun;
 
@@ -334,6 +341,159 @@ TEST_F(CheckTest, MarkedMastersArePurgedAsLeavingTheMastersFunctionDoes) {
 
 // What no repair can mend safely is reported, left exactly as it was, and
 // the exit status stays 1.
+// A data file or index that ends in part of a record takes no more
+// records; --repair keeps the bytes of that part in damaged/, under the
+// file's name and the time, and cuts the file back to its whole records.
+// Kept again later, the first copy stays.
+TEST_F(CheckTest, APartRecordIsKeptInDamagedAndTheFileCutBack) {
+  static const struct {
+    const char* file;
+    std::string tail;
+    const char* kept;  // "record" or "entry"
+    const char* left;  // what the file is cut back to
+  } kCases[] = {
+      // A response record of 1145 bytes cut off after its report number.
+      {"KZR25003.DAT", "1001  00", "record", "2 whole records"},
+      // An attendance line cut off seven bytes in.
+      {"KZR25002.DAT", "77    0", "record", "3 whole records"},
+      {"KZR25002.IDX", "77    0000103", "entry", "3 whole entries"},
+      {"KZR25001.IDX", "0602", "entry", "3 whole entries"},
+      {"KZR25001.DAT", "06031WEST", "record", "3 whole records"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    copy_clean_files(dir);
+    const std::string clean = dir.read(c.file);
+    dir.write(c.file, clean + c.tail);
+    ToolRun found = run_firelog({"check", dir.path().string()});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE(found.out.find(std::string(c.file) + ": " + std::to_string(c.tail.size()) +
+                             " bytes after the last whole " + c.kept +
+                             " belong to no record, and nothing can be added to the file; "
+                             "--repair keeps them in damaged/ and cuts the file back\n"),
+              std::string::npos)
+        << found.out;
+
+    for (int repair = 1; repair <= 2; ++repair) {
+      if (repair == 2) dir.write(c.file, clean + c.tail);
+      ToolRun mended = run_firelog({"check", dir.path().string(), "--repair"});
+      EXPECT_EQ(mended.status, 0) << mended.out;
+      const std::regex line("kept the " + std::to_string(c.tail.size()) +
+                            " bytes after the last whole " + c.kept + " of " + c.file +
+                            " in damaged/(" + c.file + "\\.\\d{8}-\\d{4}(-2)?) and cut " + c.file +
+                            " back to its " + c.left + "\n");
+      std::smatch kept;
+      ASSERT_TRUE(std::regex_search(mended.out, kept, line)) << mended.out;
+      EXPECT_EQ(dir.read("damaged/" + kept[1].str()), c.tail);
+      EXPECT_EQ(dir.read(c.file), clean);
+      std::vector<std::string> names;
+      for (const auto& e : std::filesystem::directory_iterator(dir / "damaged")) {
+        names.push_back(e.path().filename().string());
+      }
+      EXPECT_EQ(names.size(), static_cast<size_t>(repair));
+    }
+    EXPECT_EQ(run_firelog({"check", dir.path().string()}).status, 0);
+  }
+}
+
+// A data directory copied from a DOS or Windows disk may hold its files in
+// small letters, which the suite does not see: check names them, LOGPOST's
+// first screen says so rather than that a file is missing, and --repair
+// gives them the suite's names (in place of the empty files the program
+// made beside them), after which every file is as it was.
+TEST(CheckNames, ASeededDirectoryInSmallLettersIsNamedAndRenamed) {
+  MemFileSystem files;
+  ASSERT_EQ(run_firelog(files, {"seed", "/data", "--reports", "4"}).status, 0);
+  const Directory dir(files, "/data");
+  std::vector<std::string> names;
+  ASSERT_TRUE(dir.list(names).is_ok());
+  std::map<std::string, std::string> seeded;
+  for (const std::string& name : names) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    seeded[name] = dir.read_all(name).value_or("");
+    ASSERT_TRUE(dir.rename(name, lower).is_ok());
+  }
+  ASSERT_TRUE(seeded.contains("KZR25003.DAT"));
+
+  ToolRun found = run_firelog(files, {"check", "/data"});
+  EXPECT_EQ(found.status, 1);
+  EXPECT_NE(found.out.find("kzr25003.dat: is KZR25003.DAT named in other letters (as a copy from "
+                           "a DOS or Windows disk leaves it), so the suite does not see it; "
+                           "--repair gives it that name\n"),
+            std::string::npos)
+      << found.out;
+
+  RunResult run = run_keys(dir, "LOGPOST", "{SNAP}{F1}");
+  ASSERT_FALSE(run.snaps.empty());
+  EXPECT_EQ(snap_row(run.snaps[0], 24),
+            screen_row({{1, "EOD04.DAT IS NAMED eod04.dat - RUN firelog check --repair"}}));
+  ASSERT_EQ(dir.length("KZR25003.DAT"), 0u);  // made beside the file it did not see
+
+  ToolRun mended = run_firelog(files, {"check", "/data", "--repair"});
+  EXPECT_EQ(mended.status, 0) << mended.out;
+  EXPECT_NE(mended.out.find("kzr25003.dat took the name KZR25003.DAT in place of an empty file of "
+                            "that name\n"),
+            std::string::npos)
+      << mended.out;
+  for (const auto& [name, bytes] : seeded) EXPECT_EQ(dir.read_all(name), bytes) << name;
+  ASSERT_TRUE(dir.list(names).is_ok());
+  EXPECT_EQ(names.size(), seeded.size());
+  EXPECT_EQ(run_firelog(files, {"check", "/data"}).out, "/data: all is well\n");
+}
+
+// Two files for one name are left for a person to choose between.
+TEST(CheckNames, TwoFilesForOneNameAreLeftAsTheyAre) {
+  const std::string masters = record_of(30, {{1, "06013ELMWOOD FPD"}});
+  static const struct {
+    const char* what;
+    std::vector<std::string> names;
+    const char* reported;
+  } kCases[] = {
+      {"the suite's name holds records too",
+       {"KZR25001.DAT", "kzr25001.dat"},
+       "kzr25001.dat: is KZR25001.DAT named in other letters (as a copy from a DOS or Windows disk "
+       "leaves it), so the suite does not see it; KZR25001.DAT is there too and holds records; "
+       "left for a person to choose\n"},
+      {"two spellings besides",
+       {"Kzr25001.Dat", "kzr25001.dat"},
+       "kzr25001.dat: is KZR25001.DAT named in other letters (as a copy from a DOS or Windows disk "
+       "leaves it), so the suite does not see it; other files are named so too; left for a person "
+       "to choose one\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    for (const std::string& name : c.names) ASSERT_TRUE(dir.write_all(name, masters).is_ok());
+    ToolRun mended = run_firelog(files, {"check", "/data", "--repair"});
+    EXPECT_EQ(mended.status, 1);
+    EXPECT_NE(mended.out.find(c.reported), std::string::npos) << mended.out;
+    for (const std::string& name : c.names) EXPECT_EQ(dir.read_all(name), masters) << name;
+  }
+}
+
+// A directory with no file of the suite is no data directory that is well.
+TEST(CheckNames, ADirectoryWithoutTheSuitesFilesSaysSo) {
+  for (const std::vector<std::string>& held :
+       {std::vector<std::string>{}, std::vector<std::string>{"NOTES.TXT", "KZR99999.DAT"}}) {
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    for (const std::string& name : held) {
+      ASSERT_TRUE(files.write_whole("/data/" + name, "x").is_ok());
+    }
+    for (bool repair : {false, true}) {
+      std::vector<std::string> args{"check", "/data"};
+      if (repair) args.push_back("--repair");
+      ToolRun said = run_firelog(files, args);
+      EXPECT_EQ(said.status, 1);
+      EXPECT_EQ(said.out, "/data: holds no data files of the suite\n");
+    }
+  }
+}
+
 TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
   const Damage kCases[] = {
       {"work file of records the data file lacks",
@@ -342,10 +502,6 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
        },
        "KZR25002.TMP: holds records that KZR25002.DAT does not (the first of key \"77    "
        "0000101\"); left for a person to look at\n",
-       nullptr},
-      {"bytes after the last record",
-       [](const TempDir& d) { d.write("KZR25001.DAT", kMasters + "0601"); },
-       "KZR25001.DAT: 4 bytes after the last whole record belong to no record; left as they are\n",
        nullptr},
       {"lost data file", [](const TempDir& d) { std::filesystem::remove(d / "KZR25002.DAT"); },
        "KZR25002.DAT: is missing, though KZR25002.IDX has entries; restore it from the back-up "
@@ -441,7 +597,8 @@ TEST(CheckControl, AControlFileThatCannotBeOpenedIsNamedOnceAndNoCounterIsBlamed
   std::vector<Finding> findings = DataCheck(dir).check();
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].file, "EOD25.DAT");
-  EXPECT_EQ(findings[0].message, "cannot be read; the counters of its files were not checked");
+  EXPECT_EQ(findings[0].message,
+            "cannot be read (Permission denied); the counters of its files were not checked");
   EXPECT_EQ(findings[0].mend, Mend::kNone);
 }
 

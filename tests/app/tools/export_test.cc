@@ -554,6 +554,41 @@ TEST_F(ExportTest, ExportReadsBesideTheSuiteAndSeesACutOffImportFinished) {
   EXPECT_EQ(reports_of_dump(files_), seen);
 }
 
+// A database is written whole, so one already at the output (with a user's
+// own tables) is kept unless --replace is given; the JSON file and the CSV
+// folder are written as ever.
+TEST_F(ExportTest, AFileAtTheDatabaseOutputIsKeptUnlessReplaceIsGiven) {
+  const std::string own = "SQLite format 3" + std::string(1, '\0') + "the analyst's own tables";
+  static const struct {
+    std::vector<std::string> args;
+    const char* output;
+    int status;
+    bool kept;
+  } kCases[] = {
+      {{"--format", "sqlite", "--output", "/mine.db"}, "/mine.db", 1, true},
+      {{"--format", "sqlite", "--output", "/mine.db", "--replace"}, "/mine.db", 0, false},
+      {{"--format", "json", "--output", "/mine.json"}, "/mine.json", 0, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.output + std::string(c.args.size() > 4 ? " --replace" : ""));
+    ASSERT_TRUE(files_.write_whole(c.output, own).is_ok());
+    std::vector<std::string> args{"export", "--data", "/data"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    testing::ToolRun run = run_firelog(files_, args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    std::string now;
+    ASSERT_TRUE(files_.read_whole(c.output, now).is_ok());
+    EXPECT_EQ(now == own, c.kept);
+    if (c.kept) {
+      EXPECT_EQ(run.err, std::string("firelog: export: ") + c.output +
+                             " is there already, and the database would replace it whole; give "
+                             "--replace to write over it, or another --output\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_EQ(reports_of_database(Database(sqlite_image())), reports_of_dump(files_));
+}
+
 TEST(ExportOptions, ADataDirectoryThatIsNotThereIsAFailure) {
   MemFileSystem files;
   testing::ToolRun said = run_firelog(files, {"export", "--data", "/nowhere", "--format", "json"});
@@ -578,8 +613,9 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
        "--from takes a date YYYY-MM-DD or YYMMDD, not \"1987-02-29\""},
       {{"export", "--from", "000101", "--to", "991231"}, "--to comes before --from"},
       {{"export", "--from", "871002", "--to", "871001"}, "--to comes before --from"},
-      {{"export", "somewhere"}, "unknown option \"somewhere\""},
+      {{"export", "somewhere"}, "export takes no name, not \"somewhere\""},
       {{"import", "a.csv", "--format", "csv"}, "--format is not an option of import"},
+      {{"import", "a.csv", "--replace"}, "--replace is not an option of import"},
   };
   for (const auto& c : kCases) {
     testing::ToolRun said = run_firelog(c.args);

@@ -316,7 +316,7 @@ TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
   } kCases[] = {
       {"KZR25003.DAT", record_of(1145, {{1, "1001  00"}}) + "1002  ",
        "firelog: import: KZR25003.DAT ends in 6 bytes that are no whole record; nothing is added "
-       "to it until firelog check has been run\n"},
+       "to it until firelog check --repair has kept them aside\n"},
       {"KZR25003.TMP", record_of(1145, {{1, "1001  00"}}),
        "firelog: import: KZR25003.TMP is left by an interrupted rebuild of KZR25003.DAT; nothing "
        "is added until firelog check --repair has dealt with it\n"},

@@ -260,6 +260,7 @@ TEST(LogTool, VerifiesTheChainAndItsAnchor) {
   ToolRun broken = run_firelog({"log", "--data", data, "--verify"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.out.find("AUDIT.LOG line 5 is not intact"), std::string::npos) << broken.out;
+  dir.write("KZR25003.DAT", "");
   ToolRun check = run_firelog({"check", data});
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.out.find("AUDIT.LOG: line 5 is not intact"), std::string::npos) << check.out;

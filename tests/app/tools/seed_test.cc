@@ -416,7 +416,7 @@ TEST(Seed, ADamagedCopyIsReportedAndMended) {
     RecordFile file;
     ASSERT_TRUE(Directory(data).open("EOD25.DAT", kControlRecordLength, file).is_ok());
     ControlRecord c;
-    read_control_record(file, 1, c);
+    ASSERT_TRUE(read_control_record(file, 1, c).is_ok());
     patients = counter_count(c.e(4));
     c.e(3) -= 1;
     c.e(4) += 1;

@@ -29,7 +29,7 @@ TEST(ControlRecord, ReadsTheTenCounters) {
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD25.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
-  read_control_record(file, 1, control);
+  ASSERT_TRUE(read_control_record(file, 1, control).is_ok());
   EXPECT_EQ(control.e(1), 1);
   EXPECT_EQ(control.e(2), 24);
   EXPECT_EQ(control.e(3), 32768);
@@ -44,7 +44,7 @@ TEST(ControlRecord, UpdateChangesOnlyTheCounterAndKeepsPositions41To75) {
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD25.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
-  read_control_record(file, 1, control);
+  ASSERT_TRUE(read_control_record(file, 1, control).is_ok());
   control.e(2) -= 1;  // one attendance line marked deleted
   ASSERT_TRUE(write_control_record(file, 1, control).is_ok());
 
@@ -61,7 +61,7 @@ TEST(ControlRecord, EmptyFileReadsTenZerosAndIsWrittenWithBlankReserve) {
   // Left from an earlier read of another control file: neither may survive.
   control.e(3) = 99;
   control.reserved = std::string(35, '#');
-  read_control_record(file, 1, control);
+  ASSERT_TRUE(read_control_record(file, 1, control).is_ok());
   for (int n = 1; n <= 10; ++n) EXPECT_EQ(control.e(n), 0) << n;
 
   control.e(1) = 1;
@@ -78,8 +78,8 @@ TEST(ControlRecord, RecordsTwoAndThreeCarryTheReserveOfRecordOne) {
   RecordFile file;
   ASSERT_TRUE(scratch.dir().open("EOD25.DAT", kControlRecordLength, file).is_ok());
   ControlRecord control;
-  read_control_record(file, 1, control);
-  read_control_record(file, 2, control);
+  ASSERT_TRUE(read_control_record(file, 1, control).is_ok());
+  ASSERT_TRUE(read_control_record(file, 2, control).is_ok());
   EXPECT_EQ(control.e(1), 0);
   ASSERT_TRUE(write_control_record(file, 3, control).is_ok());
   EXPECT_EQ(scratch.read("EOD25.DAT").substr(150), std::string(40, '\0') + record1.substr(40));

@@ -267,15 +267,15 @@ TEST(IncidentRecord, RewritingInPlaceKeepsTheUnwrittenTail) {
   ASSERT_TRUE(file.write(1, incident_fixture()).is_ok());
 
   std::string bytes;
-  ASSERT_TRUE(file.read(1, bytes));
+  ASSERT_TRUE(file.read(1, bytes).is_ok());
   IncidentRecord r = decode_incident(bytes);
   r.deletion_mark = kIncidentDeletedMark;
   ASSERT_TRUE(file.write(1, encode_incident(r)).is_ok());
   ASSERT_TRUE(file.write(2, encode_incident(r)).is_ok());
 
-  ASSERT_TRUE(file.read(1, bytes));
+  ASSERT_TRUE(file.read(1, bytes).is_ok());
   EXPECT_EQ(bytes, incident_fixture("X"));
-  ASSERT_TRUE(file.read(2, bytes));
+  ASSERT_TRUE(file.read(2, bytes).is_ok());
   EXPECT_EQ(bytes, incident_fixture("X").substr(0, 439) + std::string(11, ' '));
 }
 

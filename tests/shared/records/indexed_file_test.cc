@@ -310,8 +310,8 @@ TEST_F(AttendanceFile, IncompleteLastRecordIsNoRecordAndIsLeftAlone) {
   open();
   EXPECT_EQ(file_.data().record_count(), 2);
   std::string record;
-  EXPECT_EQ(read_record(file_.data(), 3, record), -1);
-  EXPECT_EQ(read_record(file_.data(), 2, record), 0);
+  EXPECT_TRUE(read_record(file_.data(), 3, record).is_not_found());
+  EXPECT_TRUE(read_record(file_.data(), 2, record).is_ok());
   KeyLookup scanned = scan_unindexed(file_.data(), kAttendanceIndexes[0], 0, "12    0000000");
   EXPECT_FALSE(scanned.found());
   EXPECT_EQ(scanned.number, 3);

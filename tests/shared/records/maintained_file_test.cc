@@ -39,7 +39,9 @@ class MaintainedFileTest : public ::testing::Test {
 
   std::vector<std::string> listed(size_t k) {
     std::vector<std::string> names;
-    file_.list(k, [&](const std::string& record) { names.push_back(record.substr(5, 20)); });
+    EXPECT_TRUE(
+        file_.list(k, [&](const std::string& record) { names.push_back(record.substr(5, 20)); })
+            .is_ok());
     return names;
   }
 
