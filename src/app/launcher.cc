@@ -2,10 +2,14 @@
 
 #include <exception>
 #include <ostream>
+#include <utility>
 
 #include "app/programs.h"
+#include "shared/handover.h"
 #include "shared/notices.h"
+#include "shared/program_names.h"
 #include "shared/records/audit_log.h"
+#include "shared/records/incident_records.h"
 #include "shared/records/journal.h"
 #include "shared/screen.h"
 
@@ -54,8 +58,19 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       machine.note(failure.message());
     });
   }
+  // The program the clerk started, when the incident report of a deletion
+  // whose chain was cut off is printed first.
+  std::string after_incident_report;
   int status = kExitFailure;
   try {
+    carry_out_pending_sort(machine, current);
+    if (current != kIncidentReportProgram &&
+        machine.data().length(kIncidentWorkFileName) >=
+            static_cast<std::uint64_t>(kIncidentRecordLength) &&
+        find_program(settings.programs, kIncidentReportProgram)) {
+      after_incident_report = current;
+      current = std::string(kIncidentReportProgram);
+    }
     for (;;) {
       const ProgramEntry* entry = find_program(settings.programs, current);
       if (!entry) {
@@ -104,6 +119,9 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       }
       previous = current;
       current = chain.next;
+      if (!after_incident_report.empty() && previous == kIncidentReportProgram) {
+        current = std::exchange(after_incident_report, std::string());
+      }
     }
   } catch (const ScriptExhausted&) {
     err << "firelog: the key script ran out while " << current << " waited for a key\n";

@@ -33,6 +33,11 @@ struct LaunchSettings {
 // Runs the chain of programs. `screen` is the virtual screen of a headless
 // run (null on a terminal); its snapshots go to settings.screen. Messages
 // for the user go to `err`. Returns the exit status.
+//
+// What a run cut off in a hand-over left undone is done first: a pending
+// sort (carry_out_pending_sort), then the incident report of a deleted
+// report that WRK04001.DAT still holds (KZA25001 runs, and then the first
+// program in place of its return to LOGPOST).
 int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* screen,
               std::ostream& err);
 

@@ -7,9 +7,12 @@
 #include "shared/handover.h"
 #include "shared/missing_files.h"
 #include "shared/program_names.h"
+#include "shared/records/audit_log.h"
+#include "shared/records/journal.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/registry.h"
+#include "shared/records/restore_progress.h"
 
 namespace firelog {
 namespace {
@@ -50,25 +53,106 @@ std::optional<char> drive_named(const Directory& data) {
   return line[0];
 }
 
-// The marked records of a restored data file: the masters among them are
-// purged now, as the utilities purge a master deleted; for a file that the
-// reorganisation purges, its purge is put on the pending purge list. The
-// records left live go to `live`.
-Status settle_marked(const Directory& data, const FileDef& file, std::int64_t* live) {
+// Puts the restored records of `file`, waiting in its restore work file, in
+// place with everything that goes with them, all together or not at all
+// (one journal): the work file takes the data file's name, `progress`
+// becomes RESTORE.$$$, and for an indexed file every index is written
+// afresh from it, already in order, and the file's counter in the control
+// record counts its live records. Records the clerk had
+// deleted before the back-up come back marked; for a file that the
+// reorganisation purges, its purge is put on the pending purge list with
+// them. So at no moment does a data file stand beside an index or a counter
+// of another version of it. The live records go to `live`.
+Status put_restored_in_place(const Directory& data, const FileDef& file, std::string progress,
+                             std::int64_t* live) {
+  const std::string work = restore_work_name(file.data_name);
   std::string restored;
-  if (Status s = data.read_whole(file.data_name, restored); !s.is_ok()) return s;
+  if (Status s = data.read_whole(work, restored); !s.is_ok()) return s;
+  if (!file.is_indexed()) {
+    Journal journal;
+    journal.rename(work, file.data_name);
+    journal.replace(kRestoreProgressFile, std::move(progress));
+    if (AuditLog* log = audit_log_of(data); log && audited(file)) {
+      log->hold();
+      log->file_written(
+          file.data_name, AuditKind::kRestore,
+          static_cast<std::int64_t>(restored.size() / static_cast<size_t>(file.record_length)));
+      journal.audit(log->take_held());
+    }
+    return commit_journal(data, journal);
+  }
+  std::vector<std::string> indexes;
+  std::int64_t records = 0;
+  if (Status s = index_contents(file, restored, true, indexes, &records); !s.is_ok()) return s;
   const std::int64_t marked = file.marked_records(restored);
-  if (marked == 0) return Status::ok();
-  if (file.purge_flag == 0) return rebuild_file(data, file, live);
-  PurgeFlags flags;
-  // A list that cannot be read arms the purge of every file, which is
-  // written back with this one's.
-  (void)read_purge_flags(data, flags).is_ok();
-  flags[kPurgePending] = 1;
-  flags[file.purge_flag] = 1;
-  if (Status s = write_purge_flags(data, flags); !s.is_ok()) return s;
-  *live -= marked;
+  *live = records - marked;
+
+  ControlRecord counters;
+  {
+    RecordFile control;
+    if (Status s = data.open(file.control_name, kControlRecordLength, control); !s.is_ok()) {
+      return s;
+    }
+    if (Status s = read_control_record(control, 1, counters); !s.is_ok()) return s;
+  }
+  counters.e(file.counter) = static_cast<double>(*live);
+
+  Journal journal;
+  journal.rename(work, file.data_name);
+  journal.replace(kRestoreProgressFile, std::move(progress));
+  for (size_t k = 0; k < file.indexes.size(); ++k) {
+    journal.replace(file.indexes[k].name, std::move(indexes[k]));
+  }
+  journal.write_at(file.control_name, 0, encode_control_record(counters));
+  if (marked > 0 && file.purge_flag != 0) {
+    PurgeFlags flags;
+    // A list that cannot be read arms the purge of every file, which is
+    // written back with this one's.
+    (void)read_purge_flags(data, flags).is_ok();
+    flags[kPurgePending] = 1;
+    flags[file.purge_flag] = 1;
+    journal.replace(kPurgeListFile, format_purge_flags(flags));
+  }
+  if (AuditLog* log = audit_log_of(data); log && audited(file)) {
+    log->hold();
+    log->file_written(file.data_name, AuditKind::kRestore, records);
+    journal.audit(log->take_held());
+  }
+  if (Status s = commit_journal(data, journal); !s.is_ok()) return s;
+  // Masters deleted before the back-up are purged now, as the utilities
+  // purge a master deleted; the rebuild keeps the file and its index in
+  // step on its own.
+  if (marked > 0 && file.purge_flag == 0) return rebuild_file(data, file, live);
   return Status::ok();
+}
+
+// RESTORE.$$$ once file k (1 to 6) of the back-up of `date_number` is
+// restored: the files of that back-up restored before (the restore goes on
+// across its sorts, and may start again from its first file), and file k.
+std::string progress_with(const Directory& data, int k, long date_number) {
+  RestoreProgress progress;
+  std::optional<RestoreProgress> before =
+      parse_restore_progress(data.read_all(kRestoreProgressFile).value_or(""));
+  if (before && before->date_number == date_number) progress = *before;
+  progress.date_number = date_number;
+  std::vector<std::string> restored;
+  for (int j = 0; j < kFileCount; ++j) {
+    const std::string_view name = kFiles[j].file->data_name;
+    if (j == k - 1 || std::find(progress.restored.begin(), progress.restored.end(), name) !=
+                          progress.restored.end()) {
+      restored.emplace_back(name);
+    }
+  }
+  progress.restored = std::move(restored);
+  return format_restore_progress(progress);
+}
+
+// What a restore cut off had copied of a file into its work file: of no
+// use to any later run, which copies the file afresh.
+void remove_leftover_copies(const Directory& data) {
+  for (const BackedUpFile& f : kFiles) {
+    (void)data.remove(restore_work_name(f.file->data_name)).is_ok();
+  }
 }
 
 // What a restore that stopped before file k (from 1) leaves on disk.
@@ -90,8 +174,19 @@ std::uint64_t backed_up_bytes(const Directory& data) {
 Chain BackupRestore::run() {
   program_function_keys(machine_.console());
   machine_.console().clear();
+  remove_leftover_copies(machine_.data());
+  // A restore whose every file came back but that was cut off before it
+  // said so is complete.
+  if (std::optional<RestoreProgress> progress =
+          parse_restore_progress(machine_.data().read_all(kRestoreProgressFile).value_or(""));
+      progress && progress->complete()) {
+    (void)machine_.data().remove(kRestoreProgressFile).is_ok();
+  }
   std::optional<int> resume = take_return_point(machine_.data());
   if (!resume) {
+    // A drive letter left by a restore cut off before its sort carries
+    // nothing on: no restore resumes now.
+    (void)machine_.data().remove(kDriveNameFile).is_ok();
     // A back-up without the master information would restore it empty.
     static constexpr RecordNeed kBackedUp[] = {kMasterInfoNeed};
     if (machine_.notice().empty()) {
@@ -200,6 +295,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
   while (k <= kFileCount) {
     reached = std::max(reached, k);
     const FileDef& file = *kFiles[k - 1].file;
+    reader.leave_in_work_file(true);
     switch (reader.read(copied(kFiles[k - 1]))) {
       case ReadEnd::kRestart:
         k = 1;
@@ -221,37 +317,23 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
                    {14, 31, diskettes::printed_number(reader.count())}});
     session_.wait_for_enter(23, 1, false);
     machine_.console().clear();
+    if (file.is_indexed()) show_please_wait(machine_.console());
+    std::int64_t live = 0;
+    if (Status s =
+            put_restored_in_place(data, file, progress_with(data, k, reader.date_number()), &live);
+        !s.is_ok()) {
+      // Without a journal left nothing has changed and the work file goes;
+      // with one, the next start puts the file in place from it.
+      const bool pending = data.exists(kJournalFile);
+      if (!pending) (void)data.remove(restore_work_name(file.data_name)).is_ok();
+      return stopped(file.data_name, s, pending ? std::max(reached, k + 1) : reached);
+    }
     if (!file.is_indexed()) {
       ++k;
       continue;
     }
     // From here on, a stop leaves this file restored too.
     const int after_this = std::max(reached, k + 1);
-    // Records the clerk had deleted before the back-up come back marked:
-    // the counter counts the live ones, and they are purged as the suite
-    // purges them, masters at once, activity records by the reorganisation
-    // at the next sign-off.
-    std::int64_t live = reader.count();
-    if (Status m = settle_marked(data, file, &live); !m.is_ok()) {
-      return stopped(file.data_name, m, after_this);
-    }
-    ControlRecord counters;
-    RecordFile control;
-    Status s = data.open(file.control_name, kControlRecordLength, control);
-    if (s.is_ok()) {
-      s = read_control_record(control, 1, counters);
-      counters.e(file.counter) = static_cast<double>(live);
-      if (s.is_ok()) s = write_control_record(control, 1, counters);
-    }
-    control.close();
-    if (!s.is_ok()) return stopped(file.control_name, s, after_this);
-    // The index is written afresh even for an empty file, so no entry of
-    // the file as it was is left in it.
-    show_please_wait(machine_.console());
-    std::int64_t indexed = 0;
-    if (Status built = build_indexes(data, file, &indexed); !built.is_ok()) {
-      return stopped(file.primary().name, built, after_this);
-    }
     if (reader.count() == 0) {
       ++k;
       continue;
@@ -263,6 +345,8 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
     return request_sort(machine_, kBackupProgram, k, file.primary().name,
                         file.primary().entry_length, true);
   }
+  // Every file is the back-up's: the restore is complete.
+  (void)data.remove(kRestoreProgressFile).is_ok();
   session_.all_done("ALL FILES SUCCESSFULLY RESTORED.  THANK YOU.");
   return leave();
 }

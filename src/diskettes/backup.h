@@ -17,7 +17,9 @@
 // with the next file.
 //
 // A restored file takes its place only when its last part has been copied,
-// so an abandoned restore leaves the file on disk as it was.
+// so an abandoned restore leaves the file on disk as it was. An indexed
+// file takes it together with its indexes and its counter, all or nothing,
+// so the data file and its index never stand apart.
 #pragma once
 
 #include <optional>

@@ -58,8 +58,25 @@ std::string DisketteWriter::refusal(const CopiedFile* file, int part) {
       return "THIS DISKETTE HOLDS " + kept.diskette_name + " DATED " +
              slashed(date_of_number(date)) + " - IT IS KEPT";
     }
+    if (holds_only_copy(*in)) {
+      return "THIS DISKETTE HOLDS THE ONLY COPY OF HISTORY " + slashed(date_of_number(date)) +
+             " - IT IS KEPT";
+    }
   }
   return "";
+}
+
+bool DisketteWriter::holds_only_copy(DriveFile& in) {
+  if (!is_live_) return false;
+  constexpr size_t kReportNumberWidth = 8;
+  const std::int64_t last = in.record_count();
+  for (std::int64_t r = 2; r <= last; ++r) {
+    std::string record;
+    // A record that cannot be read may be of a report found nowhere else.
+    if (!in.read(r, record)) return true;
+    if (!is_live_(std::string_view(record).substr(0, kReportNumberWidth))) return true;
+  }
+  return false;
 }
 
 bool DisketteWriter::first_diskette_taken(const CopiedFile& file) {
@@ -282,6 +299,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     ask_date_ = false;
   }
   const long date = header.date_number;
+  date_ = date;
   session_.show_title(heading_, file.title);
 
   const Directory& data = session_.machine().data();
@@ -312,6 +330,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
   in.reset();
   status_ = to.sync();
   to.close();
+  if (status_.is_ok() && leave_in_work_) return ReadEnd::kDone;
   if (status_.is_ok()) status_ = data.rename(work, file.disk_name);
   if (status_.is_ok()) log_restore(data, file);
   if (!status_.is_ok()) {
@@ -319,6 +338,15 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     return ReadEnd::kFailed;
   }
   return ReadEnd::kDone;
+}
+
+Status DisketteReader::put_in_place(const CopiedFile& file) {
+  const Directory& data = session_.machine().data();
+  if (Status s = data.rename(restore_work_name(file.disk_name), file.disk_name); !s.is_ok()) {
+    return s;
+  }
+  log_restore(data, file);
+  return Status::ok();
 }
 
 void DisketteReader::log_restore(const Directory& data, const CopiedFile& file) const {

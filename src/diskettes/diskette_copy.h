@@ -14,6 +14,7 @@
 // it was.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,16 @@ class DisketteWriter {
     kept_ = std::move(files);
     check_first_ = true;
   }
+  // Keeps as well a diskette that holds one of the files of
+  // keep_other_dates with this run's own date when a record there belongs
+  // to a report that `is_live` (given the report number, positions 1-8 of a
+  // record or an index entry) does not know: the live files were reset
+  // after that set was written, and the diskette holds the only copy of
+  // those reports. A set whose reports are all still live may be written
+  // over, as the rerun of a month before its reset is.
+  void keep_only_copies(std::function<bool(std::string_view report)> is_live) {
+    is_live_ = std::move(is_live);
+  }
 
   // Writes `record` as the one record of `diskette_name`, on the next
   // diskette when the capacity left has no room for it (no header is
@@ -85,6 +96,9 @@ class DisketteWriter {
   // part of `file` (with `file`), or a file of `kept_` of another date.
   // Empty when it may be.
   std::string refusal(const CopiedFile* file, int part);
+  // Whether the diskette file `in` (a header, then records) holds a record
+  // of a report that is_live_ does not know.
+  bool holds_only_copy(DriveFile& in);
   // The first diskette of the run, refused as long as refusal() says so;
   // false when F1 gives the copy up.
   bool first_diskette_taken(const CopiedFile& file);
@@ -99,12 +113,14 @@ class DisketteWriter {
   // The volumes the parts of the file being written went to, part 1 first.
   std::vector<int> part_volumes_;
   std::vector<CopiedFile> kept_;
+  std::function<bool(std::string_view report)> is_live_;
   bool check_first_ = false;  // the first diskette is still to be looked at
 };
 
 // How a file read back from the diskettes ended.
 enum class ReadEnd {
-  kDone,     // every part was copied and the disk file replaced
+  kDone,     // every part was copied and the disk file replaced (or, when
+             // left in the work file, the work file complete)
   kRestart,  // its first part was wrong or missing: start again from the first file
   kGivenUp,  // "N" to the date question, or F1 at a diskette prompt
   kFailed,   // a write or a rename failed (see status())
@@ -119,8 +135,19 @@ class DisketteReader {
 
   // Whether the next file read asks "IS THIS THE CORRECT DISKETTE?".
   void ask_date(bool ask = true) { ask_date_ = ask; }
+  // With `leave`, a file read whole stays in its work file (made durable,
+  // named by restore_work_name) for the caller to put in place together
+  // with what goes with it, and is not logged; otherwise it takes the disk
+  // file's name at once.
+  void leave_in_work_file(bool leave) { leave_in_work_ = leave; }
   ReadEnd read(const CopiedFile& file);
+  // Puts `file`, which read() left in its work file, in place: the work
+  // file takes the disk file's name in one step, and the restore is
+  // logged.
+  Status put_in_place(const CopiedFile& file);
   long count() const { return count_; }
+  // The date number of the back-up the last file read came from.
+  long date_number() const { return date_; }
   const Status& status() const { return status_; }
 
  private:
@@ -143,7 +170,9 @@ class DisketteReader {
   std::string heading_;
   bool title_first_;
   bool ask_date_ = true;
+  bool leave_in_work_ = false;
   long count_ = 0;
+  long date_ = 0;
   Status status_;
 };
 

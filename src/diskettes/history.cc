@@ -1,5 +1,9 @@
 #include "diskettes/history.h"
 
+#include <optional>
+#include <string>
+#include <unordered_set>
+
 #include "diskettes/diskette_copy.h"
 #include "diskettes/history_files.h"
 #include "diskettes/history_split.h"
@@ -22,6 +26,19 @@ std::uint64_t single_record_bytes() {
     total += static_cast<std::uint64_t>(f.record_length);
   }
   return total;
+}
+
+// The report numbers of the live response file, marked records included.
+std::unordered_set<std::string> live_report_numbers(const Directory& data) {
+  std::unordered_set<std::string> numbers;
+  FileView responses;
+  if (!data.view_whole(kResponseFile.data_name, responses).is_ok()) return numbers;
+  const std::string_view bytes = responses.view();
+  const auto length = static_cast<size_t>(kResponseFile.record_length);
+  for (size_t at = 0; at + length <= bytes.size(); at += length) {
+    numbers.insert(report_number_of(kResponseFile, bytes.substr(at, length)));
+  }
+  return numbers;
 }
 
 }  // namespace
@@ -100,6 +117,13 @@ Chain CreateHistory::transfer(const Date& month_end) {
   std::vector<diskettes::CopiedFile> sets;
   for (const diskettes::HistoryFile& f : files) sets.push_back(f.from_work());
   writer.keep_other_dates(std::move(sets));
+  // A set of this same month whose reset has been made holds reports the
+  // live files no longer do: its diskettes are the only copy of them.
+  std::optional<std::unordered_set<std::string>> live;
+  writer.keep_only_copies([&data, &live](std::string_view report) {
+    if (!live) live = live_report_numbers(data);
+    return live->contains(std::string(report));
+  });
   for (const diskettes::HistoryFile& f : files) {
     if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
     if (writer.given_up()) return given_up();

@@ -7,6 +7,8 @@
 #include "shared/common.h"
 #include "shared/handover.h"
 #include "shared/program_names.h"
+#include "shared/records/control_record.h"
+#include "shared/records/registry.h"
 
 namespace firelog {
 namespace {
@@ -21,6 +23,11 @@ Chain HistoryRestore::run() {
   Console& console = machine_.console();
   program_function_keys(console);
   console.clear();
+  // What a restore cut off had copied into a work file is of no use to any
+  // later run, which copies the file afresh.
+  for (const diskettes::HistoryFile& f : diskettes::history_files()) {
+    (void)machine_.data().remove(restore_work_name(f.history)).is_ok();
+  }
   const diskettes::DriveScreen drive_screen{
       .title = "RESTORE", .capacity = false, .help = false, .bytes_to_write = {}};
   for (;;) {
@@ -36,10 +43,20 @@ Chain HistoryRestore::run() {
 
 std::optional<Chain> HistoryRestore::restore() {
   const std::vector<diskettes::HistoryFile> files = diskettes::history_files();
-  const std::vector<diskettes::SingleRecordFile> singles = diskettes::single_record_files();
+  // The three files of one record are read from the diskette in their
+  // order and written to disk with the control record of the history last:
+  // the set on disk is whole once it is there.
+  std::vector<diskettes::SingleRecordFile> singles = diskettes::single_record_files();
+  std::stable_partition(singles.begin(), singles.end(), [](const diskettes::SingleRecordFile& f) {
+    return f.history != kHistoryControlFile;
+  });
   std::vector<std::string> names;
   for (const diskettes::HistoryFile& f : files) names.push_back(f.history);
-  for (const diskettes::SingleRecordFile& f : singles) names.push_back(f.history);
+  // The control record of the history is not among them: it is gone from
+  // the first file replaced until the whole set is in.
+  for (const diskettes::SingleRecordFile& f : singles) {
+    if (f.history != kHistoryControlFile) names.push_back(f.history);
+  }
   // A restore that stops after `restored` files came back leaves the
   // history on disk part new, part old, and the clerk is told which.
   auto outcome = [&names](size_t restored) {
@@ -58,6 +75,7 @@ std::optional<Chain> HistoryRestore::restore() {
     return leave();
   };
   DisketteReader reader(session_, "FILE RESTORE FOR", false);
+  reader.leave_in_work_file(true);
   // The files brought back so far: a restore started again from the first
   // file (a wrong first diskette) has still brought back those before.
   size_t reached = 0;
@@ -72,14 +90,24 @@ std::optional<Chain> HistoryRestore::restore() {
       case ReadEnd::kFailed:
         return stopped_at(files[k].history, reader.status(), reached);
       case ReadEnd::kDone:
+        // From the first file replaced until the control record of the
+        // history is written, last, the files on disk are not one set: the
+        // history reports say so while that record is missing.
+        if (Status s = machine_.data().remove(kHistoryControlFile); !s.is_ok()) {
+          return stopped_at(kHistoryControlFile, s, reached);
+        }
+        if (Status s = reader.put_in_place(files[k].restored()); !s.is_ok()) {
+          (void)machine_.data().remove(restore_work_name(files[k].history)).is_ok();
+          return stopped_at(files[k].history, s, reached);
+        }
         machine_.console().clear();
         ++k;
     }
   }
   // The three files of one record are on the diskette that holds the end
   // of the last file; one that is not there is asked for.
-  size_t restored = files.size();
-  for (const diskettes::SingleRecordFile& f : singles) {
+  std::vector<std::string> records;
+  for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
     Drive& drive = session_.drive();
     std::string record;
     for (;;) {
@@ -90,8 +118,16 @@ std::optional<Chain> HistoryRestore::restore() {
       }
       session_.show({{9, 14, diskettes::kNotOnThisDiskette}, {13, 12, diskettes::kInsertCorrect}});
       // F1 gives the restore up, as at the other diskette prompts.
-      if (!session_.wait_for_enter(23, 1, true, true)) return given_up(restored);
+      if (!session_.wait_for_enter(23, 1, true, true)) return given_up(files.size());
     }
+    records.push_back(std::move(record));
+  }
+  size_t restored = files.size();
+  for (const diskettes::SingleRecordFile& f : singles) {
+    const std::vector<diskettes::SingleRecordFile> in_order = diskettes::single_record_files();
+    const auto at = std::find_if(in_order.begin(), in_order.end(),
+                                 [&f](const auto& g) { return g.history == f.history; });
+    const std::string& record = records[static_cast<size_t>(at - in_order.begin())];
     if (Status s = machine_.data().write_all(f.history, record); !s.is_ok()) {
       return stopped_at(f.history, s, restored);
     }

@@ -57,20 +57,18 @@ std::optional<Chain> LogPost::delete_report() {
 
   // The marks and counters are made all together, and only once every file
   // they touch has its purge in DELREC.DAT; the audit log has them once
-  // they are made.
+  // they are made, by this run or by the next start that finishes them.
   if (status.is_ok() && !plan.journal.changes.empty()) {
-    status = commit_journal(machine_.data(), plan.journal);
-    if (status.is_ok()) {
-      if (AuditLog* log = audit_log_of(machine_.data())) {
-        log->hold();
-        for (const PlannedMark& m : plan.marks) {
-          std::string after = m.before;
-          after[static_cast<size_t>(m.kind->mark_position - 1)] = m.kind->mark_value;
-          log->record_written(*m.kind, AuditKind::kDelete, m.number, m.before, after);
-        }
-        log->release();
+    if (AuditLog* log = audit_log_of(machine_.data())) {
+      log->hold();
+      for (const PlannedMark& m : plan.marks) {
+        std::string after = m.before;
+        after[static_cast<size_t>(m.kind->mark_position - 1)] = m.kind->mark_value;
+        log->record_written(*m.kind, AuditKind::kDelete, m.number, m.before, after);
       }
+      plan.journal.audit(log->take_held());
     }
+    status = commit_journal(machine_.data(), plan.journal);
   }
 
   if (status.is_ok() && incident_marked) {

@@ -401,6 +401,10 @@ Chain IncidentReport::run() {
   if (work_status.is_ok()) writer.form_feed();
   const Status& printed = work_status.is_ok() ? writer.status() : work_status;
 
+  // Printed, the records handed over are done with: a work file still
+  // holding records at a start is one whose reports were never printed.
+  work.close();
+  if (printed.is_ok() && work_status.is_ok()) (void)data.remove(kIncidentWorkFileName).is_ok();
   if (!printed.is_ok()) {
     machine_.set_notice(notice_text(machine_, "INCIDENT REPORT NOT PRINTED:", printed));
   } else if (!problem.is_ok()) {

@@ -45,10 +45,10 @@ class IncidentReport : public Program {
  public:
   explicit IncidentReport(Machine& machine) : machine_(machine) {}
 
-  // Prints one report per record of WRK04001.DAT, a form feed, and chains
-  // to LOGPOST. A printer that cannot be written stops the printing; the
-  // reason goes on the next menu's message line and the work file stays as
-  // it is.
+  // Prints one report per record of WRK04001.DAT, a form feed, removes the
+  // work file and chains to LOGPOST. A printer that cannot be written stops
+  // the printing; the reason goes on the next menu's message line and the
+  // work file stays as it is, for the next start to print.
   Chain run() override;
 
  private:

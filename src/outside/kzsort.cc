@@ -33,10 +33,12 @@ Chain KzSort::run() {
         "KZSORT CANNOT READ " + std::string(kSortRequestFile) + ": " + reason_words(read), read);
   }
   if (!request) return give_up("KZSORT: NO SORT REQUEST IS PENDING - NOTHING SORTED");
-  if (request->sort_file == kSortRequestFile) {
-    // Sorting the request would change the return point it carries on.
-    return give_up("KZSORT: " + std::string(kSortRequestFile) +
-                   " NAMES ITSELF AS THE FILE TO SORT - NOTHING SORTED");
+  // Only the suite's own indexes and sorted work files are sorted, each with
+  // its own record length: a request naming anything else (the audit log,
+  // the request itself) is removed unread.
+  if (std::string refusal = sort_request_refusal(*request); !refusal.empty()) {
+    (void)discard_request(machine_.data()).is_ok();
+    return give_up("KZSORT: " + refusal + " - REQUEST REMOVED");
   }
   if (Status s = sort_file(machine_.data(), request->sort_file, request->record_length);
       !s.is_ok()) {

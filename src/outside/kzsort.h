@@ -15,7 +15,9 @@ class KzSort : public Program {
   explicit KzSort(Machine& machine) : machine_(machine) {}
   // Sorts as KZSORTK.DAT asks and chains to its next program. Without a
   // readable request, or when the sort fails, nothing is sorted and the menu
-  // program is run with the reason on its message line.
+  // program is run with the reason on its message line; a request that
+  // names a file the suite does not have sorted, or with another record
+  // length than that file's, is removed as well.
   Chain run() override;
 
  private:

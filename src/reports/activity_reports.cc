@@ -79,7 +79,13 @@ Chain ActivityReports::run() {
   message_ = machine_.take_notice();
   // Asked before opening creates what is missing, and carried across the
   // sorts of the start-up to the menu.
+  // A history control record missing beside history files is a restore
+  // that did not finish, which no repair mends: that is said first.
+  const bool history_unfinished =
+      history() && !machine_.data().exists(files_.responses.control_name);
+  if (message_.empty() && history_unfinished) message_ = mixed_history_notice();
   if (message_.empty()) message_ = missing_files_notice();
+  if (message_.empty() && history()) message_ = mixed_history_notice();
   if (Status s = open_files(); !s.is_ok()) {
     machine_.set_notice(notice_text(machine_, files_.program, s));
     return chain_to(machine_, files_.leaving_to);
@@ -131,6 +137,34 @@ Chain ActivityReports::run() {
     }
     check_printer();
   }
+}
+
+std::string ActivityReports::mixed_history_notice() const {
+  // The history restore writes the control record of the history last, its
+  // counters the entries of each file's index: without it, or with a
+  // counter that another index gives, the files come from more than one
+  // history set (a restore given up or cut off part-way).
+  const Directory& data = machine_.data();
+  const FileDef* const kinds[] = {&files_.responses, &files_.attendance, &files_.ems_patients};
+  // Nothing restored yet is no set at all, which the missing files tell.
+  if (std::none_of(std::begin(kinds), std::end(kinds), [&data](const FileDef* kind) {
+        return data.exists(kind->data_name) || data.exists(kind->primary().name);
+      })) {
+    return "";
+  }
+  const std::string_view control_name = files_.responses.control_name;
+  bool one_set = data.length(control_name) >= static_cast<std::uint64_t>(kControlRecordLength);
+  ControlRecord counters;
+  if (one_set) one_set = load_control_record(data, control_name, counters).is_ok();
+  for (const FileDef* kind : kinds) {
+    if (!one_set) break;
+    const auto entries =
+        static_cast<std::int64_t>(data.length(kind->primary().name) /
+                                  static_cast<std::uint64_t>(kind->primary().entry_length));
+    one_set = counter_count(counters.e(kind->counter)) == entries;
+  }
+  if (one_set) return "";
+  return "THE HISTORY FILES ARE NOT ONE SET - RESTORE THE HISTORY DISKETTES AGAIN";
 }
 
 std::string ActivityReports::missing_files_notice() {

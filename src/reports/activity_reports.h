@@ -42,6 +42,9 @@ class ActivityReports : public Program {
   // What the menu says first about files missing or empty while they
   // should hold something; empty when there is nothing to say.
   std::string missing_files_notice();
+  // For the history reports: the message that the history files on disk
+  // are not one set, or empty when they are.
+  std::string mixed_history_notice() const;
   Status open_files();
   Status open_personnel_indexes();
   // Writes both personnel indexes from the attendance lines and asks for

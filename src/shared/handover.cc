@@ -5,6 +5,9 @@
 
 #include "shared/common.h"
 #include "shared/notices.h"
+#include "shared/program_names.h"
+#include "shared/records/registry.h"
+#include "shared/records/sort.h"
 #include "shared/screen.h"
 
 namespace firelog {
@@ -127,5 +130,50 @@ std::optional<int> take_return_point(const Directory& data, Status* status) {
 }
 
 Status discard_request(const Directory& data) { return data.remove(kSortRequestFile); }
+
+std::string sort_request_refusal(const SortRequest& request) {
+  if (request.record_length == 0) return {};
+  const std::optional<int> length = sort_record_length(request.sort_file);
+  if (!length) {
+    return upper_case(request.sort_file) + " IS NO FILE THE SUITE SORTS";
+  }
+  if (*length != request.record_length) {
+    return upper_case(request.sort_file) + " HAS RECORDS OF " + std::to_string(*length) +
+           " BYTES, NOT " + std::to_string(request.record_length);
+  }
+  return {};
+}
+
+void carry_out_pending_sort(Machine& machine, std::string_view program) {
+  if (program == kSortProgram) return;
+  const Directory& data = machine.data();
+  std::optional<SortRequest> request;
+  Status read = read_request(data, &request);
+  if (read.code() == Status::Code::kCorruption) {
+    (void)discard_request(data).is_ok();
+    machine.note(read.message() + "; the request is removed");
+    machine.set_notice(std::string(kSortRequestFile) + " REMOVED: IT HOLDS NO VALID SORT REQUEST");
+    return;
+  }
+  if (!read.is_ok()) {
+    machine.set_notice(
+        notice_text(machine, "CANNOT READ " + std::string(kSortRequestFile) + ":", read));
+    return;
+  }
+  if (!request || request->record_length == 0) return;
+  if (std::string refusal = sort_request_refusal(*request); !refusal.empty()) {
+    (void)discard_request(data).is_ok();
+    machine.set_notice(std::string(kSortRequestFile) + " REMOVED: " + refusal);
+    return;
+  }
+  if (Status s = sort_file(data, request->sort_file, request->record_length); !s.is_ok()) {
+    machine.set_notice(notice_text(machine, request->sort_file + " NOT SORTED:", s));
+    return;
+  }
+  if (request->next_program == program) return;
+  (void)discard_request(data).is_ok();
+  machine.set_notice(request->sort_file + " SORTED AS A RUN CUT OFF HAD ASKED; " +
+                     request->next_program + " NOT RESUMED");
+}
 
 }  // namespace firelog

@@ -96,4 +96,20 @@ std::optional<int> take_return_point(const Directory& data, Status* status = nul
 // request left on disk.
 Status discard_request(const Directory& data);
 
+// Why KZSORT may not carry `request` out, in capitals for the message line;
+// empty when it may: the file it names is one the suite has KZSORT sort (an
+// index, or a work file sorted whole) and the record length is that file's.
+// A resume marker (record length 0) sorts nothing and may always pass.
+std::string sort_request_refusal(const SortRequest& request);
+
+// The first program of a run, `program`, starts: a sort request that a run
+// cut off left behind is carried out now, before anything else looks at the
+// file, as KZSORT would have. The request is left for `program` when it is
+// the one the request returns to (or KZSORT itself, or a resume marker);
+// otherwise it is removed once the sort is made, and the message line of
+// the first screen says which program was not resumed. A request that may
+// not be carried out, or cannot be read, is removed and the message line
+// says why. A sort that fails leaves the request and says so.
+void carry_out_pending_sort(Machine& machine, std::string_view program);
+
 }  // namespace firelog

@@ -1,5 +1,7 @@
 #include "utilities/logtools.h"
 
+#include <algorithm>
+
 #include "shared/handover.h"
 #include "shared/missing_files.h"
 #include "shared/notices.h"
@@ -52,6 +54,13 @@ void finish_cut_off_maintenance(const Directory& data) {
     }
     std::int64_t live = 0;
     if (marked && !rebuild_file(data, *kind, &live).is_ok()) continue;
+    // A purge cut off after the rebuilt file took its name and before its
+    // indexes were written leaves them empty beside the masters.
+    const bool index_lost =
+        !marked && bytes.size() >= length &&
+        std::any_of(kind->indexes.begin(), kind->indexes.end(),
+                    [&](const IndexDef& index) { return data.length(index.name) == 0; });
+    if (index_lost && !build_indexes(data, *kind, &live).is_ok()) continue;
     (void)sort_indexes(data, *kind);
   }
 }
@@ -81,8 +90,10 @@ std::string LogTools::missing_files_notice() {
 }
 
 std::optional<Chain> LogTools::start() {
-  // Asked before opening creates what is missing; what the program before
-  // left to say goes first.
+  // Asked before opening creates what is missing, and once what a run cut
+  // off left undone is finished (an index mended here is not one to
+  // repair); what the program before left to say goes first.
+  finish_cut_off_maintenance(machine().data());
   std::string notice = machine().notice().empty() ? missing_files_notice() : "";
   if (Status status = open_files(); !status.is_ok()) {
     machine().set_notice(notice_text(machine(), kUtilitiesProgram, status));

@@ -44,7 +44,7 @@ class PrintingTest : public ::testing::Test {
     // record, as the deletion of the report leaves it.
     std::string incidents = dir_.read("data/KZR04001.DAT");
     EXPECT_GE(incidents.size(), 450u);
-    dir_.write("data/WRK04001.DAT", incidents.substr(0, 450));
+    work_record_ = incidents.substr(0, 450);
     std::filesystem::create_directories(dir_ / "bin");
     // The tools the test's own lp scripts use, and nothing else of the
     // machine: a spooler of the machine (CUPS's lp in /usr/bin) is never
@@ -77,7 +77,10 @@ class PrintingTest : public ::testing::Test {
 
   // KZA25001 prints the incident report and hands over to LOGPOST, whose
   // key script is used up at once.
+  // The incident report removes the work file it has printed: each run
+  // gets it afresh.
   ProcessResult print_incident(std::vector<std::string> printer_args, EnvChanges env = {}) {
+    dir_.write("data/WRK04001.DAT", work_record_);
     std::vector<std::string> args{"run",    "KZA25001", "--data",   data(),
                                   "--type", "",         "--screen", path("screen")};
     args.insert(args.end(), printer_args.begin(), printer_args.end());
@@ -109,6 +112,7 @@ class PrintingTest : public ::testing::Test {
 
   TempDir dir_;
   FirelogProcess firelog_;
+  std::string work_record_;
   std::string printed_;
 };
 

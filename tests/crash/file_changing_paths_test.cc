@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 #include "support/crash.h"
 
@@ -74,6 +75,80 @@ std::function<void(const Directory&)> summaries_whole_or_untouched(
   };
 }
 
+// The back-up of a seeded directory of four reports on drive A, and in the
+// data directory itself the files of two other reports (another seed): a
+// restore brings back reports that the index of the files it replaces
+// numbers otherwise.
+void backed_up_then_replaced(const Directory& dir) {
+  seeded(dir);
+  firelog_on(dir, run("KZA27003", kBackUp, dir));
+  const Directory other = dir.at(dir.root() / "other");
+  firelog_on(dir, {"seed", other.root().string(), "--reports", "2", "--seed", "3"});
+  std::vector<std::string> names;
+  ASSERT_TRUE(other.list(names).is_ok());
+  for (const std::string& name : names) {
+    if (name.starts_with("KZR") || name.starts_with("EOD")) {
+      ASSERT_TRUE(other.copy_to(name, dir, name).is_ok()) << name;
+    }
+  }
+}
+
+// However the restore was cut off, once the suite has started (LOGPOST,
+// whose start finishes what the journal holds) no index stands beside a
+// data file or a counter of another version: LOGPOST shows report 1001-00
+// as the response file holds it, and check finds no index to rebuild or
+// sort and no counter to set.
+void restored_files_agree(const Directory& dir) {
+  (void)dir.remove("screen.txt");
+  std::ostringstream out, err;
+  (void)firelog_main({"run", "LOGPOST", "--data", dir.root().string(), "--type",
+                      "11001{ENTER}00{ENTER}1", "--screen", dir.path("screen.txt").string()},
+                     out, err, dir.files());
+  const std::string screen = dir.read_all("screen.txt").value_or("");
+  const std::string responses = dir.read_all("KZR25003.DAT").value_or("");
+  // Report 1001-00 is record 1 of both seeds; its time dismissed
+  // (positions 9-12, hhmm) differs between them.
+  ASSERT_GE(responses.size(), 1145u);
+  ASSERT_EQ(responses.substr(0, 8), "1001  00");
+  const std::string dismissed =
+      "DISMISSED:   " + responses.substr(8, 2) + ":" + responses.substr(10, 2);
+  EXPECT_NE(screen.find("FOR NO   1001-00"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(dismissed), std::string::npos)
+      << "LOGPOST shows another report than 1001-00 of KZR25003.DAT:\n"
+      << screen;
+  std::string found;
+  for (const Finding& f : DataCheck(dir).check()) {
+    if (f.mend == Mend::kRebuildIndexes || f.mend == Mend::kSortIndex ||
+        f.mend == Mend::kSetCounter) {
+      found += f.file + ": " + f.message + "\n";
+    }
+  }
+  EXPECT_EQ(found, "") << "an index or a counter disagrees with its data file";
+}
+
+// However the chain was cut, at a hand-over to KZSORT or in its sort, the
+// next start leaves no index out of order for the clerk to search.
+void indexes_in_order(const Directory& dir) {
+  std::string found;
+  for (const Finding& f : DataCheck(dir).check()) {
+    if (f.mend == Mend::kSortIndex) found += f.file + ": " + f.message + "\n";
+  }
+  EXPECT_EQ(found, "") << "an index is left out of order";
+}
+
+// A detail line deleted is marked and no longer counted together: however
+// the deletion was cut off, no counter is left one too high, and no index
+// out of order.
+void counted_and_in_order(const Directory& dir) {
+  std::string found;
+  for (const Finding& f : DataCheck(dir).check()) {
+    if (f.mend == Mend::kSortIndex || f.mend == Mend::kSetCounter) {
+      found += f.file + ": " + f.message + "\n";
+    }
+  }
+  EXPECT_EQ(found, "") << "a counter disagrees or an index is out of order";
+}
+
 struct PathCase {
   const char* name;
   testing::FileChangingPath path;
@@ -119,17 +194,37 @@ std::vector<PathCase> paths() {
   };
   return {
       {"AttendanceExitRebuild",
-       {seeded, run("LOGPOST", kDeleteAttendance), run("LOGPOST", "{F1}")}},
+       {.prepare = seeded,
+        .work = run("LOGPOST", kDeleteAttendance),
+        .restart = run("LOGPOST", "{F1}"),
+        .on_restart = counted_and_in_order}},
       {"EmsPatientExitRebuild",
-       {seeded, run("LOGPOST", kDeleteEmsPatient), run("LOGPOST", "{F1}")}},
+       {.prepare = seeded,
+        .work = run("LOGPOST", kDeleteEmsPatient),
+        .restart = run("LOGPOST", "{F1}"),
+        .on_restart = counted_and_in_order}},
       // The report is deleted whole or not at all: its records of all seven
       // files are marked, and the counters lowered, together.
       {"ReportDeletionAndPurgeChain",
        {seeded, run("LOGPOST", kDeleteReport), run("LOGPOST", "{F1}"), true, true}},
-      {"MutualAidPurgeAndSort", {seeded, run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"), kTools}},
-      {"PersonnelPurgeAndSorts", {seeded, run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"), kTools}},
+      {"MutualAidPurgeAndSort",
+       {.prepare = seeded,
+        .work = run("LOGTOOLS", "2D06013{ENTER}Y{F1}{F1}"),
+        .restart = kTools,
+        .on_restart = indexes_in_order}},
+      {"PersonnelPurgeAndSorts",
+       {.prepare = seeded,
+        .work = run("LOGTOOLS", "8D106{ENTER}Y{F1}{F1}"),
+        .restart = kTools,
+        .on_restart = indexes_in_order}},
       {"BackUp", {seeded, run("KZA27003", kBackUp), kHome, false}},
-      {"Restore", {backed_up_then_changed, run("KZA27003", kRestore), run("KZA27003", "{F1}")}},
+      // A restore cut off is run again, which puts it right.
+      {"Restore", {backed_up_then_changed, run("KZA27003", kRestore), run("KZA27003", kRestore)}},
+      {"RestoreOverOtherReports",
+       {.prepare = backed_up_then_replaced,
+        .work = run("KZA27003", kRestore),
+        .restart = run("KZA27003", kRestore),
+        .on_stop = restored_files_agree}},
       {"HistoryMove",
        {seeded, run("LOGTOOLS", "5A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}N{F1}{F1}"), kHome,
         false}},

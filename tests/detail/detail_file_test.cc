@@ -45,6 +45,9 @@ TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
     ASSERT_TRUE(load_control_record(dir.dir(), "EOD25.DAT", counters).is_ok());
     DetailFile lines(machine, kAttendanceFile);
     ASSERT_TRUE(lines.open(counters).is_ok());
+    // Another program's counters, written after this one read its own.
+    const std::string meanwhile = control_record({3, 40, 2, 7, 5}, tail);
+    dir.write("EOD25.DAT", meanwhile);
     for (int k = 0; k < c.added; ++k) {
       std::string id = "0000" + std::to_string(k + 1);
       ASSERT_TRUE(lines.add(record_of(56, {{1, "123   04" + id}})).is_ok());
@@ -52,8 +55,6 @@ TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
     if (c.delete_line) {
       ASSERT_TRUE(lines.remove(1, record_of(56, {{1, "123   0400012JONES, MARY"}})).is_ok());
     }
-    const std::string meanwhile = control_record({3, 40, 2, 7, 5}, tail);
-    dir.write("EOD25.DAT", meanwhile);
     Chain chain = lines.leave();
     EXPECT_EQ(chain.next, "KZSORT");
     if (c.lines == 40) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli.h"
 #include "diskettes/diskette_fixture.h"
 #include "platform/mem_file_system.h"
 #include "platform/memory_drive.h"
@@ -373,6 +374,60 @@ TEST_F(BackupTest, ARestoreStoppedBetweenPartsLeavesTheFileAsItWas) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(data_.read("KZR25003.DAT"), before);
   EXPECT_EQ(data_.read("KZR25002.DAT"), concat(kAttendance));
+}
+
+// What a restore cut off leaves (a file copied into its work file, the
+// drive letter it keeps across its sorts) goes when KZA27003 next starts,
+// and the files it was to replace are as they were.
+TEST_F(BackupTest, LeftoversOfARestoreCutOffGoAtItsNextStart) {
+  ASSERT_EQ(back_up().status, 3);
+  const std::string before = concat({kResponses[2], kResponses[1]});
+  data_.write("KZR25003.DAT", before);
+  // Cut off while the responses are copied from the second volume.
+  RunResult cut = run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{ENTER}{ENTER}{ENTER}");
+  ASSERT_EQ(cut.status, 3);
+  data_.write("DRVNAM.$$$", "A\r\n");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(data_.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("RST")) left.push_back(name);
+  }
+  ASSERT_FALSE(left.empty());
+
+  RunResult again = run_keys(data_, "KZA27003", "");
+  EXPECT_EQ(again.status, 3) << again.error;
+  for (const std::string& name : left) EXPECT_FALSE(data_.exists(name)) << name;
+  EXPECT_FALSE(data_.exists("DRVNAM.$$$"));
+  EXPECT_EQ(data_.read("KZR25003.DAT"), before);
+}
+
+// A restore cut off between files leaves files of the back-up beside files
+// as they were: check says which are which and that the restore run again
+// puts it right, and so it does.
+TEST_F(BackupTest, ARestoreCutOffBetweenFilesIsToldByCheckUntilItIsRunAgain) {
+  ASSERT_EQ(back_up().status, 3);
+  data_.write("KZR25003.DAT", concat({kResponses[2], kResponses[1]}));
+  // Cut off while the responses are copied from the second volume.
+  ASSERT_EQ(run_keys(data_, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER}{ENTER}{ENTER}{ENTER}").status, 3);
+  auto check = [this] {
+    std::ostringstream out, err;
+    firelog_main({"check", data_.path().string()}, out, err);
+    return out.str();
+  };
+  const std::string found = check();
+  EXPECT_NE(found.find("RESTORE.$$$: the restore from the back-up of 12/31/85 is incomplete, cut "
+                       "off or given up between files: KZR25000.DAT, KZR25001.DAT and "
+                       "KZR25002.DAT are from the back-up, KZR25003.DAT, KZR25004.DAT and "
+                       "KZR25010.DAT are as before it; running the restore again (KZA27003, 2 - "
+                       "RESTORE DATA FILES) puts it right\n"),
+            std::string::npos)
+      << found;
+  EXPECT_EQ(found.find("is as it was before that restore"), std::string::npos) << found;
+
+  RunResult again = run_keys(data_, "KZA27003", kRestoreKeys);
+  EXPECT_EQ(again.status, 3) << again.error;
+  EXPECT_FALSE(data_.exists("RESTORE.$$$"));
+  EXPECT_EQ(check().find("RESTORE.$$$"), std::string::npos);
 }
 
 // A back-up file cut short on its diskette (a copy stopped, a damaged

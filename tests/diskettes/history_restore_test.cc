@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,10 +177,13 @@ TEST(HistoryRestore, AMissingSingleRecordFileIsAskedFor) {
       EXPECT_EQ(
           snap_row(r.snaps[1], 24),
           screen_row(
-              {{1, "RESTORE GIVEN UP: HST25002.DAT TO EODH25.DAT ARE FROM THESE DISKETTES"}}));
+              {{1, "RESTORE GIVEN UP: HST25002.DAT TO HST25004.IDX ARE FROM THESE DISKETTES"}}));
       ASSERT_GE(r.chain.size(), 2u);
       EXPECT_EQ(r.chain[1], "LOGTOOLS");
       EXPECT_FALSE(data.exists("HST25000.DAT"));
+      // The control record of the history, written last, is not there: the
+      // history reports say the files are not one set.
+      EXPECT_FALSE(data.exists("EODH25.DAT"));
     }
   }
 }
@@ -223,6 +227,47 @@ TEST(HistoryRestore, ADisketteFileEndingInPartOfARecordIsRefused) {
     }
     EXPECT_EQ(data.read(c.file), "earlier");
     EXPECT_FALSE(data.exists("RST" + std::string(c.file).substr(3)));
+  }
+}
+
+// The history reports say on their first screen when the history files on
+// disk are not one set: a restore given up or cut off part-way (the
+// control record of the history, written last, is not there), or files of
+// one set beside the counts of another.
+TEST(HistoryRestore, FilesOfMoreThanOneSetAreToldOnTheFirstScreen) {
+  const std::string kNotOneSet =
+      "THE HISTORY FILES ARE NOT ONE SET - RESTORE THE HISTORY DISKETTES AGAIN";
+  const struct {
+    const char* name;
+    std::function<void(const TempDir&)> after_restore;
+    bool one_set;
+  } cases[] = {
+      {"a whole restore", [](const TempDir&) {}, true},
+      // The next set's responses continue on a volume of another run, and
+      // F1 there gives the restore up: the attendance files are the new
+      // set's, the rest the old one's.
+      {"a restore given up part-way",
+       [](const TempDir& data) {
+         write_set(data, 2, kJan1586);
+         run_keys(data, "KZA27006", "A{ENTER}{ENTER}Y{ENTER}{ENTER}{F1}");
+       },
+       false},
+      {"counts of another set",
+       [](const TempDir& data) {
+         data.write("EODH25.DAT", control_record({2, 2, 5, 0, 0, 0, 0, 48, 0, 7}, "EOD-TAIL"));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    write_set(data, 1, kFeb2885);
+    run_keys(data, "KZA27006", "A{ENTER}{ENTER}Y{ENTER}");
+    ASSERT_EQ(data.read("EODH25.DAT"), kHistoryCounts);
+    c.after_restore(data);
+    EXPECT_EQ(data.exists("EODH25.DAT"), c.name != std::string("a restore given up part-way"));
+    RunResult r = run_keys(data, "KZA27007", "");
+    EXPECT_EQ(r.row(24), screen_row({{1, c.one_set ? "" : kNotOneSet}}));
   }
 }
 

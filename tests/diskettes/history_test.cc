@@ -529,20 +529,28 @@ TEST(HistoryReset, AFailedWriteLeavesAllOldOrAllRemaining) {
 // its reports once the live files were reset: it is kept and another asked
 // for. One of the same month (the move made again) is written over.
 TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
+  // An attendance line of report 9, which the live files no longer hold:
+  // its month was moved and reset.
+  const std::string moved_and_reset = attendance_record("9     00", "00042");
   const struct {
     const char* name;
     std::string date;  // of the set on volume 1
-    bool kept;
+    std::string line;  // the attendance line it holds
+    const char* kept;  // why it is kept; nullptr when it is written over
   } cases[] = {
-      {"another month", testing::kJan1586, true},
-      {"the same month", kFeb2885, false},
+      {"another month", testing::kJan1586, kA4,
+       "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"},
+      // A rerun before the reset: the set's reports are all still live.
+      {"the same month", kFeb2885, kA4, nullptr},
+      {"the same month after its reset", kFeb2885, moved_and_reset,
+       "THIS DISKETTE HOLDS THE ONLY COPY OF HISTORY 02/28/85 - IT IS KEPT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir data;
     write_live_files(data);
     std::filesystem::create_directories(data / "diskettes/A/1");
-    const std::string earlier = backup_header(c.date, kPart1, kLastPart, 60) + kA4;
+    const std::string earlier = backup_header(c.date, kPart1, kLastPart, 60) + c.line;
     data.write(on_volume(1, "HST25002.DAT"), earlier);
     RunResult r =
         run_keys(data, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{PGDN}{ENTER}{ENTER}N");
@@ -554,8 +562,7 @@ TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
     if (c.kept) {
       EXPECT_EQ(snap_row(r.snaps[0], 12),
                 screen_row({{9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}}));
-      EXPECT_EQ(snap_row(r.snaps[0], 14),
-                screen_row({{9, "THIS DISKETTE HOLDS HST25002.DAT DATED 01/15/86 - IT IS KEPT"}}));
+      EXPECT_EQ(snap_row(r.snaps[0], 14), screen_row({{9, c.kept}}));
       EXPECT_EQ(snap_row(r.snaps[0], 25),
                 screen_row({{1, "DRIVE A: VOLUME 1 - SAME DISK AS THE DATA"}}));
       EXPECT_EQ(data.read(on_volume(1, "HST25002.DAT")), earlier);
@@ -577,6 +584,35 @@ TEST_F(HistoryTest, AHistoryDisketteOfAnotherMonthIsKept) {
       screen_row({{1, "HISTORY GIVEN UP: NO WHOLE SET WRITTEN, THE LIVE FILES AS THEY WERE"}}));
   EXPECT_EQ(data.read("KZR25003.DAT"), concat({kR1, kR2, kR3, kR4, kR5}));
   EXPECT_FALSE(data.exists(on_volume(1, "HST25003.DAT")));
+}
+
+// A second month-end run for a month already moved and reset finds
+// nothing left to move; the diskette of the first run is the only copy of
+// that month and comes out of it byte for byte as it was.
+TEST_F(HistoryTest, ARerunAfterTheResetKeepsTheOnlyCopy) {
+  auto volume_1 = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data_ / "diskettes/A/1")) {
+      const std::string name = entry.path().filename().string();
+      files[name] = data_.read(on_volume(1, name));
+    }
+    return files;
+  };
+  RunResult first = run_keys(data_, "KZA27005", history_keys("021085", "Y"));
+  ASSERT_EQ(first.status, 3) << first.error;
+  const std::map<std::string, std::string> volume = volume_1();
+  ASSERT_EQ(data_.read(on_volume(1, "HST25003.DAT")),
+            backup_header(kFeb2885, kPart1, kLastPart, 1145) + kR1 + kR2 + kR4 + kR5);
+  ASSERT_EQ(data_.read("KZR25003.DAT"), kR3);
+
+  RunResult again =
+      run_keys(data_, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{PGDN}{ENTER}{ENTER}N");
+  ASSERT_GE(again.snaps.size(), 1u);
+  EXPECT_EQ(
+      snap_row(again.snaps[0], 14),
+      screen_row({{9, "THIS DISKETTE HOLDS THE ONLY COPY OF HISTORY 02/28/85 - IT IS KEPT"}}));
+  EXPECT_EQ(volume_1(), volume);
+  EXPECT_TRUE(data_.exists(on_volume(2, "HST25003.DAT")));
 }
 
 // The diskettes needed count the history work files a run left, and the

@@ -84,14 +84,15 @@ TEST_F(DeletionTest, DeletingAReportWithAnIncidentRecordHandsItToTheIncidentRepo
   // The purge list stays on disk through the incident report and LOGPOST's
   // start-up after it, until the reorganisation is done.
   EXPECT_EQ(dir_.read("DELREC.DAT"), "1,0,1,1,1,1,0,1,1,1\r\n");
-  // The work file holds exactly the marked incident record.
-  std::string work = incident_a();
-  work[438] = 'X';
-  EXPECT_EQ(dir_.read("WRK04001.DAT"), work);
+  // The work file held the marked incident record, printed with its mark;
+  // printed, it is gone, so that no later start prints it again.
+  EXPECT_NE(r.printer.find("DELETE"), std::string::npos) << r.printer;
+  EXPECT_FALSE(dir_.exists("WRK04001.DAT"));
 }
 
 TEST_F(DeletionTest, DeletingAReportWithoutAnIncidentRecordReturnsToTheMenu) {
-  dir_.write("WRK04001.DAT", std::string(450, 'W'));
+  // Bytes of no whole record, which no start prints.
+  dir_.write("WRK04001.DAT", std::string(449, 'W'));
   RunResult r = run(select_keys("7", "0") + "4");
   EXPECT_EQ(r.status, 3) << r.error;
   EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST"}));

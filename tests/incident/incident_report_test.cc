@@ -495,8 +495,9 @@ TEST_F(IncidentReportTest, EndsByRunningTheEntryProgramOnAClearScreen) {
   EXPECT_EQ(out.screen->cursor_row(), 1);
   EXPECT_EQ(out.screen->cursor_column(), 1);
   EXPECT_EQ(out.screen->function_keys(), "\x01\x02\x03\x04\x06\x0E\x0F\x11\x14\x15");
-  // The work file is the entry program's; it is left as it was.
-  EXPECT_EQ(dir_.read("WRK04001.DAT"), work_record());
+  // Printed, the work file is done with: a later start finds nothing left
+  // to print.
+  EXPECT_FALSE(dir_.exists("WRK04001.DAT"));
 }
 
 TEST_F(IncidentReportTest, PrinterThatCannotBeWrittenIsReported) {

@@ -12,7 +12,10 @@
 namespace firelog {
 namespace {
 
+using testing::bytes;
 using testing::TempDir;
+
+const std::string kBlanks21(21, ' ');
 
 class KzSortTest : public ::testing::Test {
  protected:
@@ -67,17 +70,30 @@ TEST_F(KzSortTest, MissingSortFileStillChainsOn) {
 
 TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
   const std::string unsorted = "BA";
+  // A request for a file that the suite never has sorted, or with a record
+  // length other than that file's, is removed: carried out it would sort
+  // the file's bytes in pieces (the audit log byte by byte).
   const struct {
     const char* what;
     std::optional<std::string> request;
     const char* notice;
+    bool removed = false;
   } cases[] = {
       {"no request", std::nullopt, "KZSORT: NO SORT REQUEST IS PENDING - NOTHING SORTED"},
       {"empty request", "", "KZSORT: NO SORT REQUEST IS PENDING - NOTHING SORTED"},
       {"short request", "LOGPRINT  2KZR25002.RDX",
        "KZSORT: KZSORTK.DAT HOLDS 23 BYTES, NOT A WHOLE REQUEST OF 50 - NOTHING SORTED"},
-      {"request sorting itself", encode_sort_request({"LOGPRINT", '2', "KZSORTK.DAT", 1}),
-       "KZSORT: KZSORTK.DAT NAMES ITSELF AS THE FILE TO SORT - NOTHING SORTED"},
+      {"request sorting itself", "LOGPRINT  2KZSORTK.DAT   " + bytes({0, 0, 0, 0x81}) + kBlanks21,
+       "KZSORT: KZSORTK.DAT IS NO FILE THE SUITE SORTS - REQUEST REMOVED", true},
+      {"the audit log byte by byte",
+       "LOGPRINT  2AUDIT.LOG     " + bytes({0, 0, 0, 0x81}) + kBlanks21,
+       "KZSORT: AUDIT.LOG IS NO FILE THE SUITE SORTS - REQUEST REMOVED", true},
+      {"a data file", "LOGPOST   0KZR25003.DAT  " + bytes({0x00, 0x20, 0x0F, 0x8B}) + kBlanks21,
+       "KZSORT: KZR25003.DAT IS NO FILE THE SUITE SORTS - REQUEST REMOVED", true},
+      // 24 is the unit index's entry length, not the response index's 16.
+      {"an index with another length",
+       "LOGPOST   0KZR25003.IDX  " + bytes({0, 0, 0x40, 0x85}) + kBlanks21,
+       "KZSORT: KZR25003.IDX HAS RECORDS OF 16 BYTES, NOT 24 - REQUEST REMOVED", true},
       {"path in the sort file", encode_sort_request({"LOGPRINT", '2', "../SORTME", 1}),
        "KZSORT: KZSORTK.DAT NAMES A SORT FILE WITH A PATH: \"../SORTME\" - NOTHING SORTED"},
   };
@@ -89,6 +105,8 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
     std::filesystem::create_directory(dir / "data");
     dir.write("SORTME", unsorted);
     dir.write("data/SORTME", unsorted);
+    dir.write("data/AUDIT.LOG", unsorted);
+    dir.write("data/KZR25003.IDX", unsorted);
     if (c.request) dir.write("data/KZSORTK.DAT", *c.request);
 
     Chain chain = KzSort(machine).run();
@@ -98,7 +116,9 @@ TEST_F(KzSortTest, WithoutAUsableRequestNothingIsSortedAndTheMenuShowsWhy) {
     EXPECT_LE(machine.notice().size(), 80u) << c.what;
     EXPECT_EQ(dir.get("SORTME"), unsorted) << c.what;
     EXPECT_EQ(dir.get("data/SORTME"), unsorted) << c.what;
-    EXPECT_EQ(dir.get("data/KZSORTK.DAT"), c.request) << c.what;
+    EXPECT_EQ(dir.get("data/AUDIT.LOG"), unsorted) << c.what;
+    EXPECT_EQ(dir.get("data/KZR25003.IDX"), unsorted) << c.what;
+    EXPECT_EQ(dir.get("data/KZSORTK.DAT"), c.removed ? std::nullopt : c.request) << c.what;
   }
 }
 

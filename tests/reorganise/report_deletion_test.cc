@@ -155,13 +155,20 @@ std::vector<std::string> run_cut_off(const TempDir& dir, std::string_view first_
 }
 
 // The next day after a session cut off: the menu program, activity entry,
-// and the sign-off, which finds the purge still pending and does it.
-void expect_purged_by_the_next_sign_off(const TempDir& dir) {
+// and the sign-off, which finds the purge still pending and does it. A
+// session cut off before the incident report was printed has it printed
+// first (`incident_report_first`).
+void expect_purged_by_the_next_sign_off(const TempDir& dir, bool incident_report_first = false) {
   RunResult next = run_keys(dir, "LOGHOME", "1{F1}{F1}");
   EXPECT_EQ(next.status, 0) << next.error;
-  ASSERT_GE(next.chain.size(), 3u);
-  EXPECT_EQ(next.chain[1], "LOGPOST");
-  EXPECT_EQ(next.chain.back(), "LOGHOME");
+  std::vector<std::string> chain = next.chain;
+  ASSERT_FALSE(chain.empty());
+  EXPECT_EQ(chain.front() == "KZA25001", incident_report_first);
+  if (chain.front() == "KZA25001") chain.erase(chain.begin());
+  ASSERT_GE(chain.size(), 3u);
+  EXPECT_EQ(chain[0], "LOGHOME");
+  EXPECT_EQ(chain[1], "LOGPOST");
+  EXPECT_EQ(chain.back(), "LOGHOME");
   expect_report_purged(dir);
 }
 
@@ -188,7 +195,7 @@ TEST(ReportDeletion, ASessionCutOffAtAnyHandOverLeavesThePurgeForTheNextSignOff)
     write_files(dir);
     std::vector<std::string> ran = run_cut_off(dir, "LOGPOST", keys, programs);
     EXPECT_EQ(ran, std::vector<std::string>(whole.begin(), whole.begin() + programs));
-    expect_purged_by_the_next_sign_off(dir);
+    expect_purged_by_the_next_sign_off(dir, whole[programs] == "KZA25001");
   }
 }
 

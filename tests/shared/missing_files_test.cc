@@ -101,24 +101,26 @@ TEST(FirstScreenNotice, EachProgramNamesWhatItReadsThatIsMissingOrEmpty) {
        "HST25003.IDX IS MISSING" + kRunRepair},
       {"KZA27007", "", {}, "HST25000.DAT IS MISSING - RESTORE THE HISTORY DISKETTES FIRST"},
       // The utilities menu, and the screens of its masters.
+      // A master index missing or empty beside its masters is what a purge
+      // cut off leaves: LOGTOOLS writes it afresh at start-up and has
+      // nothing left to say of it.
       {"LOGTOOLS",
        "",
        {{"KZR25028.DAT", master_record("   12")},
         {"KZR25028.IDX", index_entry("   12", 1)},
         {"EOD25.DAT", counters()},
         {"KZR25000.DAT", master_info()}},
-       "KZR28001.ADX IS MISSING" + kRunRepair},
+       ""},
       {"LOGTOOLS",
        "",
        {{"KZR25000.DAT", ""}},
        "KZR25000.DAT IS EMPTY - ENTER THE MASTER INFORMATION WITH FUNCTION 1"},
-      // Opened by LOGTOOLS at start-up, the missing index is empty by now.
       {"LOGTOOLS",
        "2",
        {{"KZR25001.DAT", master_record("06058")},
         {"EOD25.DAT", counters()},
         {"KZR25000.DAT", master_info()}},
-       "KZR25001.IDX IS EMPTY"},
+       ""},
       {"LOGTOOLS", "1", {}, "KZR25000.DAT IS EMPTY - THESE SCREENS FILL IT IN"},
       // The monthly processing walks the response index.
       {"KZA27004",

@@ -181,7 +181,9 @@ void expect_started_again_clean(FileSystem& files, const std::string& root,
                                 const FileChangingPath& path, const Live& before,
                                 const Live& after) {
   const Directory dir(files, root);
+  if (path.on_stop) path.on_stop(dir);
   (void)firelog(files, rooted(path.restart, root));
+  if (path.on_restart) path.on_restart(dir);
 
   std::vector<Finding> forgotten;
   for (const Finding& f : DataCheck(dir).check()) {

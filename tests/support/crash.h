@@ -62,6 +62,12 @@ struct FileChangingPath {
   // What must hold of the directory after it all, beyond what every path
   // promises.
   std::function<void(const Directory&)> also = nullptr;
+  // What must hold as soon as the clerk has started again, before any purge
+  // or repair: how the files stand for the next clerk.
+  std::function<void(const Directory&)> on_restart = nullptr;
+  // The same as the stop left the files, before `restart`: for a path whose
+  // restart is the work again.
+  std::function<void(const Directory&)> on_stop = nullptr;
 };
 
 // Runs the path once whole, then stopped after each write of stops_to_try,

@@ -11,6 +11,8 @@
 #include "platform/directory_lock.h"
 #include "shared/common.h"
 #include "shared/records/audit_log.h"
+#include "shared/handover.h"
+#include "shared/program_names.h"
 #include "shared/records/control_record.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
@@ -18,6 +20,7 @@
 #include "shared/records/name_case.h"
 #include "shared/records/purge.h"
 #include "shared/records/rebuild.h"
+#include "shared/records/restore_progress.h"
 #include "shared/records/sort.h"
 
 namespace firelog {
@@ -36,6 +39,37 @@ bool is_history(const FileDef& kind) { return kind.control_name == kHistoryContr
 // whose counters are the entries of their indexes, every record.
 std::int64_t counted_records(const FileDef& kind, std::int64_t records, std::int64_t marked) {
   return is_history(kind) ? records : records - marked;
+}
+
+// How a clerk removes one of two records of one key of `kind`: deleting it
+// where the suite deletes such records deletes the one a search finds, and
+// the other is then found; empty where no clerk's deletion removes one alone.
+std::string_view removal_of_repeat(const FileDef& kind) {
+  static constexpr struct {
+    const FileDef* kind;
+    std::string_view how;
+  } kRemovals[] = {
+      {&kAttendanceFile,
+       "a clerk removes one in LOGPOST, 2 - ATTENDANCE DETAIL, with D for the report and ID"},
+      {&kEmsPatientFile,
+       "a clerk removes one in LOGPOST, 3 - EMS PATIENT DETAIL, with D for the report and "
+       "patient"},
+      {&kMutualAidFile,
+       "a clerk removes one in LOGTOOLS, 2 - MUTUAL AID MASTERS, with D for the ID"},
+      {&kPersonnelFile,
+       "a clerk removes one in LOGTOOLS, 8 - PERSONNEL MASTERS, with D for the ID"},
+  };
+  for (const auto& r : kRemovals) {
+    if (r.kind == &kind) return r.how;
+  }
+  return {};
+}
+
+// Whether a sort request on disk returns to the back-up and restore, which
+// then takes the drive letter of DRVNAM.$$$.
+bool restore_resumes(const Directory& dir) {
+  std::optional<SortRequest> request;
+  return read_request(dir, &request).is_ok() && request && request->next_program == kBackupProgram;
 }
 
 // The files of the monthly processing, which have no index.
@@ -201,10 +235,11 @@ void DataCheck::check_journal(std::vector<Finding>& findings) const {
     findings.push_back({std::string(kJournalFile), read.message(), Mend::kNone});
     return;
   }
-  findings.push_back({std::string(kJournalFile),
-                      "an import, undelete or history reset was cut off before all its changes "
-                      "were made; the next start of the suite or --repair makes them",
-                      Mend::kFinishJournal});
+  findings.push_back(
+      {std::string(kJournalFile),
+       "an import, undelete, deletion, restore or history reset was cut off before all its "
+       "changes were made; the next start of the suite or --repair makes them",
+       Mend::kFinishJournal});
 }
 
 void DataCheck::check_file(const FileDef& kind, const PurgeFlags& pending,
@@ -460,11 +495,17 @@ void DataCheck::check_keys(const FileState& state, std::string_view sorted_index
     const std::string first = in_quotes(std::string(keys.substr(first_at, width))) +
                               " on records " + std::to_string(number_at(first_at - length)) +
                               " and " + std::to_string(first_repeat);
-    findings.push_back({state.data_name,
-                        plural(repeated, "record repeats", "records repeat") +
-                            " the key of an earlier record (the first: " + first +
-                            "), and a search finds only one of them; left for a person to look at",
-                        Mend::kNone, state.kind, nullptr});
+    const std::string_view removal = removal_of_repeat(*state.kind);
+    findings.push_back(
+        {state.data_name,
+         plural(repeated, "record repeats", "records repeat") +
+             " the key of an earlier record (the first: " + first +
+             "), and a search finds only one of them; " +
+             (removal.empty() ? std::string("left for a person to look at")
+                              : std::string(removal) +
+                                    " (the one a search finds goes; add it again if the one left "
+                                    "is not the right one)"),
+         Mend::kNone, state.kind, nullptr});
   }
 }
 
@@ -569,16 +610,29 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
   std::vector<std::string> names;
   std::vector<std::string> held;
   if (!dir_.list(held).is_ok()) held.clear();
+  const bool restore_incomplete = check_restore_progress(findings);
   for (std::string& name : held) {
     // A restore from diskettes copies each file into a work file that takes
     // the file's name when its last part is in: one left over was cut off
     // before that, and the file is as it was before the restore began.
     if (std::optional<NamedFile> named = find_named_file(name);
         named && named->role == FileRole::kRestoreWork) {
+      findings.push_back(
+          {name,
+           restore_incomplete
+               ? "holds what the restore cut off had copied of a file it had not yet brought back"
+               : "holds what a restore from diskettes had copied when it was cut off; the file it "
+                 "was to replace is as it was before that restore",
+           Mend::kRemoveRestoreWork, named->file, nullptr});
+      continue;
+    }
+    // The drive letter a restore keeps across its sorts: once no sort
+    // request returns to the restore, nothing reads it again.
+    if (name == kRestoreDriveFile.data_name && !restore_resumes(dir_)) {
       findings.push_back({name,
-                          "holds what a restore from diskettes had copied when it was cut off; "
-                          "the file it was to replace is as it was before that restore",
-                          Mend::kRemoveRestoreWork, named->file, nullptr});
+                          "is the drive letter of a restore that was cut off; no restore resumes "
+                          "with it",
+                          Mend::kRemoveRestoreWork, nullptr, nullptr});
       continue;
     }
     if (!name.ends_with(".TMP")) continue;
@@ -592,6 +646,46 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
                         "is a leftover work file of no data file of the suite; left as it is",
                         Mend::kNone});
   }
+}
+
+bool DataCheck::check_restore_progress(std::vector<Finding>& findings) const {
+  std::string text;
+  if (!dir_.read_whole(kRestoreProgressFile, text).is_ok()) return false;
+  const std::string name(kRestoreProgressFile);
+  const std::optional<RestoreProgress> progress = parse_restore_progress(text);
+  if (!progress) {
+    findings.push_back({name,
+                        "does not name the files a restore brought back, as a restore writes it; "
+                        "left for a person to look at",
+                        Mend::kNone});
+    return false;
+  }
+  if (progress->complete()) {
+    findings.push_back(
+        {name, "is left by a restore whose every file came back", Mend::kRemoveRestoreWork});
+    return false;
+  }
+  auto listed = [](const std::vector<std::string>& files) {
+    std::string text;
+    for (size_t k = 0; k < files.size(); ++k) {
+      text += (k == 0 ? "" : k + 1 == files.size() ? " and " : ", ") + files[k];
+    }
+    return text;
+  };
+  std::string date = std::to_string(progress->date_number);
+  date.insert(0, date.size() < 6 ? 6 - date.size() : 0, '0');
+  const std::vector<std::string> left = progress->not_restored();
+  findings.push_back(
+      {name,
+       "the restore from the back-up of " + date.substr(0, 2) + "/" + date.substr(2, 2) + "/" +
+           date.substr(4) + " is incomplete, cut off or given up between files: " +
+           (progress->restored.empty() ? std::string("no file") : listed(progress->restored)) +
+           (progress->restored.size() == 1 ? " is" : " are") + " from the back-up, " +
+           listed(left) + (left.size() == 1 ? " is" : " are") +
+           " as before it; running the restore again (KZA27003, 2 - RESTORE DATA FILES) puts it "
+           "right",
+       Mend::kNone});
+  return true;
 }
 
 Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out) const {
@@ -648,8 +742,8 @@ Status DataCheck::repair_work_files(const std::vector<Finding>& findings, std::o
   for (const Finding* f : with_mend(findings, Mend::kRemoveRestoreWork)) {
     Status status = dir_.remove(f->file);
     if (!status.is_ok()) return status;
-    out << "removed " << f->file
-        << ", left by a restore that was cut off (the diskettes still hold the back-up)\n";
+    out << "removed " << f->file << ", left by a restore that was cut off"
+        << (f->kind ? " (the diskettes still hold the back-up)" : "") << "\n";
   }
   return Status::ok();
 }

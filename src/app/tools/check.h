@@ -134,6 +134,10 @@ class DataCheck {
   void check_purge_list(const std::optional<PurgeFlags>& purge_list,
                         std::vector<Finding>& findings) const;
   void check_stray_work_files(std::vector<Finding>& findings) const;
+  // RESTORE.$$$ of a restore cut off or given up between files: which files
+  // came from the back-up and which not. True when the restore is
+  // incomplete.
+  bool check_restore_progress(std::vector<Finding>& findings) const;
   // The purge archive in purged/ and its journal: archives of files of the
   // suite in whole records, each marked deleted, as many as the journal
   // names; and purges cut off (check_archive.cc).

@@ -588,8 +588,8 @@ Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome&
   add_to_journal(kResponseFile, responses, response_index, rows, &BuiltRow::response, journal);
   if (Status s = raise_counter(dir, kIncidentFile, count, journal); !s.is_ok()) return s;
   if (Status s = raise_counter(dir, kResponseFile, count, journal); !s.is_ok()) return s;
-  if (Status s = commit_journal(dir, journal); !s.is_ok()) return s;
-  for (const BuiltRow& row : rows) outcome.reports.push_back(row.report_number);
+  // The audit lines go with the changes: a run cut off and finished by the
+  // next start logs them all the same, once.
   if (AuditLog* log = audit_log_of(dir)) {
     log->hold();
     for (std::int64_t k = 0; k < count; ++k) {
@@ -599,8 +599,10 @@ Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome&
       log->record_written(kResponseFile, AuditKind::kImport, responses.records() + k + 1, "",
                           row.response);
     }
-    log->release();
+    journal.audit(log->take_held());
   }
+  if (Status s = commit_journal(dir, journal); !s.is_ok()) return s;
+  for (const BuiltRow& row : rows) outcome.reports.push_back(row.report_number);
   return Status::ok();
 }
 

@@ -180,9 +180,13 @@ int run_retention(const Directory& dir, const std::string& before, const std::st
                   std::ostream& out, std::ostream& err) {
   DirectoryLock lock;
   if (!lock_data_directory(dir, "purged", lock, err)) return 1;
+  AuditLog audit(dir, system_clock(), user);
+  audit.set_program("purged");
+  audit.on_failure(
+      [&err](const Status& failure) { err << "firelog: purged: " << failure.message() << "\n"; });
   Retention done;
-  const ClockReading now = system_clock().now();
-  if (Status s = remove_purged_before(dir, before, now, done); !s.is_ok()) {
+  if (Status s = remove_purged_before(dir.accounted_by(&audit), before, system_clock().now(), done);
+      !s.is_ok()) {
     err << "firelog: purged: " << s.message() << "\n";
     return 1;
   }
@@ -190,17 +194,10 @@ int run_retention(const Directory& dir, const std::string& before, const std::st
     out << "the purge archive holds no record purged before " << before << "\n";
     return 0;
   }
-  AuditLog audit(dir, system_clock(), user);
-  audit.set_program("purged");
-  audit.on_failure(
-      [&err](const Status& failure) { err << "firelog: purged: " << failure.message() << "\n"; });
-  audit.hold();
   for (const Retention::File& file : done.files) {
     out << "removed from " << file.name << " " << plural(file.removed, "record", "records")
         << " purged before " << before << " (" << file.left << " left)\n";
-    audit.archive_cut(file.name, file.left);
   }
-  audit.release();
   if (!done.reports.empty()) {
     out << plural(static_cast<std::int64_t>(done.reports.size()), "report", "reports")
         << " can no longer be brought back\n";

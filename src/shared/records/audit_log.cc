@@ -58,6 +58,41 @@ Status last_line_of(const OpenFile& file, std::string& line, bool& ends_in_line_
   }
 }
 
+// Appends `text` (whole lines without links) to the open log, each line
+// chained to the one before it in the file: the last line there now, then
+// each of these in turn. A last line cut short (a write of the log cut off)
+// is ended first and chained to as it stands.
+Status chain_and_append(OpenFile& file, std::string_view text) {
+  std::string last;
+  bool ends_in_line_feed = true;
+  if (Status s = last_line_of(file, last, ends_in_line_feed); !s.is_ok()) return s;
+  std::string chained;
+  if (!ends_in_line_feed) chained += '\n';
+  Sha256 digest;
+  std::string prev = file.length() == 0 ? std::string(kChainStart) : digest.hex(last);
+  // Each line is written straight after the one before it, and its digest
+  // taken of it where it stands.
+  chained.reserve(chained.size() + text.size() + (text.size() / 100 + 1) * kPrevLength);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t at = chained.size();
+    append_chained(chained, text.substr(start, end - start), prev);
+    digest.hex_into(std::string_view(chained).substr(at), prev);
+    chained += '\n';
+    start = end + 1;
+  }
+  return file.append(chained);
+}
+
+// A line of the log as it was made, before its link was added.
+std::string_view without_link(std::string_view line, std::string& out) {
+  if (prev_of(line).empty()) return line;
+  out.assign(line.substr(0, line.size() - kPrevLength));
+  out += '}';
+  return out;
+}
+
 std::string json_string(std::string_view text) {
   std::string out;
   append_json_string(out, text);
@@ -238,39 +273,63 @@ void AuditLog::append(std::string lines) {
   Status status = reader_ ? data_.files().lock_changes(data_.root(), true, alone) : Status::ok();
   std::unique_ptr<OpenFile> file;
   if (status.is_ok()) status = data_.files().open(data_.path(kAuditLogFile), file);
-  // Each line is chained to the one before it in the file: the last line
-  // there now, then each of these in turn. A last line cut short (a write
-  // of the log cut off) is ended first and chained to as it stands.
-  std::string chained;
-  if (status.is_ok()) {
-    std::string last;
-    bool ends_in_line_feed = true;
-    status = last_line_of(*file, last, ends_in_line_feed);
-    if (!ends_in_line_feed) chained += '\n';
-    Sha256 digest;
-    std::string prev = file->length() == 0 ? std::string(kChainStart) : digest.hex(last);
-    // Each line is written straight after the one before it, and its digest
-    // taken of it where it stands.
-    chained.reserve(chained.size() + text.size() + (text.size() / 100 + 1) * kPrevLength);
-    for (size_t start = 0; status.is_ok() && start < text.size();) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      const size_t at = chained.size();
-      append_chained(chained, std::string_view(text).substr(start, end - start), prev);
-      digest.hex_into(std::string_view(chained).substr(at), prev);
-      chained += '\n';
-      start = end + 1;
-    }
-  }
   // Appended as the record was written, and made as durable as the record:
   // neither is synced at each write.
-  if (status.is_ok()) status = file->append(chained);
+  if (status.is_ok()) status = chain_and_append(*file, text);
   if (status.is_ok()) return;
   unwritten_.push_back(std::move(text));
   if (tell_) {
     tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
                            "): changes are made but not logged"));
   }
+}
+
+std::string AuditLog::take_held() {
+  std::string lines;
+  const size_t from = std::min(held_from_, unwritten_.size());
+  for (size_t k = from; k < unwritten_.size(); ++k) lines += unwritten_[k];
+  unwritten_.resize(from);
+  held_ = false;
+  append("");
+  return lines;
+}
+
+Status append_audit_lines_once(const Directory& dir, std::string_view lines) {
+  if (lines.empty()) return Status::ok();
+  std::unique_ptr<OpenFile> file;
+  if (Status s = dir.files().open(dir.path(kAuditLogFile), file); !s.is_ok()) return s;
+  // The log ends with them already when its last lines, their links taken
+  // off, are these lines.
+  const auto count = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+  const std::uint64_t length = file->length();
+  const std::uint64_t room = lines.size() + count * kPrevLength + 1;
+  std::string tail;
+  const std::uint64_t from = length > room ? length - room : 0;
+  if (Status s = file->read_at(from, static_cast<size_t>(length - from), tail); !s.is_ok()) {
+    return s;
+  }
+  if (tail.ends_with('\n')) {
+    std::vector<std::string_view> last;
+    size_t end = tail.size() - 1;
+    while (last.size() < count) {
+      const size_t feed = tail.rfind('\n', end == 0 ? 0 : end - 1);
+      const bool first = feed == std::string::npos || end == 0;
+      if (first && from > 0) break;  // a line longer than the room: not these
+      const size_t start = first ? 0 : feed + 1;
+      last.push_back(std::string_view(tail).substr(start, end - start));
+      if (first) break;
+      end = feed;
+    }
+    if (last.size() == count) {
+      std::string made, scratch;
+      for (auto line = last.rbegin(); line != last.rend(); ++line) {
+        made += without_link(*line, scratch);
+        made += '\n';
+      }
+      if (made == lines) return Status::ok();
+    }
+  }
+  return chain_and_append(*file, lines);
 }
 
 AuditLog* audit_log_of(const Directory& dir) { return dynamic_cast<AuditLog*>(dir.account()); }

@@ -119,11 +119,18 @@ class AuditLog : public RecordAccount {
 
   // While held, lines are kept and appended together when released: many
   // records written at once (an import) cost one write of the log.
-  void hold() { held_ = true; }
+  void hold() {
+    held_ = true;
+    held_from_ = unwritten_.size();
+  }
   void release() {
     held_ = false;
     append("");
   }
+  // Ends the hold with the lines made while held given back instead of
+  // appended: for a change made through the journal, which appends them
+  // once its changes are made (Journal::audit).
+  std::string take_held();
 
   // For a tool that only reads the directory beside a session: each append
   // takes the directory's change lock alone for that moment, so that the
@@ -149,9 +156,15 @@ class AuditLog : public RecordAccount {
   std::vector<std::string> unwritten_;
   std::function<void(const Status& failure)> tell_;
   bool held_ = false;
+  size_t held_from_ = 0;  // the first of unwritten_ made while held
   bool reader_ = false;
   std::unordered_set<std::string> viewed_;  // file and report, of this program run
 };
+
+// Appends `lines` (whole lines of the log) to AUDIT.LOG of `dir` unless the
+// log already ends with them: how the journal appends the lines of its
+// changes, so that a journal finished twice logs them once.
+Status append_audit_lines_once(const Directory& dir, std::string_view lines);
 
 // The audit log accounting for `dir`, or nullptr.
 AuditLog* audit_log_of(const Directory& dir);

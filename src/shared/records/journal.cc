@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 
+#include "shared/records/audit_log.h"
 #include "shared/records/purge_archive.h"
 #include "shared/records/registry.h"
 
@@ -67,6 +68,12 @@ Status make_rename(const Directory& dir, const JournalChange& change) {
 }
 
 Status make_change(const Directory& dir, const JournalChange& change) {
+  if (change.kind == JournalChange::Kind::kAudit) {
+    // The changes are made whether or not the log can take their lines, as
+    // a record is written whether or not its line can be.
+    (void)append_audit_lines_once(dir, change.bytes).is_ok();
+    return Status::ok();
+  }
   if (change.kind == JournalChange::Kind::kReplace) return dir.write_all(change.name, change.bytes);
   if (change.kind == JournalChange::Kind::kRename) return make_rename(dir, change);
   std::unique_ptr<OpenFile> file;
@@ -119,17 +126,27 @@ void Journal::rename(std::string_view from, std::string_view to) {
   changes.push_back({JournalChange::Kind::kRename, std::string(from), 0, {}, std::string(to)});
 }
 
+void Journal::audit(std::string lines) {
+  if (lines.empty()) return;
+  changes.push_back({JournalChange::Kind::kAudit, {}, 0, std::move(lines), {}});
+}
+
 // FIRELOG JOURNAL 1
 // APPEND name offset size     then the bytes and a line feed
 // WRITE name offset size      the same
 // REPLACE name size           then the bytes and a line feed
 // RENAME name target
+// AUDIT size                  then the lines and a line feed
 // END
 std::string format_journal(const Journal& journal) {
   std::string text(kHeading);
   for (const JournalChange& c : journal.changes) {
     if (c.kind == JournalChange::Kind::kRename) {
       text += "RENAME " + c.name + " " + c.target + "\n";
+      continue;
+    }
+    if (c.kind == JournalChange::Kind::kAudit) {
+      text += "AUDIT " + std::to_string(c.bytes.size()) + "\n" + c.bytes + "\n";
       continue;
     }
     if (c.kind != JournalChange::Kind::kReplace) {
@@ -166,6 +183,14 @@ Status parse_journal(std::string_view text, Journal& journal) {
     } else if (words.size() == 3 && words[0] == "REPLACE") {
       change.kind = JournalChange::Kind::kReplace;
       if (!to_number(words[2], size)) return damaged("a change is garbled");
+    } else if (words.size() == 2 && words[0] == "AUDIT") {
+      change.kind = JournalChange::Kind::kAudit;
+      if (!to_number(words[1], size)) return damaged("a change is garbled");
+      if (size >= text.size() - at || text[at + size] != '\n') return damaged("it is cut short");
+      change.bytes = std::string(text.substr(at, size));
+      at += size + 1;
+      journal.changes.push_back(std::move(change));
+      continue;
     } else if (words.size() == 3 && words[0] == "RENAME") {
       change.kind = JournalChange::Kind::kRename;
       change.name = std::string(words[1]);
@@ -218,6 +243,7 @@ void apply_changes(const Journal& journal, size_t count, const Directory& dir,
                    std::string_view name, std::string& bytes) {
   for (size_t k = 0; k < count; ++k) {
     const JournalChange& change = journal.changes[k];
+    if (change.kind == JournalChange::Kind::kAudit) continue;
     if (change.kind == JournalChange::Kind::kRename) {
       if (change.target == name && dir.exists(change.name)) {
         bytes = dir.read_all(change.name).value_or("");

@@ -28,6 +28,9 @@ struct JournalChange {
     kReplace,  // `bytes` as the whole file: an index written afresh
     kRename,   // `name` takes the name `target` in one step, replacing the
                // file of that name: a work file that becomes a live file
+    kAudit,    // `bytes`, lines of the audit log, appended to it once the
+               // changes before them are made: the log has them once
+               // however the changes came to be made
   };
   Kind kind = Kind::kAppend;
   std::string name;  // a file of the directory
@@ -43,6 +46,8 @@ struct Journal {
   void write_at(std::string_view name, std::uint64_t offset, std::string bytes);
   void replace(std::string_view name, std::string bytes);
   void rename(std::string_view from, std::string_view to);
+  // Nothing for empty `lines`.
+  void audit(std::string lines);
 };
 
 // The journal file's bytes, and back. A text that is not a whole journal

@@ -1,5 +1,7 @@
 #include "shared/records/maintained_file.h"
 
+#include "shared/records/audit_log.h"
+#include "shared/records/journal.h"
 #include "shared/records/purge.h"
 
 namespace firelog {
@@ -69,20 +71,50 @@ Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
   const Status read = read_record(file_.data(), r, stored);
   if (!read.is_ok() && !at_end(read)) return read;
   const bool marked_before = read.is_ok() && kind_.is_marked(stored);
-  if (marked_before && mark > 0 && bytes.size() >= mark) bytes[mark - 1] = kind_.mark_value;
+  if (marked_before || !read.is_ok() || mark < 1 || bytes.size() < mark || !dir_) {
+    if (marked_before && mark > 0 && bytes.size() >= mark) bytes[mark - 1] = kind_.mark_value;
+    Status status = change(r, bytes);
+    if (!status.is_ok()) return status;
+    bool newly_marked = false;
+    status = file_.mark_deleted(r, changes_, &newly_marked);
+    if (newly_marked) deleted_ = true;
+    return status;
+  }
   // The purge is on disk before the mark, so that a run cut off in between
   // leaves the marked record to the file reorganisation.
-  if (!marked_before && kind_.purge_flag > 0 && dir_) {
+  if (kind_.purge_flag > 0) {
     if (Status pending = keep_purge_pending(*dir_, kind_.purge_flag); !pending.is_ok()) {
       return pending;
     }
   }
-  Status status = change(r, bytes);
-  if (!status.is_ok()) return status;
-  bool newly_marked = false;
-  status = file_.mark_deleted(r, changes_, &newly_marked);
-  if (newly_marked) deleted_ = true;
-  return status;
+  bytes[mark - 1] = kind_.mark_value;
+  // The marked record and the counter that no longer counts it reach the
+  // disk together or not at all (a run cut off in between is finished by
+  // the next start): the counter is never left one too high. The counter
+  // written takes in this run's other changes not written yet, whose
+  // records are on disk already.
+  Journal journal;
+  const auto length = static_cast<std::uint64_t>(kind_.record_length);
+  journal.write_at(kind_.data_name, static_cast<std::uint64_t>(r - 1) * length, bytes);
+  ControlRecord control;
+  if (kind_.counter > 0) {
+    RecordFile control_file;
+    if (Status s = dir_->open(kind_.control_name, kControlRecordLength, control_file); !s.is_ok()) {
+      return s;
+    }
+    if (Status s = read_control_record(control_file, 1, control); !s.is_ok()) return s;
+    control.e(kind_.counter) += changes_.e(kind_.counter) - 1;
+    journal.write_at(kind_.control_name, 0, encode_control_record(control));
+  }
+  if (AuditLog* log = audit_log_of(*dir_); log && audited(kind_)) {
+    log->hold();
+    log->record_written(kind_, AuditKind::kDelete, r, stored, bytes);
+    journal.audit(log->take_held());
+  }
+  if (Status s = commit_journal(*dir_, journal); !s.is_ok()) return s;
+  if (kind_.counter > 0) changes_.e(kind_.counter) = 0;
+  deleted_ = true;
+  return Status::ok();
 }
 
 Status MaintainedFile::write_counter(const Directory& dir) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/journal.h"
 #include "shared/records/report_number.h"
 
@@ -374,6 +375,13 @@ Status remove_purged_before(const Directory& data, std::string_view before, cons
     changes.replace(archive_name(*thinned.kind), std::move(thinned.bytes));
   }
   changes.replace(kArchiveJournal, std::move(journal));
+  // The removal is logged with it: one line for each archive, with the
+  // records it still holds, appended once the archives are written.
+  if (AuditLog* log = audit_log_of(data)) {
+    log->hold();
+    for (const Retention::File& file : done.files) log->archive_cut(file.name, file.left);
+    changes.audit(log->take_held());
+  }
   return commit_journal(data, changes);
 }
 

@@ -95,8 +95,9 @@ struct Retention {
 // journal with its lines renumbered and a REMOVED line for each report,
 // all through FIRELOG.JNL (journal.h), so that the archive is changed
 // whole or not at all and no file the suite keeps holds the removed bytes
-// afterwards. Records of no purge of the journal stay. Refused (Invalid)
-// while a purge is cut off.
+// afterwards. Records of no purge of the journal stay. The audit log
+// accounting for `data` gets a retention line for each archive, through the
+// same journal. Refused (Invalid) while a purge is cut off.
 Status remove_purged_before(const Directory& data, std::string_view before, const ClockReading& now,
                             Retention& done);
 

@@ -300,12 +300,12 @@ Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* re
   return write_indexes(dir, kind, data, false, records);
 }
 
-Status write_indexes(const Directory& dir, const FileDef& kind, std::string_view data,
-                     bool in_order, std::int64_t* records) {
+Status index_contents(const FileDef& kind, std::string_view data, bool in_order,
+                      std::vector<std::string>& contents, std::int64_t* records) {
   const size_t length = static_cast<size_t>(kind.record_length);
   const std::int64_t count = static_cast<std::int64_t>(data.size() / length);
   if (count > kRecordNumberLimit) return too_many_records(kind, count);
-  std::vector<std::string> contents(kind.indexes.size());
+  contents.assign(kind.indexes.size(), std::string());
   for (size_t k = 0; k < kind.indexes.size(); ++k) {
     contents[k].reserve(static_cast<size_t>(count * kind.indexes[k].entry_length));
   }
@@ -320,6 +320,17 @@ Status write_indexes(const Directory& dir, const FileDef& kind, std::string_view
     if (in_order && !records_in_order(contents[k], entry_length)) {
       sort_records(contents[k], entry_length);
     }
+  }
+  *records = count;
+  return Status::ok();
+}
+
+Status write_indexes(const Directory& dir, const FileDef& kind, std::string_view data,
+                     bool in_order, std::int64_t* records) {
+  std::vector<std::string> contents;
+  std::int64_t count = 0;
+  if (Status s = index_contents(kind, data, in_order, contents, &count); !s.is_ok()) return s;
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
     if (Status s = dir.write_all(kind.indexes[k].name, contents[k]); !s.is_ok()) return s;
   }
   *records = count;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/status.h"
@@ -28,6 +29,11 @@ Status build_indexes(const Directory& dir, const FileDef& kind, std::int64_t* re
 // `in_order` each index is written already sorted, as KZSORT would leave it.
 Status write_indexes(const Directory& dir, const FileDef& kind, std::string_view data,
                      bool in_order, std::int64_t* records);
+// The bytes write_indexes would write, one string per index of `kind` in
+// the row's order, without writing them: for a caller that puts them in
+// place together with other changes.
+Status index_contents(const FileDef& kind, std::string_view data, bool in_order,
+                      std::vector<std::string>& contents, std::int64_t* records);
 
 // Drops the marked records of the data file of `kind` and writes its indexes
 // afresh. The dropped records are appended whole to the purge archive

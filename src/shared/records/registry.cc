@@ -123,6 +123,15 @@ std::optional<NamedFile> find_named_file(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<int> sort_record_length(std::string_view name) {
+  const std::optional<NamedFile> found = find_named_file(name);
+  if (!found) return std::nullopt;
+  if (found->role != FileRole::kOwn && found->role != FileRole::kHistoryCopy) return std::nullopt;
+  if (found->index) return found->index->entry_length;
+  if (found->role == FileRole::kOwn && found->file->sorted_whole) return found->file->record_length;
+  return std::nullopt;
+}
+
 namespace {
 
 // A digits field whose bytes are digits and that a double holds exactly

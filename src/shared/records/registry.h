@@ -86,6 +86,9 @@ struct FileDef {
   // Whether programs look records up by key, so that two records of one key
   // hide one of them.
   bool searched_by_key = false;
+  // Whether the file itself is put in order by KZSORT (a work file whose
+  // records begin with their key), as indexes are.
+  bool sorted_whole = false;
   // Copies of the file with its layout; empty for none.
   std::string_view history_name = {};         // on the history diskettes and back from them
   std::string_view history_work_name = {};    // the month-end move: the reports moved to history
@@ -422,6 +425,7 @@ inline constexpr FileDef kMonthlyDetailsFile{
     .record_length = 65,
     .written_length = 60,
     .layout = value_loss_layout,
+    .sorted_whole = true,
 };
 inline constexpr FileDef kMonthlySummaryFile{
     .data_name = "KZR25007.DAT",
@@ -429,6 +433,7 @@ inline constexpr FileDef kMonthlySummaryFile{
     .record_length = 75,
     .written_length = 61,
     .layout = summary_line_layout,
+    .sorted_whole = true,
 };
 inline constexpr FileDef kMonthlyWorkFile{
     .data_name = "KZR25008.DAT",
@@ -468,6 +473,11 @@ inline constexpr FileDef kRestoreDriveFile{
     .description = "diskette drive of an interrupted restore",
     .form = FileForm::kTextLines,
 };
+inline constexpr FileDef kRestoreProgressRecord{
+    .data_name = "RESTORE.$$$",
+    .description = "files a restore not yet complete has brought back",
+    .form = FileForm::kTextLines,
+};
 
 // Every row, the indexed files first (in the order in which the tools go
 // through them).
@@ -497,6 +507,7 @@ inline constexpr const FileDef* kSuiteFiles[] = {
     &kPurgeList,
     &kMonthEndDateFile,
     &kRestoreDriveFile,
+    &kRestoreProgressRecord,
     &kJournalRecord,
 };
 
@@ -541,6 +552,12 @@ struct NamedFile {
 // What `name` (in capitals, without a path) stands for; nullopt for a name
 // that is no file of the suite.
 std::optional<NamedFile> find_named_file(std::string_view name);
+
+// The record length with which KZSORT sorts `name`: the entry length of an
+// index of the suite (of a data file or of its history copy), or the record
+// length of a file sorted whole; nullopt for any other file, which a sort
+// request may not name.
+std::optional<int> sort_record_length(std::string_view name);
 
 // The report number of `record` of `kind` (the "report_number" field of its
 // layout, as stored); empty for a file whose records carry none.

@@ -199,7 +199,8 @@ Status undelete_report(const Directory& data, std::string_view report_number, Un
   for (const auto& [name, control] : counters) {
     changes.write_at(name, 0, encode_control_record(control));
   }
-  if (Status s = commit_journal(data, changes); !s.is_ok()) return s;
+  // The audit lines go with the changes, and are logged once however the
+  // changes come to be made.
   if (AuditLog* log = audit_log_of(data)) {
     log->hold();
     for (size_t k = 0; k < kReportFiles.size(); ++k) {
@@ -214,8 +215,9 @@ Status undelete_report(const Directory& data, std::string_view report_number, Un
         log->record_written(*kReportFiles[k], AuditKind::kUndelete, r, before, record);
       }
     }
-    log->release();
+    changes.audit(log->take_held());
   }
+  if (Status s = commit_journal(data, changes); !s.is_ok()) return s;
   if (!found[kResponse].archived.empty()) {
     JournalLine line;
     line.kind = JournalLine::Kind::kUndelete;

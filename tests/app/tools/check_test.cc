@@ -100,7 +100,10 @@ TEST_F(CheckTest, RepeatedKeysAreTheSameWhetherTheIndexIsInOrderOrNot) {
                               record_of(30, {{1, "06022NORTH RIVER FD"}});
   const std::string repeated =
       "KZR25001.DAT: 3 records repeat the key of an earlier record (the first: \"06022\" on "
-      "records 3 and 4), and a search finds only one of them; left for a person to look at\n";
+      "records 3 and 4), and a search finds only one of them; a clerk removes one in LOGTOOLS, 2 - "
+      "MUTUAL AID "
+      "MASTERS, with D for the ID (the one a search finds goes; add it again if the one left is "
+      "not the right one)\n";
   const struct {
     const char* index;
     std::string entries;
@@ -214,6 +217,23 @@ TEST_F(CheckTest, EachDamageIsReportedAndMended) {
        "file it was to replace is as it was before that restore\n",
        "removed RST25003.DAT, left by a restore that was cut off (the diskettes still hold the "
        "back-up)\n"},
+      // No sort request returns to the restore: nothing reads the drive
+      // letter again.
+      {"drive letter of a restore cut off",
+       [](const TempDir& d) { d.write("DRVNAM.$$$", "A\r\n"); },
+       "DRVNAM.$$$: is the drive letter of a restore that was cut off; no restore resumes with "
+       "it\n",
+       "removed DRVNAM.$$$, left by a restore that was cut off\n"},
+      // Every file of the back-up came back; the restore was cut off before
+      // it said so.
+      {"files of a restore all restored",
+       [](const TempDir& d) {
+         d.write("RESTORE.$$$",
+                 "123185\r\nKZR25000.DAT\r\nKZR25001.DAT\r\nKZR25002.DAT\r\nKZR25003.DAT\r\n"
+                 "KZR25004.DAT\r\nKZR25010.DAT\r\n");
+       },
+       "RESTORE.$$$: is left by a restore whose every file came back\n",
+       "removed RESTORE.$$$, left by a restore that was cut off\n"},
       {"purge list asking for nothing",
        [](const TempDir& d) { d.write("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n"); },
        "DELREC.DAT: is left over and asks for no purge\n",
@@ -515,7 +535,10 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
          d.write("EOD25.DAT", control_record({4, 3, 2}));
        },
        "KZR25001.DAT: 1 record repeats the key of an earlier record (the first: \"06017\" on "
-       "records 2 and 4), and a search finds only one of them; left for a person to look at\n",
+       "records 2 and 4), and a search finds only one of them; a clerk removes one in LOGTOOLS, 2 "
+       "- MUTUAL AID "
+       "MASTERS, with D for the ID (the one a search finds goes; add it again if the one left is "
+       "not the right one)\n",
        nullptr},
       {"keys repeated by several records, the later key repeated first",
        [](const TempDir& d) {
@@ -528,7 +551,10 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
          d.write("EOD25.DAT", control_record({6, 3, 2}));
        },
        "KZR25001.DAT: 3 records repeat the key of an earlier record (the first: \"06022\" on "
-       "records 3 and 4), and a search finds only one of them; left for a person to look at\n",
+       "records 3 and 4), and a search finds only one of them; a clerk removes one in LOGTOOLS, 2 "
+       "- MUTUAL AID "
+       "MASTERS, with D for the ID (the one a search finds goes; add it again if the one left is "
+       "not the right one)\n",
        nullptr},
       {"monthly summary lines cut short",
        [](const TempDir& d) {
@@ -545,6 +571,13 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
        },
        "KZR25006.DAT: record 2 is out of order, as no sort finished after the monthly processing; "
        "create the monthly activity report file again\n",
+       nullptr},
+      {"a restore given up after its first file",
+       [](const TempDir& d) { d.write("RESTORE.$$$", "10587\r\nKZR25000.DAT\r\n"); },
+       "RESTORE.$$$: the restore from the back-up of 01/05/87 is incomplete, cut off or given up "
+       "between files: KZR25000.DAT is from the back-up, KZR25001.DAT, KZR25002.DAT, "
+       "KZR25003.DAT, KZR25004.DAT and KZR25010.DAT are as before it; running the restore again "
+       "(KZA27003, 2 - RESTORE DATA FILES) puts it right\n",
        nullptr},
       {"work file of no data file", [](const TempDir& d) { d.write("NOTES.TMP", "x"); },
        "NOTES.TMP: is a leftover work file of no data file of the suite; left as it is\n", nullptr},

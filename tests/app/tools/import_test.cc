@@ -378,9 +378,9 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
         if (dir.exists("FIRELOG.JNL")) {
           Said checked = run(dir.files(), {"check", "/data"});
           EXPECT_EQ(checked.status, 1);
-          EXPECT_NE(checked.out.find("FIRELOG.JNL: an import, undelete or history reset was cut "
-                                     "off before all its changes were made; the next start of "
-                                     "the suite or --repair makes them\n"),
+          EXPECT_NE(checked.out.find("FIRELOG.JNL: an import, undelete, deletion, restore or "
+                                     "history reset was cut off before all its changes were "
+                                     "made; the next start of the suite or --repair makes them\n"),
                     std::string::npos)
               << checked.out;
         } else {

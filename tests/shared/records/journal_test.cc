@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/mem_file_system.h"
+#include "shared/sha256.h"
 
 namespace firelog {
 namespace {
@@ -33,6 +34,8 @@ TEST(Journal, ADamagedJournalIsRefused) {
       {"FIRELOG JOURNAL 1\nRENAME KZR25503.DAT KZR25002.DAT\nEND\n", "another layout"},
       {"FIRELOG JOURNAL 1\nRENAME KZR25503.DAT KZR25003.IDX\nEND\n", "a file over an index"},
       {"FIRELOG JOURNAL 1\nRENAME KZR25003.DAT KZR25003.DAT\nEND\n", "a file onto itself"},
+      {"FIRELOG JOURNAL 1\nAUDIT 9\n{\"a\":1}\nEND\n", "audit lines cut short"},
+      {"FIRELOG JOURNAL 1\nAUDIT\n\nEND\n", "audit lines without a size"},
   };
   for (const Case& c : cases) {
     Journal journal;
@@ -97,6 +100,43 @@ TEST(Journal, ARenameIsMadeOnceWhereverItWasCutOff) {
       EXPECT_EQ(seen, *c.finished);
       EXPECT_EQ(gone, "");
     }
+  }
+}
+
+// The audit lines of a journal's changes are appended once they are made,
+// and once only: a finish cut off after the append and made again finds
+// them at the end of the log and does not append them again.
+TEST(Journal, ItsAuditLinesAreAppendedOnceAfterTheChanges) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  ASSERT_TRUE(dir.write_all("AUDIT.LOG", "{\"earlier\":1}\n").is_ok());
+  ASSERT_TRUE(dir.write_all("EOD25.DAT", "........").is_ok());
+  Journal journal;
+  journal.write_at("EOD25.DAT", 0, "abcd");
+  journal.audit("{\"line\":1}\n{\"line\":2}\n");
+  journal.audit("");
+  const std::string text =
+      "FIRELOG JOURNAL 1\nWRITE EOD25.DAT 0 4\nabcd\n"
+      "AUDIT 22\n{\"line\":1}\n{\"line\":2}\n\nEND\n";
+  ASSERT_EQ(format_journal(journal), text);
+  Journal parsed;
+  ASSERT_TRUE(parse_journal(text, parsed).is_ok());
+  ASSERT_EQ(parsed.changes.size(), 2u);
+  EXPECT_EQ(parsed.changes[1].kind, JournalChange::Kind::kAudit);
+  EXPECT_EQ(parsed.changes[1].bytes, "{\"line\":1}\n{\"line\":2}\n");
+
+  // Each line appended is chained to the one before it in the log.
+  const std::string line1 = "{\"line\":1,\"prev\":\"" + sha256_hex("{\"earlier\":1}") + "\"}";
+  const std::string line2 = "{\"line\":2,\"prev\":\"" + sha256_hex(line1) + "\"}";
+  for (int finish = 1; finish <= 2; ++finish) {
+    SCOPED_TRACE("finish " + std::to_string(finish));
+    ASSERT_TRUE(dir.write_all("FIRELOG.JNL", text).is_ok());
+    bool finished = false;
+    ASSERT_TRUE(finish_journal(dir, &finished).is_ok());
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(dir.read_all("EOD25.DAT"), "abcd....");
+    EXPECT_EQ(dir.read_all("AUDIT.LOG"), "{\"earlier\":1}\n" + line1 + "\n" + line2 + "\n");
   }
 }
 
