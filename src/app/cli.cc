@@ -29,6 +29,12 @@
 namespace firelog {
 namespace {
 
+// The largest key file taken: a million keys written out one by one, as
+// named keys, with room for comments.
+constexpr std::uint64_t kMaxKeyFileBytes = std::uint64_t{64} << 20;
+// The largest printer text made into a PDF.
+constexpr std::uint64_t kMaxPrinterTextBytes = std::uint64_t{1} << 30;
+
 int usage_error(std::ostream& err, const std::string& reason) {
   err << "firelog: " << reason << " (try --help)\n";
   return kExitUsage;
@@ -45,8 +51,9 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
     if (o.type_keys) {
       text = *o.type_keys;
     } else {
-      if (!files.read_whole(*o.key_file, text).is_ok()) {
-        return usage_error(err, "cannot read the key file " + o.key_file->string());
+      if (Status s = files.read_input(*o.key_file, text, kMaxKeyFileBytes); !s.is_ok()) {
+        return usage_error(
+            err, "cannot read the key file " + o.key_file->string() + ": " + reason_of(s));
       }
     }
     KeyScriptResult parsed = parse_key_script(text);
@@ -71,14 +78,26 @@ int run_suite_from_options(const Options& o, FileSystem& files, std::ostream& er
   std::unique_ptr<Printer> printer;
   const std::optional<std::string> named = chosen_printer(o);
   PrinterPlaces places{files, data, system_clock(), system_commands()};
-  if (Status s =
-          make_printer(named ? *named : "file:" + (data / "PRINTER.TXT").string(), places, printer);
-      !s.is_ok()) {
+  // PRINTER.TXT in the data directory is a file of the suite's own: a link
+  // planted there is not printed through.
+  if (!named) {
+    printer = std::make_unique<FilePrinter>(files, data / "PRINTER.TXT", true);
+  } else if (Status s = make_printer(*named, places, printer); !s.is_ok()) {
     return usage_error(err, s.message());
   }
   if (named) {
     if (Status s = printer->check(); !s.is_ok()) {
       err << "firelog: " << s.message() << "\n";
+      return kExitUsage;
+    }
+  }
+  // So is a screen file or chain log that cannot be written.
+  for (const auto& [option, file] :
+       {std::pair{"--screen", o.screen}, std::pair{"--chain-log", o.chain_log}}) {
+    if (!file) continue;
+    if (Status s = files.check_output(*file); !s.is_ok()) {
+      err << "firelog: " << option << ": cannot write " << file->string() << ": " << reason_of(s)
+          << "\n";
       return kExitUsage;
     }
   }
@@ -148,7 +167,7 @@ int run_pdf(FileSystem& files, const std::filesystem::path& in, const std::files
             std::ostream& err) {
   std::string text;
   std::vector<std::string> pdfs;
-  if (Status s = files.read_whole(in, text); !s.is_ok()) {
+  if (Status s = files.read_input(in, text, kMaxPrinterTextBytes); !s.is_ok()) {
     err << "firelog: cannot read " << in.string() << ": " << reason_of(s) << "\n";
     return kExitFailure;
   }
@@ -159,7 +178,7 @@ int run_pdf(FileSystem& files, const std::filesystem::path& in, const std::files
   // A text too long for one PDF is OUT and OUT-2, OUT-3, ... beside it.
   const std::vector<std::filesystem::path> names = pdf_part_names(out, pdfs.size());
   for (size_t k = 0; k < pdfs.size(); ++k) {
-    if (Status s = files.write_whole(names[k], pdfs[k]); !s.is_ok()) {
+    if (Status s = files.write_output(names[k], pdfs[k]); !s.is_ok()) {
       err << "firelog: cannot write " << names[k].string() << ": " << reason_of(s) << "\n";
       return kExitFailure;
     }
@@ -302,7 +321,9 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
     case Command::kNeris: {
       const Directory data(files, resolve_data_directory(o));
       if (o.neris_action == "crosswalk") {
-        return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
+        return read_shared(data, "neris", err, [&] {
+          return run_neris_crosswalk_write(data, neris_config_folder(), out, err);
+        });
       }
       return read_shared(data, "neris", err, [&] {
         return run_neris_check(data, {o.exporting.from, o.exporting.to}, neris_config_folder(), out,
@@ -333,8 +354,14 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       return kExitFailure;
     }
     case Command::kSync: {
+      // The sync asks whether its read was whole before it commits, so
+      // that the database never takes a mixed state.
       const Directory dir(files, resolve_data_directory(o));
-      return read_shared(dir, "sync", err, [&] { return run_sync(dir, o.sync, out, err); });
+      DirectoryLock lock;
+      if (!share_data_directory(dir, "sync", lock, err)) return kExitFailure;
+      SyncSettings sync = o.sync;
+      sync.read_whole = [&lock] { return lock.intact(); };
+      return run_sync(dir, sync, out, err);
     }
     case Command::kStats: {
       const Directory dir(files, resolve_data_directory(o));

@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -18,11 +19,30 @@ namespace {
 
 constexpr std::string_view kAuditLogFailure = "AUDIT.LOG CANNOT BE WRITTEN: CHANGES ARE NOT LOGGED";
 
-// What the run keeps of itself beside the suite's files: a failure to keep
-// it does not stop the suite.
-void append_line(FileSystem& files, const std::filesystem::path& file, const std::string& text) {
-  (void)files.append(file, text);
-}
+// What the run keeps of itself beside the suite's files (the screen file,
+// the chain log), written to the output the user named: opened once and
+// kept open, so that a FIFO's reader sees one stream. A failure to keep it
+// does not stop the suite, but the first is kept to be told when the run
+// ends.
+class RunOutput {
+ public:
+  RunOutput(FileSystem& files, std::optional<std::filesystem::path> path,
+            std::optional<std::string>& failed)
+      : files_(files), path_(std::move(path)), failed_(failed) {}
+
+  void append(std::string_view text) {
+    if (!path_) return;
+    Status s = file_ ? Status::ok() : files_.open_output(*path_, file_);
+    if (s.is_ok()) s = file_->append(text);
+    if (!s.is_ok() && !failed_) failed_ = "cannot write " + path_->string() + ": " + reason_of(s);
+  }
+
+ private:
+  FileSystem& files_;
+  std::optional<std::filesystem::path> path_;
+  std::unique_ptr<OpenFile> file_;
+  std::optional<std::string>& failed_;
+};
 
 // A program's run has ended: its printout goes out, or the next menu says
 // where it is kept, or that the last of it could not be printed.
@@ -42,9 +62,11 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
               std::ostream& err) {
   std::string current = settings.first_program;
   std::string previous;
+  std::optional<std::string> output_failed;
+  RunOutput screen_file(machine.files(), settings.screen, output_failed);
+  RunOutput chain_log(machine.files(), settings.chain_log, output_failed);
   auto snap = [&] {
-    if (screen && settings.screen)
-      append_line(machine.files(), *settings.screen, screen->dump(current));
+    if (screen) screen_file.append(screen->dump(current));
   };
   if (screen) screen->set_snap_handler(snap);
 
@@ -103,7 +125,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
         }
       }
       if (settings.started) settings.started(current);
-      if (settings.chain_log) append_line(machine.files(), *settings.chain_log, current + "\n");
+      chain_log.append(current + "\n");
       Chain chain;
       if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);
       machine.printer().begin_run(current);
@@ -140,6 +162,12 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   end_print_run(machine);
   snap();
   for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
+  // A run whose screen file or chain log is not whole has not done what it
+  // was asked.
+  if (output_failed) {
+    err << "firelog: " << *output_failed << "\n";
+    if (status == kExitSignedOff || status == kExitScriptUsedUp) status = kExitFailure;
+  }
   if (AuditLog* log = audit_log_of(machine.data()); log && log->behind()) {
     err << "firelog: " << kAuditLogFile << " could not be written: changes of this run are"
         << " missing from it\n";

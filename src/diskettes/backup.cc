@@ -46,8 +46,10 @@ CopiedFile copied(const BackedUpFile& f) {
 // The drive letter of DRVNAM.$$$: its first line, which must be one letter
 // from A to P.
 std::optional<char> drive_named(const Directory& data) {
+  // One letter and a line end; a file much longer is none.
+  constexpr std::uint64_t kLargestDriveName = 4096;
   std::string text;
-  if (!data.read_whole(kDriveNameFile, text).is_ok()) return std::nullopt;
+  if (!data.read_whole(kDriveNameFile, text, kLargestDriveName).is_ok()) return std::nullopt;
   std::string line = text.substr(0, text.find_first_of("\r\n"));
   if (line.size() != 1 || !Drive::valid_letter(line[0])) return std::nullopt;
   return line[0];
@@ -263,6 +265,11 @@ std::optional<Chain> BackupRestore::back_up(const Date& today) {
   DisketteWriter writer(session_, "FILE BACK-UP FOR", diskettes::date_number(today));
   for (const BackedUpFile& f : kFiles) {
     if (Status s = writer.write(copied(f)); !s.is_ok()) return stopped(f.file->backup_name, s);
+    if (writer.drive_full()) {
+      machine_.set_notice(std::string("BACK-UP GIVEN UP: DRIVE ") + session_.letter() +
+                          " ITSELF IS FULL - MAKE ROOM ON ITS DISK");
+      return std::nullopt;
+    }
     if (writer.given_up()) {
       machine_.set_notice("BACK-UP GIVEN UP: THE DISKETTES DO NOT HOLD A WHOLE BACK-UP");
       return std::nullopt;

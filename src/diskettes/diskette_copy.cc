@@ -24,13 +24,22 @@ DisketteWriter::DisketteWriter(DisketteSession& session, std::string_view headin
 bool DisketteWriter::diskette_full(const CopiedFile* file, int part) {
   constexpr std::string_view kFull =
       "DISKETTE FULL.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY";
+  if (fresh_volume_) {
+    // Another diskette would fare no better than this fresh one.
+    drive_full_ = true;
+    given_up_ = true;
+    return false;
+  }
   session_.show({{12, 9, kFull}});
   session_.next_volume();
   for (;;) {
     given_up_ = !session_.wait_for_enter(23, 2, true, true);
     if (given_up_) return false;
     const std::string refused = refusal(file, part);
-    if (refused.empty()) return true;
+    if (refused.empty()) {
+      fresh_volume_ = true;
+      return true;
+    }
     session_.show({{12, 9, kFull}, {14, 9, refused}});
   }
 }
@@ -195,6 +204,7 @@ Status DisketteWriter::write(const CopiedFile& file) {
         continue;
       }
       if (!s.is_ok()) return s;
+      fresh_volume_ = false;
       ++target;
       ++i;
     }
@@ -204,6 +214,7 @@ Status DisketteWriter::write(const CopiedFile& file) {
   if (Status s = out->write(1, encode_backup_header({date_number_, part, true})); !s.is_ok()) {
     return s;
   }
+  fresh_volume_ = false;
   return out->sync();
 }
 
@@ -221,7 +232,10 @@ Status DisketteWriter::write_single(const CopiedFile& file, std::string_view rec
     if (Status s = drive.remove(file.diskette_name); !s.is_ok()) return s;
     if (Status s = drive.open(file.diskette_name, file.record_length, &out); !s.is_ok()) return s;
     Status s = out->write(1, record);
-    if (s.is_ok()) return out->sync();
+    if (s.is_ok()) {
+      fresh_volume_ = false;
+      return out->sync();
+    }
     if (!s.is_volume_full()) return s;
     out.reset();
     if (Status gone = drive.remove(file.diskette_name); !gone.is_ok()) return gone;

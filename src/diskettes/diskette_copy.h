@@ -5,7 +5,9 @@
 // Before each batch of five records the capacity left is checked; a
 // diskette that will not take the batch, or that turns out to be full
 // although the count said otherwise, is "DISKETTE FULL" and the file goes
-// on, as its next part, on the next diskette.
+// on, as its next part, on the next diskette. A diskette put in at "DISKETTE
+// FULL" that cannot take even the first record of its batch ends the copy
+// as F1 does: the drive itself is full.
 //
 // Reading: a file is read back from its first part on the diskette in the
 // drive through the parts that follow, each checked for its part number and
@@ -57,6 +59,11 @@ class DisketteWriter {
   // Whether the clerk gave the copy up (F1 at "DISKETTE FULL"); the write
   // then ended with status ok and the diskettes hold an unfinished set.
   bool given_up() const { return given_up_; }
+  // Whether the copy was given up because a fresh diskette could not take
+  // even its first batch (no record of it): the drive itself is full (the disk a drive
+  // folder is on), and no diskette put in would help. given_up() is then
+  // true too, as after F1.
+  bool drive_full() const { return drive_full_; }
 
   // Keeps the diskettes of other sets of `files`: a diskette put in that
   // holds one of them with a header of another date is refused, and
@@ -85,7 +92,8 @@ class DisketteWriter {
 
  private:
   // "DISKETTE FULL": the next diskette goes in once the clerk presses Enter;
-  // false when F1 gives the copy up instead. With `file`, a diskette that
+  // false when F1 gives the copy up instead, or when the diskette put in
+  // last could not take its first batch either (drive_full). With `file`, a diskette that
   // holds an earlier part of it from this back-up than `part` is refused.
   bool diskette_full(const CopiedFile* file = nullptr, int part = 0);
   // The part of `file` that the diskette in the drive took in this run,
@@ -110,6 +118,9 @@ class DisketteWriter {
   double left_;
   long count_ = 0;
   bool given_up_ = false;
+  bool drive_full_ = false;
+  // A diskette was put in at "DISKETTE FULL" and has taken no record yet.
+  bool fresh_volume_ = false;
   // The volumes the parts of the file being written went to, part 1 first.
   std::vector<int> part_volumes_;
   std::vector<CopiedFile> kept_;

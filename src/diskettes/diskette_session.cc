@@ -224,7 +224,7 @@ Chain DisketteSession::leave(bool resume_marker) {
 void DisketteSession::report_stop(std::string_view what, const Status& status,
                                   const std::vector<std::string>& outcome) {
   show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
-        {12, 1, notice_text(machine_, what, status)}});
+        {12, 1, notice_text(machine_, std::string(what) + " STOPPED:", status)}});
   int row = 14;
   for (const std::string& line : outcome) write_at(console(), row++, 1, line);
   write_at(console(), outcome.empty() ? row : row + 1, 29, "PRESS ENTER TO CONTINUE");

@@ -126,7 +126,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
   });
   for (const diskettes::HistoryFile& f : files) {
     if (Status s = writer.write(f.from_work()); !s.is_ok()) return stopped(f.history, s);
-    if (writer.given_up()) return given_up();
+    if (writer.given_up()) return given_up(writer.drive_full());
   }
   for (const diskettes::SingleRecordFile& f : diskettes::single_record_files()) {
     RecordFile source;
@@ -144,7 +144,7 @@ Chain CreateHistory::transfer(const Date& month_end) {
         !s.is_ok()) {
       return stopped(f.history, s);
     }
-    if (writer.given_up()) return given_up();
+    if (writer.given_up()) return given_up(writer.drive_full());
   }
   session_.all_done("ALL FILES SUCCESSFULLY TRANSFERRED.  THANK YOU.");
   reset_question();
@@ -168,8 +168,11 @@ void CreateHistory::reset_question() {
   }
 }
 
-Chain CreateHistory::given_up() {
-  machine_.set_notice("HISTORY GIVEN UP: NO WHOLE SET WRITTEN, THE LIVE FILES AS THEY WERE");
+Chain CreateHistory::given_up(bool drive_full) {
+  machine_.set_notice(drive_full ? std::string("HISTORY GIVEN UP: DRIVE ") + session_.letter() +
+                                       " ITSELF IS FULL; THE LIVE FILES AS THEY WERE"
+                                 : "HISTORY GIVEN UP: NO WHOLE SET WRITTEN, THE LIVE FILES AS "
+                                   "THEY WERE");
   return leave();
 }
 

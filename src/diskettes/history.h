@@ -21,9 +21,10 @@ class CreateHistory : public Program {
  private:
   Chain transfer(const Date& month_end);
   void reset_question();
-  // F1 at a diskette prompt of the writing: the utilities menu says that
-  // no whole set was written and nothing was reset.
-  Chain given_up();
+  // F1 at a diskette prompt of the writing, or a drive found full itself:
+  // the utilities menu says that no whole set was written and nothing was
+  // reset (and, with `drive_full`, why).
+  Chain given_up(bool drive_full);
   Chain stopped(std::string_view what, const Status& status);
   Chain leave();
 

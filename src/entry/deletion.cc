@@ -96,7 +96,15 @@ Status LogPost::plan_report_details(IndexedFile& file, ControlRecord& counters,
     int order = decoded.key.compare(0, report_number_.size(), report_number_);
     if (order > 0) break;
     if (order < 0) continue;
-    // An entry naming a record beyond the end of the data file marks nothing.
+    // An entry naming a record beyond the end of the data file marks nothing;
+    // one naming a record of another report marks nothing either, and
+    // stops the deletion before anything is marked.
+    std::string named;
+    Status named_read = read_record(file.data(), decoded.record_number, named);
+    if (!named_read.is_ok() && !at_end(named_read)) return named_read;
+    if (named_read.is_ok() && build_key(file.kind().primary(), named) != decoded.key) {
+      return damaged_entry(file.kind().primary().name, decoded.record_number);
+    }
     bool newly_marked = false;
     Status s =
         plan_mark(file.data(), file.kind(), decoded.record_number, counters, plan, &newly_marked);

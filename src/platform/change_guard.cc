@@ -90,4 +90,35 @@ Status ChangeGuardedFileSystem::append(const std::filesystem::path& path, std::s
   return files_.append(path, bytes);
 }
 
+Status ChangeGuardedFileSystem::open_output(const std::filesystem::path& path,
+                                            std::unique_ptr<OpenFile>& file) {
+  if (!guarded(path)) return files_.open_output(path, file);
+  if (files_.kind_of(path) == PathKind::kNone) {
+    if (Status s = before_change(path); !s.is_ok()) return s;
+  }
+  std::unique_ptr<OpenFile> opened;
+  if (Status s = files_.open_output(path, opened); !s.is_ok()) return s;
+  file = std::make_unique<GuardedFile>(std::move(opened), *this, path);
+  return Status::ok();
+}
+
+Status ChangeGuardedFileSystem::check_output(const std::filesystem::path& path) {
+  if (files_.kind_of(path) == PathKind::kNone) {
+    if (Status s = before_change(path); !s.is_ok()) return s;
+  }
+  return files_.check_output(path);
+}
+
+Status ChangeGuardedFileSystem::write_output(const std::filesystem::path& path,
+                                             std::string_view bytes) {
+  if (Status s = before_change(path); !s.is_ok()) return s;
+  return files_.write_output(path, bytes);
+}
+
+Status ChangeGuardedFileSystem::append_output(const std::filesystem::path& path,
+                                              std::string_view bytes) {
+  if (Status s = before_change(path); !s.is_ok()) return s;
+  return files_.append_output(path, bytes);
+}
+
 }  // namespace firelog

@@ -57,6 +57,19 @@ class ChangeGuardedFileSystem : public FileSystem {
   std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const override {
     return files_.space_left(path);
   }
+  PathKind kind_of(const std::filesystem::path& path) const override {
+    return files_.kind_of(path);
+  }
+  // The outputs a user names take the change lock too where they are in
+  // the data directory.
+  Status open_output(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file) override;
+  Status check_output(const std::filesystem::path& path) override;
+  Status write_output(const std::filesystem::path& path, std::string_view bytes) override;
+  Status append_output(const std::filesystem::path& path, std::string_view bytes) override;
+  Status read_input(const std::filesystem::path& path, std::string& out,
+                    std::uint64_t limit) const override {
+    return files_.read_input(path, out, limit);
+  }
   bool writes_files_at_once() const override { return files_.writes_files_at_once(); }
   using FileSystem::lock;
   Status lock(const std::filesystem::path& dir, const LockHolder& holder,

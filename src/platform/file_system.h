@@ -104,6 +104,20 @@ class FileView {
   std::size_t size_ = 0;
 };
 
+// What stands at a path, a link there taken as the link, not what it
+// leads to.
+enum class PathKind {
+  kNone,       // nothing
+  kFile,       // a regular file
+  kDirectory,  // a directory
+  kLink,       // a symbolic link, to anything or nothing
+  kSpecial,    // a FIFO, a device or a socket
+};
+
+// "a link", "a directory", ... for messages: what a name the suite keeps a
+// file under turned out to be.
+std::string_view kind_text(PathKind kind);
+
 // Who holds the session lock of a data directory, as a second start is told.
 struct LockHolder {
   std::string user;
@@ -134,6 +148,14 @@ class DirectoryLease {
   virtual bool intact() const { return true; }
 };
 
+// The files of the suite (data files, indexes, the journal, the archive,
+// the spool, work files) are regular files of its own: a link, FIFO,
+// device or directory found under one of their names is refused with a
+// message naming it, never followed, read from or written through, and
+// the work files a whole file is written to first are created new. The
+// outputs and inputs a user names (a printer file, a screen file, an
+// export, a key script) are his to point anywhere: they are the *_output
+// and read_input calls, which take a device, a FIFO or a link as they are.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -142,8 +164,12 @@ class FileSystem {
   // directory must exist.
   virtual Status open(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file) = 0;
 
-  // Whether `path` is a file (a directory is not).
+  // Whether `path` is a file (a directory is not). On the machine's file
+  // system a link or a special file there counts, so that the suite reads
+  // it and refuses it rather than take the name for free.
   virtual bool exists(const std::filesystem::path& path) const = 0;
+  // What stands at `path`; by default told from exists and is_directory.
+  virtual PathKind kind_of(const std::filesystem::path& path) const;
   virtual bool is_directory(const std::filesystem::path& path) const = 0;
   // Whether `a` and `b` name one place: the same file or directory where
   // both are there (whatever links lead to it), else the same spelling.
@@ -195,6 +221,26 @@ class FileSystem {
   virtual std::optional<unsigned> mode_of(const std::filesystem::path&) const {
     return std::nullopt;
   }
+  // Outputs a user names. Opens `path` to be printed to: a regular file, or
+  // none (then created), to be appended to; a device or FIFO, or a link to
+  // anything, opened as it is. By default open().
+  virtual Status open_output(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file);
+  // Whether `path` can be opened by open_output, found out without leaving
+  // a file where there was none and without removing or changing anything
+  // that is there.
+  virtual Status check_output(const std::filesystem::path& path);
+  // Writes `bytes` as the whole output `path`: a regular file, or none, as
+  // write_whole; a device, a FIFO or a link written as it is, never removed
+  // or renamed over. By default write_whole.
+  virtual Status write_output(const std::filesystem::path& path, std::string_view bytes);
+  // Adds `bytes` at the end of output `path`, created when absent; a device,
+  // a FIFO or a link written as it is. By default append.
+  virtual Status append_output(const std::filesystem::path& path, std::string_view bytes);
+  // An input a user names, read whole: a regular file or a pipe (a link
+  // followed), of at most `limit` bytes; one longer is refused, read no
+  // further than the limit. By default read_whole.
+  virtual Status read_input(const std::filesystem::path& path, std::string& out,
+                            std::uint64_t limit) const;
 
   // Whether different files may be written from several threads at once
   // (one file still from one thread at a time).

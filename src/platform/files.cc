@@ -21,6 +21,58 @@ bool FileSystem::same_place(const std::filesystem::path& a, const std::filesyste
   return spelling(a) == spelling(b);
 }
 
+std::string_view kind_text(PathKind kind) {
+  switch (kind) {
+    case PathKind::kNone:
+      return "nothing";
+    case PathKind::kFile:
+      return "a file";
+    case PathKind::kDirectory:
+      return "a directory";
+    case PathKind::kLink:
+      return "a link";
+    case PathKind::kSpecial:
+      return "a FIFO, device or socket";
+  }
+  return "nothing";
+}
+
+PathKind FileSystem::kind_of(const std::filesystem::path& path) const {
+  if (exists(path)) return PathKind::kFile;
+  if (is_directory(path)) return PathKind::kDirectory;
+  return PathKind::kNone;
+}
+
+Status FileSystem::open_output(const std::filesystem::path& path, std::unique_ptr<OpenFile>& file) {
+  return open(path, file);
+}
+
+Status FileSystem::check_output(const std::filesystem::path& path) {
+  const bool there = kind_of(path) != PathKind::kNone;
+  std::unique_ptr<OpenFile> file;
+  if (Status s = open_output(path, file); !s.is_ok()) return s;
+  file.reset();
+  return there ? Status::ok() : remove(path);
+}
+
+Status FileSystem::write_output(const std::filesystem::path& path, std::string_view bytes) {
+  return write_whole(path, bytes);
+}
+
+Status FileSystem::append_output(const std::filesystem::path& path, std::string_view bytes) {
+  return append(path, bytes);
+}
+
+Status FileSystem::read_input(const std::filesystem::path& path, std::string& out,
+                              std::uint64_t limit) const {
+  if (Status s = read_whole(path, out); !s.is_ok()) return s;
+  if (out.size() > limit) {
+    out.clear();
+    return Status::invalid(path.string() + " is longer than " + std::to_string(limit) + " bytes");
+  }
+  return Status::ok();
+}
+
 Status FileSystem::append_alone(const std::filesystem::path& path, std::string_view bytes) {
   std::unique_ptr<DirectoryLease> alone;
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
@@ -94,6 +146,24 @@ Status RecordFile::write_run(std::int64_t r, std::string_view bytes) {
 
 Status RecordFile::sync() { return file_ ? file_->sync() : Status::ok(); }
 
+// A file named with a folder of the directory ("purged/KZR25003.DAT") is
+// the suite's only where that folder is a folder of the directory, not a
+// link planted in its place to lead elsewhere.
+Status Directory::folder_check(std::string_view name, const char* what) const {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) return Status::ok();
+  std::filesystem::path folder = root_;
+  for (const auto& part : std::filesystem::path(std::string(name.substr(0, slash)))) {
+    folder /= part;
+    if (files_->kind_of(folder) == PathKind::kLink) {
+      return Status::io_error(std::string(what) + " " + path(name).string() + ": its folder " +
+                              folder.filename().string() +
+                              " is a link, which firelog does not follow");
+    }
+  }
+  return Status::ok();
+}
+
 bool Directory::exists(std::string_view name) const { return files_->exists(path(name)); }
 
 std::uint64_t Directory::length(std::string_view name) const {
@@ -108,9 +178,15 @@ Status Directory::rename(std::string_view from, std::string_view to) const {
 }
 
 Status Directory::open(std::string_view name, int record_length, RecordFile& file) const {
-  Status status = file.open(*files_, path(name), record_length);
+  Status status = folder_check(name, "cannot open");
+  if (status.is_ok()) status = file.open(*files_, path(name), record_length);
   file.set_account(status.is_ok() ? account_ : nullptr);
   return status;
+}
+
+Status Directory::open(std::string_view name, std::unique_ptr<OpenFile>& file) const {
+  if (Status s = folder_check(name, "cannot open"); !s.is_ok()) return s;
+  return files_->open(path(name), file);
 }
 
 std::optional<std::string> Directory::read_all(std::string_view name) const {
@@ -120,18 +196,42 @@ std::optional<std::string> Directory::read_all(std::string_view name) const {
 }
 
 Status Directory::read_whole(std::string_view name, std::string& out) const {
+  out.clear();
+  if (Status s = folder_check(name, "cannot open"); !s.is_ok()) return s;
   return files_->read_whole(path(name), out);
 }
 
+Status Directory::read_whole(std::string_view name, std::string& out, std::uint64_t limit) const {
+  out.clear();
+  std::uint64_t bytes = 0;
+  if (files_->length(path(name), bytes).is_ok() && bytes > limit) {
+    return Status::corruption(std::string(name) + " holds " + std::to_string(bytes) +
+                              " bytes, more than such a file ever holds (" + std::to_string(limit) +
+                              ")");
+  }
+  if (Status s = read_whole(name, out); !s.is_ok()) return s;
+  if (out.size() > limit) {
+    out.clear();
+    return Status::corruption(std::string(name) + " holds more than " + std::to_string(limit) +
+                              " bytes, more than such a file ever holds");
+  }
+  return Status::ok();
+}
+
 Status Directory::read_whole(std::string_view name, WholeFile& out) const {
+  out = WholeFile();
+  if (Status s = folder_check(name, "cannot open"); !s.is_ok()) return s;
   return files_->read_whole(path(name), out);
 }
 
 Status Directory::view_whole(std::string_view name, FileView& out) const {
+  out = FileView();
+  if (Status s = folder_check(name, "cannot open"); !s.is_ok()) return s;
   return files_->view_whole(path(name), out);
 }
 
 Status Directory::write_all(std::string_view name, std::string_view bytes) const {
+  if (Status s = folder_check(name, "cannot replace"); !s.is_ok()) return s;
   return files_->write_whole(path(name), bytes);
 }
 
@@ -143,6 +243,7 @@ Status Directory::copy_to(std::string_view name, const Directory& target,
 }
 
 Status Directory::append(std::string_view name, std::string_view bytes) const {
+  if (Status s = folder_check(name, "cannot open"); !s.is_ok()) return s;
   return files_->append(path(name), bytes);
 }
 

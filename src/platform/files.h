@@ -79,7 +79,9 @@ class RecordFile {
   std::filesystem::path path_;
 };
 
-// A directory holding files of the suite.
+// A directory holding files of the suite. A file may be named with a folder
+// of the directory ("purged/KZR25003.DAT"); a link in place of that folder
+// is refused, as a link in place of the file is by the file system.
 class Directory {
  public:
   // The current directory of the machine's file system.
@@ -113,6 +115,8 @@ class Directory {
   Status rename(std::string_view from, std::string_view to) const;
   // Opens `name` for random access, creating it when absent.
   Status open(std::string_view name, int record_length, RecordFile& file) const;
+  // The same as an open file of bytes.
+  Status open(std::string_view name, std::unique_ptr<OpenFile>& file) const;
 
   // The whole file as bytes; nullopt when it does not exist or cannot be
   // read whole.
@@ -121,6 +125,10 @@ class Directory {
   // when it cannot be opened or a read fails part way (`out` is then empty,
   // never a part of the file taken for the whole).
   Status read_whole(std::string_view name, std::string& out) const;
+  // The same for a file of a kind that never holds more than `limit` bytes
+  // (a sort request, a purge list): a longer one is a Corruption naming it,
+  // not read into memory.
+  Status read_whole(std::string_view name, std::string& out, std::uint64_t limit) const;
   // The same into bytes of their own (WholeFile), for large files.
   Status read_whole(std::string_view name, WholeFile& out) const;
   // The same for reading only, mapped where it can be (FileView).
@@ -144,6 +152,10 @@ class Directory {
   Status list(std::vector<std::string>& names) const;
 
  private:
+  // Refuses a name whose folder within the directory is a link; `what` is
+  // the failure's first words ("cannot open").
+  Status folder_check(std::string_view name, const char* what) const;
+
   FileSystem* files_ = &real_file_system();
   std::filesystem::path root_;
   RecordAccount* account_ = nullptr;

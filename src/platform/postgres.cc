@@ -12,13 +12,19 @@ struct ResultFree {
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
-// libpq's message without its trailing line end.
+// libpq's message on one line: its line ends, tabs and runs of blanks as
+// one blank each, none at the end.
 std::string message_of(const char* text) {
-  std::string m = text ? text : "";
-  while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
-  for (char& c : m) {
-    if (c == '\n') c = ' ';
+  std::string m;
+  for (const char* c = text ? text : ""; *c; ++c) {
+    const bool blank = *c == '\n' || *c == '\t' || *c == '\r' || *c == ' ';
+    if (!blank) {
+      m += *c;
+    } else if (!m.empty() && m.back() != ' ') {
+      m += ' ';
+    }
   }
+  while (!m.empty() && m.back() == ' ') m.pop_back();
   return m;
 }
 
@@ -73,9 +79,17 @@ Status PgConnection::failure(const std::string& what) const {
 }
 
 Status PgConnection::run(const std::string& sql, const PgParams& params, PgRows* rows) {
+  // The values as the database takes text, as COPY data is: a byte above
+  // 127 of a record (a department ID, a report number) is the same
+  // character in a parameter as in the rows it picks out.
+  std::vector<std::optional<std::string>> texts;
+  texts.reserve(params.size());
+  for (const auto& p : params) {
+    texts.push_back(p ? std::optional(text_for_database(*p)) : std::nullopt);
+  }
   std::vector<const char*> values;
-  values.reserve(params.size());
-  for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+  values.reserve(texts.size());
+  for (const auto& t : texts) values.push_back(t ? t->c_str() : nullptr);
   Result result(PQexecParams(pg(conn_), sql.c_str(), static_cast<int>(values.size()), nullptr,
                              values.data(), nullptr, nullptr, 0));
   const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
@@ -157,7 +171,11 @@ void append_copy_field(std::string& line, const std::optional<std::string>& valu
     line += "\\N";
     return;
   }
-  for (char c : text_for_database(*value)) {
+  append_copy_text(line, text_for_database(*value));
+}
+
+void append_copy_text(std::string& line, std::string_view text) {
+  for (char c : text) {
     switch (c) {
       case '\\':
         line += "\\\\";

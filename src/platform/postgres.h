@@ -49,6 +49,8 @@ class PgConnection {
 // carriage return escaped, NULL as \N. The text is made valid UTF-8 first
 // (text_for_database).
 void append_copy_field(std::string& line, const std::optional<std::string>& value);
+// The same for text already in the database's form (as it gave it back).
+void append_copy_text(std::string& line, std::string_view text);
 
 // The bytes of a record's text as a database takes text: printable ASCII
 // as it is, other bytes as the characters of the same number (Latin-1), so

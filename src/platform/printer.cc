@@ -53,7 +53,7 @@ Status BufferedPrinter::close_output() {
 }
 
 Status FilePrinter::open_output(std::unique_ptr<OpenFile>& file) {
-  if (Status s = files_.open(path_, file); !s.is_ok()) {
+  if (Status s = own_ ? files_.open(path_, file) : files_.open_output(path_, file); !s.is_ok()) {
     return Status::io_error("cannot open printer file " + path_.string() + ": " + reason_of(s));
   }
   return Status::ok();
@@ -61,11 +61,17 @@ Status FilePrinter::open_output(std::unique_ptr<OpenFile>& file) {
 
 Status FilePrinter::check() {
   if (output_open()) return Status::ok();
-  const bool there = files_.exists(path_);
-  std::unique_ptr<OpenFile> file;
-  if (Status s = open_output(file); !s.is_ok()) return s;
-  file.reset();
-  return there ? Status::ok() : files_.remove(path_);
+  if (own_) {
+    const bool there = files_.kind_of(path_) != PathKind::kNone;
+    std::unique_ptr<OpenFile> file;
+    if (Status s = open_output(file); !s.is_ok()) return s;
+    file.reset();
+    return there ? Status::ok() : files_.remove(path_);
+  }
+  if (Status s = files_.check_output(path_); !s.is_ok()) {
+    return Status::io_error("cannot open printer file " + path_.string() + ": " + reason_of(s));
+  }
+  return Status::ok();
 }
 
 Status MemoryPrinter::send(std::string_view bytes) {

@@ -78,18 +78,22 @@ class BufferedPrinter : public Printer {
 
 // The printer of a workstation today: everything printed is appended to a
 // printer file, form feeds as the byte 0Ch. The file is opened at the first
-// line printed and kept open; a run that prints nothing leaves no file.
+// line printed and kept open; a run that prints nothing leaves no file. A
+// device (a local printer, /dev/null) or a FIFO is written as it is.
 class FilePrinter : public BufferedPrinter {
  public:
   // A printer file on the machine's file system.
   explicit FilePrinter(std::filesystem::path path) : FilePrinter(real_file_system(), path) {}
-  FilePrinter(FileSystem& files, std::filesystem::path path)
-      : files_(files), path_(std::move(path)) {}
+  // A printer file the user named (`own` false: a device, a FIFO or a link
+  // is printed to as it is), or the suite's own in the data directory
+  // (`own`: only a regular file of that name, never a link).
+  FilePrinter(FileSystem& files, std::filesystem::path path, bool own = false)
+      : files_(files), path_(std::move(path)), own_(own) {}
 
   const std::filesystem::path& path() const { return path_; }
 
   // Whether the printer file can be opened for printing, found out without
-  // leaving a file where there was none.
+  // leaving a file where there was none or taking away what is there.
   Status check() override;
 
  protected:
@@ -99,6 +103,7 @@ class FilePrinter : public BufferedPrinter {
  private:
   FileSystem& files_;
   std::filesystem::path path_;
+  bool own_;
 };
 
 // A printer for tests: keeps what was printed, and can be told to fail.

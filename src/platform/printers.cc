@@ -48,6 +48,16 @@ std::pair<std::string, long> made_order(const std::string& name) {
   return {stem, 1};
 }
 
+// The spool folder of the data directory, refused where a link stands in
+// its place: it would lead the printouts elsewhere.
+Status own_folder(const FileSystem& files, const std::filesystem::path& dir) {
+  if (files.kind_of(dir) == PathKind::kLink) {
+    return Status::io_error("cannot use the spool folder " + dir.string() +
+                            ": Is a link, which firelog does not follow");
+  }
+  return Status::ok();
+}
+
 Status make_folder(FileSystem& files, const std::filesystem::path& dir, std::string_view what) {
   if (Status s = files.create_directories(dir); !s.is_ok()) {
     return Status::io_error("cannot make the " + std::string(what) + " " + dir.string() + ": " +
@@ -62,7 +72,7 @@ class FileOutlet : public PrintoutOutlet {
   FileOutlet(FileSystem& files, std::filesystem::path path)
       : files_(files), path_(std::move(path)) {}
   Status send(const Printout& printout) override {
-    if (Status s = files_.append(path_, printout.text); !s.is_ok()) {
+    if (Status s = files_.append_output(path_, printout.text); !s.is_ok()) {
       return Status::io_error("cannot write printer file " + path_.string() + ": " + reason_of(s));
     }
     return Status::ok();
@@ -181,6 +191,7 @@ class SpoolingPrinter : public BufferedPrinter {
  protected:
   Status open_output(std::unique_ptr<OpenFile>& file) override {
     const std::filesystem::path dir = places_.data / kSpoolFolder;
+    if (Status s = own_folder(places_.files, dir); !s.is_ok()) return s;
     if (Status s = make_folder(places_.files, dir, "spool folder"); !s.is_ok()) return s;
     std::filesystem::path path =
         unused_name(places_.files, dir, printout_name(places_.clock, program_), ".txt");
@@ -277,6 +288,7 @@ Status make_printer(std::string_view destination, const PrinterPlaces& places,
 Status send_spooled_printouts(const PrinterPlaces& places, PrintoutOutlet& outlet,
                               std::ostream& out) {
   const std::filesystem::path dir = places.data / kSpoolFolder;
+  if (Status s = own_folder(places.files, dir); !s.is_ok()) return s;
   std::vector<std::string> names;
   if (places.files.is_directory(dir)) {
     if (Status s = places.files.list(dir, names); !s.is_ok()) return s;

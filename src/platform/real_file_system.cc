@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -29,36 +30,19 @@ Status failure(const Path& path, const char* what) {
   return Status::io_error(std::move(message));
 }
 
-// Writes from this length on are started on their way to the disk at once.
-constexpr size_t kStartWritingFrom = size_t{1} << 20;
-
-// Files from this length on are mapped to be viewed whole.
-constexpr off_t kMapFrom = off_t{256} << 10;
-
-// Opens `path` to be read whole, with its status and whether it is a plain
-// file; not_found when there is no such file.
-Status open_to_read(const Path& path, int& fd, struct stat& st, bool& regular) {
-  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return Status::not_found("no file " + path.string());
-    return failure(path, "cannot open");
-  }
-  regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return Status::ok();
+// What a name that should hold a regular file holds instead, as a reason
+// of a refusal.
+const char* not_a_file(mode_t mode) {
+  if (S_ISLNK(mode)) return "Is a link, which firelog does not follow";
+  if (S_ISDIR(mode)) return "Is a directory";
+  if (S_ISFIFO(mode)) return "Is a FIFO, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a file";
+  return "Is not a regular file";
 }
 
-bool write_fully(int fd, const char* data, size_t size, off_t offset) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
-  return true;
+Status refused(const Path& path, const char* what, mode_t mode) {
+  return Status::io_error(std::string(what) + " " + path.string() + ": " + not_a_file(mode));
 }
 
 // What the group of folder `dir` is given of what is made in it: nothing
@@ -78,24 +62,121 @@ mode_t new_file_mode(const Path& path) {
   return S_IRUSR | S_IWUSR | group_share(path.parent_path(), false);
 }
 
-// Opens `path` with `flags`, creating it when absent with the mode of a new
-// file, set as it is whatever the umask; -1 with errno on failure.
-int open_or_create(const Path& path, int flags) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    const mode_t mode = new_file_mode(path);
-    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      // The umask may have taken the group's bits; the mode is set as meant.
-      ::fchmod(fd, mode);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-    // Made meanwhile by another run: opened as it is.
+// Opens a file of the suite with `flags`: only a regular file, never through
+// a final link, and never waiting on a FIFO or opening a device, which are
+// looked at before the open and refused; the file opened is looked at again
+// in case something else took the name meanwhile. not_found when nothing is
+// there and `flags` do not create it.
+Status open_own(const Path& path, int flags, const char* what, int& fd) {
+  fd = -1;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return refused(path, what, st.st_mode);
+  // A file made here gets the mode of a new file, whatever the umask.
+  const bool made = (flags & O_CREAT) != 0 && ::lstat(path.c_str(), &st) != 0;
+  const mode_t mode = new_file_mode(path);
+  fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) {
+    const int error = errno;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return refused(path, what, st.st_mode);
+    errno = error;
+    if (error == ENOENT) return Status::not_found("no file " + path.string());
+    return failure(path, what);
   }
-  return -1;
+  const bool looked = ::fstat(fd, &st) == 0;
+  if (!looked || !S_ISREG(st.st_mode)) {
+    Status failed = looked ? refused(path, what, st.st_mode) : failure(path, what);
+    ::close(fd);
+    fd = -1;
+    return failed;
+  }
+  if (made) ::fchmod(fd, mode);
+  const int status_flags = ::fcntl(fd, F_GETFL);
+  if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
+  return Status::ok();
 }
+
+// Opens an output a user names with `flags` (O_CREAT among them): one made
+// here gets the mode of a new file, whatever the umask.
+int open_output_file(const Path& path, int flags) {
+  struct stat st;
+  const bool made = ::stat(path.c_str(), &st) != 0;
+  const mode_t mode = new_file_mode(path);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (fd >= 0 && made) ::fchmod(fd, mode);
+  return fd;
+}
+
+// Creates the work file `temp` new, for this writer alone: whatever was
+// left under its name (by a run cut off, or planted there) is removed
+// first, never written through; a directory there is refused.
+Status create_work_file(const Path& temp, mode_t mode, int& fd) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (fd >= 0) {
+      // Set as meant whatever the umask.
+      ::fchmod(fd, mode);
+      return Status::ok();
+    }
+    if (errno != EEXIST) break;
+    struct stat st;
+    if (::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return refused(temp, "cannot create", st.st_mode);
+    }
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) break;
+  }
+  return failure(temp, "cannot create");
+}
+
+bool write_stream(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes from this length on are started on their way to the disk at once.
+constexpr size_t kStartWritingFrom = size_t{1} << 20;
+
+// Files from this length on are mapped to be viewed whole.
+constexpr off_t kMapFrom = off_t{256} << 10;
+
+// Opens the file of the suite `path` to be read whole, with its status;
+// not_found when there is no such file.
+Status open_to_read(const Path& path, int& fd, struct stat& st, bool& regular) {
+  if (Status s = open_own(path, O_RDONLY, "cannot open", fd); !s.is_ok()) return s;
+  regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  return Status::ok();
+}
+
+Status too_large(const Path& path) {
+  return Status::io_error("cannot read " + path.string() +
+                          ": Too large to be read whole into memory");
+}
+
+bool write_fully(int fd, const char* data, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
 
 // Best effort: the rename itself is done; this makes it survive a power cut.
 void sync_directory(const Path& dir) {
@@ -172,6 +253,37 @@ class PosixFile : public OpenFile {
     return Status::ok();
   }
 
+  int fd_;
+  Path path_;
+};
+
+// An output that is no regular file (a device, a FIFO): written in order
+// as it comes, with nothing to seek, measure or read back.
+class StreamFile : public OpenFile {
+ public:
+  StreamFile(int fd, Path path) : fd_(fd), path_(std::move(path)) {}
+  ~StreamFile() override { ::close(fd_); }
+  StreamFile(const StreamFile&) = delete;
+  StreamFile& operator=(const StreamFile&) = delete;
+
+  std::uint64_t length() const override { return 0; }
+  Status read_at(std::uint64_t, size_t, std::string& out) const override {
+    out.clear();
+    return Status::io_error("cannot read " + path_.string() + ": Is an output only");
+  }
+  Status write_at(std::uint64_t, std::string_view bytes) override { return append(bytes); }
+  Status append(std::string_view bytes) override {
+    if (!write_stream(fd_, bytes)) return failure(path_, "cannot write");
+    return Status::ok();
+  }
+  // A device or FIFO keeps nothing to sync; one that can is synced.
+  Status sync() override {
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+      return failure(path_, "cannot sync");
+    return Status::ok();
+  }
+
+ private:
   int fd_;
   Path path_;
 };
@@ -391,15 +503,26 @@ std::optional<dev_t> disk_of(const Path& path) {
 class RealFileSystem : public FileSystem {
  public:
   Status open(const Path& path, std::unique_ptr<OpenFile>& file) override {
-    int fd = open_or_create(path, O_RDWR);
-    if (fd < 0) return failure(path, "cannot open");
+    int fd = -1;
+    if (Status s = open_own(path, O_RDWR | O_CREAT, "cannot open", fd); !s.is_ok()) {
+      return s.is_not_found() ? failure(path, "cannot open") : s;
+    }
     file = std::make_unique<PosixFile>(fd, path);
     return Status::ok();
   }
 
   bool exists(const Path& path) const override {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  PathKind kind_of(const Path& path) const override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return PathKind::kNone;
+    if (S_ISREG(st.st_mode)) return PathKind::kFile;
+    if (S_ISDIR(st.st_mode)) return PathKind::kDirectory;
+    if (S_ISLNK(st.st_mode)) return PathKind::kLink;
+    return PathKind::kSpecial;
   }
 
   bool is_directory(const Path& path) const override {
@@ -424,7 +547,7 @@ class RealFileSystem : public FileSystem {
   Status length(const Path& path, std::uint64_t& bytes) const override {
     struct stat st;
     bytes = 0;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::lstat(path.c_str(), &st) != 0) {
       if (errno == ENOENT) return Status::not_found("no file " + path.string());
       return failure(path, "cannot look at");
     }
@@ -451,20 +574,31 @@ class RealFileSystem : public FileSystem {
 
   Status read_whole(const Path& path, std::string& out) const override {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return Status::not_found("no file " + path.string());
-      return failure(path, "cannot open");
-    }
-    // Read straight into a buffer of the file's size, growing it only for a
-    // file that grows while it is read.
+    int fd = -1;
     struct stat st;
-    size_t size = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<size_t>(st.st_size);
-    out.resize(size + 1);
+    bool regular = false;
+    if (Status s = open_to_read(path, fd, st, regular); !s.is_ok()) return s;
+    // Read straight into a buffer of the file's size, growing it only for a
+    // file that grows while it is read; a file too large for the memory
+    // there is (a sparse one, say) is refused rather than end the run.
+    const size_t size = regular ? static_cast<size_t>(st.st_size) : 0;
     size_t done = 0;
+    try {
+      out.resize(size + 1);
+    } catch (const std::bad_alloc&) {
+      ::close(fd);
+      return too_large(path);
+    }
     for (;;) {
-      if (done == out.size()) out.resize(out.size() + 65536);
+      if (done == out.size()) {
+        try {
+          out.resize(out.size() + 65536);
+        } catch (const std::bad_alloc&) {
+          ::close(fd);
+          out.clear();
+          return too_large(path);
+        }
+      }
       ssize_t n = ::read(fd, out.data() + done, out.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
@@ -516,7 +650,13 @@ class RealFileSystem : public FileSystem {
     bool regular = false;
     if (Status s = open_to_read(path, fd, st, regular); !s.is_ok()) return s;
     // One byte more than the file holds tells a file that grew meanwhile.
-    WholeFile bytes(regular ? static_cast<size_t>(st.st_size) + 1 : 0);
+    WholeFile bytes;
+    try {
+      bytes = WholeFile(regular ? static_cast<size_t>(st.st_size) + 1 : 0);
+    } catch (const std::bad_alloc&) {
+      ::close(fd);
+      return too_large(path);
+    }
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -537,6 +677,10 @@ class RealFileSystem : public FileSystem {
   }
 
   Status write_whole(const Path& path, std::string_view bytes) override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      return refused(path, "cannot replace", st.st_mode);
+    }
     Path temp = path;
     temp += ".new";
     // The new content keeps the mode of the file it replaces.
@@ -544,9 +688,8 @@ class RealFileSystem : public FileSystem {
     const mode_t mode = ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
                             ? replaced.st_mode & 07777
                             : new_file_mode(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 0777);
-    if (fd < 0) return failure(temp, "cannot create");
-    ::fchmod(fd, mode);
+    int fd = -1;
+    if (Status s = create_work_file(temp, mode, fd); !s.is_ok()) return s;
     bool ok = write_fully(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
     int saved = errno;
     ::close(fd);
@@ -566,20 +709,130 @@ class RealFileSystem : public FileSystem {
   }
 
   Status append(const Path& path, std::string_view bytes) override {
-    int fd = open_or_create(path, O_WRONLY | O_APPEND);
+    int fd = -1;
+    if (Status s = open_own(path, O_WRONLY | O_CREAT | O_APPEND, "cannot open", fd); !s.is_ok()) {
+      return s.is_not_found() ? failure(path, "cannot open") : s;
+    }
+    return write_and_close(fd, path, bytes, false);
+  }
+
+  Status open_output(const Path& path, std::unique_ptr<OpenFile>& file) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      if (S_ISDIR(st.st_mode)) return refused(path, "cannot open", st.st_mode);
+      int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return failure(path, "cannot open");
+      file = std::make_unique<StreamFile>(fd, path);
+      return Status::ok();
+    }
+    int fd = open_output_file(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return failure(path, "cannot open");
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    file = std::make_unique<PosixFile>(fd, path);
+    return Status::ok();
+  }
+
+  Status check_output(const Path& path) override { return check_output_at(path, 0); }
+
+  Status write_output(const Path& path, std::string_view bytes) override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return write_whole(path, bytes);
+    // A link, a device or a FIFO: written as it is. A regular file a link
+    // leads to is cut to what is written.
+    const bool leads_to_file = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!leads_to_file && S_ISDIR(st.st_mode)) return refused(path, "cannot write", st.st_mode);
+    int fd = open_output_file(path, O_WRONLY | O_CREAT | (leads_to_file ? O_TRUNC : 0));
+    if (fd < 0) return failure(path, "cannot open");
+    return write_and_close(fd, path, bytes, leads_to_file);
+  }
+
+  Status append_output(const Path& path, std::string_view bytes) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return refused(path, "cannot open", st.st_mode);
+    }
+    int fd = open_output_file(path, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) return failure(path, "cannot open");
+    return write_and_close(fd, path, bytes, false);
+  }
+
+  Status read_input(const Path& path, std::string& out, std::uint64_t limit) const override {
+    out.clear();
+    // A device or directory is not opened at all: a device may never end.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+      return refused(path, "cannot read", st.st_mode);
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return Status::not_found("no file " + path.string());
+      return failure(path, "cannot open");
+    }
+    const bool looked = ::fstat(fd, &st) == 0;
+    if (!looked || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))) {
+      Status failed =
+          looked ? refused(path, "cannot read", st.st_mode) : failure(path, "cannot read");
+      ::close(fd);
+      return failed;
+    }
+    char chunk[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        Status failed = failure(path, "cannot write");
+        Status failed = failure(path, "cannot read");
         ::close(fd);
+        out.clear();
         return failed;
       }
-      done += static_cast<size_t>(n);
+      if (n == 0) break;
+      if (out.size() + static_cast<size_t>(n) > limit) {
+        ::close(fd);
+        out.clear();
+        return Status::invalid("cannot read " + path.string() + ": Longer than " +
+                               std::to_string(limit) + " bytes");
+      }
+      out.append(chunk, static_cast<size_t>(n));
     }
     ::close(fd);
+    return Status::ok();
+  }
+
+  // Writes `bytes` to the open `fd` of `path` in order, synced when
+  // `durable`, and closes it.
+  static Status write_and_close(int fd, const Path& path, std::string_view bytes, bool durable) {
+    bool ok = write_stream(fd, bytes) && (!durable || ::fsync(fd) == 0);
+    Status failed = ok ? Status::ok() : failure(path, "cannot write");
+    ::close(fd);
+    return failed;
+  }
+
+  // check_output, `depth` links from the name the user gave.
+  Status check_output_at(const Path& path, int depth) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return refused(path, "cannot open", st.st_mode);
+      if (!S_ISREG(st.st_mode)) {
+        if (::access(path.c_str(), W_OK) != 0) return failure(path, "cannot open");
+        return Status::ok();
+      }
+      int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (fd < 0) return failure(path, "cannot open");
+      ::close(fd);
+      return Status::ok();
+    }
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      // A link to nothing yet: what it leads to is what would be made.
+      std::error_code ec;
+      Path target = std::filesystem::read_symlink(path, ec);
+      if (ec || depth >= 8) return failure(path, "cannot open");
+      if (target.is_relative()) target = path.parent_path() / target;
+      return check_output_at(target, depth + 1);
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return failure(path, "cannot open");
+    ::close(fd);
+    // Made new here, by this open alone: it is ours to take away again.
+    ::unlink(path.c_str());
     return Status::ok();
   }
 

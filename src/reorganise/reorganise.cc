@@ -55,9 +55,14 @@ Chain Reorganise::run() {
   show_please_wait(console);
 
   // DELREC.DAT stays where it is; one that cannot be read as ten numbers is
-  // the purge of every file, written so at once.
-  bool changed = !read_purge_flags(data, flags_).is_ok();
+  // the purge of every file, written so at once. One that cannot be read
+  // at all (something else under its name) stops the reorganisation: each
+  // return from the sort would find the same list again and go round for
+  // ever.
+  Status read = read_purge_flags(data, flags_);
+  bool changed = !read.is_ok();
   std::optional<int> resume_code = take_return_point(data);
+  if (!read.is_ok() && read.code() != Status::Code::kCorruption) return stop(read);
 
   // The sort the resume code reports is done: that file is rebuilt and its
   // index in order, so its flag goes. The index is put in order here too,
@@ -75,11 +80,10 @@ Chain Reorganise::run() {
   const int step = next_flagged_step(flags_, sorted_step(resume_code) % kSteps + 1);
   if (step == 0) return finish();
   if (changed) {
-    if (Status written = write_purge_flags(data, flags_); !written.is_ok()) {
-      // The list on disk still names the files it named: at worst a file is
-      // rebuilt once more.
-      machine_.set_notice(notice_text(machine_, "", written));
-    }
+    // The list on disk still names the files it named, so the purge stays
+    // pending for the next sign-off; going on would bring the sort back to
+    // the same list each time.
+    if (Status written = write_purge_flags(data, flags_); !written.is_ok()) return stop(written);
   }
 
   const Step& s = kStepTable[step - 1];
@@ -97,6 +101,11 @@ Chain Reorganise::run() {
   const IndexDef& index = kind.primary();
   return request_sort(machine_, kReorganiseProgram, s.resume_code, index.name, index.entry_length,
                       true);
+}
+
+Chain Reorganise::stop(const Status& failure) {
+  machine_.set_notice(notice_text(machine_, "FILE REORGANISATION STOPPED:", failure));
+  return chain_to(machine_, kHomeMenuProgram);
 }
 
 Chain Reorganise::finish() {

@@ -52,6 +52,8 @@ class Reorganise : public Program {
 
  private:
   Chain finish();
+  // Ends the run on the home menu, which says why it stopped.
+  Chain stop(const Status& failure);
 
   Machine& machine_;
   PurgeFlags flags_;

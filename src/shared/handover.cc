@@ -18,6 +18,9 @@ constexpr FieldDef kLayout[] = {
     sort_request::kRecordLength, sort_request::kReserved,
 };
 
+// A sort request is one record; a file much longer is none.
+constexpr std::uint64_t kLargestRequestFile = 4096;
+
 }  // namespace
 
 std::span<const FieldDef> sort_request_layout() { return kLayout; }
@@ -70,10 +73,12 @@ Status decode_sort_request(std::string_view record, SortRequest* request) {
 Status read_request(const Directory& data, std::optional<SortRequest>* request) {
   request->reset();
   std::string bytes;
-  if (Status s = data.read_whole(kSortRequestFile, bytes); !s.is_ok()) {
+  if (Status s = data.read_whole(kSortRequestFile, bytes, kLargestRequestFile); !s.is_ok()) {
     if (s.is_not_found()) return Status::ok();
-    return Status::io_error("cannot read " + data.path(kSortRequestFile).string() + ": " +
-                            reason_of(s));
+    return s.code() == Status::Code::kCorruption
+               ? s
+               : Status::io_error("cannot read " + data.path(kSortRequestFile).string() + ": " +
+                                  reason_of(s));
   }
   if (bytes.empty()) return Status::ok();
   SortRequest decoded;
@@ -112,7 +117,7 @@ Chain request_sort(Machine& machine, std::string_view next_program, int return_p
 std::optional<int> take_return_point(const Directory& data, Status* status) {
   std::optional<std::string> bytes;
   std::string read;
-  if (Status s = data.read_whole(kSortRequestFile, read); s.is_ok()) {
+  if (Status s = data.read_whole(kSortRequestFile, read, kLargestRequestFile); s.is_ok()) {
     bytes = std::move(read);
   } else if (!s.is_not_found()) {
     // A marker that cannot be read is kept for the next start rather than

@@ -676,7 +676,10 @@ TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
   // Room for the first files, not for a second copy of the responses.
   files.fill_up_at(files.used() + 3000);
   RunResult r = run_keys(data, "KZA27003", "2A{ENTER}{ENTER}Y{ENTER*3}{SNAP}{ENTER}{F1}{F1}");
-  EXPECT_EQ(r.status, 0) << r.error;
+  // The screen file on the same full disk misses its last screen, which
+  // the run says.
+  EXPECT_EQ(r.status, 1) << r.error;
+  EXPECT_NE(r.error.find("cannot write /data/.screens.txt: "), std::string::npos) << r.error;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT KZR25003.DAT"}}));
   EXPECT_EQ(snap_row(r.snaps[0], 14),
@@ -694,6 +697,38 @@ TEST(BackupRestoreOnAFullDisk, StopsWithTheFileAsItWas) {
   EXPECT_FALSE(data.exists("RST25003.DAT"));
   EXPECT_EQ(data.read_all("KZR25002.DAT"), concat(kAttendance));
   EXPECT_EQ(r.chain.back(), "LOGHOME");
+}
+
+// A back-up to a drive whose disk is full: the fresh diskette put in at
+// "DISKETTE FULL" takes nothing either, so the back-up is given up at once,
+// as F1 gives it up, and the clerk is told the drive itself is full; no
+// further volume is asked for or made, however often Enter is pressed.
+TEST(BackupToAFullDrive, SaysTheDriveIsFullInsteadOfAskingForDiskettes) {
+  MemFileSystem files;
+  const Directory data(files, "/data");
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  ASSERT_TRUE(data.write_all("KZR25000.DAT", kMasterInfo).is_ok());
+  ASSERT_TRUE(data.write_all("KZR25001.DAT", concat(kMutualAid)).is_ok());
+  ASSERT_TRUE(data.write_all("KZR25002.DAT", concat(kAttendance)).is_ok());
+  ASSERT_TRUE(data.write_all("KZR25003.DAT", concat(kResponses)).is_ok());
+  ASSERT_TRUE(data.write_all("EOD25.DAT", kCounters).is_ok());
+  files.fill_up_at(files.used() + 2000);
+  RunResult r = run_keys(data, "KZA27003", "1A100{ENTER}{ENTER}123185Y{ENTER*60}{F1}{F1}");
+  EXPECT_EQ(r.chain.back(), "LOGTOOLS") << r.error;
+  // The screen file is on the same full disk; what was written to the
+  // screen is counted instead.
+  const std::string& said = *r.transcript;
+  size_t full = 0;
+  for (size_t at = said.find("DISKETTE FULL."); at != std::string::npos;
+       at = said.find("DISKETTE FULL.", at + 1)) {
+    ++full;
+  }
+  EXPECT_EQ(full, 1u) << said;
+  EXPECT_NE(r.transcript->find("BACK-UP GIVEN UP: DRIVE A ITSELF IS FULL - MAKE ROOM ON ITS DISK"),
+            std::string::npos)
+      << *r.transcript;
+  EXPECT_FALSE(files.is_directory("/data/diskettes/A/3"));
+  EXPECT_EQ(data.read_all("KZR25003.DAT"), concat(kResponses));
 }
 
 }  // namespace

@@ -141,6 +141,24 @@ TEST_F(HistoryTest, MovesTheMonthWithItsDetails) {
 }
 
 // The month's last day decides: February has 29 days in 84, 28 in 85.
+// A month-end split that cannot write its files says what stopped, in
+// words, and leaves the live files as they were.
+TEST_F(HistoryTest, ASplitThatCannotWriteSaysSo) {
+  std::filesystem::create_directory(data_ / "KZR25403.DAT");
+  RunResult r = run_keys(data_, "KZA27005", "A100{ENTER}{ENTER}021085Y{ENTER}{SNAP}{ENTER}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(snap_row(r.snaps[0], 10), screen_row({{1, "THE COPY STOPPED AT THE MONTH-END SPLIT"}}));
+  EXPECT_EQ(snap_row(r.snaps[0], 12),
+            screen_row({{1,
+                         "THE MONTH-END SPLIT STOPPED: CANNOT DELETE KZR25403.DAT: IS A "
+                         "DIRECTORY"}}));
+  EXPECT_NE(r.error.find("firelog: THE MONTH-END SPLIT STOPPED: cannot delete " +
+                         (data_ / "KZR25403.DAT").string() + ": Is a directory"),
+            std::string::npos)
+      << r.error;
+  EXPECT_EQ(data_.read("KZR25003.DAT"), concat({kR1, kR2, kR3, kR4, kR5}));
+}
+
 TEST_F(HistoryTest, TheLastDayOfTheMonthIsTheComparisonDate) {
   const struct {
     const char* entered;

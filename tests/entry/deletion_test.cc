@@ -194,6 +194,36 @@ TEST_F(DeletionTest, APurgeListThatCannotBeWrittenKeepsTheClerkInLogpost) {
   }
 }
 
+// An index entry of report A changed to name a record of another report:
+// deleting A marks nothing, neither A's records nor the one named, and the
+// clerk is told which index to mend.
+TEST_F(DeletionTest, AnIndexEntryNamingAnotherReportsRecordMarksNothing) {
+  const struct {
+    const char* index;
+    std::string entry;  // entry 1 as damaged, written byte by byte
+    const char* told;   // on row 24
+  } cases[] = {
+      // Report A's response entry names B's response record.
+      {"KZR25003.IDX", index_entry(kReportA, 2),
+       "CANNOT READ: KZR25003.IDX IS DAMAGED AT RECORD 2: FIRELOG CHECK --REPAIR"},
+      // A's first attendance entry names C's line.
+      {"KZR25002.IDX", index_entry("12    0300101", 4),
+       "KZR25002.IDX IS DAMAGED AT RECORD 4: FIRELOG CHECK --REPAIR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    write_entry_files(dir_);
+    std::string index = dir_.read(c.index);
+    index.replace(0, c.entry.size(), c.entry);
+    dir_.write(c.index, index);
+    for (auto& [name, bytes] : before_) bytes = dir_.read(name);
+    RunResult r = run(select_keys("12", "3") + "4");
+    EXPECT_EQ(r.row(24).substr(0, std::string(c.told).size()), c.told) << r.row(24);
+    expect_files_with({});
+    EXPECT_EQ(dir_.read(c.index), index);
+  }
+}
+
 TEST_F(DeletionTest, RefreshCopiesDateTimeAndMutualAidFromTheIncidentRecords) {
   // Report B's response record is marked deleted and its incident record
   // gives another date and time; report D has no incident record.

@@ -72,8 +72,12 @@ TEST_F(ResponseScreenTest, EachTitleAndNameStandsBesideItsOwnCode) {
 }
 
 TEST_F(ResponseScreenTest, UnsetValuesKeepTheirUnderscores) {
-  // Report D: no call date, no times, nothing set but type and alerted.
+  // Report D: no call date, no times, nothing set but type and alerted;
+  // its incident record takes the place of F's.
   write_entry_files(dir_);
+  std::string incidents = dir_.read("KZR04001.DAT");
+  incidents.replace(3 * 450, 450, incident_record(kReportD, "07", "04", "88", "1200", ' '));
+  dir_.write("KZR04001.DAT", incidents);
   dir_.write("KZR04001.IDX", concat({index_entry(kReportA, 1), index_entry(kReportD, 4),
                                      index_entry(kReportC, 3)}));
   RunResult r = edit("345", "0", "");

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,49 @@ struct ContractCase {
 };
 
 const ContractCase kContract[] = {
+    {"an output the user names is written whole, appended to, or checked, like a file of the "
+     "suite where it is a regular file or none",
+     [](Place& p) {
+       FileSystem& files = p.dir().files();
+       const auto out = p.dir().path("export.json");
+       ASSERT_TRUE(files.check_output(out).is_ok());
+       EXPECT_EQ(files.kind_of(out), PathKind::kNone);
+       ASSERT_TRUE(files.write_output(out, "first").is_ok());
+       ASSERT_TRUE(files.write_output(out, "whole").is_ok());
+       EXPECT_EQ(read(p.dir(), "export.json"), "whole");
+       ASSERT_TRUE(files.check_output(out).is_ok());
+       EXPECT_EQ(read(p.dir(), "export.json"), "whole");
+       ASSERT_TRUE(files.append_output(out, "+more").is_ok());
+       EXPECT_EQ(read(p.dir(), "export.json"), "whole+more");
+       std::unique_ptr<OpenFile> printer;
+       ASSERT_TRUE(files.open_output(p.dir().path("PRINTER.TXT"), printer).is_ok());
+       ASSERT_TRUE(printer->append("LINE\n").is_ok());
+       printer.reset();
+       EXPECT_EQ(read(p.dir(), "PRINTER.TXT"), "LINE\n");
+       EXPECT_FALSE(files.append_output(p.dir().root(), "x").is_ok());
+     }},
+    {"an input the user names is read whole up to its limit, and refused beyond it",
+     [](Place& p) {
+       FileSystem& files = p.dir().files();
+       put(p.dir(), "keys", "{F1}{F1}");
+       std::string text;
+       ASSERT_TRUE(files.read_input(p.dir().path("keys"), text, 8).is_ok());
+       EXPECT_EQ(text, "{F1}{F1}");
+       Status s = files.read_input(p.dir().path("keys"), text, 7);
+       EXPECT_FALSE(s.is_ok());
+       EXPECT_EQ(text, "");
+       EXPECT_TRUE(files.read_input(p.dir().path("none"), text, 8).is_not_found());
+     }},
+    {"a file of a kind that is never long is refused, unread, when it is",
+     [](Place& p) {
+       put(p.dir(), "KZSORTK.DAT", std::string(60, 'x'));
+       std::string text = "kept";
+       Status s = p.dir().read_whole("KZSORTK.DAT", text, 50);
+       EXPECT_EQ(s.code(), Status::Code::kCorruption) << s.message();
+       EXPECT_EQ(text, "");
+       ASSERT_TRUE(p.dir().read_whole("KZSORTK.DAT", text, 60).is_ok());
+       EXPECT_EQ(text.size(), 60u);
+     }},
     {"opening a file that is not there creates it empty",
      [](Place& p) {
        RecordFile file;
@@ -291,6 +335,79 @@ TEST_P(FilesContract, KeepsEveryPromise) {
 
 INSTANTIATE_TEST_SUITE_P(RealAndInMemory, FilesContract, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InMemory" : "Real"; });
+
+// On the machine's file system, a link, a FIFO or a directory under the
+// name of a file of the suite: every way the suite reads or writes a file
+// refuses it, names it and says what it is, and waits for no FIFO; the file
+// a link leads to is left as it was.
+TEST(FilesOfTheSuite, RefuseWhatIsNoRegularFile) {
+  const struct {
+    const char* planted;
+    const char* reason;
+  } kinds[] = {
+      {"link", "Is a link, which firelog does not follow"},
+      {"fifo", "Is a FIFO, not a file"},
+      {"directory", "Is a directory"},
+  };
+  const struct {
+    const char* how;
+    std::function<Status(const Directory&)> use;
+  } uses[] = {
+      {"open",
+       [](const Directory& d) {
+         RecordFile file;
+         return d.open("KZR25003.DAT", 4, file);
+       }},
+      {"read whole",
+       [](const Directory& d) {
+         std::string out;
+         return d.read_whole("KZR25003.DAT", out);
+       }},
+      {"view whole",
+       [](const Directory& d) {
+         FileView out;
+         return d.view_whole("KZR25003.DAT", out);
+       }},
+      {"write whole", [](const Directory& d) { return d.write_all("KZR25003.DAT", "new"); }},
+      {"append", [](const Directory& d) { return d.append("KZR25003.DAT", "new"); }},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& use : uses) {
+      SCOPED_TRACE(std::string(kind.planted) + ", " + use.how);
+      TempDir data, elsewhere;
+      elsewhere.write("important.txt", "important");
+      const auto name = data / "KZR25003.DAT";
+      if (std::string_view(kind.planted) == "link") {
+        std::filesystem::create_symlink(elsewhere / "important.txt", name);
+      } else if (std::string_view(kind.planted) == "fifo") {
+        ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+      } else {
+        std::filesystem::create_directory(name);
+      }
+      Status s = use.use(data.dir());
+      EXPECT_FALSE(s.is_ok());
+      EXPECT_NE(s.message().find(name.string() + ": " + kind.reason), std::string::npos)
+          << s.message();
+      EXPECT_EQ(elsewhere.read("important.txt"), "important");
+      EXPECT_NE(real_file_system().kind_of(name), PathKind::kFile);
+    }
+  }
+}
+
+// A work file's name taken by a link (or a file left by a run cut off):
+// the whole file is written all the same, through no link.
+TEST(FilesOfTheSuite, AWorkFileIsMadeNewWhateverHoldsItsName) {
+  TempDir data, elsewhere;
+  elsewhere.write("important.txt", "important");
+  std::filesystem::create_symlink(elsewhere / "important.txt", data / "DELREC.DAT.new");
+  ASSERT_TRUE(data.dir().write_all("DELREC.DAT", "1,0,0,0,0,0,0,1,0,0\r\n").is_ok());
+  EXPECT_EQ(data.read("DELREC.DAT"), "1,0,0,0,0,0,0,1,0,0\r\n");
+  EXPECT_EQ(elsewhere.read("important.txt"), "important");
+  EXPECT_FALSE(std::filesystem::exists(data / "DELREC.DAT.new"));
+  data.write("DELREC.DAT.new", "left by a run cut off");
+  ASSERT_TRUE(data.dir().write_all("DELREC.DAT", "0,0,0,0,0,0,0,0,0,0\r\n").is_ok());
+  EXPECT_EQ(data.read("DELREC.DAT"), "0,0,0,0,0,0,0,0,0,0\r\n");
+}
 
 class MemFaults : public ::testing::Test {
  protected:

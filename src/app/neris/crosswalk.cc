@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/neris/neris_values.h"
+#include "app/stats/live_files.h"
 #include "app/tools/csv.h"
 #include "app/tools/report_columns.h"
 #include "shared/records/master_records.h"
@@ -155,6 +156,8 @@ Status write_crosswalks(const Directory& data, const std::filesystem::path& fold
   FileSystem& files = data.files();
   if (Status s = files.create_directories(folder); !s.is_ok()) return s;
   const Directory target(files, folder);
+  LiveFiles live;
+  if (Status s = LiveFiles::open(data, live); !s.is_ok()) return s;
   for (const CrosswalkFile& file : crosswalk_files()) {
     if (target.exists(file.name)) {
       out << "kept " << (folder / std::string(file.name)).string() << " as it is\n";
@@ -163,27 +166,23 @@ Status write_crosswalks(const Directory& data, const std::filesystem::path& fold
     std::string text(file.defaults);
     if (file.name == kAidDepartments) {
       // The department's mutual aid masters.
-      std::string bytes;
-      if (Status s = data.read_whole(kMutualAidFile.data_name, bytes);
-          !s.is_ok() && !s.is_not_found()) {
-        return s;
-      }
+      FileView records;
+      if (Status s = live.view(kMutualAidFile, records); !s.is_ok()) return s;
+      const std::string_view bytes = records.view();
       const size_t length = static_cast<size_t>(kMutualAidFile.record_length);
       for (size_t at = 0; at + length <= bytes.size(); at += length) {
-        const MasterRecord m = decode_master(std::string_view(bytes).substr(at, length));
+        const MasterRecord m = decode_master(bytes.substr(at, length));
         if (!m.deleted()) text += csv_row({trim_blanks(m.id_number), "", "SUPPORT_AID"});
       }
     } else if (file.name == kUnits) {
       // The units of the department's reports.
-      std::string bytes;
-      if (Status s = data.read_whole(kResponseFile.data_name, bytes);
-          !s.is_ok() && !s.is_not_found()) {
-        return s;
-      }
+      FileView records;
+      if (Status s = live.view(kResponseFile, records); !s.is_ok()) return s;
+      const std::string_view bytes = records.view();
       std::set<std::string> units;
       const size_t length = static_cast<size_t>(ResponseRecord::kLength);
       for (size_t at = 0; at + length <= bytes.size(); at += length) {
-        const ResponseRecord r = decode_response(std::string_view(bytes).substr(at, length));
+        const ResponseRecord r = decode_response(bytes.substr(at, length));
         if (r.deleted()) continue;
         for (const std::string& u : r.units) {
           if (!trim_blanks(u).empty()) units.insert(trim_blanks(u));

@@ -103,15 +103,28 @@ int run_neris_export(const Directory& dir, const NerisPeriod& period,
     return 1;
   }
   const Directory target(files, folder);
+  // The file an earlier export wrote for a report that is now deleted or
+  // no longer complete goes, so that the folder never holds an incident
+  // the records no longer say.
+  auto withdraw = [&](const std::string& number, const char* why) {
+    const std::string name = number + ".json";
+    if (!target.exists(name)) return Status::ok();
+    if (Status s = target.remove(name); !s.is_ok()) return s;
+    out << "removed " << (folder / name).string() << ", written before: " << why << "\n";
+    return Status::ok();
+  };
   Counts counts;
-  Status s = for_each_neris_incident(dir, settings, crosswalks, period, [&](NerisIncident& i) {
-    counts.add(i);
-    if (!i.missing.empty()) {
-      list_missing(i, out);
-      return Status::ok();
-    }
-    return target.write_all(i.report_number + ".json", i.payload.dump(2) + "\n");
-  });
+  Status s = for_each_neris_incident(
+      dir, settings, crosswalks, period,
+      [&](NerisIncident& i) {
+        counts.add(i);
+        if (!i.missing.empty()) {
+          list_missing(i, out);
+          return withdraw(i.report_number, "the report is no longer complete");
+        }
+        return target.write_all(i.report_number + ".json", i.payload.dump(2) + "\n");
+      },
+      [&](const std::string& number) { return withdraw(number, "the report is deleted"); });
   if (!s.is_ok()) {
     err << "firelog: export: " << s.message() << "\n";
     return 1;

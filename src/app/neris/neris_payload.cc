@@ -2,7 +2,9 @@
 
 #include <map>
 #include <string_view>
+#include <tuple>
 
+#include "app/stats/live_files.h"
 #include "app/tools/report_columns.h"
 #include "shared/common.h"
 #include "shared/records/attendance_record.h"
@@ -24,15 +26,6 @@ struct Lines {
   std::map<std::string, int> staff_by_unit;  // attendance lines of each unit
   std::vector<EmsRecord> patients;
 };
-
-Status view(const Directory& dir, std::string_view name, FileView& out) {
-  Status s = dir.view_whole(name, out);
-  if (s.is_not_found()) {
-    out = FileView();
-    return Status::ok();
-  }
-  return s;
-}
 
 template <typename Each>
 void each_record(const FileView& file, int length, Each each) {
@@ -113,12 +106,15 @@ Json location_of(const std::string& address, int zip, const NerisSettings& setti
 
 Status for_each_neris_incident(const Directory& dir, const NerisSettings& settings,
                                const Crosswalks& crosswalks, const NerisPeriod& period,
-                               const std::function<Status(NerisIncident&)>& each) {
+                               const std::function<Status(NerisIncident&)>& each,
+                               const std::function<Status(const std::string&)>& deleted) {
+  LiveFiles files;
+  if (Status s = LiveFiles::open(dir, files); !s.is_ok()) return s;
   FileView responses, incidents, attendance, patients;
-  if (Status s = view(dir, kResponseFile.data_name, responses); !s.is_ok()) return s;
-  if (Status s = view(dir, kIncidentFile.data_name, incidents); !s.is_ok()) return s;
-  if (Status s = view(dir, kAttendanceFile.data_name, attendance); !s.is_ok()) return s;
-  if (Status s = view(dir, kEmsPatientFile.data_name, patients); !s.is_ok()) return s;
+  if (Status s = files.view(kResponseFile, responses); !s.is_ok()) return s;
+  if (Status s = files.view(kIncidentFile, incidents); !s.is_ok()) return s;
+  if (Status s = files.view(kAttendanceFile, attendance); !s.is_ok()) return s;
+  if (Status s = files.view(kEmsPatientFile, patients); !s.is_ok()) return s;
 
   std::map<std::string, std::string_view> incident_of;
   each_record(incidents, kIncidentRecordLength, [&](std::string_view r) {
@@ -134,17 +130,35 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     if (!e.deleted()) lines[e.report_number].patients.push_back(std::move(e));
   });
   std::map<std::string, std::string_view> reports;
+  std::map<std::string, Date> deleted_on;  // the call date of each deleted report
   each_record(responses, ResponseRecord::kLength, [&](std::string_view r) {
-    if (!kResponseFile.is_marked(r)) reports.emplace(std::string(r.substr(0, 8)), r);
+    if (!kResponseFile.is_marked(r)) {
+      reports.emplace(std::string(r.substr(0, 8)), r);
+    } else if (deleted) {
+      deleted_on[std::string(r.substr(0, 8))] = Date::from_yymmdd(decode_response(r).call_date);
+    }
   });
+  for (const auto& [number, date] : deleted_on) {
+    if (reports.contains(number) || !date.is_valid()) continue;
+    if ((period.from && date < *period.from) || (period.to && *period.to < date)) continue;
+    if (Status s = deleted(report_number_text(number)); !s.is_ok()) return s;
+  }
 
   for (const auto& [number, record] : reports) {
     const ResponseRecord r = decode_response(record);
     const Date date = Date::from_yymmdd(r.call_date);
-    if (!date.is_valid()) continue;
-    if ((period.from && date < *period.from) || (period.to && *period.to < date)) continue;
     NerisIncident out;
     out.report_number = report_number_text(number);
+    if (!date.is_valid()) {
+      // No period holds it and nothing can be dated from it: listed in
+      // every check until the call date is put right.
+      out.missing.push_back(r.call_date <= 0 ? std::string("call date never entered")
+                                             : "call date " + zero_fill(r.call_date, 6) +
+                                                   " is no day of the calendar (YYMMDD)");
+      if (Status s = each(out); !s.is_ok()) return s;
+      continue;
+    }
+    if ((period.from && date < *period.from) || (period.to && *period.to < date)) continue;
     std::vector<std::string>& missing = out.missing;
     auto found = incident_of.find(number);
     std::optional<IncidentRecord> incident;
@@ -196,7 +210,9 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     payload["incident_types"] = Json::array();
     if (!type.empty()) payload["incident_types"].push_back(Json{{"primary", true}, {"type", type}});
 
-    // Aid given or received.
+    // Aid given or received; whether the department only gave support to
+    // another, which NERIS asks no fire modules of.
+    bool support_given_only = false;
     if (r.mutual_aid == 'G' || r.mutual_aid == 'R') {
       Json aids = Json::array();
       bool named = false;
@@ -221,6 +237,10 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
                           " but no aid department named");
       }
       if (!aids.empty()) payload["aids"] = aids;
+      support_given_only = r.mutual_aid == 'G' && !aids.empty();
+      for (const auto& aid : aids) {
+        if (aid["aid_type"] != "SUPPORT_AID") support_given_only = false;
+      }
     }
 
     // Actions taken.
@@ -248,6 +268,17 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
         incident ? timestamp(settings, date, called, incident->arrival_time) : std::nullopt;
     const std::optional<std::string> cleared =
         incident ? timestamp(settings, date, called, incident->in_service_time) : std::nullopt;
+    // NERIS asks each unit's times on scene and clear, which are the call's.
+    if (incident) {
+      for (const auto& [hhmm, stamp, what] :
+           {std::tuple{incident->arrival_time, &arrived, "arrival time"},
+            std::tuple{incident->in_service_time, &cleared, "time in service"}}) {
+        if (stamp->has_value()) continue;
+        missing.push_back(hhmm <= 0 ? std::string(what) + " never entered"
+                                    : std::string(what) + " " + zero_fill(hhmm, 4) +
+                                          " is no time of day");
+      }
+    }
     Json dispatch_units = Json::array(), unit_responses = Json::array();
     for (const std::string& u : r.units) {
       const std::string unit = trim_blanks(u);
@@ -302,8 +333,9 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
       }
     }
 
-    // What NERIS asks of a structure fire that the records never held.
-    if (type.starts_with(kStructureFire)) {
+    // What NERIS asks of a structure fire that the records never held,
+    // unless the department only gave support to another's.
+    if (type.starts_with(kStructureFire) && !support_given_only) {
       missing.push_back(
           "a structure fire needs the smoke alarm, fire alarm, other alarm and fire "
           "suppression modules, which the suite's records do not hold");

@@ -36,9 +36,12 @@ struct NerisPeriod {
 
 // Calls `each` for every live report called in the period, in report
 // number order; stops at the first status `each` gives that is not ok.
+// `deleted`, when given, hears the report number (as the screens show it)
+// of each report of the period that is marked deleted and not live again.
 Status for_each_neris_incident(const Directory& dir, const NerisSettings& settings,
                                const Crosswalks& crosswalks, const NerisPeriod& period,
-                               const std::function<Status(NerisIncident&)>& each);
+                               const std::function<Status(NerisIncident&)>& each,
+                               const std::function<Status(const std::string&)>& deleted = {});
 
 // What in `payload` the NERIS API would refuse, as the API's models say
 // for an IncidentPayload: required fields, types, patterns, values of the

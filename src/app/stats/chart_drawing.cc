@@ -8,6 +8,16 @@ namespace {
 
 constexpr double kLabelSize = 7;
 constexpr double kTickSize = 6.5;
+
+// The sizes of the text and of the room kept for it, at a scale of the
+// sizes above: the web page draws its charts in a narrow box with larger
+// text, so that a phone shows them at a size that can be read.
+struct Type {
+  double scale = 1;
+  double label() const { return kLabelSize * scale; }
+  double tick() const { return kTickSize * scale; }
+  double room(double points) const { return points * scale; }
+};
 constexpr double kGreys[] = {0.15, 0.6, 0.35, 0.82};
 
 // A round upper end for an axis whose largest value is `top`, and the step
@@ -43,54 +53,88 @@ std::string tick_text(double v) {
 }
 
 // Every how many categories a label fits under the axis.
-size_t label_every(const Chart& c, double slot) {
+size_t label_every(const Chart& c, double slot, const Type& t) {
   double widest = 0;
-  for (const std::string& s : c.categories) widest = std::max(widest, text_width(s, kTickSize));
+  for (const std::string& s : c.categories) widest = std::max(widest, text_width(s, t.tick()));
   size_t every = 1;
-  while (slot * static_cast<double>(every) < widest + 4) ++every;
+  while (slot * static_cast<double>(every) < widest + t.room(4)) ++every;
   return every;
 }
 
-void legend(Canvas& canvas, const Chart& c, double x, double y, bool lines) {
+// The room a series takes in the legend: its key and its name.
+double legend_entry(const Chart& c, size_t k, const Type& t) {
+  return t.room(17) + text_width(c.series[k].name, t.label()) + t.room(14);
+}
+
+// How many rows the legend takes within `width`: the series side by side,
+// on as many rows as they need.
+int legend_rows(const Chart& c, double width, const Type& t) {
+  if (c.series.size() < 2) return 0;
+  int rows = 1;
+  double at = 0;
+  for (size_t k = 0; k < c.series.size(); ++k) {
+    const double entry = legend_entry(c, k, t);
+    if (at > 0 && at + entry > width) {
+      ++rows;
+      at = 0;
+    }
+    at += entry;
+  }
+  return rows;
+}
+
+constexpr double kLegendRow = 11;
+
+void legend(Canvas& canvas, const Chart& c, double x, double y, double width, bool lines,
+            const Type& t) {
   if (c.series.size() < 2) return;
   double at = x;
   for (size_t k = 0; k < c.series.size(); ++k) {
-    if (lines) {
-      canvas.line({{at, y - 2.5}, {at + 14, y - 2.5}}, 0, 1.4, series_dash(k));
-    } else {
-      canvas.box(at, y - 6, 10, 6, series_grey(k));
+    if (at > x && at + legend_entry(c, k, t) > x + width) {
+      at = x;
+      y += t.room(kLegendRow);
     }
-    canvas.text(at + 17, y, kLabelSize, c.series[k].name, Anchor::kStart);
-    at += 17 + text_width(c.series[k].name, kLabelSize) + 14;
+    if (lines) {
+      canvas.line({{at, y - t.room(2.5)}, {at + t.room(14), y - t.room(2.5)}}, 0, 1.4,
+                  series_dash(k));
+    } else {
+      canvas.box(at, y - t.room(6), t.room(10), t.room(6), series_grey(k));
+    }
+    canvas.text(at + t.room(17), y, t.label(), c.series[k].name, Anchor::kStart);
+    at += legend_entry(c, k, t);
   }
 }
 
 // The value axis at the left of the plot and its grid lines.
 void value_axis(Canvas& canvas, double px, double py, double pw, double ph, double top, double step,
-                const std::string& label) {
+                const std::string& label, const Type& t) {
   for (double v = 0; v <= top + step / 2; v += step) {
     const double y = py + ph - v / top * ph;
     canvas.line({{px, y}, {px + pw, y}}, 0.85, 0.4, 0);
-    canvas.text(px - 3, y + 2.2, kTickSize, tick_text(v), Anchor::kEnd);
+    canvas.text(px - t.room(3), y + t.room(2.2), t.tick(), tick_text(v), Anchor::kEnd);
   }
-  canvas.text(px, py - 6, kLabelSize, label, Anchor::kEnd, true);
+  canvas.text(px, py - t.room(6), t.label(), label, Anchor::kEnd, true);
   canvas.line({{px, py}, {px, py + ph}, {px + pw, py + ph}}, 0, 0.8, 0);
 }
 
-void columns_or_lines(Canvas& canvas, const Chart& c, double x, double y, double w, double h) {
-  const double px = x + 42, py = y + 22, pw = w - 52, ph = h - 58;
+void columns_or_lines(Canvas& canvas, const Chart& c, double x, double y, double w, double h,
+                      const Type& t) {
+  // The legend's rows after the first push the plot down.
+  const double more = t.room(kLegendRow) * std::max(legend_rows(c, w - t.room(42), t) - 1, 0);
+  const double px = x + t.room(42), py = y + t.room(22) + more, pw = w - t.room(52),
+               ph = h - t.room(58) - more;
   const auto [top, step] = axis_scale(largest(c));
-  value_axis(canvas, px, py, pw, ph, top, step, c.y_label);
+  value_axis(canvas, px, py, pw, ph, top, step, c.y_label, t);
   const size_t n = std::max<size_t>(c.categories.size(), 1);
   const double slot = pw / static_cast<double>(n);
-  const size_t every = label_every(c, slot);
+  const size_t every = label_every(c, slot, t);
   for (size_t k = 0; k < c.categories.size(); k += every) {
-    canvas.text(px + slot * (static_cast<double>(k) + 0.5), py + ph + 9, kTickSize, c.categories[k],
-                Anchor::kMiddle);
+    canvas.text(px + slot * (static_cast<double>(k) + 0.5), py + ph + t.room(9), t.tick(),
+                c.categories[k], Anchor::kMiddle);
   }
-  canvas.text(px + pw / 2, py + ph + 22, kLabelSize, c.x_label, Anchor::kMiddle, true);
+  canvas.text(px + pw / 2, py + ph + t.room(22), t.label(), c.x_label, Anchor::kMiddle, true);
   const bool lines = c.kind == ChartKind::kLines;
-  legend(canvas, c, px, y + 8, lines);
+  legend(canvas, c, px, y + t.room(8), w - t.room(42), lines, t);
   if (lines) {
     for (size_t s = 0; s < c.series.size(); ++s) {
       std::vector<std::pair<double, double>> run;
@@ -124,64 +168,75 @@ void columns_or_lines(Canvas& canvas, const Chart& c, double x, double y, double
   }
 }
 
-void bars(Canvas& canvas, const Chart& c, double x, double y, double w, double h) {
+void bars(Canvas& canvas, const Chart& c, double x, double y, double w, double h, const Type& t) {
   double label_width = 0;
   for (const std::string& s : c.categories) {
-    label_width = std::max(label_width, text_width(s, kTickSize));
+    label_width = std::max(label_width, text_width(s, t.tick()));
   }
   label_width = std::min(label_width, w * 0.45);
-  const double px = x + label_width + 8, py = y + 22, pw = w - label_width - 40, ph = h - 50;
+  // Room for the axis's name over the labels, which ends where they end.
+  label_width = std::max(label_width, text_width(c.x_label, t.label()) * 1.15);
+  const double px = x + label_width + t.room(8), py = y + t.room(22),
+               pw = w - label_width - t.room(40), ph = h - t.room(50);
   const auto [top, step] = axis_scale(largest(c));
   const size_t n = std::max<size_t>(c.categories.size(), 1);
   const double slot = ph / static_cast<double>(n);
   for (double v = 0; v <= top + step / 2; v += step) {
     const double gx = px + v / top * pw;
     canvas.line({{gx, py}, {gx, py + ph}}, 0.85, 0.4, 0);
-    canvas.text(gx, py + ph + 9, kTickSize, tick_text(v), Anchor::kMiddle);
+    canvas.text(gx, py + ph + t.room(9), t.tick(), tick_text(v), Anchor::kMiddle);
   }
   canvas.line({{px, py}, {px, py + ph}}, 0, 0.8, 0);
-  canvas.text(px + pw / 2, py + ph + 22, kLabelSize, c.y_label, Anchor::kMiddle, true);
-  canvas.text(px - 4, py - 6, kLabelSize, c.x_label, Anchor::kEnd, true);
-  const double size = std::min(kTickSize, slot * 0.8);
+  canvas.text(px + pw / 2, py + ph + t.room(22), t.label(), c.y_label, Anchor::kMiddle, true);
+  canvas.text(px - t.room(4), py - t.room(6), t.label(), c.x_label, Anchor::kEnd, true);
+  const double size = std::min(t.tick(), slot * 0.8);
   for (size_t k = 0; k < c.categories.size(); ++k) {
     const double cy = py + slot * static_cast<double>(k);
     std::string label = c.categories[k];
     while (label.size() > 3 && text_width(label, size) > label_width) label.pop_back();
-    canvas.text(px - 4, cy + slot / 2 + size * 0.35, size, label, Anchor::kEnd);
+    canvas.text(px - t.room(4), cy + slot / 2 + size * 0.35, size, label, Anchor::kEnd);
     const auto& v = c.series.empty() ? std::optional<double>() : c.series[0].values[k];
     if (!v) continue;
     const double bw = *v / top * pw;
     if (bw > 0) canvas.box(px, cy + slot * 0.15, bw, slot * 0.7, series_grey(0));
-    canvas.text(px + bw + 3, cy + slot / 2 + size * 0.35, size, figure_text(*v), Anchor::kStart);
+    canvas.text(px + bw + t.room(3), cy + slot / 2 + size * 0.35, size, figure_text(*v),
+                Anchor::kStart);
   }
 }
 
-void grid(Canvas& canvas, const Chart& c, double x, double y, double w, double h) {
-  const double px = x + 34, py = y + 18;
+void grid(Canvas& canvas, const Chart& c, double x, double y, double w, double h, const Type& t) {
+  const double px = x + t.room(34), py = y + t.room(18);
   const double cols = static_cast<double>(std::max<size_t>(c.categories.size(), 1));
   const double rows = static_cast<double>(std::max<size_t>(c.series.size(), 1));
-  const double cell = std::min((w - 44) / cols, (h - 60) / rows);
+  const double cell = std::min((w - t.room(44)) / cols, (h - t.room(60)) / rows);
   const double top = std::max(largest(c), 1.0);
   for (size_t r = 0; r < c.series.size(); ++r) {
     const double cy = py + cell * static_cast<double>(r);
-    canvas.text(px - 4, cy + cell / 2 + 2.3, kTickSize, c.series[r].name, Anchor::kEnd);
+    canvas.text(px - t.room(4), cy + cell / 2 + t.room(2.3), t.tick(), c.series[r].name,
+                Anchor::kEnd);
     for (size_t k = 0; k < c.categories.size(); ++k) {
       const double v = c.series[r].values[k].value_or(0);
       canvas.box(px + cell * static_cast<double>(k), cy, cell, cell, 1 - 0.85 * v / top);
     }
   }
-  for (size_t k = 0; k < c.categories.size(); k += 2) {
-    canvas.text(px + cell * (static_cast<double>(k) + 0.5), py + cell * rows + 9, kTickSize,
+  // Every other hour, or every fourth where the cells are narrower than
+  // the labels.
+  const size_t every = cell * 2 < text_width("00", t.tick()) + t.room(3) ? 4 : 2;
+  for (size_t k = 0; k < c.categories.size(); k += every) {
+    canvas.text(px + cell * (static_cast<double>(k) + 0.5), py + cell * rows + t.room(9), t.tick(),
                 c.categories[k], Anchor::kMiddle);
   }
-  canvas.text(px + cell * cols / 2, py + cell * rows + 22, kLabelSize, c.x_label, Anchor::kMiddle,
-              true);
-  canvas.text(x, py - 5, kLabelSize, c.y_label, Anchor::kStart, true);
+  canvas.text(px + cell * cols / 2, py + cell * rows + t.room(22), t.label(), c.x_label,
+              Anchor::kMiddle, true);
+  canvas.text(x, py - t.room(5), t.label(), c.y_label, Anchor::kStart, true);
   // The key of the shades.
-  const double ky = py + cell * rows + 30;
-  canvas.text(px, ky + 7, kTickSize, "0", Anchor::kEnd);
-  for (int k = 0; k < 5; ++k) canvas.box(px + 4 + k * 14, ky, 14, 8, 1 - 0.85 * k / 4.0);
-  canvas.text(px + 78, ky + 7, kTickSize, figure_text(top) + " calls", Anchor::kStart);
+  const double ky = py + cell * rows + t.room(30);
+  canvas.text(px, ky + t.room(7), t.tick(), "0", Anchor::kEnd);
+  for (int k = 0; k < 5; ++k) {
+    canvas.box(px + t.room(4 + k * 14), ky, t.room(14), t.room(8), 1 - 0.85 * k / 4.0);
+  }
+  canvas.text(px + t.room(78), ky + t.room(7), t.tick(), figure_text(top) + " calls",
+              Anchor::kStart);
 }
 
 }  // namespace
@@ -204,18 +259,19 @@ double text_width(const std::string& s, double size) {
   return units * size;
 }
 
-void draw_chart(Canvas& canvas, const Chart& chart, double x, double y, double width,
-                double height) {
+void draw_chart(Canvas& canvas, const Chart& chart, double x, double y, double width, double height,
+                double text_scale) {
+  const Type t{text_scale};
   switch (chart.kind) {
     case ChartKind::kColumns:
     case ChartKind::kLines:
-      columns_or_lines(canvas, chart, x, y, width, height);
+      columns_or_lines(canvas, chart, x, y, width, height, t);
       return;
     case ChartKind::kBars:
-      bars(canvas, chart, x, y, width, height);
+      bars(canvas, chart, x, y, width, height, t);
       return;
     case ChartKind::kGrid:
-      grid(canvas, chart, x, y, width, height);
+      grid(canvas, chart, x, y, width, height, t);
       return;
   }
 }

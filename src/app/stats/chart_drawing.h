@@ -37,8 +37,9 @@ int series_dash(size_t series);
 double text_width(const std::string& s, double size);
 
 // Draws the chart (its plot, axes, labels and legend, not its title or
-// table) in the box of `width` by `height` at (x, y).
-void draw_chart(Canvas& canvas, const Chart& chart, double x, double y, double width,
-                double height);
+// table) in the box of `width` by `height` at (x, y), its text and the room
+// kept for it `text_scale` times the printed size.
+void draw_chart(Canvas& canvas, const Chart& chart, double x, double y, double width, double height,
+                double text_scale = 1);
 
 }  // namespace firelog

@@ -34,9 +34,14 @@ int run_stats(const Directory& dir, const StatsSettings& settings, std::ostream&
     err << "firelog: stats: cannot write " << file.string() << ": " << s.message() << "\n";
     return 1;
   }
-  out << "firelog: stats: " << figures.calls << (figures.calls == 1 ? " call" : " calls") << " of "
-      << figures.period << " drawn in " << document.charts.size() << " charts to " << file.string()
-      << "\n";
+  out << "firelog: stats: ";
+  if (figures.calls == 0 && !settings.period.from && !settings.period.to) {
+    out << "no calls to draw; " << document.charts.size() << " empty charts";
+  } else {
+    out << figures.calls << (figures.calls == 1 ? " call" : " calls") << " of " << figures.period
+        << " drawn in " << document.charts.size() << " charts";
+  }
+  out << " to " << file.string() << "\n";
   for (const std::string& note : figures.left_out)
     out << "firelog: stats: left out: " << note << "\n";
   return 0;

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "app/stats/live_files.h"
 #include "app/tools/report_columns.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/incident_masters.h"
@@ -57,15 +58,6 @@ struct IncidentFacts {
   std::string situation;  // the two digits, "" when never entered
 };
 
-Status view_records(const Directory& dir, std::string_view name, FileView& view) {
-  Status s = dir.view_whole(name, view);
-  if (s.is_not_found()) {
-    view = FileView();
-    return Status::ok();
-  }
-  return s;
-}
-
 template <typename Each>
 void for_each_record(std::string_view bytes, int length, Each each) {
   const size_t n = bytes.size() / static_cast<size_t>(length);
@@ -97,16 +89,22 @@ double percentile(std::vector<int> values, double p) {
 
 Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigures& figures) {
   figures = StatsFigures();
-  const FileDef& response_kind = kResponseFile;
-  const std::string_view response_name =
-      period.history ? response_kind.history_name : response_kind.data_name;
-  const std::string_view attendance_name =
-      period.history ? kAttendanceFile.history_name : kAttendanceFile.data_name;
+  LiveFiles files;
+  if (Status s = LiveFiles::open(dir, files); !s.is_ok()) return s;
+  if (period.history && !dir.exists(kResponseFile.history_name)) {
+    return Status::invalid("no history set has been restored into " + dir.root().string() +
+                           ": its response file " + std::string(kResponseFile.history_name) +
+                           " is not there");
+  }
+  // The live files, or the history files by their own names.
+  auto view_of = [&](const FileDef& kind, FileView& view) {
+    return period.history ? files.view(kind.history_name, view) : files.view(kind, view);
+  };
 
   // The department's name.
   {
     FileView master;
-    if (Status s = view_records(dir, kDepartmentMasterFileName, master); !s.is_ok()) return s;
+    if (Status s = files.view(kDepartmentMasterFileName, master); !s.is_ok()) return s;
     if (master.size() >= static_cast<size_t>(kDepartmentMasterWrittenLength)) {
       figures.department =
           trimmed(decode_department_master(master.view().substr(0, kDepartmentMasterRecordLength))
@@ -124,7 +122,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
         "records."};
   } else {
     FileView file;
-    if (Status s = view_records(dir, kIncidentFile.data_name, file); !s.is_ok()) return s;
+    if (Status s = files.view(kIncidentFile, file); !s.is_ok()) return s;
     for_each_record(file.view(), kIncidentRecordLength, [&](std::string_view bytes) {
       const IncidentRecord r = decode_incident(bytes);
       if (r.is_deleted()) return;
@@ -132,7 +130,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
                                     two_digits(r.situation_found)};
     });
     FileView codes;
-    if (Status s = view_records(dir, kCodeDescriptionFile.data_name, codes); !s.is_ok()) return s;
+    if (Status s = files.view(kCodeDescriptionFile, codes); !s.is_ok()) return s;
     const ReportColumn* column = find_report_column("situation_found");
     std::map<std::string, CodeDescriptionRecord> groups;
     for_each_record(codes.view(), kCodeDescriptionFile.record_length, [&](std::string_view b) {
@@ -152,7 +150,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
 
   // The calls.
   FileView responses;
-  if (Status s = view_records(dir, response_name, responses); !s.is_ok()) return s;
+  if (Status s = view_of(kResponseFile, responses); !s.is_ok()) return s;
   std::map<int, int> calls_by_month;  // every call of the station, whatever its date
   std::map<int, MonthFigures> months;
   std::map<std::string, int> situations;
@@ -254,7 +252,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
 
   // Personnel hours.
   FileView attendance;
-  if (Status s = view_records(dir, attendance_name, attendance); !s.is_ok()) return s;
+  if (Status s = view_of(kAttendanceFile, attendance); !s.is_ok()) return s;
   std::map<std::string, Duration> by_unit;
   std::map<std::string, Duration> by_status;
   for_each_record(attendance.view(), kAttendanceFile.record_length, [&](std::string_view bytes) {

@@ -10,8 +10,12 @@
 namespace firelog {
 namespace {
 
-constexpr double kWidth = 440;
-constexpr double kHeight = 290;
+// The charts' box, and their text half as large again as on the printed
+// page: on a phone's width of about 360 pixels the box is drawn about at
+// its size, so its smallest text stays at some 9 pixels.
+constexpr double kWidth = 400;
+constexpr double kHeight = 300;
+constexpr double kTextScale = 1.5;
 
 // Text as it may stand in HTML and SVG: markup characters as references,
 // and bytes outside printable ASCII as "?" (the records hold ASCII).
@@ -101,7 +105,7 @@ std::string stats_html(const StatsDocument& doc) {
           "padding:12px;color:#000;background:#fff}\n"
        << "h1{font-size:1.4em}h2{font-size:1.1em;margin:1.6em 0 .4em}\n"
        << "section{break-inside:avoid}\n"
-       << "svg{width:100%;max-width:720px;height:auto;display:block;font-family:Helvetica,Arial,"
+       << "svg{width:100%;max-width:600px;height:auto;display:block;font-family:Helvetica,Arial,"
           "sans-serif}\n"
        << ".figures{overflow-x:auto}\n"
        << "table{border-collapse:collapse;font-size:.8em;margin:.4em 0}\n"
@@ -119,7 +123,7 @@ std::string stats_html(const StatsDocument& doc) {
     ++k;
     const std::string id = "chart" + std::to_string(k);
     SvgCanvas canvas;
-    draw_chart(canvas, chart, 0, 0, kWidth, kHeight);
+    draw_chart(canvas, chart, 0, 0, kWidth, kHeight, kTextScale);
     page << "<section aria-labelledby=\"" << id << "\">\n<h2 id=\"" << id << "\">"
          << escaped(chart.title) << "</h2>\n"
          << "<svg viewBox=\"0 0 " << number(kWidth) << " " << number(kHeight)

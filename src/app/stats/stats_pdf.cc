@@ -150,6 +150,23 @@ class Writer {
   HPDF_Font bold_ = nullptr;
 };
 
+// Where the figures under a chart run on to a new page: the rows each such
+// page begins with, none when they all fit under the chart.
+std::vector<size_t> continued_at(const Chart& chart) {
+  std::vector<size_t> rows;
+  double y = kMargin + 26 + kChartHeight + 10;
+  if (!chart.note.empty()) y += 16;
+  y += kRowHeight + 2;
+  for (size_t k = 0; k < chart.table_rows.size(); ++k) {
+    if (y > kPageHeight - kMargin) {
+      rows.push_back(k);
+      y = kMargin + 34 + kRowHeight + 2;
+    }
+    y += kRowHeight;
+  }
+  return rows;
+}
+
 void title_page(Writer& writer, const StatsDocument& doc) {
   PdfPage page = writer.page();
   double y = 220;
@@ -168,9 +185,11 @@ void title_page(Writer& writer, const StatsDocument& doc) {
   y += 10;
   page.text(kMargin + 20, y, 10, "Charts", Anchor::kStart, true);
   y += 15;
-  int k = 0;
+  // Each chart's first page, after those its figures run on to before it.
+  int first_page = 2;
   for (const Chart& chart : doc.charts) {
-    page.text(kMargin + 20, y, 9, std::to_string(++k + 1) + "   " + chart.title, Anchor::kStart);
+    page.text(kMargin + 20, y, 9, std::to_string(first_page) + "   " + chart.title, Anchor::kStart);
+    first_page += 1 + static_cast<int>(continued_at(chart).size());
     y += 12;
   }
 }
@@ -214,15 +233,18 @@ void chart_pages(Writer& writer, const Chart& chart) {
   const std::vector<double> widths = column_widths(chart);
   table_row(page, chart.table_head, widths, y, true);
   y += kRowHeight + 2;
-  for (const auto& row : chart.table_rows) {
-    if (y > kPageHeight - kMargin) {
+  const std::vector<size_t> breaks = continued_at(chart);
+  auto next_break = breaks.begin();
+  for (size_t k = 0; k < chart.table_rows.size(); ++k) {
+    if (next_break != breaks.end() && *next_break == k) {
+      ++next_break;
       page = writer.page();
       page.text(kMargin, kMargin + 14, 12, chart.title + " (continued)", Anchor::kStart, true);
       y = kMargin + 34;
       table_row(page, chart.table_head, widths, y, true);
       y += kRowHeight + 2;
     }
-    table_row(page, row, widths, y, false);
+    table_row(page, chart.table_rows[k], widths, y, false);
     y += kRowHeight;
   }
 }

@@ -187,6 +187,9 @@ Status department_id(const Directory& dir, std::string& id) {
   return Status::ok();
 }
 
+// The report numbers of a plan are in the database's form (text_for_database),
+// as the database gives them back, so that one a damaged record holds with a
+// byte above 127 is matched with its row like any other.
 struct Plan {
   std::vector<ExportTable> tables;  // gathered only when the files changed
   std::set<std::string> gone;       // in the database, no longer live or changed
@@ -307,7 +310,7 @@ Status run_in_transaction(PgConnection& db, const Directory& dir, const std::str
     const std::string* last = nullptr;
     Digest* d = nullptr;
     for (const auto& row : t.rows) {
-      if (!last || row.at(0) != *last) d = &digests[row[0]];
+      if (!last || row.at(0) != *last) d = &digests[text_for_database(row[0])];
       last = &row[0];
       d->add(t.name);
       for (const std::string& value : row) d->add(value);
@@ -344,7 +347,7 @@ Status run_in_transaction(PgConnection& db, const Directory& dir, const std::str
     }
     std::string data;
     for (const std::string& number : plan.gone) {
-      append_copy_field(data, number);
+      append_copy_text(data, number);
       data += '\n';
     }
     if (Status s = db.copy_in("COPY firelog_gone FROM STDIN", data); !s.is_ok()) return s;
@@ -376,7 +379,8 @@ Status run_in_transaction(PgConnection& db, const Directory& dir, const std::str
     std::string data;
     std::map<std::string, int> lines;
     for (const auto& row : t->rows) {
-      if (!plan.written.count(row.at(0))) continue;
+      const std::string number = text_for_database(row.at(0));
+      if (!plan.written.count(number)) continue;
       append_copy_field(data, fdid);
       data += '\t';
       append_copy_field(data, row[0]);
@@ -387,7 +391,7 @@ Status run_in_transaction(PgConnection& db, const Directory& dir, const std::str
       }
       if (is_reports) {
         data += '\t';
-        append_copy_field(data, digests[row[0]].hex());
+        append_copy_field(data, digests[number].hex());
       }
       data += '\n';
     }
@@ -448,6 +452,10 @@ int run_sync(const Directory& dir, const SyncSettings& settings, std::ostream& o
   if (s.is_ok()) s = run_in_transaction(*db, dir, fdid, data_digest, plan, unreadable);
   if (s.is_ok() && !plan.changes()) {
     s = db->run("ROLLBACK");
+  } else if (s.is_ok() && settings.read_whole && !settings.read_whole()) {
+    s = Status::invalid("the lock file " + std::string(kLockFileName) +
+                        " was removed or replaced while the files were read, so what was read "
+                        "may mix two states; run sync again");
   } else if (s.is_ok()) {
     s = db->run("COMMIT");
   }

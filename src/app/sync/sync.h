@@ -17,6 +17,7 @@
 // writes nothing. Every value travels as a bound parameter or as COPY data.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -29,6 +30,10 @@ inline constexpr int kSyncSchemaVersion = 1;
 
 struct SyncSettings {
   std::string conninfo;  // a libpq connection string or URI, without a password
+  // Whether what was read is still one state of the files (the data
+  // directory's change lock still stands as taken), asked before the run
+  // is committed; none to ask when empty.
+  std::function<bool()> read_whole;
 };
 
 // Exit status 0, or 1 with the reason on `err` and the database unchanged.

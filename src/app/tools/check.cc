@@ -9,16 +9,19 @@
 
 #include "app/tools/tool_lock.h"
 #include "platform/directory_lock.h"
+#include "platform/printers.h"
 #include "shared/common.h"
 #include "shared/records/audit_log.h"
 #include "shared/handover.h"
 #include "shared/program_names.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/index_agreement.h"
 #include "shared/records/indexed_file.h"
 #include "shared/records/journal.h"
 #include "shared/records/name_case.h"
 #include "shared/records/purge.h"
+#include "shared/records/purge_archive.h"
 #include "shared/records/rebuild.h"
 #include "shared/records/restore_progress.h"
 #include "shared/records/sort.h"
@@ -182,8 +185,53 @@ std::vector<Finding> DataCheck::check() const {
   check_purge_list(purge_list, findings);
   check_journal(findings);
   check_purge_archive(findings);
+  check_not_files(findings);
   check_audit_log(findings);
   return findings;
+}
+
+void DataCheck::check_not_files(std::vector<Finding>& findings) const {
+  const FileSystem& files = dir_.files();
+  auto report = [&](const std::string& name, PathKind kind) {
+    const bool told = std::any_of(findings.begin(), findings.end(),
+                                  [&](const Finding& f) { return f.file == name; });
+    if (told) return;
+    findings.push_back({name,
+                        "is " + std::string(kind_text(kind)) +
+                            ", not a file; the suite refuses to use it rather than read or write "
+                            "through it; left for a person to look at",
+                        Mend::kNone});
+  };
+  for (std::string_view folder :
+       {std::string_view(), kArchiveFolder, std::string_view(kSpoolFolder)}) {
+    const std::filesystem::path place = folder.empty() ? dir_.root() : dir_.path(folder);
+    if (!folder.empty() && files.kind_of(place) == PathKind::kLink) {
+      report(std::string(folder), PathKind::kLink);
+      continue;
+    }
+    if (!folder.empty() && !files.is_directory(place)) continue;
+    std::vector<std::string> names;
+    if (!dir_.at(place).list(names).is_ok()) continue;
+    for (const std::string& name : names) {
+      const PathKind kind = files.kind_of(place / name);
+      if (kind != PathKind::kFile) {
+        report(folder.empty() ? name : std::string(folder) + "/" + name, kind);
+      }
+    }
+  }
+  std::vector<std::string> own{std::string(kJournalFile), std::string(kPurgeListFile),
+                               std::string(kAuditLogFile), std::string(kSortRequestFile)};
+  for (const FileDef* kind : kIndexedFiles) {
+    own.emplace_back(kind->data_name);
+    own.emplace_back(kind->control_name);
+    for (const IndexDef& index : kind->indexes) own.emplace_back(index.name);
+  }
+  for (const FileDef* kind : kMonthlyFiles) own.emplace_back(kind->data_name);
+  for (const std::string& name : own) {
+    if (!name.empty() && files.kind_of(dir_.path(name)) == PathKind::kDirectory) {
+      report(name, PathKind::kDirectory);
+    }
+  }
 }
 
 void DataCheck::check_names_in_other_case(std::vector<Finding>& findings) const {

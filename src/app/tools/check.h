@@ -12,6 +12,9 @@
 // file. And a pending purge list DELREC.DAT (one that does not hold ten
 // numbers is the purge of every file, as the suite reads it), and the
 // journal FIRELOG.JNL of an import, undelete or history reset that was cut off.
+// And anything that is not a regular file (a link, a FIFO, a device, or a
+// directory under a file's name) where the suite keeps its files, which
+// the suite refuses to use and a person has to look at.
 //
 // Files of the suite named in other letters ("kzr25003.dat", as a copy from
 // a DOS or Windows disk leaves them) are named first: the suite does not see
@@ -149,6 +152,10 @@ class DataCheck {
   // work files in the order the sort leaves them.
   void check_monthly_files(std::vector<Finding>& findings) const;
   void check_journal(std::vector<Finding>& findings) const;
+  // Links, FIFOs, devices and sockets among the files of the directory,
+  // the purge archive and the spool, and directories under the names of
+  // the suite's files: the suite refuses each, and says so here once.
+  void check_not_files(std::vector<Finding>& findings) const;
   void check_names_in_other_case(std::vector<Finding>& findings) const;
   Status give_suite_names(const std::vector<Finding>& findings, std::ostream& out) const;
 

@@ -91,8 +91,8 @@ int Dump::run(std::ostream& out, std::ostream& err) {
   // Read, not viewed where it lies: dump takes no lock, so a run of the
   // suite may change the file meanwhile.
   WholeFile bytes;
-  if (!dir.read_whole(name, bytes).is_ok()) {
-    err << "firelog: dump: cannot read " << shown << "\n";
+  if (Status s = dir.read_whole(name, bytes); !s.is_ok()) {
+    err << "firelog: dump: cannot read " << shown << ": " << reason_of(s) << "\n";
     return 1;
   }
   bytes_ = FileView(std::move(bytes));

@@ -274,7 +274,7 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
         to_standard_output = true;
       } else {
         where = settings.output->string();
-        written = files.write_whole(*settings.output, json_document(tables));
+        written = files.write_output(*settings.output, json_document(tables));
       }
       break;
     case ExportFormat::kNeris:
@@ -286,7 +286,7 @@ int run_export(const Directory& dir, const ExportSettings& settings, std::ostrea
       where = file.string();
       std::string bytes;
       written = sqlite_database(tables, bytes);
-      if (written.is_ok()) written = files.write_whole(file, bytes);
+      if (written.is_ok()) written = files.write_output(file, bytes);
       break;
     }
   }

@@ -606,6 +606,9 @@ Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome&
   return Status::ok();
 }
 
+// The largest file taken to import, read whole.
+constexpr std::uint64_t kMaxImportBytes = std::uint64_t{8} << 30;
+
 int run_import(const Directory& dir, const std::filesystem::path& csv_path, std::ostream& out,
                std::ostream& err) {
   DirectoryLock lock;
@@ -617,7 +620,8 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
   }
   if (finished) out << "finished the import that was cut off before\n";
   std::string csv;
-  if (Status s = dir.files().read_whole(csv_path, csv); !s.is_ok()) {
+  // The file to import is the user's to name: a link or a pipe is read.
+  if (Status s = dir.files().read_input(csv_path, csv, kMaxImportBytes); !s.is_ok()) {
     err << "firelog: import: cannot read " << csv_path.string() << ": " << reason_of(s) << "\n";
     return 1;
   }

@@ -116,6 +116,10 @@ constexpr std::array<const FileDef*, 10> kSummaryOrder = {
     &kCodeDescriptionFile, &kMutualAidFile, &kAttendanceFile,        &kResponseFile,
     &kEmsPatientFile,      &kPersonnelFile};
 
+// The file a seed keeps in the directory while it writes: one found there
+// is the mark of a seed that was cut off.
+constexpr std::string_view kSeedingMark = ".firelog-seeding";
+
 // Every file name the data set writes, for the refusal of a directory that
 // already holds data.
 std::vector<std::string> names_written() {
@@ -141,6 +145,16 @@ Status write_counters(const Directory& dir, std::string_view name, const Control
 }  // namespace
 
 Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSummary* summary) {
+  // A seed that was cut off (killed, or stopped by a full disk) left its
+  // mark beside what it had written: those files are its own, and are
+  // removed for the data set to be written afresh.
+  if (dir.exists(kSeedingMark)) {
+    for (const std::string& name : names_written()) {
+      for (const std::string& file : {name, name + ".new"}) {
+        if (Status s = dir.remove(file); !s.is_ok()) return s;
+      }
+    }
+  }
   // A file of length 0 holds no data: the suite creates its files empty on
   // the first start in a new directory. Such a file is written over, and an
   // empty work file, which the data set has no use for, is removed.
@@ -152,6 +166,9 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
   }
   for (const FileDef* kind : kSummaryOrder) {
     if (Status s = dir.remove(kind->work_name()); !s.is_ok()) return s;
+  }
+  if (Status s = dir.write_all(kSeedingMark, "a seed is writing this directory\n"); !s.is_ok()) {
+    return s;
   }
 
   // The masters are written on a worker while the reports are made.
@@ -195,6 +212,7 @@ Status seed_directory(const Directory& dir, const SeedSettings& settings, SeedSu
   }
   status = write_counters(dir, kIncidentControlFile, incident_counters);
   if (status.is_ok()) status = write_counters(dir, kActivityControlFile, activity_counters);
+  if (status.is_ok()) status = dir.remove(kSeedingMark);
   return status;
 }
 

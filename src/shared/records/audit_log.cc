@@ -278,6 +278,10 @@ void AuditLog::append(std::string lines) {
   if (status.is_ok()) status = chain_and_append(*file, text);
   if (status.is_ok()) return;
   unwritten_.push_back(std::move(text));
+  report_unwritten(status);
+}
+
+void AuditLog::report_unwritten(const Status& status) const {
   if (tell_) {
     tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
                            "): changes are made but not logged"));

@@ -140,6 +140,9 @@ class AuditLog : public RecordAccount {
 
   // Told each time lines cannot be appended, with why.
   void on_failure(std::function<void(const Status& failure)> tell) { tell_ = std::move(tell); }
+  // Says, as a failed append does, that lines written elsewhere (by a
+  // journal) could not be logged for `status`.
+  void report_unwritten(const Status& status) const;
   // Whether lines are waiting because the log could not be written.
   bool behind() const { return !unwritten_.empty(); }
 

@@ -225,11 +225,20 @@ void IndexedFile::close() {
   searchable_count_ = 0;
 }
 
+Status damaged_entry(std::string_view index, std::int64_t record) {
+  return Status::corruption(std::string(index) + " is damaged at record " + std::to_string(record) +
+                            ": firelog check --repair");
+}
+
 KeyLookup IndexedFile::find(std::string_view key, std::string& record) const {
   KeyLookup lookup = find_key(index(), searchable_count_, key);
   if (!lookup.found()) return lookup;
   if (Status read = read_record(data_, lookup.number, record); !read.is_ok()) {
     return {-1, 0, walk_end(read)};
+  }
+  // A damaged index must not have one report's record changed for another.
+  if (build_key(kind_->primary(), record) != key) {
+    return {-1, lookup.number, damaged_entry(kind_->primary().name, lookup.number)};
   }
   return lookup;
 }

@@ -37,6 +37,11 @@ struct KeyLookup {
   bool failed() const { return !failure.is_ok(); }
 };
 
+// What an index entry that names a record of another key (a damaged
+// index) is told as: a Corruption naming `index`, the record `record` it
+// names, and the check that mends it.
+Status damaged_entry(std::string_view index, std::int64_t record);
+
 // One index entry: the key and the number of the data record it names.
 struct IndexEntry {
   std::string key;
@@ -150,10 +155,13 @@ class IndexedFile {
 
   // find_key in the sorted part of the primary index, then the record read
   // into `record`. An entry naming a record beyond the end of the data file
-  // is not on file; a read that fails is the lookup's failure.
+  // is not on file; a read that fails is the lookup's failure, and so is an
+  // entry naming a record whose key is another (damaged_entry): nothing may
+  // be changed by it.
   KeyLookup find(std::string_view key, std::string& record) const;
   // find, and when that fails scan_unindexed over the unsorted tail; the
-  // number on not-found is the one a new record gets.
+  // number on not-found is the one a new record gets. A damaged entry is
+  // answered as find answers it, with no scan.
   KeyLookup find_or_scan(std::string_view key, std::string& record) const;
 
   // Appends `record` (deletion mark blank) as a new record: raises the

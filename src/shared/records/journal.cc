@@ -71,7 +71,9 @@ Status make_change(const Directory& dir, const JournalChange& change) {
   if (change.kind == JournalChange::Kind::kAudit) {
     // The changes are made whether or not the log can take their lines, as
     // a record is written whether or not its line can be.
-    (void)append_audit_lines_once(dir, change.bytes).is_ok();
+    if (Status s = append_audit_lines_once(dir, change.bytes); !s.is_ok()) {
+      if (const AuditLog* log = audit_log_of(dir)) log->report_unwritten(s);
+    }
     return Status::ok();
   }
   if (change.kind == JournalChange::Kind::kReplace) return dir.write_all(change.name, change.bytes);

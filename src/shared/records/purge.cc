@@ -89,8 +89,11 @@ std::string format_purge_flags(const PurgeFlags& flags) {
 }
 
 Status read_purge_flags(const Directory& dir, PurgeFlags& flags) {
+  // Ten flags and their commas; a list much longer is damaged, and not
+  // read into memory.
+  constexpr std::uint64_t kLargestPurgeList = 4096;
   std::string text;
-  Status read = dir.read_whole(kPurgeListFile, text);
+  Status read = dir.read_whole(kPurgeListFile, text, kLargestPurgeList);
   if (read.is_not_found()) {
     flags = PurgeFlags{};
     return Status::ok();

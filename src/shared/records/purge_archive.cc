@@ -52,7 +52,7 @@ bool same_purge(const JournalLine& a, const JournalLine& b) {
 // Makes the append of `bytes` to `name` durable in one write.
 Status append_durably(const Directory& data, std::string_view name, std::string_view bytes) {
   std::unique_ptr<OpenFile> file;
-  Status status = data.files().open(data.path(name), file);
+  Status status = data.open(name, file);
   if (status.is_ok()) status = file->append(bytes);
   if (status.is_ok()) status = file->sync();
   return status;

@@ -2,9 +2,13 @@
 // what the check finds missing; the crosswalks' errors; the times across
 // 2000 and daylight saving; and every file of a seeded year against the
 // API's models.
+#include "app/neris/neris.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/neris/crosswalk.h"
 #include "app/neris/neris_payload.h"
@@ -215,6 +219,93 @@ TEST(NerisPayload, AidAndWhatTheCheckFindsMissing) {
   EXPECT_NE(got[2].missing[1].find("structure fire needs the smoke alarm"), std::string::npos);
 }
 
+// NERIS asks the alarm and suppression modules of a structure fire unless
+// the department only gave support to another's.
+TEST(NerisPayload, AStructureFireNeedsItsModulesUnlessOnlySupportWasGiven) {
+  static const struct {
+    char aid;
+    const char* department;
+    bool modules_missing;
+  } kCases[] = {
+      {' ', "", true},
+      {'G', "06022", false},  // support given
+      {'G', "06013", true},   // in lieu of the other department
+      {'R', "06022", true},   // support received: the fire is the department's own
+  };
+  for (const auto& c : kCases) {
+    Call fire;
+    fire.situation = "11";
+    fire.aid = c.aid;
+    fire.aid_department = c.department;
+    Department fd({fire});
+    fd.config.write("aid_departments.csv",
+                    "mutual_aid_id,neris_department_id,aid_type\n"
+                    "06013,FD17030601,IN_LIEU_AID\n06022,FD17030602,SUPPORT_AID\n");
+    const std::vector<NerisIncident> got = fd.incidents();
+    ASSERT_EQ(got.size(), 1u);
+    const bool missing = !got[0].missing.empty() &&
+                         got[0].missing.back().find("structure fire needs") != std::string::npos;
+    EXPECT_EQ(missing, c.modules_missing) << c.aid << " " << c.department;
+    if (!c.modules_missing) {
+      EXPECT_EQ(got[0].missing, std::vector<std::string>{});
+      EXPECT_EQ(incident_payload_faults(got[0].payload), std::vector<std::string>{});
+    }
+  }
+}
+
+// NERIS asks each unit's time on scene and clear: the call's arrival and
+// in-service times, which the check asks for when they are missing.
+TEST(NerisPayload, AnArrivalOrInServiceTimeMissingIsListed) {
+  static const struct {
+    const char* arrival;
+    const char* in_service;
+    std::vector<std::string> missing;
+  } kCases[] = {
+      {"0836", "0930", {}},
+      {"    ", "0930", {"arrival time never entered"}},
+      {"0836", "0000", {"time in service never entered"}},
+      {"2575", "0930", {"arrival time 2575 is no time of day"}},
+  };
+  for (const auto& c : kCases) {
+    Call call;
+    call.arrival = c.arrival;
+    call.in_service = c.in_service;
+    const std::vector<NerisIncident> got = Department({call}).incidents();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].missing, c.missing) << c.arrival << " " << c.in_service;
+  }
+}
+
+// The reports of an import cut off after its journal was written are read
+// as the next start of the suite will have added them; a report whose call
+// date is no day of the calendar is listed, not passed over.
+TEST(NerisPayload, ACutOffImportIsReadFinishedAndAnUndatedReportIsListed) {
+  Call first;
+  Call undated;
+  undated.report = "1003  00";
+  undated.date = "871345";
+  Department fd({first, undated});
+  Call added;
+  added.report = "1002  00";
+  const std::string responses = fd.data.read("KZR25003.DAT");
+  const std::string incidents = fd.data.read("KZR04001.DAT");
+  const std::string response_added = response(added), incident_added = incident(added);
+  fd.data.write("FIRELOG.JNL",
+                "FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT " + std::to_string(responses.size()) + " " +
+                    std::to_string(response_added.size()) + "\n" + response_added +
+                    "\nAPPEND KZR04001.DAT " + std::to_string(incidents.size()) + " " +
+                    std::to_string(incident_added.size()) + "\n" + incident_added + "\nEND\n");
+  const std::vector<NerisIncident> got = fd.incidents();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].report_number, "1001-00");
+  EXPECT_EQ(got[1].report_number, "1002-00");
+  EXPECT_EQ(got[1].missing, std::vector<std::string>{});
+  EXPECT_EQ(got[1].payload["incident_types"], got[0].payload["incident_types"]);
+  EXPECT_EQ(got[2].report_number, "1003-00");
+  EXPECT_EQ(got[2].missing,
+            std::vector<std::string>{"call date 871345 is no day of the calendar (YYMMDD)"});
+}
+
 // A call of 12/31/99 23:50 and one of 01/01/00 00:10 come in the order of
 // the years they stand for, with the zone's offsets; in 2027 the hour
 // skipped in March moves on by the hour and the hour repeated in November
@@ -361,6 +452,41 @@ TEST(NerisModels, TheModelsRefuseWhatTheApiWouldRefuse) {
     ASSERT_EQ(faults.size(), 1u) << c.pointer;
     EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
   }
+}
+
+// An export again into the same folder takes back the file it wrote before
+// for a report since deleted or no longer complete, and leaves the rest.
+TEST(NerisExport, AnExportAgainTakesBackWhatTheRecordsNoLongerSay) {
+  Call kept, deleted, broken;
+  deleted.report = "1002  00";
+  broken.report = "1003  00";
+  Department fd({kept, deleted, broken});
+  TempDir out;
+  out.write("notes.txt", "the department's own\n");
+  std::ostringstream said, err;
+  ASSERT_EQ(run_neris_export(fd.data.dir(), {}, out.path(), fd.config.path(), said, err), 0)
+      << said.str() << err.str();
+  for (const char* name : {"1001-00.json", "1002-00.json", "1003-00.json"}) {
+    EXPECT_TRUE(std::filesystem::exists(out.path() / name)) << name;
+  }
+
+  std::string responses = fd.data.read("KZR25003.DAT");
+  responses[1145 + 929] = 'D';                 // 1002 deleted
+  responses.replace(2 * 1145 + 94, 3, "E99");  // 1003's first unit has no NERIS ID
+  fd.data.write("KZR25003.DAT", responses);
+  std::ostringstream again;
+  EXPECT_EQ(run_neris_export(fd.data.dir(), {}, out.path(), fd.config.path(), again, err), 1);
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "1001-00.json"));
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "1002-00.json"));
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "1003-00.json"));
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "notes.txt"));
+  const std::string text = again.str();
+  EXPECT_NE(text.find("1002-00.json, written before: the report is deleted"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("1003-00.json, written before: the report is no longer complete"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("2 reports: 1 written to"), std::string::npos) << text;
 }
 
 // A seeded year with every unit and aid department given its NERIS ID:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/stats/charts.h"
@@ -167,6 +168,11 @@ TEST(StatsFigures, OneStationAndTheHistorySet) {
   // The lines of the station's calls only: 1:00 + 1:40 + 1:00.
   EXPECT_EQ(f.personnel_minutes, 3 * 60 + 40);
 
+  // The history set asked of a directory into which none was restored.
+  const Status none = gather_stats(dir.dir(), {kFirst, kLast, std::nullopt, true}, f);
+  EXPECT_NE(none.message().find("no history set has been restored"), std::string::npos)
+      << none.message();
+
   // The history set: the same response records and lines under their
   // history names, no incident records.
   TempDir history;
@@ -184,6 +190,45 @@ TEST(StatsFigures, OneStationAndTheHistorySet) {
     EXPECT_EQ(c.title.find("situation"), std::string::npos) << c.title;
     EXPECT_EQ(c.title.find("alarm"), std::string::npos) << c.title;
   }
+}
+
+// An import cut off after its journal was written: the calls and lines it
+// adds count, as the next start of the suite will have made them, and a
+// rebuild cut off after giving up a data file leaves its records in the
+// work file, which counts in its place.
+TEST(StatsFigures, ACutOffImportCountsAsTheNextStartFinishesIt) {
+  TempDir dir;
+  write_october(dir);
+  const std::string responses = dir.read("KZR25003.DAT");
+  const std::string lines = dir.read("KZR25002.DAT");
+  Call added;
+  added.report = "1006  00";
+  added.date = "871020";
+  added.time = "1200";
+  added.stations = " 2";
+  const std::string response_added = response(added);
+  const std::string line_added =
+      attendance("1006  00", "00105", "OD", " E2", "1330", "871020", "1200");
+  dir.write("FIRELOG.JNL", "FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT " +
+                               std::to_string(responses.size()) + " " +
+                               std::to_string(response_added.size()) + "\n" + response_added +
+                               "\nAPPEND KZR25002.DAT " + std::to_string(lines.size()) + " " +
+                               std::to_string(line_added.size()) + "\n" + line_added + "\nEND\n");
+  StatsFigures f;
+  ASSERT_TRUE(gather_stats(dir.dir(), {kFirst, kLast, std::nullopt, false}, f).is_ok());
+  EXPECT_EQ(f.calls, 4);
+  EXPECT_EQ(tally(f.stations, "STATION 2"), 2);
+  EXPECT_DOUBLE_EQ(tally(f.unit_hours, "E2"), 1.5);
+  EXPECT_EQ(f.personnel_minutes, 4 * 60 + 25 + 90);
+
+  dir.write("FIRELOG.JNL", "FIRELOG JOURNAL 1\nAPPEND KZR25003.DAT 12");
+  EXPECT_FALSE(gather_stats(dir.dir(), {kFirst, kLast, std::nullopt, false}, f).is_ok());
+
+  std::filesystem::remove(dir.path() / "FIRELOG.JNL");
+  dir.write("KZR25003.DAT", "");
+  dir.write("KZR25003.TMP", responses);
+  ASSERT_TRUE(gather_stats(dir.dir(), {kFirst, kLast, std::nullopt, false}, f).is_ok());
+  EXPECT_EQ(f.calls, 3);
 }
 
 // Periods across 2000 are ordered as the years they stand for, and every

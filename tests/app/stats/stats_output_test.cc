@@ -84,6 +84,34 @@ TEST_F(StatsOutput, ThePdfHasATitlePageAndAChartAPageWithItsFigures) {
   EXPECT_GT(dark, 500u);
 }
 
+// Five years of months run the figures of the monthly charts over several
+// pages: the contents still give the page each chart begins on.
+TEST(StatsPdf, TheContentsNameThePageEachChartBeginsOn) {
+  TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  ASSERT_EQ(
+      run_firelog({"seed", data, "--reports", "300", "--seed", "3", "--years", "1998-2002"}).status,
+      0);
+  const std::string pdf = (dir.path() / "stats.pdf").string();
+  ASSERT_EQ(run_firelog({"stats", "--data", data, "--output", pdf}).status, 0);
+  const std::string contents = output_of("pdftotext -f 1 -l 1 '" + pdf + "' -");
+  ASSERT_FALSE(contents.empty()) << "pdftotext is missing";
+  int pages_before = 0;
+  for (const char* title : kChartTitles) {
+    // "8 Minutes from alarm to arrival and to in service" at a line's start
+    const size_t at = contents.find(std::string(" ") + title + "\n");
+    ASSERT_NE(at, std::string::npos) << title << "\n" << contents;
+    const size_t line = contents.rfind('\n', at) + 1;
+    const int page = std::stoi(contents.substr(line, at - line));
+    EXPECT_GT(page, pages_before) << title;
+    pages_before = page;
+    const std::string text = output_of("pdftotext -f " + std::to_string(page) + " -l " +
+                                       std::to_string(page) + " '" + pdf + "' -");
+    EXPECT_EQ(text.substr(0, text.find('\n')), title) << "page " << page;
+  }
+  EXPECT_GT(count_of(output_of("pdftotext '" + pdf + "' -"), "(continued)"), 0);
+}
+
 TEST_F(StatsOutput, TheWebPageIsOneFileThatFetchesNothing) {
   // A department name that would be markup.
   TempDir hostile;
@@ -106,6 +134,33 @@ TEST_F(StatsOutput, TheWebPageIsOneFileThatFetchesNothing) {
   EXPECT_EQ(count_of(page, "<svg "), static_cast<int>(std::size(kChartTitles)));
   EXPECT_EQ(count_of(page, "<table>"), static_cast<int>(std::size(kChartTitles)));
   EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
+}
+
+// A phone shows the page some 360 pixels wide, the charts as wide: the
+// smallest text of every chart is still about 9 pixels there, and no text
+// starts outside its chart.
+TEST_F(StatsOutput, TheChartTextCanBeReadOnAPhone) {
+  const std::string html = at("phone.html");
+  ASSERT_EQ(run_firelog({"stats", "--data", data(), "--format", "html", "--output", html}).status,
+            0);
+  const std::string page = TempDir::read_file(html).value_or("");
+  int charts = 0;
+  for (size_t at = page.find("<svg viewBox=\"0 0 "); at != std::string::npos;
+       at = page.find("<svg viewBox=\"0 0 ", at + 1)) {
+    ++charts;
+    const double width = std::stod(page.substr(at + 17));
+    const size_t end = page.find("</svg>", at);
+    for (size_t t = page.find("<text x=\"", at); t < end; t = page.find("<text x=\"", t + 1)) {
+      const double x = std::stod(page.substr(t + 9));
+      const size_t size_at = page.find("font-size=\"", t) + 11;
+      const double size = std::stod(page.substr(size_at));
+      const double pixels = size * 360 / width;
+      EXPECT_GE(pixels, 8.5) << "chart " << charts << ": " << page.substr(t, 80);
+      EXPECT_GE(x, 0) << "chart " << charts << ": " << page.substr(t, 80);
+      EXPECT_LE(x, width) << "chart " << charts << ": " << page.substr(t, 80);
+    }
+  }
+  EXPECT_EQ(charts, static_cast<int>(std::size(kChartTitles)));
 }
 
 // The PNG's width and height from its header.

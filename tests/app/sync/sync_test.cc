@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "app/tools/tool_run.h"
@@ -193,6 +194,59 @@ TEST_F(Sync, HostileTextInEveryFieldIsStoredAsItStands) {
                           number + "'"),
             "t");
   EXPECT_NE(sync(data).out.find("nothing changed"), std::string::npos);
+
+  // A department ID with a byte above 127 keys its rows as the same
+  // character in every statement, from the first run to the deletion.
+  const std::string other = seeded(dir, "1100\xe9", 3, 2);
+  const auto first = sync(other);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "3");
+  EXPECT_NE(sync(other).out.find("nothing changed"), std::string::npos);
+  change_response(other, 1, 930, "D");
+  const auto deleted = sync(other);
+  EXPECT_NE(deleted.out.find("1 removed"), std::string::npos) << deleted.out << deleted.err;
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "2");
+
+  // So does a report number that a damaged record holds with such a byte,
+  // through a change and a deletion.
+  change_response(other, 2, 4, "\xe9");
+  const auto damaged = sync(other);
+  EXPECT_NE(damaged.out.find("1 added, 0 changed, 1 removed"), std::string::npos)
+      << damaged.out << damaged.err;
+  change_response(other, 2, 932, "1 ELM ST");
+  const auto changed = sync(other);
+  EXPECT_NE(changed.out.find("0 added, 1 changed, 0 removed"), std::string::npos)
+      << changed.out << changed.err;
+  change_response(other, 2, 930, "D");
+  const auto removed = sync(other);
+  EXPECT_NE(removed.out.find("0 added, 0 changed, 1 removed"), std::string::npos)
+      << removed.out << removed.err;
+  EXPECT_EQ(server_->psql("SELECT count(*) FROM firelog.reports WHERE fdid = E'1100\\u00e9'"), "1");
+}
+
+// A read that the data directory's change lock no longer vouches for (its
+// lock file was removed or replaced meanwhile) is not committed.
+TEST_F(Sync, AReadThatMayMixTwoStatesIsNotCommitted) {
+  TempDir dir;
+  const std::string data = seeded(dir, "11001", 5, 1);
+  ASSERT_EQ(sync(data).status, 0);
+  const std::string before = held("11001");
+  change_response(data, 1, 930, "D");
+  for (const bool whole : {false, true}) {
+    std::ostringstream out, err;
+    const int status =
+        run_sync(Directory(data), {server_->conninfo(), [whole] { return whole; }}, out, err);
+    if (whole) {
+      EXPECT_EQ(status, 0) << err.str();
+      EXPECT_NE(held("11001"), before);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(err.str().find("may mix two states; run sync again; the database is as it was"),
+                std::string::npos)
+          << err.str();
+      EXPECT_EQ(held("11001"), before);
+    }
+  }
 }
 
 TEST_F(Sync, AWrongPasswordOrNoServerChangesNothing) {
@@ -225,6 +279,9 @@ TEST_F(Sync, AWrongPasswordOrNoServerChangesNothing) {
     const auto run = firelog.run({"sync", "--data", data, "--to", c.to}, env);
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+    // One line, however libpq breaks and indents its message.
+    EXPECT_EQ(run.err.find_first_of("\t\r"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(run.err.find("right horse"), std::string::npos);
   }
   EXPECT_EQ(server_->psql("SELECT to_regclass('firelog.reports') IS NULL"), "t");

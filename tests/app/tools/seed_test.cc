@@ -670,5 +670,44 @@ TEST(Seed, AFullDiskLeavesNoHalfWrittenReportFile) {
   }
 }
 
+// A seed cut off after any of its writes leaves files the next seed takes
+// as its own leftovers: that seed writes the whole data set, as a seed in a
+// new directory writes it, and leaves nothing else beside it.
+TEST(Seed, ASeedCutOffIsFinishedByTheNextOne) {
+  std::map<std::string, std::string> whole;
+  std::uint64_t writes = 0;
+  {
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    SeedSummary summary;
+    ASSERT_TRUE(seed_directory(Directory(files, "/data"), {20, 3, 1}, &summary).is_ok());
+    writes = files.writes();
+    std::vector<std::string> names;
+    ASSERT_TRUE(files.list("/data", names).is_ok());
+    for (const std::string& name : names) {
+      ASSERT_TRUE(files.read_whole("/data/" + name, whole[name]).is_ok());
+    }
+  }
+  for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{2}, writes / 2, writes - 1}) {
+    SCOPED_TRACE("cut off after write " + std::to_string(n));
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    const Directory dir(files, "/data");
+    files.stop_after_write(n);
+    SeedSummary summary;
+    EXPECT_THROW((void)seed_directory(dir, {20, 3, 1}, &summary), ProcessStopped);
+    files.restart();
+    SeedSummary again;
+    ASSERT_TRUE(seed_directory(dir, {20, 3, 1}, &again).is_ok());
+    std::vector<std::string> names;
+    ASSERT_TRUE(files.list("/data", names).is_ok());
+    std::map<std::string, std::string> now;
+    for (const std::string& name : names) {
+      ASSERT_TRUE(files.read_whole("/data/" + name, now[name]).is_ok());
+    }
+    EXPECT_EQ(now, whole);
+  }
+}
+
 }  // namespace
 }  // namespace firelog
