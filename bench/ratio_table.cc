@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,13 @@ namespace {
 
 std::vector<JobPair>& pairs() {
   static std::vector<JobPair> all;
+  return all;
+}
+
+// The peak memory of the runs noted, in KiB, by job, in the order first
+// noted.
+std::vector<std::pair<std::string, std::vector<double>>>& peaks() {
+  static std::vector<std::pair<std::string, std::vector<double>>> all;
   return all;
 }
 
@@ -127,6 +135,19 @@ class TableReporter : public benchmark::BenchmarkReporter {
       header = true;
       out << "  " << name << ": " << seconds_text(median(values)) << "\n";
     }
+    if (!peaks().empty()) {
+      out << "\nPeak memory (largest resident set, median of the runs):\n\n";
+      out << "| Job | peak memory |\n|---|---|\n";
+      // In the order of the table above.
+      for (const JobPair& pair : pairs()) {
+        auto at = std::find_if(peaks().begin(), peaks().end(),
+                               [&](const auto& p) { return p.first == pair.job; });
+        if (at == peaks().end()) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f MiB", median(at->second) / 1024);
+        out << "| " << pair.job << " | " << text << " |\n";
+      }
+    }
     for (const std::string& name : failed_) out << "\nFAILED: " << name << "\n";
   }
 
@@ -182,6 +203,16 @@ double seconds_of(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+namespace {
+
+// The peak memory of the last process run_process waited for, in KiB.
+long& last_peak() {
+  static long kib = 0;
+  return kib;
+}
+
+}  // namespace
+
 double run_process(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -203,7 +234,22 @@ double run_process(const std::vector<std::string>& args) {
   int started = 0;
   const double s = seconds_of([&] {
     started = ::posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), env.data());
-    if (started == 0) ::waitpid(child, &status, 0);
+    // The child's own high-water mark of memory (VmHWM, which starts afresh
+    // at its exec, unlike the ru_maxrss of wait4), read while it runs: it
+    // only grows, so the last reading before the end is the peak.
+    last_peak() = 0;
+    if (started != 0) return;
+    const std::string status_file = "/proc/" + std::to_string(child) + "/status";
+    for (;;) {
+      const pid_t done = ::waitpid(child, &status, WNOHANG);
+      if (done == child || done < 0) break;
+      std::ifstream in(status_file);
+      for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+          last_peak() = std::max(last_peak(), std::stol(line.substr(6)));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   });
   ::posix_spawn_file_actions_destroy(&quiet);
   if (started != 0) throw std::runtime_error("cannot start " + args[0]);
@@ -219,6 +265,15 @@ double run_firelog(const std::vector<std::string>& args) {
   std::vector<std::string> command{FIRELOG_BIN};
   command.insert(command.end(), args.begin(), args.end());
   return run_process(command);
+}
+
+double run_firelog_noting_memory(const std::string& job, const std::vector<std::string>& args) {
+  const double s = run_firelog(args);
+  auto& all = peaks();
+  auto at = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == job; });
+  if (at == all.end()) at = all.insert(all.end(), {job, {}});
+  at->second.push_back(static_cast<double>(last_peak()));
+  return s;
 }
 
 ScratchDir::ScratchDir() {

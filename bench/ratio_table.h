@@ -48,6 +48,11 @@ double run_process(const std::vector<std::string>& args);
 // seconds it took. Throws std::runtime_error when it fails.
 double run_firelog(const std::vector<std::string>& args);
 
+// The same as run_firelog, noting the process's peak memory (its largest
+// resident set) under `job`: the run's output ends with the table of the
+// median peaks, so that memory that grows with the data shows.
+double run_firelog_noting_memory(const std::string& job, const std::vector<std::string>& args);
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class ScratchDir {

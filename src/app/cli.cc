@@ -7,6 +7,7 @@
 #include "app/neris/neris.h"
 #include "app/options.h"
 #include "app/programs.h"
+#include "app/shown_output.h"
 #include "app/tools/check.h"
 #include "app/tools/dump.h"
 #include "app/tools/export.h"
@@ -257,8 +258,10 @@ int run_config(const Options& o, std::ostream& out) {
 
 }  // namespace
 
-int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 FileSystem& files) {
+namespace {
+
+int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                FileSystem& files) {
   ParsedOptions parsed = parse_options(args);
   if (!parsed.error.empty()) return usage_error(err, parsed.error);
   Options& o = parsed.options;
@@ -399,6 +402,17 @@ int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::o
       break;
   }
   return run_suite_from_options(o, files, err);
+}
+
+}  // namespace
+
+int firelog_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 FileSystem& files) {
+  // Whatever a tool says, from the files or the command line, reaches the
+  // terminal as text: no byte of it acts on the terminal.
+  ShownStream shown_out(out);
+  ShownStream shown_err(err);
+  return run_command(args, shown_out, shown_err, files);
 }
 
 }  // namespace firelog

@@ -69,6 +69,8 @@ std::optional<Chain> LogPost::delete_report() {
       plan.journal.audit(log->take_held());
     }
     status = commit_journal(machine_.data(), plan.journal);
+    // The lines are as durable as the marks.
+    if (AuditLog* log = audit_log_of(machine_.data()); log && status.is_ok()) log->sync();
   }
 
   if (status.is_ok() && incident_marked) {
@@ -232,7 +234,18 @@ void LogPost::refresh_from_incidents() {
       return;
     }
   }
-  if (!at_end(read)) message_ = notice_text(machine_, {}, read);
+  if (!at_end(read)) {
+    message_ = notice_text(machine_, {}, read);
+    return;
+  }
+  // What was refreshed is on disk, with its audit lines, before the menu
+  // comes back; a refresh cut off part way is made right by running it
+  // again.
+  if (Status s = responses_.data().sync(); !s.is_ok()) {
+    message_ = notice_text(machine_, {}, s);
+    return;
+  }
+  if (AuditLog* log = audit_log_of(machine_.data())) log->sync();
 }
 
 }  // namespace firelog

@@ -5,6 +5,7 @@
 #include "entry/logpost_screens.h"
 #include "shared/common.h"
 #include "shared/date_time.h"
+#include "shared/records/transaction.h"
 
 namespace firelog {
 namespace {
@@ -63,8 +64,12 @@ bool LogPost::save_response() {
       response_.department_ids[j] = std::string(5, ' ');
     }
   }
+  // The save is on disk, with its audit line, before the screen moves on.
   std::string record = encode_response(response_);
-  Status written = write_record(responses_.data(), response_record_number_, record);
+  Transaction transaction(machine_.data());
+  Status written = transaction.write(responses_.data(), kResponseFile, response_record_number_,
+                                     record, AuditKind::kChange);
+  if (written.is_ok()) written = transaction.commit();
   if (written.is_ok()) return true;
   // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
   // reason goes to standard error when the run ends.

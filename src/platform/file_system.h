@@ -200,6 +200,13 @@ class FileSystem {
   // The same for reading only, mapped where the file system can (see
   // FileView): by default read_whole into bytes of their own.
   virtual Status view_whole(const std::filesystem::path& path, FileView& out) const;
+  // Up to `size` bytes of the file from `offset` into `out` (fewer, or
+  // none, where it ends), read without opening it for writing: how a file
+  // too large to hold is read a piece at a time. not_found when it is not
+  // there; a link or a special file there is refused, as by read_whole. By
+  // default read_whole, and the piece taken from it.
+  virtual Status read_piece(const std::filesystem::path& path, std::uint64_t offset, size_t size,
+                            std::string& out) const;
   // Writes `bytes` as the whole file in one step: the old content stays
   // until the new one is complete and durable.
   virtual Status write_whole(const std::filesystem::path& path, std::string_view bytes) = 0;

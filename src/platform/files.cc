@@ -21,6 +21,15 @@ bool FileSystem::same_place(const std::filesystem::path& a, const std::filesyste
   return spelling(a) == spelling(b);
 }
 
+Status FileSystem::read_piece(const std::filesystem::path& path, std::uint64_t offset, size_t size,
+                              std::string& out) const {
+  std::string text;
+  Status status = read_whole(path, text);
+  out.clear();
+  if (status.is_ok() && offset < text.size()) out = text.substr(offset, size);
+  return status;
+}
+
 std::string_view kind_text(PathKind kind) {
   switch (kind) {
     case PathKind::kNone:
@@ -84,6 +93,84 @@ Status FileSystem::view_whole(const std::filesystem::path& path, FileView& out) 
   WholeFile bytes;
   Status status = read_whole(path, bytes);
   out = FileView(std::move(bytes));
+  return status;
+}
+
+namespace {
+
+constexpr size_t kStreamPiece = 1 << 20;
+
+}  // namespace
+
+StreamedFile::~StreamedFile() {
+  if (file_ && !in_place_) {
+    file_.reset();
+    (void)files_->remove(work_);
+  }
+}
+
+Status StreamedFile::open(FileSystem& files, const std::filesystem::path& path) {
+  files_ = &files;
+  path_ = path;
+  work_ = path;
+  work_ += ".new";
+  written_ = 0;
+  pending_.clear();
+  // A work file left by an earlier run holds nothing of this one.
+  if (Status s = files.remove(work_); !s.is_ok()) return s;
+  return files.open(work_, file_);
+}
+
+Status StreamedFile::open_output(FileSystem& files, const std::filesystem::path& path) {
+  const PathKind there = files.kind_of(path);
+  if (there == PathKind::kNone || there == PathKind::kFile) return open(files, path);
+  files_ = &files;
+  path_ = path;
+  work_.clear();
+  written_ = 0;
+  pending_.clear();
+  in_place_ = true;
+  return files.open_output(path, file_);
+}
+
+Status StreamedFile::put(std::string_view bytes) {
+  if (!file_) return Status::io_error("cannot write " + path_.string() + ": not open");
+  // A large piece goes straight to the file rather than through the buffer.
+  if (bytes.size() >= kStreamPiece) {
+    if (Status s = flush(); !s.is_ok()) return s;
+    if (Status s = in_place_ ? file_->append(bytes) : file_->write_at(written_, bytes);
+        !s.is_ok()) {
+      return s;
+    }
+    written_ += bytes.size();
+    return Status::ok();
+  }
+  pending_ += bytes;
+  return pending_.size() >= kStreamPiece ? flush() : Status::ok();
+}
+
+Status StreamedFile::flush() {
+  if (pending_.empty()) return Status::ok();
+  if (Status s = in_place_ ? file_->append(pending_) : file_->write_at(written_, pending_);
+      !s.is_ok()) {
+    return s;
+  }
+  written_ += pending_.size();
+  pending_.clear();
+  return Status::ok();
+}
+
+Status StreamedFile::commit() {
+  if (!file_) return Status::io_error("cannot write " + path_.string() + ": not open");
+  Status status = flush();
+  if (in_place_) {
+    file_.reset();
+    return status;
+  }
+  if (status.is_ok()) status = file_->sync();
+  file_.reset();
+  if (status.is_ok()) status = files_->rename(work_, path_);
+  if (!status.is_ok()) (void)files_->remove(work_);
   return status;
 }
 

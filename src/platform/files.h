@@ -79,6 +79,41 @@ class RecordFile {
   std::filesystem::path path_;
 };
 
+// A whole file written a piece at a time, for output too large to hold in
+// memory (an export): the pieces go to a work file beside it (the name
+// and ".new"), which commit makes durable and renames over the file, so
+// that, as with FileSystem::write_whole, the old content stays until the
+// new one is complete. A file not committed leaves nothing behind.
+class StreamedFile {
+ public:
+  StreamedFile() = default;
+  ~StreamedFile();
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+
+  Status open(FileSystem& files, const std::filesystem::path& path);
+  // The same for an output a user names: a device, a FIFO or a link there
+  // is written as it is, the pieces appended to it (FileSystem::open_output),
+  // never removed or renamed over.
+  Status open_output(FileSystem& files, const std::filesystem::path& path);
+  // Adds `bytes`; they are written in pieces of about a megabyte.
+  Status put(std::string_view bytes);
+  Status commit();
+  // The bytes put so far.
+  std::uint64_t size() const { return written_ + pending_.size(); }
+
+ private:
+  Status flush();
+
+  FileSystem* files_ = nullptr;
+  std::filesystem::path path_;
+  std::filesystem::path work_;
+  std::unique_ptr<OpenFile> file_;
+  std::string pending_;
+  std::uint64_t written_ = 0;
+  bool in_place_ = false;  // written to the output as it is
+};
+
 // A directory holding files of the suite. A file may be named with a folder
 // of the directory ("purged/KZR25003.DAT"); a link in place of that folder
 // is refused, as a link in place of the file is by the file system.

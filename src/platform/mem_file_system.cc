@@ -123,7 +123,10 @@ class MemFile : public OpenFile {
 
   Status append(std::string_view bytes) override { return write_at(node_->bytes.size(), bytes); }
 
-  Status sync() override { return Status::ok(); }
+  Status sync() override {
+    node_->durable = node_->bytes;
+    return Status::ok();
+  }
 
  private:
   MemFileSystem& files_;
@@ -156,6 +159,10 @@ void MemFileSystem::restart() {
   stopped_ = false;
   writes_ = 0;
   reads_ = 0;
+}
+
+void MemFileSystem::cut_power() {
+  for (auto& [key, node] : files_) node->bytes = node->durable;
 }
 
 std::uint64_t MemFileSystem::used() const {
@@ -274,6 +281,15 @@ Status MemFileSystem::read_whole(const Path& path, std::string& out) const {
   return Status::ok();
 }
 
+Status MemFileSystem::read_piece(const Path& path, std::uint64_t offset, size_t size,
+                                 std::string& out) const {
+  out.clear();
+  std::shared_ptr<Node> node = find(key_of(path));
+  if (!node) return read_whole(path, out);  // not there, or a directory
+  if (offset < node->bytes.size()) out = node->bytes.substr(offset, size);
+  return Status::ok();
+}
+
 Status MemFileSystem::write_whole(const Path& path, std::string_view bytes) {
   const std::string key = key_of(path);
   if (directories_.count(key)) return Status::io_error("cannot write " + key + ": Is a directory");
@@ -286,6 +302,7 @@ Status MemFileSystem::write_whole(const Path& path, std::string_view bytes) {
   // renamed over does on disk.
   auto node = std::make_shared<Node>();
   node->bytes = std::string(bytes);
+  node->durable = node->bytes;
   files_[key] = node;
   end_write();
   return Status::ok();

@@ -73,6 +73,8 @@ class MemFileSystem : public FileSystem {
   Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   Status read_whole(const std::filesystem::path& path, std::string& out) const override;
   using FileSystem::read_whole;
+  Status read_piece(const std::filesystem::path& path, std::uint64_t offset, size_t size,
+                    std::string& out) const override;
   Status write_whole(const std::filesystem::path& path, std::string_view bytes) override;
   Status append(const std::filesystem::path& path, std::string_view bytes) override;
   Status list(const std::filesystem::path& dir, std::vector<std::string>& names) const override;
@@ -95,8 +97,14 @@ class MemFileSystem : public FileSystem {
     bool alone = false;
   };
 
+  // A power cut: every file goes back to what it held when it was last
+  // made durable (synced, or written whole), as the disk has it; what was
+  // written since is gone. Files and names stay as they are.
+  void cut_power();
+
   struct Node {
     std::string bytes;
+    std::string durable;  // the bytes as of the last sync
   };
 
   // Counts a write of `path` that changes the bytes of all files by

@@ -572,6 +572,31 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  Status read_piece(const Path& path, std::uint64_t offset, size_t size,
+                    std::string& out) const override {
+    out.clear();
+    // A file of the suite's own: a link or a special file there is refused.
+    int fd = -1;
+    if (Status s = open_own(path, O_RDONLY, "cannot read", fd); !s.is_ok()) return s;
+    out.resize(size);
+    size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Status failed = failure(path, "cannot read");
+        ::close(fd);
+        out.clear();
+        return failed;
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return Status::ok();
+  }
+
   Status read_whole(const Path& path, std::string& out) const override {
     out.clear();
     int fd = -1;

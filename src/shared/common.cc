@@ -115,7 +115,27 @@ std::optional<std::uint64_t> decimal_number(std::string_view text, size_t most_d
   return value;
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+void append_shown(std::string_view s, std::string& out, bool line_ends) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  for (unsigned char c : s) {
+    if ((c >= 0x20 && c < 0x7F) || (line_ends && c == '\n')) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+}
+
+std::string shown_text(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  append_shown(s, out);
+  return out;
+}
+
+std::string in_quotes(std::string_view s) { return "\"" + shown_text(s) + "\""; }
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr std::string_view kHex = "0123456789abcdef";

@@ -66,7 +66,15 @@ std::string zero_fill(int x, int n);
 // most `most_digits` of them (19 at the most); nullopt for any other text.
 std::optional<std::uint64_t> decimal_number(std::string_view text, size_t most_digits);
 
-// `s` between double quotes, as a message names a value it refuses.
+// `s` as a tool shows it on a terminal: printable ASCII as it is, every
+// other byte as \xNN (an escape code from a file must not act on the
+// terminal), as the screen blanks them.
+std::string shown_text(std::string_view s);
+// shown_text of `s` added to `out`; with `line_ends` a line feed stays one.
+void append_shown(std::string_view s, std::string& out, bool line_ends = false);
+
+// `s` between double quotes, as a message names a value it refuses, shown
+// as shown_text shows it.
 std::string in_quotes(std::string_view s);
 
 // Appends `text` to `out` as a JSON string. The files hold one byte a

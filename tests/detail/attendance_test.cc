@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "detail/detail_fixture.h"
+#include "platform/clock.h"
+#include "platform/mem_file_system.h"
+#include "shared/records/audit_log.h"
+#include "shared/records/journal.h"
+#include "support/power_cut.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -423,6 +428,73 @@ TEST_F(AttendanceTest, ALineThatCannotBeStoredIsReportedAndTheAnswerAskedAgain) 
   EXPECT_EQ(snap_cursor(r.snaps[0]), "17,50");
   EXPECT_EQ(r.chain, straight_back());
   expect_files(kLine12 + kLine7, kIndex12, 1);
+}
+
+// A confirmed addition or deletion is on disk, record, index entry,
+// counter and audit line, as soon as the screen moves on: a power cut at
+// that moment, before the program ends, keeps all of it.
+TEST_F(AttendanceTest, AConfirmedTransactionSurvivesAPowerCutBeforeTheProgramEnds) {
+  const std::string marked = record_of(
+      60, {{1, "123   0400012JONES, MARY"}, {34, "CBT2 1015OFF2403151440D"}, {57, "WXYZ"}});
+  static const struct {
+    const char* what;
+    std::string keys;
+    std::string data;
+    std::string index;
+    float records;
+  } kCases[] = {
+      {"addition", std::string(kAddJohnSmith), kLine12 + kLine7,
+       kIndex12 + index_entry("123   0400007", 2), 2},
+      {"deletion", "D123{ENTER}4{ENTER}12{ENTER}Y", marked, kIndex12, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MemFileSystem files;
+    const Directory data = testing::copy_to_memory(dir_, files, "/data");
+    AuditLog audit(data, system_clock(), "clerk");
+    RunResult r = testing::run_keys(data.accounted_by(&audit), "LOGPOST", "2" + c.keys);
+    EXPECT_EQ(data.read_all("KZR25002.DAT"), c.data);
+    EXPECT_EQ(data.read_all("KZR25002.IDX"), c.index);
+    EXPECT_EQ(data.read_all("EOD25.DAT"), activity_control(counters_with(c.records)));
+    EXPECT_NE(data.read_all("AUDIT.LOG").value_or("").find("\"file\":\"KZR25002.DAT\""),
+              std::string::npos);
+    testing::expect_power_cut_keeps(files, data,
+                                    {"KZR25002.DAT", "KZR25002.IDX", "EOD25.DAT", "AUDIT.LOG"});
+  }
+}
+
+// An addition cut off after any one of its writes: once the next start has
+// finished the journal, the line, its index entry and the counter are all
+// there or none is.
+TEST_F(AttendanceTest, AnAdditionCutOffAnywhereLeavesTheLineAndItsCounterTogether) {
+  const std::string before = kLine12 + "|" + kIndex12 + "|" + activity_control(counters_with(1));
+  const std::string after = kLine12 + kLine7 + "|" + kIndex12 + index_entry("123   0400007", 2) +
+                            "|" + activity_control(counters_with(2));
+  bool saw_before = false, saw_after = false;
+  for (std::uint64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    MemFileSystem files;
+    const Directory data = testing::copy_to_memory(dir_, files, "/data");
+    files.stop_after_write(n);
+    RunResult r;
+    try {
+      r = testing::run_keys(data, "LOGPOST", "2" + std::string(kAddJohnSmith));
+    } catch (const ProcessStopped&) {
+      break;  // past the run's own writes, at the test's record of its chain
+    }
+    if (!r.stopped) break;
+    files.restart();
+    bool finished = false;
+    ASSERT_TRUE(finish_journal(data, &finished).is_ok());
+    const std::string now = data.read_all("KZR25002.DAT").value_or("") + "|" +
+                            data.read_all("KZR25002.IDX").value_or("") + "|" +
+                            data.read_all("EOD25.DAT").value_or("");
+    EXPECT_TRUE(now == before || now == after) << now;
+    saw_before = saw_before || now == before;
+    saw_after = saw_after || now == after;
+  }
+  EXPECT_TRUE(saw_before);
+  EXPECT_TRUE(saw_after);
 }
 
 }  // namespace

@@ -16,9 +16,12 @@ using testing::control_record;
 using testing::index_entry;
 using testing::record_of;
 
-TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
-  // The counters of EOD25.DAT as another program left them while the detail
-  // program was running, with a tail of its own.
+// Each confirmed addition or deletion writes its own change to the counter
+// as the control record then stands on disk, so the other counters and the
+// tail stay as another program left them, and leaving adds nothing more.
+TEST(DetailFile, EachTransactionAddsOnlyItsOwnChangeToTheCountersOnDisk) {
+  // The counters of EOD25.DAT as another program left them after the detail
+  // program started, with a tail of its own.
   const std::string tail = "WRITTEN BY ANOTHER PROGRAM MEANTIME";
   static const struct {
     const char* what;
@@ -55,13 +58,11 @@ TEST(DetailFile, LeavingAddsOnlyThisRunsChangeToTheCountersOnDisk) {
     if (c.delete_line) {
       ASSERT_TRUE(lines.remove(1, record_of(56, {{1, "123   0400012JONES, MARY"}})).is_ok());
     }
+    const std::string expected = control_record({3, c.lines, 2, 7, 5}, tail);
+    EXPECT_EQ(dir.read("EOD25.DAT"), expected);  // before leaving
     Chain chain = lines.leave();
     EXPECT_EQ(chain.next, "KZSORT");
-    if (c.lines == 40) {
-      EXPECT_EQ(dir.read("EOD25.DAT"), meanwhile);  // nothing to apply
-    } else {
-      EXPECT_EQ(dir.read("EOD25.DAT"), control_record({3, c.lines, 2, 7, 5}, tail));
-    }
+    EXPECT_EQ(dir.read("EOD25.DAT"), expected);
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include "entry/entry_fixture.h"
 #include "platform/mem_file_system.h"
+#include "shared/records/audit_log.h"
+#include "support/power_cut.h"
 
 namespace firelog::testing {
 namespace {
@@ -333,9 +335,25 @@ TEST_F(ResponseScreenTest, ASaveThatCannotBeWrittenSaysSoAndNotesTheReasonForSta
   EXPECT_EQ(r.at(4, 76, 5), "05:45");
   EXPECT_EQ(r.screen->cursor_row(), 4);
   EXPECT_EQ(r.screen->cursor_column(), 76);
-  EXPECT_NE(r.error.find("firelog: LOGPOST: cannot write /data/KZR25003.DAT: "), std::string::npos)
+  EXPECT_NE(r.error.find("firelog: LOGPOST: the changes of FIRELOG.JNL cannot all be made "
+                         "(KZR25003.DAT: "),
+            std::string::npos)
       << r.error;
   EXPECT_EQ(data.read_all("KZR25003.DAT"), before);
+}
+
+// A save at "DATA CORRECT" is on disk with its audit line as soon as the
+// screen moves on: a power cut at that moment keeps both.
+TEST_F(ResponseScreenTest, ASaveSurvivesAPowerCutWithItsAuditLine) {
+  MemFileSystem files;
+  const Directory data = copy_to_memory(dir_, files, "/data");
+  const std::string before = *data.read_all("KZR25003.DAT");
+  AuditLog audit(data, system_clock(), "clerk");
+  RunResult r =
+      run_keys(data.accounted_by(&audit), "LOGPOST", select_keys("12", "3") + "105453" + kSave);
+  EXPECT_NE(data.read_all("KZR25003.DAT"), before);
+  EXPECT_NE(data.read_all("AUDIT.LOG").value_or("").find("\"kind\":\"change\""), std::string::npos);
+  expect_power_cut_keeps(files, data, {"KZR25003.DAT", "AUDIT.LOG"});
 }
 
 TEST_F(ResponseScreenTest, OtherAlertedNoShowsTheNameEmpty) {

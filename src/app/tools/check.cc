@@ -274,11 +274,16 @@ Status DataCheck::give_suite_names(const std::vector<Finding>& findings, std::os
 }
 
 void DataCheck::check_journal(std::vector<Finding>& findings) const {
+  for (std::string_view unfinished : {kUnfinishedJournalFile, kJournalLinesFile}) {
+    if (!dir_.exists(unfinished)) continue;
+    findings.push_back({std::string(unfinished),
+                        "an import was cut off while it wrote its journal, before it changed "
+                        "anything; --repair or the next start removes it",
+                        Mend::kFinishJournal});
+  }
   if (!dir_.exists(kJournalFile)) return;
-  std::string text;
-  Journal journal;
-  Status read = dir_.read_whole(kJournalFile, text);
-  if (read.is_ok()) read = parse_journal(text, journal);
+  // Read a change at a time: the journal of a large import is as large.
+  Status read = check_journal_file(dir_);
   if (!read.is_ok()) {
     findings.push_back({std::string(kJournalFile), read.message(), Mend::kNone});
     return;
@@ -750,7 +755,11 @@ Status DataCheck::repair(const std::vector<Finding>& findings, std::ostream& out
   if (!with_mend(findings, Mend::kFinishJournal).empty()) {
     bool finished = false;
     if (Status s = finish_journal(dir_, &finished); !s.is_ok()) return s;
-    out << kJournalFile << ": the changes of the run that was cut off are made\n";
+    if (finished) {
+      out << kJournalFile << ": the changes of the run that was cut off are made\n";
+    } else {
+      out << kUnfinishedJournalFile << ": removed; it had changed nothing\n";
+    }
     return repair(check(), out);
   }
   Status status = repair_work_files(findings, out);

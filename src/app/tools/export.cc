@@ -1,12 +1,17 @@
 #include "app/tools/export.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <ostream>
 
 #include "app/tools/report_columns.h"
 #include "shared/common.h"
 #include "shared/records/attendance_record.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/incident_records.h"
@@ -49,6 +54,96 @@ Status read_records(const Directory& dir, const FileDef& kind, Records& records,
   if (journal) apply_journal(*journal, dir, kind.data_name, records.bytes);
   return Status::ok();
 }
+
+// The records of one of the report files, read a window at a time in the
+// order they are asked for, mostly the order they stand in: memory stays
+// the same whatever the file's size. Where a journal must be applied (an
+// import cut off) the file is read whole, as the journal sees it.
+class RecordSource {
+ public:
+  Status open(const Directory& dir, const FileDef& kind, const std::optional<Journal>& journal) {
+    length_ = kind.record_length;
+    name_ = std::string(kind.data_name);
+    if (journal) {
+      whole_ = true;
+      Records records;
+      if (Status s = read_records(dir, kind, records, journal); !s.is_ok()) return s;
+      bytes_ = std::move(records.bytes);
+      count_ = static_cast<std::int64_t>(bytes_.size() / static_cast<size_t>(length_));
+      return Status::ok();
+    }
+    // A rebuild cut off after giving up the data file left the live
+    // records in its work file, which the next start gives the data file's
+    // name.
+    if (dir.length(name_) == 0 && dir.exists(kind.work_name())) name_ = kind.work_name();
+    if (!dir.exists(name_)) return Status::ok();
+    files_ = &dir.files();
+    path_ = dir.path(name_);
+    // A link or a special file in its place is refused, naming it.
+    if (Status s = files_->read_piece(path_, 0, 1, window_); !s.is_ok()) return s;
+    window_.clear();
+    count_ = static_cast<std::int64_t>(dir.length(name_) / static_cast<std::uint64_t>(length_));
+    return Status::ok();
+  }
+
+  std::int64_t count() const { return count_; }
+
+  // Record k (from 0) of the file, valid until the next call.
+  Status at(std::int64_t k, std::string_view& record) {
+    const auto length = static_cast<std::uint64_t>(length_);
+    const std::uint64_t offset = static_cast<std::uint64_t>(k) * length;
+    if (whole_) {
+      record = std::string_view(bytes_).substr(static_cast<size_t>(offset), length_);
+      return Status::ok();
+    }
+    if (offset < window_start_ || offset + length > window_start_ + window_.size()) {
+      const std::uint64_t records = std::max<std::uint64_t>(kWindow / length, 1);
+      window_start_ = offset;
+      if (Status s =
+              files_->read_piece(path_, offset, static_cast<size_t>(records * length), window_);
+          !s.is_ok()) {
+        return s;
+      }
+      if (window_.size() < length) {
+        return Status::io_error("cannot read " + name_ + ": it is shorter than it was");
+      }
+    }
+    record = std::string_view(window_).substr(static_cast<size_t>(offset - window_start_),
+                                              static_cast<size_t>(length));
+    return Status::ok();
+  }
+
+ private:
+  static constexpr std::uint64_t kWindow = 256 * 1024;
+
+  std::string name_;
+  int length_ = 0;
+  std::int64_t count_ = 0;
+  bool whole_ = false;
+  std::string bytes_;
+  const FileSystem* files_ = nullptr;
+  std::filesystem::path path_;
+  std::string window_;
+  std::uint64_t window_start_ = 0;
+};
+
+// The first `width` bytes of a record's key (up to 16), for ordering the
+// records without holding them: compared as the keys are, byte by byte.
+struct OrderKey {
+  std::array<char, 16> key{};
+  std::int64_t record = 0;  // from 0
+
+  static OrderKey of(std::string_view bytes, size_t width, std::int64_t record) {
+    OrderKey k;
+    std::copy_n(bytes.data(), std::min({width, bytes.size(), k.key.size()}), k.key.data());
+    k.record = record;
+    return k;
+  }
+  std::string_view report() const { return {key.data(), kReportNumberWidth}; }
+  bool operator<(const OrderKey& other) const {
+    return std::memcmp(key.data(), other.key.data(), key.size()) < 0;
+  }
+};
 
 std::string integer_text(long long n) { return std::to_string(n); }
 
@@ -292,27 +387,50 @@ class Gathering {
 
   void add_report(std::string_view response, std::string_view incident) {
     ExportTable& reports = table("reports");
+    // What each column is, found once.
+    enum : char { kListed, kEquipment, kPlain, kDescribed };
+    static const std::vector<char> kinds = [] {
+      std::vector<char> all;
+      for (const ReportColumn& c : report_columns()) {
+        all.push_back(c.form == ColumnForm::kList ? kListed
+                      : is_equipment(c)           ? kEquipment
+                      : has_description(c)        ? kDescribed
+                                                  : kPlain);
+      }
+      return all;
+    }();
     std::vector<std::string> row;
-    for (const ReportColumn& c : report_columns()) {
-      if (c.form == ColumnForm::kList) {
+    row.reserve(reports.columns.size());
+    for (size_t k = 0; k < report_columns().size(); ++k) {
+      const ReportColumn& c = report_columns()[k];
+      if (kinds[k] == kListed) {
         add_list(c, response);
         continue;
       }
-      if (is_equipment(c)) continue;
+      if (kinds[k] == kEquipment) continue;
       std::string value = column_value(c, incident, response);
-      const bool described = has_description(c);
+      const bool described = kinds[k] == kDescribed;
       std::string description = described ? description_of(c, value, words_) : "";
       row.push_back(std::move(value));
       if (described) row.push_back(std::move(description));
     }
     reports.rows.push_back(std::move(row));
-    const ResponseRecord r = decode_response(response);
-    const std::string number = report_number_text(r.report_number);
-    for (size_t k = 0; k < r.equipment_quantities.size(); ++k) {
-      if (r.equipment_quantities[k] == 0) continue;
+    // Only the fields the equipment rows need are read of the record.
+    static const std::vector<const FieldDef*> quantities = [] {
+      std::vector<const FieldDef*> all;
+      for (const FieldDef& f : response_layout()) {
+        if (f.name.starts_with("equipment_quantity_")) all.push_back(&f);
+      }
+      return all;
+    }();
+    const FieldReader r(response);
+    const std::string number = report_number_text(r.text(kReportNumberKey[0]));
+    for (size_t k = 0; k < quantities.size(); ++k) {
+      const long long quantity = r.integer(*quantities[k]);
+      if (quantity == 0) continue;
       table("equipment")
           .rows.push_back({number, integer_text(static_cast<long long>(k + 1)), words_.equipment(k),
-                           integer_text(static_cast<long long>(r.equipment_quantities[k]))});
+                           integer_text(quantity)});
     }
   }
 
@@ -332,52 +450,22 @@ class Gathering {
     const auto transported = static_cast<long long>(p.transported_to);
     const auto condition = static_cast<long long>(p.patient_condition);
     std::vector<std::string> row = {
-        report_number_text(p.report_number),
-        integer_text(static_cast<long long>(p.patient_number)),
-        trim_blanks(p.patient_name),
-        trim_blanks(p.patient_address),
-        trim_blanks(p.city_state_zip),
-        telephone_text(static_cast<long long>(p.telephone_area),
-                       static_cast<long long>(p.telephone_exchange),
-                       static_cast<long long>(p.telephone_line)),
-        integer_text(static_cast<long long>(p.age)),
-        trim_blanks(std::string(1, p.refused_service)),
-        trim_blanks(std::string(1, p.signed_refusal)),
-        integer_text(transported),
-        words_.hospital(transported),
-        integer_text(condition),
-        condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
+             report_number_text(p.report_number),
+             integer_text(static_cast<long long>(p.patient_number)), trim_blanks(p.patient_name),
+             trim_blanks(p.patient_address), trim_blanks(p.city_state_zip),
+             telephone_text(static_cast<long long>(p.telephone_area),
+                            static_cast<long long>(p.telephone_exchange),
+                            static_cast<long long>(p.telephone_line)),
+             integer_text(static_cast<long long>(p.age)),
+             trim_blanks(std::string(1, p.refused_service)),
+             trim_blanks(std::string(1, p.signed_refusal)), integer_text(transported),
+             words_.hospital(transported), integer_text(condition),
+             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
     if (!with_patients_) drop_identity(kPatientColumns, row);
     table("ems_patients").rows.push_back(std::move(row));
   }
 
  private:
-  // The EMS patients' columns with everything, in their order.
-  static inline const std::vector<std::string> kPatientColumns = {"report_number",
-                                                                  "patient_number",
-                                                                  "patient_name",
-                                                                  "patient_address",
-                                                                  "city_state_zip",
-                                                                  "telephone",
-                                                                  "age",
-                                                                  "refused_service",
-                                                                  "signed_refusal",
-                                                                  "transported_to",
-                                                                  "transported_to_description",
-                                                                  "patient_condition",
-                                                                  "patient_condition_description"};
-
-  // Takes out of `values` (one for each of `columns`) those of the columns
-  // that tell who a patient is.
-  template <typename Values>
-  static void drop_identity(const std::vector<std::string>& columns, Values& values) {
-    Values kept;
-    for (size_t k = 0; k < columns.size() && k < values.size(); ++k) {
-      if (!identifies_patient(columns[k])) kept.push_back(values[k]);
-    }
-    values = std::move(kept);
-  }
-
   static std::string list_table(const ReportColumn& c) {
     return c.list == ListOf::kDepartments ? "departments" : std::string(c.name);
   }
@@ -407,6 +495,32 @@ class Gathering {
     return tables_.back();
   }
 
+ public:
+  // The rows made so far are given up: those of the report handed on.
+  void clear_rows() {
+    for (ExportTable& t : tables_) t.rows.clear();
+  }
+
+ private:
+  // The EMS patients' columns with everything, in their order.
+  static inline const std::vector<std::string> kPatientColumns = {
+      "report_number",     "patient_number", "patient_name",
+      "patient_address",   "city_state_zip", "telephone",
+      "age",               "refused_service", "signed_refusal",
+      "transported_to",    "transported_to_description", "patient_condition",
+      "patient_condition_description"};
+
+  // Takes out of `values` (one for each of `columns`) those of the columns
+  // that tell who a patient is.
+  template <typename Values>
+  static void drop_identity(const std::vector<std::string>& columns, Values& values) {
+    Values kept;
+    for (size_t k = 0; k < columns.size() && k < values.size(); ++k) {
+      if (!identifies_patient(columns[k])) kept.push_back(values[k]);
+    }
+    values = std::move(kept);
+  }
+
   const Vocabulary& words_;
   std::vector<ExportTable>& tables_;
   bool with_patients_;
@@ -421,56 +535,143 @@ bool in_range(const ExportSettings& settings, double call_date) {
 
 }  // namespace
 
-Status gather_export(const Directory& dir, const ExportSettings& settings,
-                     std::vector<ExportTable>& tables) {
-  tables.clear();
+Status stream_export(const Directory& dir, const ExportSettings& settings, ExportSink& sink) {
   Vocabulary words;
   if (Status s = words.load(dir); !s.is_ok()) return s;
   // An import cut off in the middle is read as the next start of the suite
   // finishes it, so that its reports come whole or not at all.
   std::optional<Journal> journal;
   if (Status s = read_journal(dir, journal); !s.is_ok()) return s;
-  Records responses, incidents, attendance, patients;
-  if (Status s = read_records(dir, kResponseFile, responses, journal); !s.is_ok()) return s;
-  if (Status s = read_records(dir, kIncidentFile, incidents, journal); !s.is_ok()) return s;
-  if (Status s = read_records(dir, kAttendanceFile, attendance, journal); !s.is_ok()) return s;
-  if (Status s = read_records(dir, kEmsPatientFile, patients, journal); !s.is_ok()) return s;
+  RecordSource responses, incidents, attendance, patients;
+  if (Status s = responses.open(dir, kResponseFile, journal); !s.is_ok()) return s;
+  if (Status s = incidents.open(dir, kIncidentFile, journal); !s.is_ok()) return s;
+  if (Status s = attendance.open(dir, kAttendanceFile, journal); !s.is_ok()) return s;
+  if (Status s = patients.open(dir, kEmsPatientFile, journal); !s.is_ok()) return s;
 
-  std::map<std::string, std::string_view> incident_of;
-  for (size_t k = 0; k < incidents.count(); ++k) {
-    const std::string_view record = incidents.at(k);
-    if (kIncidentFile.is_marked(record)) continue;
-    incident_of.emplace(std::string(record.substr(0, kReportNumberWidth)), record);
-  }
-  // The reports in order of their report numbers, as the printed reports
-  // list them.
-  std::map<std::string, std::string_view> reports;
-  for (size_t k = 0; k < responses.count(); ++k) {
-    const std::string_view record = responses.at(k);
-    if (kResponseFile.is_marked(record)) continue;
-    const ResponseRecord r = decode_response(record);
-    if (!in_range(settings, r.call_date)) continue;
-    reports.emplace(std::string(record.substr(0, kReportNumberWidth)), record);
-  }
-
-  Gathering gathering(words, tables, settings.with_patients);
-  for (const auto& [number, record] : reports) {
-    auto incident = incident_of.find(number);
-    gathering.add_report(record, incident == incident_of.end() ? "" : incident->second);
-  }
-  auto lines_of = [&](const Records& records, const FileDef& kind, auto add) {
-    std::multimap<std::string, std::string_view> sorted;
-    for (size_t k = 0; k < records.count(); ++k) {
-      const std::string_view record = records.at(k);
-      if (kind.is_marked(record)) continue;
-      const std::string number(record.substr(0, kReportNumberWidth));
-      if (reports.contains(number)) sorted.emplace(build_key(kind.primary(), record), record);
+  // The order of the records, by key; of records repeating a key the first
+  // in the file stands.
+  auto order = [](RecordSource& source, const FileDef& kind, size_t width, auto wanted,
+                  std::vector<OrderKey>& keys, bool first_only) -> Status {
+    std::string_view record;
+    for (std::int64_t k = 0; k < source.count(); ++k) {
+      if (Status s = source.at(k, record); !s.is_ok()) return s;
+      if (kind.is_marked(record) || !wanted(record)) continue;
+      keys.push_back(OrderKey::of(record, width, k));
     }
-    for (const auto& [key, record] : sorted) add(record);
+    std::stable_sort(keys.begin(), keys.end());
+    if (first_only) {
+      keys.erase(std::unique(keys.begin(), keys.end(),
+                             [](const OrderKey& a, const OrderKey& b) { return a.key == b.key; }),
+                 keys.end());
+    }
+    return Status::ok();
   };
-  lines_of(attendance, kAttendanceFile, [&](std::string_view r) { gathering.add_attendance(r); });
-  lines_of(patients, kEmsPatientFile, [&](std::string_view r) { gathering.add_patient(r); });
-  return Status::ok();
+  // The reports in order of their report numbers, as the printed reports
+  // list them; only the call date of a record is read to choose it.
+  const FieldDef& call_date =
+      *std::ranges::find(response_layout(), std::string_view("call_date"), &FieldDef::name);
+  std::vector<OrderKey> reports, incident_keys, line_keys, patient_keys;
+  if (Status s = order(
+          responses, kResponseFile, kReportNumberWidth,
+          [&](std::string_view r) {
+            return in_range(settings, static_cast<double>(FieldReader(r).integer(call_date)));
+          },
+          reports, true);
+      !s.is_ok()) {
+    return s;
+  }
+  auto exported = [&](std::string_view record) {
+    const OrderKey k = OrderKey::of(record, kReportNumberWidth, 0);
+    return std::binary_search(reports.begin(), reports.end(), k);
+  };
+  if (Status s = order(incidents, kIncidentFile, kReportNumberWidth, exported, incident_keys, true);
+      !s.is_ok()) {
+    return s;
+  }
+  const auto key_width = [](const FileDef& kind) {
+    return static_cast<size_t>(index_key_width(kind.primary().entry_length));
+  };
+  if (Status s = order(attendance, kAttendanceFile, key_width(kAttendanceFile), exported, line_keys,
+                       false);
+      !s.is_ok()) {
+    return s;
+  }
+  if (Status s = order(patients, kEmsPatientFile, key_width(kEmsPatientFile), exported,
+                       patient_keys, false);
+      !s.is_ok()) {
+    return s;
+  }
+
+  std::vector<ExportTable> buffer;
+  Gathering gathering(words, buffer, settings.with_patients);
+  // Patients written with who they are are looks at their records: one
+  // line for each report, to the audit log accounting for `dir`.
+  AuditLog* const looks = settings.with_patients ? audit_log_of(dir) : nullptr;
+  if (Status s = sink.begin(buffer); !s.is_ok()) return s;
+  auto incident_at = incident_keys.begin();
+  auto line_at = line_keys.begin();
+  auto patient_at = patient_keys.begin();
+  std::string response_copy;
+  std::string_view record;
+  for (const OrderKey& report : reports) {
+    if (Status s = responses.at(report.record, record); !s.is_ok()) return s;
+    response_copy.assign(record);
+    while (incident_at != incident_keys.end() && incident_at->report() < report.report()) {
+      ++incident_at;
+    }
+    std::string_view incident;
+    if (incident_at != incident_keys.end() && incident_at->report() == report.report()) {
+      if (Status s = incidents.at(incident_at->record, incident); !s.is_ok()) return s;
+    }
+    gathering.add_report(response_copy, incident);
+    for (; line_at != line_keys.end() && line_at->report() == report.report(); ++line_at) {
+      if (Status s = attendance.at(line_at->record, record); !s.is_ok()) return s;
+      gathering.add_attendance(record);
+    }
+    for (; patient_at != patient_keys.end() && patient_at->report() == report.report();
+         ++patient_at) {
+      if (Status s = patients.at(patient_at->record, record); !s.is_ok()) return s;
+      gathering.add_patient(record);
+      if (looks) {
+        looks->viewed(kEmsPatientFile.data_name,
+                      report_number_text(record.substr(0, kReportNumberWidth)));
+      }
+    }
+    if (Status s = sink.report(buffer); !s.is_ok()) return s;
+    gathering.clear_rows();
+  }
+  return sink.end();
+}
+
+namespace {
+
+// Every report's rows kept, table by table.
+class CollectingSink : public ExportSink {
+ public:
+  explicit CollectingSink(std::vector<ExportTable>& tables) : tables_(tables) {}
+  Status begin(const std::vector<ExportTable>& tables) override {
+    tables_ = tables;
+    return Status::ok();
+  }
+  Status report(const std::vector<ExportTable>& tables) override {
+    for (size_t k = 0; k < tables.size() && k < tables_.size(); ++k) {
+      for (const auto& row : tables[k].rows) tables_[k].rows.push_back(row);
+    }
+    return Status::ok();
+  }
+  Status end() override { return Status::ok(); }
+
+ private:
+  std::vector<ExportTable>& tables_;
+};
+
+}  // namespace
+
+Status gather_export(const Directory& dir, const ExportSettings& settings,
+                     std::vector<ExportTable>& tables) {
+  tables.clear();
+  CollectingSink sink(tables);
+  return stream_export(dir, settings, sink);
 }
 
 }  // namespace firelog

@@ -77,12 +77,44 @@ struct ExportTable {
   std::vector<std::vector<std::string>> rows;
 };
 
-// The tables of the live reports of `dir` in the range, reports first.
+// Receives the rows of an export as they are made, one report at a time in
+// order of report number, so that no more than one report is held however
+// many there are.
+class ExportSink {
+ public:
+  virtual ~ExportSink() = default;
+  // The tables, their names, columns and types (no rows), before any report.
+  virtual Status begin(const std::vector<ExportTable>& tables) = 0;
+  // One report: the tables of begin, each holding this report's rows only
+  // ("reports" its one row).
+  virtual Status report(const std::vector<ExportTable>& tables) = 0;
+  // After the last report.
+  virtual Status end() = 0;
+};
+
+// Makes the rows of the live reports of `dir` in the range for `sink`. The
+// data files are read a window at a time; what is held for the whole run
+// is the order of the records, a few bytes a record.
+Status stream_export(const Directory& dir, const ExportSettings& settings, ExportSink& sink);
+
+// The tables of the live reports of `dir` in the range, reports first, all
+// held at once (for a small directory).
 Status gather_export(const Directory& dir, const ExportSettings& settings,
                      std::vector<ExportTable>& tables);
 
-// The three forms.
+// The three forms of tables held whole. In CSV a text value that a spreadsheet would run as a
+// formula is written with a "'" in front (neutralise_formula); JSON and
+// SQLite keep every value as stored.
 std::string csv_table(const ExportTable& table);
+// One row of `table` as csv_table writes it, added to `out`.
+void append_csv_row(const ExportTable& table, const std::vector<std::string>& row,
+                    std::string& out);
+// One report of the JSON document, as ExportSink::report has its tables,
+// added to `out`; `first` for the first report of the document.
+void append_json_report(const std::vector<ExportTable>& tables, bool first, std::string& out);
+// The JSON document's opening and close around the reports.
+inline constexpr std::string_view kJsonOpening = "{\"reports\": [";
+std::string_view json_close(bool any_report);
 std::string json_document(const std::vector<ExportTable>& tables);
 Status sqlite_database(const std::vector<ExportTable>& tables, std::string& bytes);
 

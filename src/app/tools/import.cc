@@ -1,10 +1,13 @@
 #include "app/tools/import.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
+#include <tuple>
 
 #include "app/tools/csv.h"
 #include "app/tools/report_columns.h"
@@ -53,12 +56,14 @@ std::string too_long(std::string_view value, int width) {
 }
 
 // A series of whole records read whole: a data file or an index.
+// A data file is only looked through (its report numbers kept), not held.
 struct FileBytes {
   std::string name;
   int record_length = 0;
-  std::string bytes;
+  std::uint64_t length = 0;
+  std::string bytes;  // an index's entries; empty for a data file
 
-  std::int64_t records() const { return static_cast<std::int64_t>(bytes.size()) / record_length; }
+  std::int64_t records() const { return static_cast<std::int64_t>(length) / record_length; }
 };
 
 // What the rows are checked against, read from the data directory.
@@ -68,14 +73,24 @@ struct Context {
   std::set<std::string> on_file;      // report numbers of the incident and response records
 };
 
+// The records of a report of which nothing is given, made once.
+const std::string& blank_incident() {
+  static const std::string record = encode_incident(IncidentRecord{});
+  return record;
+}
+const std::string& blank_response() {
+  static const std::string record = encode_response(ResponseRecord{});
+  return record;
+}
+
 class RowBuilder {
  public:
   RowBuilder(const Context& context, int line, std::vector<ImportProblem>& problems)
       : context_(context),
         line_(line),
         problems_(problems),
-        incident_(encode_incident(IncidentRecord{})),
-        response_(encode_response(ResponseRecord{})) {}
+        incident_(blank_incident()),
+        response_(blank_response()) {}
 
   // Fills the fields of `column` from `value` (blank: left as the layouts
   // have them).
@@ -359,56 +374,114 @@ std::string RowBuilder::write_lines(const std::vector<const FieldDef*>& fields,
   return "";
 }
 
+// A field of the response record's layout, by its name.
+const FieldDef& response_field(std::string_view name) {
+  return *std::ranges::find(response_layout(), name, &FieldDef::name);
+}
+
 void RowBuilder::check_row() {
-  const ResponseRecord r = decode_response(response_.record());
-  if (r.alerted_other != 'Y' && !trim_blanks(r.alerted_other_name).empty()) {
+  // Only the fields the checks look at are read, not the whole record.
+  static const FieldDef& alerted_other = response_field("alerted_other");
+  static const FieldDef& alerted_other_name = response_field("alerted_other_name");
+  static const FieldDef& police_code_1 = response_field("police_code_1");
+  static const FieldDef& police_code_2 = response_field("police_code_2");
+  static const FieldDef& mutual_aid = response_field("mutual_aid");
+  static constexpr std::string_view kKinds[] = {"structure", "contents", "vehicle"};
+  static const std::array<const FieldDef*, 3> values = {&response_field("value_structure"),
+                                                        &response_field("value_contents"),
+                                                        &response_field("value_vehicle")};
+  static const std::array<const FieldDef*, 3> losses = {&response_field("loss_structure"),
+                                                        &response_field("loss_contents"),
+                                                        &response_field("loss_vehicle")};
+  const FieldReader r(response_.record());
+  if (r.text(alerted_other) != "Y" && !trim_blanks(r.text(alerted_other_name)).empty()) {
     problem("alerted_other_name", "is given only with alerted_other Y");
   }
-  if (r.police_code_2 != 0 && r.police_code_2 == r.police_code_1) {
+  const long long second = r.integer(police_code_2);
+  if (second != 0 && second == r.integer(police_code_1)) {
     problem("police_code_2", "is the same as police_code_1");
   }
-  static constexpr std::string_view kKinds[] = {"structure", "contents", "vehicle"};
   for (size_t k = 0; k < 3; ++k) {
-    if (r.estimated_losses[k] > r.estimated_values[k]) {
+    if (r.integer(*losses[k]) > r.integer(*values[k])) {
       problem("loss_" + std::string(kKinds[k]),
               "is more than value_" + std::string(kKinds[k]) + " of the same kind");
     }
   }
-  const auto given = std::count_if(r.department_ids.begin(), r.department_ids.end(),
-                                   [](const std::string& id) { return !trim_blanks(id).empty(); });
-  if (given > 0 && r.mutual_aid != 'R' && r.mutual_aid != 'G') {
+  static const auto ids = [] {
+    std::vector<const FieldDef*> all;
+    for (int n = 1; n <= 12; ++n)
+      all.push_back(&response_field("department_id_" + std::to_string(n)));
+    return all;
+  }();
+  int given = 0;
+  for (const FieldDef* id : ids) {
+    if (!trim_blanks(r.text(*id)).empty()) ++given;
+  }
+  const std::string aid = r.text(mutual_aid);
+  if (given > 0 && aid != "R" && aid != "G") {
     problem("department_ids", "are given only with mutual_aid R or G");
-  } else if (given > 1 && r.mutual_aid == 'G') {
+  } else if (given > 1 && aid == "G") {
     problem("department_ids", "hold one department only with mutual_aid G");
   }
 }
 
-// The bytes of a data file or index, checked to hold whole records.
-Status read_records(const Directory& dir, std::string_view name, int record_length,
-                    FileBytes& file) {
+// A stored report number as a number that orders as its bytes do.
+std::uint64_t packed(std::string_view number) {
+  std::uint64_t value = 0;
+  for (size_t k = 0; k < kReportNumberWidth; ++k) {
+    value = value << 8 | static_cast<unsigned char>(k < number.size() ? number[k] : ' ');
+  }
+  return value;
+}
+
+// A data file or index, checked to hold whole records: an index's bytes
+// kept, a data file's report numbers added to `keys` as it is read a few
+// megabytes at a time.
+Status read_records(const Directory& dir, std::string_view name, int record_length, FileBytes& file,
+                    std::vector<std::uint64_t>* keys = nullptr) {
   file.name = std::string(name);
   file.record_length = record_length;
   file.bytes.clear();
+  file.length = 0;
   if (!dir.exists(name)) return Status::ok();
   RecordFile open;
   if (Status s = dir.open(name, record_length, open); !s.is_ok()) return s;
   if (Status s = appendable(open); !s.is_ok()) return s;
   open.close();
-  Status read = dir.read_whole(name, file.bytes);
-  return read.is_not_found() ? Status::ok() : read;
+  if (!keys) {
+    Status read = dir.read_whole(name, file.bytes);
+    file.length = file.bytes.size();
+    return read.is_not_found() ? Status::ok() : read;
+  }
+  const size_t window = static_cast<size_t>(record_length) * 4096;
+  std::string piece;
+  for (;;) {
+    if (Status s = dir.files().read_piece(dir.path(name), file.length, window, piece); !s.is_ok()) {
+      return s;
+    }
+    for (size_t at = 0; at + static_cast<size_t>(record_length) <= piece.size();
+         at += static_cast<size_t>(record_length)) {
+      keys->push_back(packed(std::string_view(piece).substr(at, kReportNumberWidth)));
+    }
+    file.length += piece.size();
+    if (piece.size() < window) return Status::ok();
+  }
 }
 
 // The data file of `kind` and its primary index, which must hold one entry
 // per record. A work file left by an interrupted rebuild may hold the live
 // records that the data file lacks: the import waits until it is dealt
 // with.
-Status read_family(const Directory& dir, const FileDef& kind, FileBytes& data, FileBytes& index) {
+Status read_family(const Directory& dir, const FileDef& kind, FileBytes& data, FileBytes& index,
+                   std::vector<std::uint64_t>& keys) {
   if (dir.exists(kind.work_name())) {
     return Status::corruption(kind.work_name() + " is left by an interrupted rebuild of " +
                               std::string(kind.data_name) +
                               "; nothing is added until firelog check --repair has dealt with it");
   }
-  if (Status s = read_records(dir, kind.data_name, kind.record_length, data); !s.is_ok()) return s;
+  if (Status s = read_records(dir, kind.data_name, kind.record_length, data, &keys); !s.is_ok()) {
+    return s;
+  }
   const IndexDef& primary = kind.primary();
   if (Status s = read_records(dir, primary.name, primary.entry_length, index); !s.is_ok()) {
     return s;
@@ -443,28 +516,31 @@ Status load_context(const Directory& dir, Context& context) {
   return Status::ok();
 }
 
-void collect_keys(const FileBytes& data, std::set<std::string>& keys) {
-  for (std::int64_t r = 0; r < data.records(); ++r) {
-    keys.insert(data.bytes.substr(static_cast<size_t>(r * data.record_length), kReportNumberWidth));
-  }
-}
-
-// The rows of the CSV text, checked and built; the problems go to `problems`.
+// A row of the CSV text, checked and built.
 struct BuiltRow {
-  std::string report_number;
+  int line = 0;
+  std::string report_number;  // empty when the row gave none that could be stored
   std::string incident;
   std::string response;
 };
 
-std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
-                                 std::vector<ImportProblem>& problems) {
+// Reads the CSV text of `pull` row by row: the header, then each row built
+// and checked against `context` and handed to `each`; the problems go to
+// `problems`. Only one row is held at a time. The status is a failure to
+// read the text.
+Status for_each_row(CsvReader::Pull pull, const Context& context,
+                    std::vector<ImportProblem>& problems,
+                    const std::function<Status(BuiltRow&)>& each) {
+  CsvReader reader(std::move(pull));
   std::vector<CsvProblem> syntax;
-  const std::vector<CsvRow> rows = parse_csv(csv, syntax);
-  if (rows.empty()) {
-    problems.push_back({1, "", "no header row naming the columns"});
-    return {};
+  Status read;
+  CsvRow header;
+  if (!reader.next(header, syntax, read)) {
+    if (!read.is_ok()) return read;
+    for (const CsvProblem& p : syntax) problems.push_back({p.line, "", p.why});
+    if (syntax.empty()) problems.push_back({1, "", "no header row naming the columns"});
+    return Status::ok();
   }
-  const CsvRow& header = rows.front();
   std::vector<const ReportColumn*> columns;
   std::map<std::string, int> named;
   for (const std::string& raw : header.fields) {
@@ -489,12 +565,16 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
   auto column_name = [&](size_t k) {
     return k < columns.size() && columns[k] ? std::string(columns[k]->name) : std::string();
   };
-  for (const CsvProblem& p : syntax) problems.push_back({p.line, column_name(p.field), p.why});
+  auto syntax_problems = [&] {
+    for (const CsvProblem& p : syntax) problems.push_back({p.line, column_name(p.field), p.why});
+    syntax.clear();
+  };
+  syntax_problems();
 
-  std::vector<BuiltRow> built;
-  std::map<std::string, int> first_line;
-  for (size_t n = 1; n < rows.size(); ++n) {
-    const CsvRow& row = rows[n];
+  CsvRow row;
+  BuiltRow built;
+  while (reader.next(row, syntax, read)) {
+    syntax_problems();
     if (row.fields.size() != header.fields.size()) {
       problems.push_back({row.line, "",
                           std::to_string(row.fields.size()) + " values where the header names " +
@@ -503,110 +583,273 @@ std::vector<BuiltRow> build_rows(std::string_view csv, const Context& context,
     }
     RowBuilder builder(context, row.line, problems);
     for (size_t k = 0; k < columns.size(); ++k) {
-      if (columns[k]) builder.fill(*columns[k], trim_blanks(row.fields[k]));
+      // A value the export wrote with a "'" so that no spreadsheet runs it
+      // comes back as it was.
+      if (columns[k]) {
+        builder.fill(*columns[k], std::string(restore_formula(trim_blanks(row.fields[k]))));
+      }
     }
     const std::string number = builder.report_number();
+    built.line = row.line;
+    built.report_number.clear();
     if (!builder.gave("report_number")) {
       problems.push_back({row.line, "report_number", "missing; every report needs one"});
-    } else if (trim_blanks(number).empty()) {
-      // The value was refused: said above.
-    } else if (auto [at, added] = first_line.emplace(number, row.line); !added) {
-      problems.push_back({row.line, "report_number",
-                          report_number_text(number) + " is given again (first on line " +
-                              std::to_string(at->second) + ")"});
-    } else if (context.on_file.contains(number)) {
-      problems.push_back(
-          {row.line, "report_number", report_number_text(number) + " is already on file"});
+    } else if (!trim_blanks(number).empty()) {
+      built.report_number = number;  // a value refused is said above
     }
     if (!builder.gave("call_date") && named.contains("call_date")) {
       problems.push_back({row.line, "call_date", "missing; every report needs one"});
     }
     builder.check_row();
-    built.push_back({number, builder.incident(), builder.response()});
+    built.incident = builder.incident();
+    built.response = builder.response();
+    if (Status s = each(built); !s.is_ok()) return s;
   }
-  return built;
+  syntax_problems();
+  return read;
 }
 
-// The journal entries adding `rows` to the data file of `kind`, its sorted
-// index and its counter.
-void add_to_journal(const FileDef& kind, const FileBytes& data, const FileBytes& index,
-                    const std::vector<BuiltRow>& rows, std::string BuiltRow::*record,
-                    Journal& journal) {
-  std::string added;
-  std::string entries = index.bytes;
-  std::int64_t r = data.records();
-  for (const BuiltRow& row : rows) {
-    added += row.*record;
-    ++r;
-    entries += blank_fill(encode_index_entry(row.report_number, r, index.record_length),
-                          index.record_length);
+// The problems of report numbers given twice in the file or already on
+// file: `numbers` holds each row's number and line in the order of the
+// file.
+void number_problems(std::vector<std::pair<std::uint64_t, int>>& numbers,
+                     const std::vector<std::uint64_t>& on_file,
+                     std::vector<ImportProblem>& problems) {
+  std::stable_sort(numbers.begin(), numbers.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto text_of = [](std::uint64_t value) {
+    std::string stored(kReportNumberWidth, ' ');
+    for (size_t k = kReportNumberWidth; k-- > 0; value >>= 8) {
+      stored[k] = static_cast<char>(value & 0xFF);
+    }
+    return report_number_text(stored);
+  };
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    const bool first = k == 0 || numbers[k - 1].first != numbers[k].first;
+    if (!first) {
+      size_t at = k;
+      while (at > 0 && numbers[at - 1].first == numbers[k].first) --at;
+      problems.push_back({numbers[k].second, "report_number",
+                          text_of(numbers[k].first) + " is given again (first on line " +
+                              std::to_string(numbers[at].second) + ")"});
+    } else if (std::binary_search(on_file.begin(), on_file.end(), numbers[k].first)) {
+      problems.push_back(
+          {numbers[k].second, "report_number", text_of(numbers[k].first) + " is already on file"});
+    }
   }
-  sort_records(entries, index.record_length);
-  journal.append(kind.data_name, data.bytes.size(), std::move(added));
-  journal.replace(index.name, std::move(entries));
 }
 
-Status raise_counter(const Directory& dir, const FileDef& kind, std::int64_t by, Journal& journal) {
+Status raise_counter(const Directory& dir, const FileDef& kind, std::int64_t by,
+                     JournalWriter& journal) {
   std::string bytes;
   Status read = dir.read_whole(kind.control_name, bytes);
   if (!read.is_ok() && !read.is_not_found()) return read;
   ControlRecord control = decode_control_record(bytes.substr(0, kControlRecordLength));
   control.e(kind.counter) += static_cast<double>(by);
-  journal.write_at(kind.control_name, 0, encode_control_record(control));
-  return Status::ok();
+  JournalChange change;
+  change.kind = JournalChange::Kind::kWriteAt;
+  change.name = std::string(kind.control_name);
+  change.bytes = encode_control_record(control);
+  return journal.add(change);
 }
+
+// The rows of a block of the import, written to the journal together.
+constexpr size_t kRowsABlock = 256;
+
+// The journal of the import: the records appended to the two data files a
+// block at a time, the indexes with the new entries in order, the
+// counters raised.
+class ImportJournal {
+ public:
+  ImportJournal(const FileBytes& incidents, const FileBytes& incident_index,
+                const FileBytes& responses, const FileBytes& response_index)
+      : incidents_(incidents),
+        incident_index_(incident_index),
+        responses_(responses),
+        response_index_(response_index),
+        incident_entries_(incident_index.bytes),
+        response_entries_(response_index.bytes),
+        incident_at_(incidents.length),
+        response_at_(responses.length) {}
+
+  ~ImportJournal() {
+    if (lines_) {
+      lines_.reset();
+      (void)dir_->remove(kJournalLinesFile);
+    }
+  }
+
+  // The journal's work file, and beside it the audit lines of the rows,
+  // which go into the journal as one change at its end.
+  Status open(const Directory& dir) {
+    dir_ = &dir;
+    log_ = audit_log_of(dir);
+    if (Status s = journal_.open(dir); !s.is_ok()) return s;
+    if (!log_) return Status::ok();
+    if (Status s = dir.remove(kJournalLinesFile); !s.is_ok()) return s;
+    return dir.files().open(dir.path(kJournalLinesFile), lines_);
+  }
+
+  Status add(const BuiltRow& row) {
+    ++count_;
+    if (log_) {
+      log_->hold();
+      log_->whole_record_written(kResponseFile, AuditKind::kImport, responses_.records() + count_,
+                                 row.response);
+      lines_block_ += log_->take_held();
+    }
+    incident_block_ += row.incident;
+    response_block_ += row.response;
+    auto entry = [&](const FileBytes& index, std::int64_t r, std::string& entries) {
+      entries += blank_fill(encode_index_entry(row.report_number, r, index.record_length),
+                            index.record_length);
+    };
+    entry(incident_index_, incidents_.records() + count_, incident_entries_);
+    entry(response_index_, responses_.records() + count_, response_entries_);
+    return ++in_block_ == kRowsABlock ? flush() : Status::ok();
+  }
+
+  Status commit(const Directory& dir) {
+    if (Status s = flush(); !s.is_ok()) return s;
+    for (auto [index, entries] : {std::pair{&incident_index_, &incident_entries_},
+                                  std::pair{&response_index_, &response_entries_}}) {
+      sort_records(*entries, index->record_length);
+      if (Status s = journal_.begin(JournalChange::Kind::kReplace, index->name, 0, entries->size());
+          !s.is_ok()) {
+        return s;
+      }
+      if (Status s = journal_.put(*entries); !s.is_ok()) return s;
+      *entries = std::string();
+    }
+    if (Status s = raise_counter(dir, kIncidentFile, count_, journal_); !s.is_ok()) return s;
+    if (Status s = raise_counter(dir, kResponseFile, count_, journal_); !s.is_ok()) return s;
+    if (lines_) {
+      if (Status s = journal_.begin(JournalChange::Kind::kAudit, "", 0, lines_at_); !s.is_ok()) {
+        return s;
+      }
+      std::string piece;
+      for (std::uint64_t at = 0; at < lines_at_; at += piece.size()) {
+        if (Status s = lines_->read_at(at, 1 << 20, piece); !s.is_ok()) return s;
+        if (piece.empty())
+          return Status::io_error(std::string(kJournalLinesFile) + " is cut short");
+        if (Status s = journal_.put(piece); !s.is_ok()) return s;
+      }
+    }
+    return journal_.commit();
+  }
+
+  std::int64_t count() const { return count_; }
+
+ private:
+  Status flush() {
+    if (in_block_ == 0) return Status::ok();
+    for (auto [name, at, block] : {std::tuple{&incidents_.name, &incident_at_, &incident_block_},
+                                   std::tuple{&responses_.name, &response_at_, &response_block_}}) {
+      if (Status s = journal_.begin(JournalChange::Kind::kAppend, *name, *at, block->size());
+          !s.is_ok()) {
+        return s;
+      }
+      if (Status s = journal_.put(*block); !s.is_ok()) return s;
+      *at += block->size();
+      block->clear();
+    }
+    if (lines_ && !lines_block_.empty()) {
+      if (Status s = lines_->write_at(lines_at_, lines_block_); !s.is_ok()) return s;
+      lines_at_ += lines_block_.size();
+      lines_block_.clear();
+    }
+    in_block_ = 0;
+    return Status::ok();
+  }
+
+  const FileBytes& incidents_;
+  const FileBytes& incident_index_;
+  const FileBytes& responses_;
+  const FileBytes& response_index_;
+  const Directory* dir_ = nullptr;
+  AuditLog* log_ = nullptr;
+  JournalWriter journal_;
+  std::unique_ptr<OpenFile> lines_;
+  std::string lines_block_;
+  std::uint64_t lines_at_ = 0;
+  std::string incident_entries_, response_entries_;
+  std::string incident_block_, response_block_;
+  std::uint64_t incident_at_, response_at_;
+  std::int64_t count_ = 0;
+  size_t in_block_ = 0;
+};
 
 }  // namespace
 
 std::string ImportProblem::text() const {
+  // A column name comes from the file's header as it stands.
   std::string out = "line " + std::to_string(line);
-  if (!column.empty()) out += ", column " + column;
-  return out + ": " + why;
+  if (!column.empty()) out += ", column " + shown_text(column);
+  return out + ": " + shown_text(why);
 }
 
-Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome& outcome) {
+Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& outcome) {
   FileBytes incidents, incident_index, responses, response_index;
-  if (Status s = read_family(dir, kIncidentFile, incidents, incident_index); !s.is_ok()) return s;
-  if (Status s = read_family(dir, kResponseFile, responses, response_index); !s.is_ok()) return s;
+  std::vector<std::uint64_t> on_file;
+  if (Status s = read_family(dir, kIncidentFile, incidents, incident_index, on_file); !s.is_ok()) {
+    return s;
+  }
+  if (Status s = read_family(dir, kResponseFile, responses, response_index, on_file); !s.is_ok()) {
+    return s;
+  }
   Context context;
   if (Status s = load_context(dir, context); !s.is_ok()) return s;
-  collect_keys(incidents, context.on_file);
-  collect_keys(responses, context.on_file);
+  std::sort(on_file.begin(), on_file.end());
 
-  std::vector<BuiltRow> rows = build_rows(csv, context, outcome.problems);
+  // Every row is checked, and while none has a problem it goes to the
+  // journal as it comes; the journal takes its name, and its changes are
+  // made, only when the whole file has none. Of each row only its number and
+  // line are kept, to find the numbers given twice.
+  ImportJournal journal(incidents, incident_index, responses, response_index);
+  if (Status s = journal.open(dir); !s.is_ok()) return s;
+  std::vector<std::pair<std::uint64_t, int>> numbers;
+  std::int64_t rows = 0;
+  auto each = [&](BuiltRow& row) {
+    ++rows;
+    if (!row.report_number.empty()) numbers.emplace_back(packed(row.report_number), row.line);
+    if (!outcome.problems.empty()) return Status::ok();
+    if (journal.count() == 0) outcome.first = row.report_number;
+    outcome.last = row.report_number;
+    return journal.add(row);
+  };
+  if (Status s = for_each_row(csv(), context, outcome.problems, each); !s.is_ok()) return s;
+  number_problems(numbers, on_file, outcome.problems);
+  numbers = {};
   std::stable_sort(outcome.problems.begin(), outcome.problems.end(),
                    [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
-  if (!outcome.problems.empty() || rows.empty()) return Status::ok();
-
-  const auto count = static_cast<std::int64_t>(rows.size());
-  if (std::max(incidents.records(), responses.records()) + count > kRecordNumberLimit) {
+  if (!outcome.problems.empty() || rows == 0) return Status::ok();
+  if (std::max(incidents.records(), responses.records()) + rows > kRecordNumberLimit) {
     return Status::invalid("the reports do not fit: an index names at most " +
                            std::to_string(kRecordNumberLimit) + " records");
   }
-  Journal journal;
-  add_to_journal(kIncidentFile, incidents, incident_index, rows, &BuiltRow::incident, journal);
-  add_to_journal(kResponseFile, responses, response_index, rows, &BuiltRow::response, journal);
-  if (Status s = raise_counter(dir, kIncidentFile, count, journal); !s.is_ok()) return s;
-  if (Status s = raise_counter(dir, kResponseFile, count, journal); !s.is_ok()) return s;
-  // The audit lines go with the changes: a run cut off and finished by the
-  // next start logs them all the same, once.
-  if (AuditLog* log = audit_log_of(dir)) {
-    log->hold();
-    for (std::int64_t k = 0; k < count; ++k) {
-      const BuiltRow& row = rows[static_cast<size_t>(k)];
-      log->record_written(kIncidentFile, AuditKind::kImport, incidents.records() + k + 1, "",
-                          row.incident);
-      log->record_written(kResponseFile, AuditKind::kImport, responses.records() + k + 1, "",
-                          row.response);
-    }
-    journal.audit(log->take_held());
-  }
-  if (Status s = commit_journal(dir, journal); !s.is_ok()) return s;
-  for (const BuiltRow& row : rows) outcome.reports.push_back(row.report_number);
+  // The audit lines go with the changes, in the journal: a run cut off and
+  // finished by the next start logs them all the same, once.
+  if (Status s = journal.commit(dir); !s.is_ok()) return s;
+  bool finished = false;
+  if (Status s = finish_journal(dir, &finished); !s.is_ok()) return s;
+  outcome.added = rows;
   return Status::ok();
 }
 
-// The largest file taken to import, read whole.
+Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome& outcome) {
+  return import_reports(
+      dir,
+      [csv] {
+        return [csv, given = false](std::string& piece) mutable {
+          piece = given ? std::string() : std::string(csv);
+          given = true;
+          return Status::ok();
+        };
+      },
+      outcome);
+}
+
+// The largest file taken to import when it must be read whole (a pipe).
 constexpr std::uint64_t kMaxImportBytes = std::uint64_t{8} << 30;
 
 int run_import(const Directory& dir, const std::filesystem::path& csv_path, std::ostream& out,
@@ -619,9 +862,31 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
     return 1;
   }
   if (finished) out << "finished the import that was cut off before\n";
-  std::string csv;
-  // The file to import is the user's to name: a link or a pipe is read.
-  if (Status s = dir.files().read_input(csv_path, csv, kMaxImportBytes); !s.is_ok()) {
+  // A file is read a megabyte at a time, from its start at each pull; one
+  // that cannot be read at an offset (a pipe, which the user may name) is
+  // read whole, as far as the limit.
+  FileSystem& files = dir.files();
+  auto whole = std::make_shared<std::string>();
+  std::string probe;
+  Status readable = files.read_piece(csv_path, 0, 1, probe);
+  if (!readable.is_ok() && !readable.is_not_found()) {
+    readable = files.read_input(csv_path, *whole, kMaxImportBytes);
+  } else {
+    whole.reset();
+  }
+  const CsvText csv = [&files, csv_path, whole] {
+    return [&files, csv_path, whole, at = std::uint64_t{0}](std::string& piece) mutable {
+      if (whole) {
+        piece = at < whole->size() ? whole->substr(at, 1 << 20) : std::string();
+        at += piece.size();
+        return Status::ok();
+      }
+      Status s = files.read_piece(csv_path, at, 1 << 20, piece);
+      at += piece.size();
+      return s;
+    };
+  };
+  if (Status s = readable; !s.is_ok()) {
     err << "firelog: import: cannot read " << csv_path.string() << ": " << reason_of(s) << "\n";
     return 1;
   }
@@ -636,11 +901,11 @@ int run_import(const Directory& dir, const std::filesystem::path& csv_path, std:
     for (const ImportProblem& p : outcome.problems) err << p.text() << "\n";
     return 1;
   }
-  out << "imported " << plural(outcome.reports.size(), "report", "reports") << " from "
-      << csv_path.string() << " into " << dir.root().string();
-  if (!outcome.reports.empty()) {
-    out << " (" << report_number_text(outcome.reports.front());
-    if (outcome.reports.size() > 1) out << " to " << report_number_text(outcome.reports.back());
+  out << "imported " << plural(outcome.added, "report", "reports") << " from " << csv_path.string()
+      << " into " << dir.root().string();
+  if (outcome.added > 0) {
+    out << " (" << report_number_text(outcome.first);
+    if (outcome.added > 1) out << " to " << report_number_text(outcome.last);
     out << ")";
   }
   out << "\n";

@@ -19,11 +19,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/tools/csv.h"
 #include "platform/files.h"
 #include "platform/status.h"
 
@@ -40,13 +42,25 @@ struct ImportProblem {
 
 struct ImportOutcome {
   std::vector<ImportProblem> problems;  // nothing was written when there are any
-  std::vector<std::string> reports;     // the report numbers added, as stored
+  std::int64_t added = 0;               // the reports added
+  std::string first, last;              // the first and last report numbers added, as stored
 };
+
+// The CSV text, read from its start a piece at a time by the pull made.
+using CsvText = std::function<CsvReader::Pull()>;
 
 // Checks the CSV text `csv` against the files of `dir` and, when all is
 // well, adds its reports. The status is a failure of the files (a file that
 // cannot be read, or one that ends in part of a record); problems of the
 // CSV text are listed in the outcome. The caller holds the directory's lock.
+//
+// The text is read once, a piece at a time, each row checked and written
+// to the journal's work file as it comes, which becomes the journal only
+// when the whole file has no problem: an import of any size holds one row
+// at a time (and the report numbers, to find those given twice). A bulk
+// import logs one audit line a report.
+Status import_reports(const Directory& dir, const CsvText& csv, ImportOutcome& outcome);
+// The same for a text in memory.
 Status import_reports(const Directory& dir, std::string_view csv, ImportOutcome& outcome);
 
 // The tool: locks the data directory `dir`, finishes an import cut off

@@ -188,10 +188,12 @@ const ColumnFields& fields_of(const ReportColumn& c) {
 }
 
 std::string trim_blanks(std::string_view s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const size_t last = s.find_last_not_of(" \t");
-  return std::string(s.substr(first, last - first + 1));
+  // A loop of its own: the import and the export trim every value they take.
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t first = 0, end = s.size();
+  while (first < end && blank(s[first])) ++first;
+  while (end > first && blank(s[end - 1])) --end;
+  return std::string(s.substr(first, end - first));
 }
 
 std::string report_number_text(std::string_view stored) {

@@ -1,5 +1,6 @@
 #include "app/tools/safety_net.h"
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -135,8 +136,8 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
         back = "  brought back " + line.when;
       }
     }
-    out << blank_fill(shown, 10) << " " << shown_date(response.call_date) << " "
-        << blank_fill(response.address, 40) << "  "
+    out << blank_fill(shown_text(shown), 10) << " " << shown_date(response.call_date) << " "
+        << blank_fill(shown_text(response.address), 40) << "  "
         << (when.empty() ? "(not in the journal)" : when) << back << "\n";
   }
   return 0;
@@ -221,56 +222,86 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
   }
   const std::string first = from ? from->iso_text() : "";
   const std::string last = to ? to->iso_text() : "";
-  std::string text;
-  Status status = dir.read_whole(kAuditLogFile, text);
-  if (status.is_not_found()) {
+  // The log is read a piece at a time, however long it has grown.
+  if (!dir.exists(kAuditLogFile)) {
     out << kAuditLogFile << " holds no changes yet\n";
     return 0;
   }
-  if (!status.is_ok()) {
-    err << "firelog: log: " << status.message() << "\n";
-    return 1;
-  }
+
   int unreadable = 0;
   size_t shown = 0;
-  size_t start = 0;
-  for (int number = 1; start < text.size(); ++number) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line = std::string_view(text).substr(start, end - start);
-    start = end + 1;
-    if (line.empty()) continue;
+  int number = 0;
+  auto show_line = [&](std::string_view line) {
+    ++number;
+    if (line.empty()) return;
     AuditEntry entry;
     if (!parse_audit_line(line, entry)) {
       err << "firelog: log: line " << number << " of " << kAuditLogFile << " cannot be read\n";
       ++unreadable;
-      continue;
+      return;
     }
     const std::string day = entry.time.substr(0, 10);
     if ((!wanted.empty() && entry.report != wanted) || (!first.empty() && day < first) ||
         (!last.empty() && day > last) || (!settings.kind.empty() && entry.kind != settings.kind) ||
         (!settings.user.empty() && entry.user != settings.user)) {
-      continue;
+      return;
     }
     ++shown;
-    out << entry.time << "  " << entry.user << "  " << entry.program << "  " << entry.kind << "  "
-        << entry.file;
+    // The log's strings hold any byte as \u00XX; shown, a control byte is
+    // \xNN again rather than the byte itself.
+    out << shown_text(entry.time) << "  " << shown_text(entry.user) << "  "
+        << shown_text(entry.program) << "  " << shown_text(entry.kind) << "  "
+        << shown_text(entry.file);
     if (entry.record > 0) out << " record " << entry.record;
     if (entry.records >= 0) {
       out << " now holding " << plural(entry.records, "record", "records");
     }
-    if (!entry.report.empty()) out << "  report " << entry.report;
+    if (!entry.report.empty()) out << "  report " << shown_text(entry.report);
     out << "\n";
     for (const AuditEntry::Change& change : entry.fields) {
       if (change.withheld) {
-        out << "    " << change.field << ": changed\n";
+        out << "    " << shown_text(change.field) << ": changed\n";
         continue;
       }
-      out << "    " << change.field << ": "
+      out << "    " << shown_text(change.field) << ": "
           << in_quotes(shown_value(entry.file, change.field, change.old_value)) << " -> "
           << in_quotes(shown_value(entry.file, change.field, change.new_value)) << "\n";
     }
+  };
+  constexpr size_t kPiece = 1 << 20;
+  // No line of the log is near this long; a longer one is damage, passed
+  // over rather than held.
+  constexpr size_t kLongestLine = 1 << 20;
+  bool overlong = false;
+  std::string piece, line;
+  for (std::uint64_t at = 0;; at += piece.size()) {
+    if (Status s = dir.files().read_piece(dir.path(kAuditLogFile), at, kPiece, piece); !s.is_ok()) {
+      err << "firelog: log: " << s.message() << "\n";
+      return 1;
+    }
+    if (piece.empty()) break;
+    size_t start = 0;
+    for (size_t end; (end = piece.find('\n', start)) != std::string::npos; start = end + 1) {
+      if (overlong) {
+        show_line("(too long)");
+        overlong = false;
+        line.clear();
+      } else if (line.empty()) {
+        show_line(std::string_view(piece).substr(start, end - start));
+      } else {
+        line.append(piece, start, end - start);
+        show_line(line);
+        line.clear();
+      }
+    }
+    line.append(piece, start, std::string::npos);
+    if (overlong || line.size() > kLongestLine) {
+      line.clear();
+      overlong = true;
+    }
   }
+  if (overlong) show_line("(too long)");
+  if (!line.empty()) show_line(line);
   if (shown == 0) out << "no lines" << (wanted.empty() ? "" : " of report " + wanted) << "\n";
   return unreadable == 0 ? 0 : 1;
 }

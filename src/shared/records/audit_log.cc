@@ -93,6 +93,40 @@ std::string_view without_link(std::string_view line, std::string& out) {
   return out;
 }
 
+// Whether the open log ends with `lines` (whole lines without links):
+// its last lines, their links taken off, are these lines.
+Status log_ends_with(const OpenFile& file, std::string_view lines, bool& there) {
+  there = false;
+  const auto count = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+  const std::uint64_t length = file.length();
+  const std::uint64_t room = lines.size() + count * kPrevLength + 1;
+  std::string tail;
+  const std::uint64_t from = length > room ? length - room : 0;
+  if (Status s = file.read_at(from, static_cast<size_t>(length - from), tail); !s.is_ok()) {
+    return s;
+  }
+  if (!tail.ends_with('\n')) return Status::ok();
+  std::vector<std::string_view> last;
+  size_t end = tail.size() - 1;
+  while (last.size() < count) {
+    const size_t feed = tail.rfind('\n', end == 0 ? 0 : end - 1);
+    const bool first = feed == std::string::npos || end == 0;
+    if (first && from > 0) break;  // a line longer than the room: not these
+    const size_t start = first ? 0 : feed + 1;
+    last.push_back(std::string_view(tail).substr(start, end - start));
+    if (first) break;
+    end = feed;
+  }
+  if (last.size() != count) return Status::ok();
+  std::string made, scratch;
+  for (auto line = last.rbegin(); line != last.rend(); ++line) {
+    made += without_link(*line, scratch);
+    made += '\n';
+  }
+  there = made == lines;
+  return Status::ok();
+}
+
 std::string json_string(std::string_view text) {
   std::string out;
   append_json_string(out, text);
@@ -226,6 +260,14 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
   append(!changed && what == AuditKind::kChange ? "" : line + "}}\n");
 }
 
+void AuditLog::whole_record_written(const FileDef& kind, AuditKind what, std::int64_t r,
+                                    std::string_view record) {
+  std::string line =
+      head(what, kind.data_name) + ",\"record\":" + std::to_string(r) + ",\"report\":";
+  append_json_string(line, report_of(kind, record));
+  append(line + ",\"fields\":{}}\n");
+}
+
 void AuditLog::records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
                               std::string_view records) {
   append(purge_lines(kind, numbers, records));
@@ -273,8 +315,8 @@ void AuditLog::append(std::string lines) {
   Status status = reader_ ? data_.files().lock_changes(data_.root(), true, alone) : Status::ok();
   std::unique_ptr<OpenFile> file;
   if (status.is_ok()) status = data_.files().open(data_.path(kAuditLogFile), file);
-  // Appended as the record was written, and made as durable as the record:
-  // neither is synced at each write.
+  // Appended as the record was written; a clerk's confirmed transaction
+  // syncs it with its records (sync).
   if (status.is_ok()) status = chain_and_append(*file, text);
   if (status.is_ok()) return;
   unwritten_.push_back(std::move(text));
@@ -286,6 +328,40 @@ void AuditLog::report_unwritten(const Status& status) const {
     tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
                            "): changes are made but not logged"));
   }
+}
+
+void AuditLog::confirm_appended(std::string lines) {
+  if (lines.empty()) return;
+  Status status = Status::io_error("the lines are not in it");
+  if (data_.files().is_directory(data_.path(kAuditLogFile))) {
+    status = Status::io_error("it is a directory");
+  } else if (data_.exists(kAuditLogFile)) {
+    // The journal chained them as it appended them: they are there when the
+    // log ends with them, their links taken off.
+    std::unique_ptr<OpenFile> file;
+    bool there = false;
+    status = data_.files().open(data_.path(kAuditLogFile), file);
+    if (status.is_ok()) status = log_ends_with(*file, lines, there);
+    if (status.is_ok() && there) return;
+    if (status.is_ok()) status = Status::io_error("the lines are not in it");
+  }
+  unwritten_.push_back(std::move(lines));
+  if (tell_) {
+    tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be written (" + reason_of(status) +
+                           "): changes are made but not logged"));
+  }
+}
+
+void AuditLog::sync() {
+  // Lines that could not be written are told already; with no log there
+  // is nothing to make durable.
+  if (!unwritten_.empty() || !data_.exists(kAuditLogFile)) return;
+  std::unique_ptr<OpenFile> file;
+  Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  if (status.is_ok()) status = file->sync();
+  if (status.is_ok() || !tell_) return;
+  tell_(Status::io_error(std::string(kAuditLogFile) + " cannot be made durable (" +
+                         reason_of(status) + ")"));
 }
 
 std::string AuditLog::take_held() {
@@ -302,37 +378,8 @@ Status append_audit_lines_once(const Directory& dir, std::string_view lines) {
   if (lines.empty()) return Status::ok();
   std::unique_ptr<OpenFile> file;
   if (Status s = dir.files().open(dir.path(kAuditLogFile), file); !s.is_ok()) return s;
-  // The log ends with them already when its last lines, their links taken
-  // off, are these lines.
-  const auto count = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
-  const std::uint64_t length = file->length();
-  const std::uint64_t room = lines.size() + count * kPrevLength + 1;
-  std::string tail;
-  const std::uint64_t from = length > room ? length - room : 0;
-  if (Status s = file->read_at(from, static_cast<size_t>(length - from), tail); !s.is_ok()) {
-    return s;
-  }
-  if (tail.ends_with('\n')) {
-    std::vector<std::string_view> last;
-    size_t end = tail.size() - 1;
-    while (last.size() < count) {
-      const size_t feed = tail.rfind('\n', end == 0 ? 0 : end - 1);
-      const bool first = feed == std::string::npos || end == 0;
-      if (first && from > 0) break;  // a line longer than the room: not these
-      const size_t start = first ? 0 : feed + 1;
-      last.push_back(std::string_view(tail).substr(start, end - start));
-      if (first) break;
-      end = feed;
-    }
-    if (last.size() == count) {
-      std::string made, scratch;
-      for (auto line = last.rbegin(); line != last.rend(); ++line) {
-        made += without_link(*line, scratch);
-        made += '\n';
-      }
-      if (made == lines) return Status::ok();
-    }
-  }
+  bool there = false;
+  if (Status s = log_ends_with(*file, lines, there); !s.is_ok() || there) return s;
   return chain_and_append(*file, lines);
 }
 

@@ -93,6 +93,10 @@ class AuditLog : public RecordAccount {
   // changed nothing is not logged.
   void record_written(const FileDef& kind, AuditKind what, std::int64_t r, std::string_view before,
                       std::string_view after);
+  // Record r of `kind` was written whole by a bulk job (an import): one
+  // line naming it and its report, without its fields.
+  void whole_record_written(const FileDef& kind, AuditKind what, std::int64_t r,
+                            std::string_view record);
   // Records `numbers` of `kind`, whose bytes stand one after another in
   // `records`, were dropped by a purge: one line each, appended together.
   void records_purged(const FileDef& kind, std::span<const std::int64_t> numbers,
@@ -137,6 +141,16 @@ class AuditLog : public RecordAccount {
   // line is chained to the last line as it stands. Not for a tool that holds
   // the change lock already (it would wait for itself).
   void appends_as_reader() { reader_ = true; }
+
+  // Lines given to a journal (take_held) whose changes were to append them:
+  // when the log does not end with them they are kept, to be written with
+  // the next line, and the failure is told as a failed append is.
+  void confirm_appended(std::string lines);
+
+  // Makes the lines appended so far durable, as a clerk's confirmed
+  // transaction is (transaction.h); a failure is told as a failed append
+  // is.
+  void sync();
 
   // Told each time lines cannot be appended, with why.
   void on_failure(std::function<void(const Status& failure)> tell) { tell_ = std::move(tell); }

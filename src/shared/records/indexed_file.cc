@@ -272,8 +272,23 @@ Status IndexedFile::add_whole(std::string_view record, ControlRecord& counters,
   return append(blank_fill(record, kind_->record_length), counters, number, &what);
 }
 
-Status IndexedFile::append(std::string bytes, ControlRecord& counters, std::int64_t* number,
-                           const AuditKind* what) {
+Status IndexedFile::add(std::string_view record, Transaction& transaction, std::int64_t* number) {
+  std::int64_t r = 0;
+  if (Status s = next_number(r); !s.is_ok()) return s;
+  std::string bytes = blank_fill(record, kind_->written_length);
+  if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
+  for (size_t k = 0; k < indexes_.size(); ++k) {
+    const IndexDef& index = kind_->indexes[k];
+    transaction.add_entry(indexes_[k], r,
+                          encode_index_entry(build_key(index, bytes), r, index.entry_length));
+  }
+  if (Status s = transaction.write(data_, *kind_, r, bytes, AuditKind::kAdd); !s.is_ok()) return s;
+  if (Status s = transaction.count(*kind_, 1); !s.is_ok()) return s;
+  *number = r;
+  return Status::ok();
+}
+
+Status IndexedFile::next_number(std::int64_t& number) const {
   const std::int64_t r = data_.record_count() + 1;
   if (r > kRecordNumberLimit) {
     return Status::invalid(std::string(kind_->data_name) + " is full: it holds " +
@@ -289,6 +304,14 @@ Status IndexedFile::append(std::string bytes, ControlRecord& counters, std::int6
                                 " has records; the index must be rebuilt before adding");
     }
   }
+  number = r;
+  return Status::ok();
+}
+
+Status IndexedFile::append(std::string bytes, ControlRecord& counters, std::int64_t* number,
+                           const AuditKind* what) {
+  std::int64_t r = 0;
+  if (Status s = next_number(r); !s.is_ok()) return s;
   if (kind_->mark_position > 0) bytes[static_cast<size_t>(kind_->mark_position - 1)] = ' ';
   for (size_t k = 0; k < indexes_.size(); ++k) {
     const IndexDef& index = kind_->indexes[k];

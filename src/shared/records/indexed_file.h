@@ -10,6 +10,7 @@
 // (rebuild.h), which drops the marked records and writes the index afresh.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/registry.h"
+#include "shared/records/transaction.h"
 
 namespace firelog {
 
@@ -152,6 +154,9 @@ class IndexedFile {
   RecordFile& index(size_t k = 0) { return indexes_.at(k); }
   const RecordFile& index(size_t k = 0) const { return indexes_.at(k); }
   std::int64_t searchable_count() const { return searchable_count_; }
+  // Searches only the first `count` entries from now (fewer than the
+  // counter gave, when the entries after them are not in order).
+  void search_only(std::int64_t count) { searchable_count_ = std::min(count, searchable_count_); }
 
   // find_key in the sorted part of the primary index, then the record read
   // into `record`. An entry naming a record beyond the end of the data file
@@ -171,6 +176,9 @@ class IndexedFile {
   // record limit, and when the data file or an index ends in part of a
   // record (appendable); nothing is written then.
   Status add(std::string_view record, ControlRecord& counters, std::int64_t* number);
+  // The same as part of a clerk's confirmed transaction: the entries, the
+  // record and the counter are made when the transaction is.
+  Status add(std::string_view record, Transaction& transaction, std::int64_t* number);
   // The same for a record that comes back whole as it was stored (all of
   // its record length, the mark cleared), logged as a write of kind `what`.
   Status add_whole(std::string_view record, ControlRecord& counters, std::int64_t* number,
@@ -186,6 +194,8 @@ class IndexedFile {
   }
 
  private:
+  // The number a new record gets, when every file can take its part.
+  Status next_number(std::int64_t& number) const;
   Status append(std::string bytes, ControlRecord& counters, std::int64_t* number,
                 const AuditKind* what);
 

@@ -72,6 +72,45 @@ Status read_journal(const Directory& dir, std::optional<Journal>& journal);
 void apply_journal(const Journal& journal, const Directory& dir, std::string_view name,
                    std::string& bytes);
 
+// A journal written a change at a time straight to its file, for changes
+// too large to hold in memory (an import of many rows): the file takes the
+// journal's name only when commit has made it whole and durable, so it is
+// there complete or not at all, as commit_journal's is. finish_journal
+// then makes its changes, reading the bytes of each from the file a piece
+// at a time.
+class JournalWriter {
+ public:
+  Status open(const Directory& dir);
+  // A change of kind kAppend, kWriteAt, kReplace or kAudit (`offset`, and
+  // for kAudit `name`, not used) of `size` bytes, which follow through put,
+  // all of them before the next change.
+  Status begin(JournalChange::Kind kind, std::string_view name, std::uint64_t offset,
+               std::uint64_t size);
+  Status put(std::string_view bytes);
+  // A change whose bytes are at hand.
+  Status add(const JournalChange& change);
+  Status commit();
+
+ private:
+  Status close_change();
+
+  StreamedFile file_;
+  std::uint64_t owed_ = 0;  // bytes of the change begun still to come
+  bool open_change_ = false;
+};
+
+// The journal file that a run cut off while writing it leaves: it changed
+// nothing, and finish_journal gives it up.
+inline constexpr std::string_view kUnfinishedJournalFile = "FIRELOG.JNL.new";
+// The audit lines a journal being written keeps beside it until they go
+// into it; given up with it.
+inline constexpr std::string_view kJournalLinesFile = "FIRELOG.JNL.lines";
+
+// Whether the journal left by a run that was cut off can be read whole (its
+// changes checked as finish_journal checks them, their bytes not held): a
+// Corruption naming the journal file when not.
+Status check_journal_file(const Directory& dir);
+
 // Makes the changes of a journal left by a run that was cut off, then
 // removes it; nothing to do without one (`finished` false). A rename is
 // made when its file is still there and is done when only its target is.

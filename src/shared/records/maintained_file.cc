@@ -1,14 +1,34 @@
 #include "shared/records/maintained_file.h"
 
-#include "shared/records/audit_log.h"
-#include "shared/records/journal.h"
+#include <algorithm>
+
 #include "shared/records/purge.h"
+#include "shared/records/transaction.h"
 
 namespace firelog {
 
 Status MaintainedFile::open(const Directory& dir, double counter) {
   dir_ = dir;
-  return file_.open(dir, kind_, counter);
+  if (Status s = file_.open(dir, kind_, counter); !s.is_ok()) return s;
+  // The counter is raised with each addition, before the index is sorted
+  // when the keeping program ends; a run cut off in between leaves a
+  // counter that takes in entries not yet in order, which a binary search
+  // would miss records by. Only the entries in order are searched; those
+  // after them are looked through as the unsorted tail is.
+  const IndexDef& primary = kind_.primary();
+  FileView entries;
+  if (!dir.view_whole(primary.name, entries).is_ok()) return Status::ok();
+  const auto length = static_cast<size_t>(primary.entry_length);
+  const auto width = static_cast<size_t>(std::max(index_key_width(primary.entry_length), 0));
+  const std::string_view bytes = entries.view();
+  const auto count = static_cast<size_t>(file_.searchable_count());
+  size_t sorted = std::min<size_t>(count, 1);
+  while (sorted < count && (sorted + 1) * length <= bytes.size() &&
+         bytes.substr((sorted - 1) * length, width) <= bytes.substr(sorted * length, width)) {
+    ++sorted;
+  }
+  if (sorted < count) file_.search_only(static_cast<std::int64_t>(sorted));
+  return Status::ok();
 }
 
 KeyLookup MaintainedFile::find(std::string_view key, std::string& record) const {
@@ -37,11 +57,12 @@ KeyLookup MaintainedFile::find(std::string_view key, std::string& record) const 
 
 Status MaintainedFile::add(std::string_view record, std::int64_t* number) {
   std::int64_t r = 0;
-  Status status = file_.add(record, changes_, &r);
-  if (!status.is_ok()) return status;
+  Transaction transaction(*dir_);
+  if (Status s = file_.add(record, transaction, &r); !s.is_ok()) return s;
+  if (Status s = transaction.commit(); !s.is_ok()) return s;
   added_ = true;
   if (number) *number = r;
-  return status;
+  return Status::ok();
 }
 
 Status MaintainedFile::store(char action, std::int64_t& r, std::string_view record) {
@@ -59,7 +80,12 @@ std::string MaintainedFile::store_failure(bool adding) const {
 }
 
 Status MaintainedFile::change(std::int64_t r, std::string_view record) {
-  return write_record(file_.data(), r, record);
+  Transaction transaction(*dir_);
+  if (Status s = transaction.write(file_.data(), kind_, r, record, AuditKind::kChange);
+      !s.is_ok()) {
+    return s;
+  }
+  return transaction.commit();
 }
 
 Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
@@ -87,34 +113,16 @@ Status MaintainedFile::remove(std::int64_t r, std::string_view record) {
       return pending;
     }
   }
-  bytes[mark - 1] = kind_.mark_value;
-  // The marked record and the counter that no longer counts it reach the
-  // disk together or not at all (a run cut off in between is finished by
-  // the next start): the counter is never left one too high. The counter
-  // written takes in this run's other changes not written yet, whose
-  // records are on disk already.
-  Journal journal;
-  const auto length = static_cast<std::uint64_t>(kind_.record_length);
-  journal.write_at(kind_.data_name, static_cast<std::uint64_t>(r - 1) * length, bytes);
-  ControlRecord control;
-  if (kind_.counter > 0) {
-    RecordFile control_file;
-    if (Status s = dir_->open(kind_.control_name, kControlRecordLength, control_file); !s.is_ok()) {
-      return s;
-    }
-    if (Status s = read_control_record(control_file, 1, control); !s.is_ok()) return s;
-    control.e(kind_.counter) += changes_.e(kind_.counter) - 1;
-    journal.write_at(kind_.control_name, 0, encode_control_record(control));
-  }
-  if (AuditLog* log = audit_log_of(*dir_); log && audited(kind_)) {
-    log->hold();
-    log->record_written(kind_, AuditKind::kDelete, r, stored, bytes);
-    journal.audit(log->take_held());
-  }
-  if (Status s = commit_journal(*dir_, journal); !s.is_ok()) return s;
-  if (kind_.counter > 0) changes_.e(kind_.counter) = 0;
-  deleted_ = true;
-  return Status::ok();
+  // The changed fields, the mark and the lowered counter are made together.
+  const bool newly_marked = !marked_before && mark > 0 && bytes.size() >= mark;
+  if (newly_marked) bytes[mark - 1] = kind_.mark_value;
+  Transaction transaction(*dir_);
+  Status status = transaction.write(file_.data(), kind_, r, bytes,
+                                    newly_marked ? AuditKind::kDelete : AuditKind::kChange);
+  if (status.is_ok() && newly_marked) status = transaction.count(kind_, -1);
+  if (status.is_ok()) status = transaction.commit();
+  if (status.is_ok() && newly_marked) deleted_ = true;
+  return status;
 }
 
 Status MaintainedFile::write_counter(const Directory& dir) {

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "shared/records/audit_log.h"
 #include "shared/records/fields.h"
 #include "shared/records/indexed_file.h"
 
@@ -69,7 +70,13 @@ int read_master_info(const RecordFile& file, MasterInfoRecord& info) {
 }
 
 Status write_master_info(RecordFile& file, const MasterInfoRecord& info) {
-  return write_record(file, 1, encode_master_info(info));
+  // The clerk's save is on disk, with its audit line, when the screen
+  // moves on. The record lies in the file's first block, so it is never
+  // half written.
+  Status status = write_record(file, 1, encode_master_info(info));
+  if (status.is_ok()) status = file.sync();
+  if (AuditLog* log = audit_log_of(file); log && status.is_ok()) log->sync();
+  return status;
 }
 
 std::span<const FieldDef> master_info_layout() {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -327,6 +329,65 @@ TEST_F(ExportTest, EachFormatReadBackGivesTheReportsLinesAndTotalsOfTheDump) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Files of many windows whose records stand against the order of their
+// report numbers, written byte by byte: the reports and their lines come
+// out in report-number order all the same, each line with its own report.
+TEST(ExportOrder, RecordsInAnyOrderOfTheFileComeOutInReportOrder) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  constexpr int kCount = 600;  // 687,000 bytes of response records
+  std::string responses, lines;
+  for (int n = kCount; n >= 1; --n) {
+    const std::string call = std::to_string(n);
+    const std::string number = call + std::string(6 - call.size(), ' ') + "00";
+    responses += testing::record_of(
+        1145, {{1, number}, {920, "880430"}, {932, call + " MAIN ST"}, {930, n == 7 ? "D" : " "}});
+    lines += testing::record_of(60, {{1, number}, {9, "00012"}, {14, "JONES, MARY"}, {34, "OD"}});
+  }
+  ASSERT_TRUE(files.write_whole("/data/KZR25003.DAT", responses).is_ok());
+  ASSERT_TRUE(files.write_whole("/data/KZR25002.DAT", lines).is_ok());
+  testing::ToolRun run = run_firelog(files, {"export", "--data", "/data", "--output", "/csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "exported 599 reports (599 attendance lines, 0 EMS patients) to /csv\n");
+  const Rows reports = csv_rows(files, "/csv/reports.csv");
+  const Rows attendance = csv_rows(files, "/csv/attendance.csv");
+  ASSERT_EQ(reports.size(), 599u);
+  ASSERT_EQ(attendance.size(), 599u);
+  // Report numbers in the order of their stored form: "1     00" before
+  // "10    00" before "100   00" before "101   00" ...
+  std::vector<std::string> stored;
+  for (int n = 1; n <= kCount; ++n) {
+    if (n != 7) stored.push_back(std::to_string(n));
+  }
+  std::sort(stored.begin(), stored.end());
+  for (size_t k = 0; k < stored.size(); ++k) {
+    SCOPED_TRACE(stored[k]);
+    EXPECT_EQ(reports[k].at("report_number"), stored[k] + "-00");
+    EXPECT_EQ(reports[k].at("address"), stored[k] + " MAIN ST");
+    EXPECT_EQ(attendance[k].at("report_number"), stored[k] + "-00");
+  }
+}
+
+// On the machine's disk the database is made in a work file beside the
+// output, which takes the output's name when complete.
+TEST(ExportOnDisk, TheDatabaseIsMadeBesideItsOutputAndPutInPlace) {
+  testing::TempDir dir;
+  ASSERT_EQ(run_firelog({"seed", (dir / "data").string(), "--reports", "12"}).status, 0);
+  const std::string output = (dir / "out.db").string();
+  testing::ToolRun run = run_firelog(
+      {"export", "--data", (dir / "data").string(), "--format", "sqlite", "--output", output});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(output + ".new"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(output.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM reports", -1, &count, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 12);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+}
+
 // The database answers what no printed report asks, through its indexes.
 TEST_F(ExportTest, TheDatabaseIsKeyedByReportAndIndexedForAnalysts) {
   const Database db(sqlite_image());
@@ -534,7 +595,7 @@ TEST_F(ExportTest, ExportReadsBesideTheSuiteAndSeesACutOffImportFinished) {
                                "report_number,call_date,situation_found,stations\n"
                                "9001-00,880502,11,1\n9002-00,880502,32,\n")
                   .is_ok());
-  files_.stop_after_write(3);  // the journal and the added incident and response records
+  files_.stop_after_write(8);  // the journal written and named, the added records
   EXPECT_THROW((void)run_firelog(files_, {"import", "/in.csv", "--data", "/data"}), ProcessStopped);
   files_.restart();
   ASSERT_TRUE(files_.exists("/data/FIRELOG.JNL"));

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/tools/csv.h"
 #include "app/tools/tool_run.h"
 #include "platform/mem_file_system.h"
+#include "shared/common.h"
+#include "shared/records/audit_log.h"
 #include "support/crash.h"
 #include "support/scenario.h"
 
@@ -306,6 +309,65 @@ TEST_F(ImportTest, AFileWithProblemsListsThemAllAndWritesNothing) {
   }
 }
 
+// A bulk import logs one line a report, naming its response record, not a
+// line for each field of each record.
+TEST_F(ImportTest, TheAuditLogHasOneLineAReport) {
+  ASSERT_EQ(import(std::string(kGoodFile)).status, 0);
+  const std::vector<std::string> lines = lines_of(read("AUDIT.LOG"));
+  ASSERT_EQ(lines.size(), 2u) << read("AUDIT.LOG");
+  const std::pair<std::int64_t, const char*> expected[] = {{2, "9001-00"}, {3, "1000-01"}};
+  for (size_t k = 0; k < lines.size(); ++k) {
+    AuditEntry entry;
+    ASSERT_TRUE(parse_audit_line(lines[k], entry)) << lines[k];
+    EXPECT_EQ(entry.program, "import");
+    EXPECT_EQ(entry.kind, "import");
+    EXPECT_EQ(entry.file, "KZR25003.DAT");
+    EXPECT_EQ(entry.record, expected[k].first);
+    EXPECT_EQ(entry.report, expected[k].second);
+    EXPECT_TRUE(entry.fields.empty());
+  }
+}
+
+// Values a spreadsheet would run as formulas: the CSV export writes each
+// text with a "'" in front, leaves numbers, dates and times as they are,
+// and the import takes the "'" off again, so the records come back as they
+// were stored.
+TEST_F(ImportTest, FormulasAreWrittenAsTextAndImportedBackAsStored) {
+  Said said = import(
+      "report_number,call_date,time_of_call,value_structure,address,occupant,owner,room,remarks\n"
+      "9001-00,880501,1412,150000,=1+2,@SUM(A1),'=cmd|' /C calc'!A0,-5,"
+      "\"+1 LINE\n-LINE TWO\"\n");
+  ASSERT_EQ(said.status, 0) << said.err;
+  const std::string responses = read("KZR25003.DAT");
+  expect_fields(responses, 1145,
+                {{2, 932, 40, blank_fill("=1+2", 40)},
+                 {2, 977, 20, blank_fill("@SUM(A1)", 20)},
+                 {2, 670, 50, blank_fill("+1 LINE", 50)},
+                 {2, 720, 50, blank_fill("-LINE TWO", 50)}});
+  const std::string incidents = read("KZR04001.DAT");
+  EXPECT_NE(incidents.find("=cmd|' /C calc'!A0"), std::string::npos);
+  EXPECT_EQ(incidents.find("'=cmd"), std::string::npos);
+
+  ASSERT_EQ(run(files_, {"export", "--data", "/data", "--output", "/out"}).status, 0);
+  std::string csv;
+  ASSERT_TRUE(files_.read_whole("/out/reports.csv", csv).is_ok());
+  std::vector<CsvProblem> problems;
+  const std::vector<CsvRow> rows = parse_csv(csv, problems);
+  ASSERT_EQ(rows.size(), 3u);
+  std::map<std::string, std::string> cells;
+  for (size_t k = 0; k < rows[0].fields.size(); ++k) cells[rows[0].fields[k]] = rows[2].fields[k];
+  EXPECT_EQ(cells["report_number"], "9001-00");
+  const std::map<std::string, std::string> expected = {{"address", "'=1+2"},
+                                                       {"occupant", "'@SUM(A1)"},
+                                                       {"owner", "'=cmd|' /C calc'!A0"},
+                                                       {"room", "-5"},
+                                                       {"value_structure", "150000"},
+                                                       {"time_of_call", "14:12"},
+                                                       {"call_date", "1988-05-01"},
+                                                       {"remarks", "'+1 LINE\n-LINE TWO"}};
+  for (const auto& [column, value] : expected) EXPECT_EQ(cells[column], value) << column;
+}
+
 // A data file or index that the records cannot safely be added to is
 // refused before anything is written.
 TEST_F(ImportTest, FilesThatCannotTakeMoreRecordsAreRefused) {
@@ -349,22 +411,25 @@ TEST_F(ImportTest, ADirectoryInUseIsLeftAlone) {
 }
 
 // An import stopped after any one of its writes: nothing is changed before
-// its journal is whole, and from then on the next start of the suite (or
-// check --repair) finishes it, so the files are as an import that ran
-// through leaves them, and check finds nothing wrong.
+// its journal is whole (the journal written so far is given up by the next
+// start), and from then on the next start of the suite (or check --repair)
+// finishes it, so the files are as an import that ran through leaves them,
+// and check finds nothing wrong.
 TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
   const std::string csv = std::string(kGoodFile);
-  std::map<std::string, std::string> imported;
+  std::map<std::string, std::string> before, imported;
   {
     MemFileSystem files;
     ASSERT_TRUE(files.create_directories("/data").is_ok());
     const Directory dir(files, "/data");
     write_department(dir);
+    before = data_snapshot(dir);
     ASSERT_TRUE(files.write_whole("/in.csv", csv).is_ok());
     ASSERT_EQ(run(files, {"import", "/in.csv", "--data", "/data"}).status, 0);
     imported = data_snapshot(dir);
   }
   int restarts = 0;
+  bool cut_before_the_journal = false;
   const std::uint64_t stops = testing::for_each_stop(
       [&](const Directory& dir) {
         write_department(dir);
@@ -374,7 +439,11 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
         (void)run(dir.files(), {"import", "/in.csv", "--data", "/data"});
       },
       [&](const Directory& dir) {
+        std::map<std::string, std::string> now = data_snapshot(dir);
+        const bool journal_begun =
+            now.erase("FIRELOG.JNL.new") + now.erase("FIRELOG.JNL.lines") > 0;
         // Cut off before its end, the import has left its journal.
+        std::map<std::string, std::string> expected = imported;
         if (dir.exists("FIRELOG.JNL")) {
           Said checked = run(dir.files(), {"check", "/data"});
           EXPECT_EQ(checked.status, 1);
@@ -383,20 +452,26 @@ TEST(ImportCrash, AnImportCutOffAnywhereIsFinishedByTheNextStart) {
                                      "made; the next start of the suite or --repair makes them\n"),
                     std::string::npos)
               << checked.out;
+        } else if (journal_begun || now == before) {
+          cut_before_the_journal = true;
+          EXPECT_EQ(now, before);
+          expected = before;
         } else {
-          EXPECT_EQ(data_snapshot(dir), imported);
+          EXPECT_EQ(now, imported);
         }
         // Every other stop is mended by check --repair, the rest by the suite.
         Said started = ++restarts % 2 ? run(dir.files(), {"check", "/data", "--repair"})
                                       : run(dir.files(), {"--data", "/data", "--type", "{F1}"});
         EXPECT_EQ(started.status, 0) << started.out << started.err;
-        EXPECT_EQ(data_snapshot(dir), imported);
+        EXPECT_EQ(data_snapshot(dir), expected);
         Said checked = run(dir.files(), {"check", "/data"});
         EXPECT_EQ(checked.status, 0) << checked.out;
       });
-  // The journal, two data files, two indexes, two counters, the journal's
-  // removal, the audit log made and its lines.
-  EXPECT_EQ(stops, 10u);
+  EXPECT_TRUE(cut_before_the_journal);
+  // The journal and its audit lines beside it (made, written, named or
+  // removed), two data files, two indexes, two counters, the audit log made
+  // and its lines, the journal's removal.
+  EXPECT_EQ(stops, 15u);
 }
 
 // A write that fails while the changes are made (a full disk) keeps the
@@ -407,7 +482,7 @@ TEST(ImportCrash, AFailedWriteKeepsTheJournalForTheNextStart) {
   const Directory dir(files, "/data");
   write_department(dir);
   ASSERT_TRUE(files.write_whole("/in.csv", std::string(kGoodFile)).is_ok());
-  files.fail_write(2);  // the first change after the journal
+  files.fail_writes_of("/data/KZR04001.DAT");  // the first change after the journal
   Said said = run(files, {"import", "/in.csv", "--data", "/data"});
   EXPECT_EQ(said.status, 1);
   EXPECT_TRUE(
@@ -416,6 +491,7 @@ TEST(ImportCrash, AFailedWriteKeepsTheJournalForTheNextStart) {
       << said.err;
   EXPECT_TRUE(said.err.ends_with("); it is kept, and the next start makes them\n")) << said.err;
   EXPECT_TRUE(dir.exists("FIRELOG.JNL"));
+  files.restart();
   Said started = run(files, {"--data", "/data", "--type", "{F1}"});
   EXPECT_EQ(started.status, 0) << started.err;
   EXPECT_FALSE(dir.exists("FIRELOG.JNL"));

@@ -310,6 +310,24 @@ TEST(PurgedTool, RemovesUnderRetentionAndSaysSoAfterwards) {
   }
 }
 
+// A log of megabytes is read in pieces: lines that cross from one piece to
+// the next are whole, a line too long to be one of the log's is named and
+// passed over, and a last line without its line end is read.
+TEST(LogTool, ALongLogIsReadWholeLineByLine) {
+  TempDir dir;
+  std::string log;
+  for (int k = 0; k < 3000; ++k) log += kLog;
+  log += std::string(3 << 19, 'x') + "\n";
+  log += kLog.substr(0, kLog.size() - 1);
+  dir.write("AUDIT.LOG", log);
+  ToolRun run = run_firelog({"log", "--data", dir.path().string()});
+  EXPECT_EQ(run.status, 1);
+  std::string expected;
+  for (int k = 0; k < 3001; ++k) expected += kChange + kDeletion + kPurge + kRestore;
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "firelog: log: line 12001 of AUDIT.LOG cannot be read\n");
+}
+
 TEST(ReportArgument, TakesTheReportNumberAsTheClerksWriteIt) {
   const struct {
     const char* text;

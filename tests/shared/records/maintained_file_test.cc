@@ -81,6 +81,30 @@ TEST_F(MaintainedFileTest, AnAdditionIsFoundByTheScanAndWrittenToEveryIndex) {
   EXPECT_FALSE(file_.find("   45", record).found());
 }
 
+// A run cut off after an addition and before its sort leaves the counter
+// taking in an entry that is not in order: the records of the sorted part
+// and the one added are still found, and a key on file is never taken for
+// a new one.
+TEST_F(MaintainedFileTest, ACounterThatTakesInUnsortedEntriesStillFindsEveryRecord) {
+  file_.close();
+  const std::string green = "   44GREEN, GAIL          ";
+  const std::string allen = "    3ALLEN, AL            ";
+  dir_.write("KZR25028.DAT",
+             kSmith + "    " + kAdams + "    " + kBrown + "    " + green + "    " + allen + "    ");
+  dir_.write("KZR25028.IDX", index_entry("    7", 2) + index_entry("   12", 1) +
+                                 index_entry("   30", 3) + index_entry("   44", 4) +
+                                 index_entry("    3", 5));
+  ASSERT_TRUE(file_.open(dir_.dir(), 5).is_ok());
+  std::string record;
+  for (const auto& [key, number] : std::vector<std::pair<std::string, std::int64_t>>{
+           {"    3", 5}, {"    7", 2}, {"   12", 1}, {"   30", 3}, {"   44", 4}}) {
+    KeyLookup lookup = file_.find(key, record);
+    EXPECT_TRUE(lookup.found()) << key;
+    EXPECT_EQ(lookup.number, number) << key;
+  }
+  EXPECT_FALSE(file_.find("   45", record).found());
+}
+
 // Each transaction writes its change at once; the other counters and
 // positions 41-75 stay as the control file holds them.
 TEST_F(MaintainedFileTest, DeletingTwiceLowersTheCounterOnce) {
@@ -115,6 +139,29 @@ TEST_F(MaintainedFileTest, AFailedRebuildWhoseIndexCannotBeWrittenAgainNamesTheI
   EXPECT_FALSE(status.is_ok());
   EXPECT_NE(status.message().find("KZR25028.IDX"), std::string::npos) << status.message();
   EXPECT_EQ(dir_.read("KZR25028.DAT"), data);
+}
+
+// A save whose changes could not all be made keeps its journal; the next
+// save makes those first, so that neither is lost, and the journal goes.
+TEST(MaintainedFileJournal, ASaveThatCouldNotBeMadeIsMadeBeforeTheNext) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  ASSERT_TRUE(dir.write_all("KZR25028.DAT", kSmith + "    " + kAdams + "    ").is_ok());
+  ASSERT_TRUE(
+      dir.write_all("KZR25028.IDX", index_entry("    7", 2) + index_entry("   12", 1)).is_ok());
+  ASSERT_TRUE(dir.write_all("EOD25.DAT", control_record({0, 0, 0, 0, 0, 0, 0, 2})).is_ok());
+  MaintainedFile file(kPersonnelFile);
+  ASSERT_TRUE(file.open(dir, 2).is_ok());
+  const std::string smith = "   12SMITH, JOHN J        ";
+  const std::string adams = "    7ADAMS, ANNE          ";
+  files.fail_writes_of("/data/KZR25028.DAT");
+  EXPECT_FALSE(file.change(1, smith).is_ok());
+  EXPECT_TRUE(dir.exists("FIRELOG.JNL"));
+  files.restart();
+  ASSERT_TRUE(file.change(2, adams).is_ok());
+  EXPECT_FALSE(dir.exists("FIRELOG.JNL"));
+  EXPECT_EQ(dir.read_all("KZR25028.DAT"), smith + "    " + adams + "    ");
 }
 
 // A file that its keeping program purges itself (the attendance lines) has
