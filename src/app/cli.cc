@@ -300,10 +300,12 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
       // its files.
       std::filesystem::path file = *o.target;
       if (!file.has_parent_path()) file = resolve_data_directory(o) / file;
-      Dump dump(files, {file, o.record, o.raw});
+      Dump dump(files, {file, o.record, o.raw, &system_clock(), session_user_name()});
       const Directory dir(files, file.has_parent_path() ? file.parent_path() : ".");
       if (!files.is_directory(dir.root())) return dump.run(out, err);
-      return read_shared(dir, "dump", err, [&] { return dump.run(out, err); });
+      const int status = read_shared(dir, "dump", err, [&] { return dump.run(out, err); });
+      // The look at patients' records, once the reading is over.
+      return status == 0 && !dump.log_looks(err) ? kExitFailure : status;
     }
     case Command::kCheck: {
       // What the repairs write is logged as the tool's.
@@ -339,8 +341,20 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
                                   neris_config_folder(), out, err);
         });
       }
-      return read_shared(dir, "export", err,
-                         [&] { return run_export(dir, o.exporting, out, err); });
+      // Patients exported with who they are are looks at their records,
+      // logged once the reading under the shared change lock is over.
+      AuditLog audit(dir, system_clock(), session_user_name());
+      audit.set_program("export");
+      audit.appends_as_reader();
+      audit.hold();
+      const Directory looked = o.exporting.with_patients ? dir.accounted_by(&audit) : dir;
+      const int status = read_shared(dir, "export", err,
+                                     [&] { return run_export(looked, o.exporting, out, err); });
+      audit.release();
+      if (!audit.behind()) return status;
+      err << "firelog: export: " << kAuditLogFile
+          << " cannot be written: the patients exported are not logged\n";
+      return kExitFailure;
     }
     case Command::kSync: {
       // The sync asks whether its read was whole before it commits, so
@@ -369,13 +383,17 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
       return run_undelete(Directory(files, resolve_data_directory(o)), o.target->string(), out,
                           err);
     case Command::kPurged:
+      if (o.remove_before) {
+        return run_retention(Directory(files, resolve_data_directory(o)), *o.remove_before,
+                             session_user_name(), out, err);
+      }
       return run_purged(Directory(files, resolve_data_directory(o)), out, err);
     case Command::kLog: {
       const Directory dir(files, resolve_data_directory(o));
       return read_shared(dir, "log", err, [&] {
         return run_log(dir,
                        o.target ? std::optional<std::string>(o.target->string()) : std::nullopt,
-                       o.exporting.from, o.exporting.to, out, err);
+                       o.exporting.from, o.exporting.to, o.logging, out, err);
       });
     }
     case Command::kConfig:

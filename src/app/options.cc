@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -60,17 +61,35 @@ constexpr CommandInfo kCommands[] = {
      "with all its records, before the purge or from the purge\n"
      "archive after it",
      "--data --config", "undelete 123-00"},
-    {"purged", Command::kPurged, "purged [--data DIR]", "purged",
+    {"purged", Command::kPurged, "purged [--data DIR] [--remove-before YYYY-MM-DD]", "purged",
      "list the reports the purge archive holds and when they\n"
-     "were purged",
-     "--data --config", "purged"},
-    {"log", Command::kLog, "log [REPORT] [--from DATE] [--to DATE] [--data DIR]", "log [REPORT]",
-     "show the changes of AUDIT.LOG, of REPORT only, or from\n"
-     "--from to --to (YYYY-MM-DD or YYMMDD)",
-     "--data --config --from --to", "log 123-00"},
+     "were purged, and the oldest purge it holds;\n"
+     "--remove-before YYYY-MM-DD removes from it every record\n"
+     "purged before that day",
+     "--data --config --remove-before", "purged --remove-before 2020-01-01"},
+    {"log", Command::kLog,
+     "log [REPORT] [--from DATE] [--to DATE] [--kind KIND]\n"
+     "[--user NAME] [--data DIR]",
+     "log [REPORT]",
+     "show the changes and the looks at patients' records of\n"
+     "AUDIT.LOG, of REPORT only, from --from to --to\n"
+     "(YYYY-MM-DD or YYMMDD), of one --kind (add, change,\n"
+     "delete, undelete, purge, restore, import, history, view,\n"
+     "retention) or of one --user; --verify follows the chain\n"
+     "of its lines and names the first that is not intact,\n"
+     "--anchor prints the digest of its last line to keep\n"
+     "elsewhere, --verify --anchor HASH checks that the log\n"
+     "still holds that line",
+     "--data --config --from --to --kind --user --verify --anchor", "log 123-00 --kind view"},
+    // The other forms of log, which look at the whole log: their options are
+    // those of the first form.
+    {"log", Command::kLog, "log --verify [--anchor HASH] [--data DIR]", "", "", "",
+     "log --verify"},
+    {"log", Command::kLog, "log --anchor [--data DIR]", "", "", "", "log --anchor"},
     {"export", Command::kExport,
      "export [--data DIR] [--from DATE] [--to DATE]\n"
-     "[--format csv|json|sqlite] [--output PATH] [--replace]",
+     "[--format csv|json|sqlite] [--output PATH] [--replace]\n"
+     "[--with-patients]",
      "export",
      "write every live report of the data directory with its\n"
      "lines and the code descriptions, called from --from to\n"
@@ -79,8 +98,10 @@ constexpr CommandInfo kCommands[] = {
      "(--format json; default standard output) or an SQLite\n"
      "database (--format sqlite; default firelog-export.db);\n"
      "dates as YYYY-MM-DD, times as HH:MM; the database\n"
-     "writes over a file already there only with --replace",
-     "--data --config --from --to --format --output --replace",
+     "writes over a file already there only with --replace;\n"
+     "patients' names, addresses and telephones only with\n"
+     "--with-patients",
+     "--data --config --from --to --format --output --replace --with-patients",
      "export --from 1987-01-01 --to 1987-12-31 --format sqlite --output 1987.db"},
     {"stats", Command::kStats,
      "stats [--data DIR] [--from DATE] [--to DATE] [--station N]\n"
@@ -165,6 +186,13 @@ constexpr OptionInfo kOptions[] = {
     {"--raw", "", "show the bytes of each record as they stand", false},
     {"--repair", "", "mend what can be mended safely and say what was done", false},
     {"--replace", "", "write the database over a file already at the output", false},
+    {"--with-patients", "", "write the patients' names, addresses and telephones too", false},
+    {"--kind", "KIND", "the lines of this kind only (view: the looks at patients)", false},
+    {"--user", "NAME", "the lines of this user only", false},
+    {"--verify", "", "follow the chain of the log and name the first line not intact", false},
+    {"--anchor", "", "print the digest of the last line; with --verify and a HASH, look for it",
+     false},
+    {"--remove-before", "YYYY-MM-DD", "remove the records purged before that day", false},
     {"--years", "FIRST-LAST", "the calls in the years FIRST to LAST (1969 to 2068)", false},
     {"--from", "DATE", "from this day on (YYYY-MM-DD or YYMMDD)", false},
     {"--to", "DATE", "up to this day (YYYY-MM-DD or YYMMDD)", false},
@@ -262,6 +290,54 @@ size_t names_taken(Command command) {
     default:
       return 0;
   }
+}
+
+// Whether `text` is a digest of the audit log's chain: 64 hexadecimal digits.
+bool is_digest(const std::string& text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+         });
+}
+
+// Whether `text` is a day of the calendar written YYYY-MM-DD.
+bool is_iso_day(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  const std::optional<std::uint64_t> year = decimal_number(text.substr(0, 4), 4);
+  const std::optional<std::uint64_t> month = decimal_number(text.substr(5, 2), 2);
+  const std::optional<std::uint64_t> day = decimal_number(text.substr(8, 2), 2);
+  if (!year || !month || !day || *year == 0 || *day == 0) return false;
+  const bool leap = *year % 400 == 0 || (*year % 4 == 0 && *year % 100 != 0);
+  const int last = *month == 2 && leap ? 29 : last_day_of_month(static_cast<int>(*month), 1);
+  return static_cast<int>(*day) <= last;
+}
+
+constexpr std::string_view kLogKinds[] = {"add",     "change", "delete",  "undelete", "purge",
+                                          "restore", "import", "history", "view",     "retention"};
+
+// What log's --verify and --anchor ask: the digest to look for comes as the
+// name after --anchor ("log --verify --anchor HASH"); --anchor alone prints
+// the log's. Empty when all is well, else why not.
+std::string settle_log_checks(Options& o) {
+  LogSettings& l = o.logging;
+  if (l.print_anchor && o.target && is_digest(o.target->string())) {
+    l.anchor = o.target->string();
+    std::transform(l.anchor.begin(), l.anchor.end(), l.anchor.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    l.print_anchor = false;
+    o.target.reset();
+  }
+  const bool filtered =
+      o.target || o.exporting.from || o.exporting.to || !l.kind.empty() || !l.user.empty();
+  if (!l.anchor.empty() && !l.verify) return "--anchor HASH checks the log with --verify";
+  if (l.verify && l.print_anchor && o.target) {
+    return "--anchor takes the 64 hexadecimal digits that --anchor printed, not \"" +
+           o.target->string() + "\"";
+  }
+  if ((l.verify || l.print_anchor) && filtered) {
+    return "--verify and --anchor look at the whole log, not at a part of it";
+  }
+  if (l.verify && l.print_anchor) return "--verify --anchor needs the digest to look for";
+  return "";
 }
 
 // The value of one option, taken into `o`; false with `error` said when it
@@ -386,6 +462,27 @@ bool take_option(const std::string& flag, const std::string& v, Options& o, std:
     o.repair = true;
   } else if (flag == "--replace") {
     o.exporting.replace = true;
+  } else if (flag == "--with-patients") {
+    o.exporting.with_patients = true;
+  } else if (flag == "--kind") {
+    if (std::find(std::begin(kLogKinds), std::end(kLogKinds), v) == std::end(kLogKinds)) {
+      error = "--kind takes add, change, delete, undelete, purge, restore, import, history, "
+              "view or retention, not \"" + v + "\"";
+      return false;
+    }
+    o.logging.kind = v;
+  } else if (flag == "--user") {
+    o.logging.user = v;
+  } else if (flag == "--verify") {
+    o.logging.verify = true;
+  } else if (flag == "--anchor") {
+    o.logging.print_anchor = true;
+  } else if (flag == "--remove-before") {
+    if (!is_iso_day(v)) {
+      error = "--remove-before takes a day YYYY-MM-DD, not \"" + v + "\"";
+      return false;
+    }
+    o.remove_before = v;
   }
   return true;
 }
@@ -589,6 +686,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   }
   if (o.command == Command::kImport && !o.target) out.error = "import needs a CSV file";
   if (o.command == Command::kUndelete && !o.target) out.error = "undelete needs a report number";
+  if (o.command == Command::kLog) {
+    if (std::string why = settle_log_checks(o); !why.empty()) out.error = why;
+  }
   if ((o.command == Command::kExport || o.command == Command::kLog) && o.exporting.from &&
       o.exporting.to && *o.exporting.to < *o.exporting.from) {
     out.error = "--to comes before --from";

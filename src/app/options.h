@@ -17,6 +17,7 @@
 #include "app/stats/stats.h"
 #include "app/sync/sync.h"
 #include "app/tools/export.h"
+#include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
 #include "shared/program_names.h"
 
@@ -81,8 +82,10 @@ struct Options {
   std::optional<std::int64_t> record;           // dump --record
   bool raw = false;                             // dump --raw
   bool repair = false;                          // check --repair
-  ExportSettings exporting;                     // export --from, --to, --format, --output;
-                                                // log --from, --to
+  ExportSettings exporting;                     // export --from, --to, --format, --output,
+                                                // --with-patients; log --from, --to
+  LogSettings logging;                          // log --kind, --user, --verify, --anchor
+  std::optional<std::string> remove_before;     // purged --remove-before, "YYYY-MM-DD"
   StatsSettings stats;                          // stats
   SyncSettings sync;                            // sync --to
   std::string neris_action;                     // neris check | crosswalk

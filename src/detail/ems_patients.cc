@@ -3,6 +3,8 @@
 #include "shared/common.h"
 #include "shared/entry_fields.h"
 #include "shared/masks.h"
+#include "shared/records/audit_log.h"
+#include "shared/records/report_number.h"
 
 namespace firelog {
 namespace {
@@ -165,6 +167,10 @@ void EmsPatients::show_stored(const std::string& record) {
   number(kTransported) = p.transported_to;
   number(kCondition) = p.patient_condition;
   show_patient();
+  // Showing a patient is a look at the patient's record.
+  if (AuditLog* log = audit_log_of(machine().data())) {
+    log->viewed(kEmsPatientFile.data_name, compact_report_number(p.report_number));
+  }
 }
 
 FieldStep EmsPatients::patient_detail(int n) {

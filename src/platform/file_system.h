@@ -4,6 +4,15 @@
 //
 // Paths are whole paths (a directory joined with a file name); a file name
 // is used exactly as the suite spells it.
+//
+// What the suite makes gives nothing to the other users of the machine,
+// whatever the umask: a new file is readable and writable by its owner
+// only, and a new folder open to its owner only, unless the folder it is
+// made in keeps other users out and lets its group in (a department that
+// shares its data directory with a group): then the group may read a new
+// file (and write it, where it may write the folder) and enter a new
+// folder (0640 or 0660, 0750 or 0770). A file written afresh over an
+// existing one, or renamed over it, keeps that file's mode.
 #pragma once
 
 #include <cstdint>
@@ -214,6 +223,11 @@ class FileSystem {
   // nullopt when that cannot be told.
   virtual std::optional<std::uint64_t> space_left(const std::filesystem::path& path) const = 0;
 
+  // The permission bits of a file or directory (0755, say); nullopt where
+  // the file system keeps none or the name is not there.
+  virtual std::optional<unsigned> mode_of(const std::filesystem::path&) const {
+    return std::nullopt;
+  }
   // Outputs a user names. Opens `path` to be printed to: a regular file, or
   // none (then created), to be appended to; a device or FIFO, or a link to
   // anything, opened as it is. By default open().

@@ -45,6 +45,23 @@ Status refused(const Path& path, const char* what, mode_t mode) {
   return Status::io_error(std::string(what) + " " + path.string() + ": " + not_a_file(mode));
 }
 
+// What the group of folder `dir` is given of what is made in it: nothing
+// when the folder lets other users in (a home directory, /tmp) or its group
+// cannot read it; else read, and write where the group may write the folder.
+mode_t group_share(const Path& dir, bool folder) {
+  struct stat st;
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return 0;
+  if ((st.st_mode & S_IRWXO) != 0 || (st.st_mode & S_IRGRP) == 0) return 0;
+  const bool write = (st.st_mode & S_IWGRP) != 0;
+  if (folder) return S_IRGRP | S_IXGRP | (write ? S_IWGRP : 0);
+  return S_IRGRP | (write ? S_IWGRP : 0);
+}
+
+// The mode of a new file at `path`.
+mode_t new_file_mode(const Path& path) {
+  return S_IRUSR | S_IWUSR | group_share(path.parent_path(), false);
+}
+
 // Opens a file of the suite with `flags`: only a regular file, never through
 // a final link, and never waiting on a FIFO or opening a device, which are
 // looked at before the open and refused; the file opened is looked at again
@@ -55,7 +72,10 @@ Status open_own(const Path& path, int flags, const char* what, int& fd) {
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     return refused(path, what, st.st_mode);
-  fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  // A file made here gets the mode of a new file, whatever the umask.
+  const bool made = (flags & O_CREAT) != 0 && ::lstat(path.c_str(), &st) != 0;
+  const mode_t mode = new_file_mode(path);
+  fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
   if (fd < 0) {
     const int error = errno;
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -71,18 +91,34 @@ Status open_own(const Path& path, int flags, const char* what, int& fd) {
     fd = -1;
     return failed;
   }
+  if (made) ::fchmod(fd, mode);
   const int status_flags = ::fcntl(fd, F_GETFL);
   if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
   return Status::ok();
 }
 
+// Opens an output a user names with `flags` (O_CREAT among them): one made
+// here gets the mode of a new file, whatever the umask.
+int open_output_file(const Path& path, int flags) {
+  struct stat st;
+  const bool made = ::stat(path.c_str(), &st) != 0;
+  const mode_t mode = new_file_mode(path);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (fd >= 0 && made) ::fchmod(fd, mode);
+  return fd;
+}
+
 // Creates the work file `temp` new, for this writer alone: whatever was
 // left under its name (by a run cut off, or planted there) is removed
 // first, never written through; a directory there is refused.
-Status create_work_file(const Path& temp, int& fd) {
+Status create_work_file(const Path& temp, mode_t mode, int& fd) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) return Status::ok();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (fd >= 0) {
+      // Set as meant whatever the umask.
+      ::fchmod(fd, mode);
+      return Status::ok();
+    }
     if (errno != EEXIST) break;
     struct stat st;
     if (::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -140,6 +176,7 @@ bool write_fully(int fd, const char* data, size_t size, off_t offset) {
   }
   return true;
 }
+
 
 // Best effort: the rename itself is done; this makes it survive a power cut.
 void sync_directory(const Path& dir) {
@@ -271,9 +308,19 @@ bool names(const Path& path, int fd) {
 // through a link. -1 with errno set when it cannot be.
 int open_lock_file(const Path& path, bool create) {
   // Not waiting at the open either: a FIFO planted there is refused below.
-  int fd =
-      ::open(path.c_str(),
-             (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), (create ? O_RDWR : O_RDONLY) | kFlags);
+  if (fd < 0 && create && errno == ENOENT) {
+    // Made with the mode of a new file, whatever the umask; made meanwhile
+    // by another run, it is opened as it is.
+    const mode_t mode = new_file_mode(path);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
+    if (fd >= 0) {
+      ::fchmod(fd, mode);
+    } else if (errno == EEXIST) {
+      fd = ::open(path.c_str(), O_RDWR | kFlags);
+    }
+  }
   if (fd >= 0) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -515,6 +562,11 @@ class RealFileSystem : public FileSystem {
   }
 
   Status rename(const Path& from, const Path& to) override {
+    // A file that takes the place of another keeps that one's mode.
+    struct stat replaced;
+    if (::stat(to.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+      ::chmod(from.c_str(), replaced.st_mode & 07777);
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) return failure(from, "cannot rename");
     sync_directory(to.parent_path());
     return Status::ok();
@@ -588,6 +640,12 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  std::optional<unsigned> mode_of(const Path& path) const override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<unsigned>(st.st_mode & 07777);
+  }
+
   // Every call is a call of the system, which takes them from any thread.
   bool writes_files_at_once() const override { return true; }
 
@@ -650,8 +708,13 @@ class RealFileSystem : public FileSystem {
     }
     Path temp = path;
     temp += ".new";
+    // The new content keeps the mode of the file it replaces.
+    struct stat replaced;
+    const mode_t mode = ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+                            ? replaced.st_mode & 07777
+                            : new_file_mode(path);
     int fd = -1;
-    if (Status s = create_work_file(temp, fd); !s.is_ok()) return s;
+    if (Status s = create_work_file(temp, mode, fd); !s.is_ok()) return s;
     bool ok = write_fully(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
     int saved = errno;
     ::close(fd);
@@ -687,7 +750,7 @@ class RealFileSystem : public FileSystem {
       file = std::make_unique<StreamFile>(fd, path);
       return Status::ok();
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = open_output_file(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return failure(path, "cannot open");
     file = std::make_unique<PosixFile>(fd, path);
     return Status::ok();
@@ -702,8 +765,7 @@ class RealFileSystem : public FileSystem {
     // leads to is cut to what is written.
     const bool leads_to_file = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (!leads_to_file && S_ISDIR(st.st_mode)) return refused(path, "cannot write", st.st_mode);
-    int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (leads_to_file ? O_TRUNC : 0), 0644);
+    int fd = open_output_file(path, O_WRONLY | O_CREAT | (leads_to_file ? O_TRUNC : 0));
     if (fd < 0) return failure(path, "cannot open");
     return write_and_close(fd, path, bytes, leads_to_file);
   }
@@ -713,7 +775,7 @@ class RealFileSystem : public FileSystem {
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       return refused(path, "cannot open", st.st_mode);
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = open_output_file(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return failure(path, "cannot open");
     return write_and_close(fd, path, bytes, false);
   }
@@ -813,11 +875,26 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  // Each folder made is open to its owner, and to its group as the folder
+  // it is made in lets it (group_share), whatever the umask.
   Status create_directories(const Path& dir) override {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
-      return Status::io_error("cannot make the directory " + dir.string() + ": " + ec.message());
+    std::vector<Path> missing;
+    for (Path at = dir; !at.empty() && !is_directory(at); at = at.parent_path()) {
+      missing.push_back(at);
+      if (at == at.parent_path()) break;
+    }
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+      const mode_t mode = S_IRWXU | group_share(at->parent_path(), true);
+      if (::mkdir(at->c_str(), mode) != 0) {
+        if (errno == EEXIST && is_directory(*at)) continue;
+        return Status::io_error("cannot make the directory " + at->string() + ": " +
+                                std::strerror(errno));
+      }
+      // Keeps the group of a folder whose new files take its group.
+      struct stat st;
+      const mode_t inherited = ::stat(at->c_str(), &st) == 0 ? st.st_mode & S_ISGID : 0;
+      ::chmod(at->c_str(), mode | inherited);
+    }
     if (!is_directory(dir))
       return Status::io_error("cannot make the directory " + dir.string() + ": not a directory");
     return Status::ok();

@@ -3,18 +3,21 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <vector>
 
 namespace firelog {
 
 std::string session_user_name() {
-  for (const char* variable : {"LOGNAME", "USER"}) {
-    if (const char* name = std::getenv(variable); name && *name) return name;
+  const uid_t uid = ::geteuid();
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_name && *found->pw_name) {
+    return found->pw_name;
   }
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name) {
-    return entry->pw_name;
-  }
-  return std::to_string(::getuid());
+  return std::to_string(uid);
 }
 
 }  // namespace firelog

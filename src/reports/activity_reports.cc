@@ -8,6 +8,7 @@
 #include "shared/handover.h"
 #include "shared/missing_files.h"
 #include "shared/notices.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/control_record.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/master_info.h"
@@ -440,7 +441,13 @@ void ActivityReports::print_report(const ActivityReport& report, IndexWalk& atte
   if (attendance.advance_to(report_number)) {
     print_attendance(writer_, labels_, report_number, attendance, has_patients);
   }
-  if (has_patients) print_ems_details(writer_, labels_, report_number, patients);
+  if (has_patients) {
+    // Printing a report's patients is a look at their records.
+    if (AuditLog* log = audit_log_of(machine_.data())) {
+      log->viewed(files_.ems_patients.data_name, compact_report_number(report_number));
+    }
+    print_ems_details(writer_, labels_, report_number, patients);
+  }
 }
 
 void ActivityReports::summary() { print_personnel_summary(writer_, unit_walk(), range()); }

@@ -82,7 +82,15 @@ TEST_F(AuditTrail, ACorrectionOnEachEditingScreenIsLoggedWithItsOldAndNewValues)
     dir_.write("AUDIT.LOG", "");
     RunResult r = run_logged(c.keys);
     std::vector<AuditEntry> logged = entries();
-    ASSERT_EQ(logged.size(), 1u) << dir_.read("AUDIT.LOG") << r.snaps.back();
+    // The patient shown before the change is a look at the record, logged
+    // first.
+    const bool shows_patient = c.program == "KZA25003";
+    ASSERT_EQ(logged.size(), shows_patient ? 2u : 1u) << dir_.read("AUDIT.LOG") << r.snaps.back();
+    if (shows_patient) {
+      EXPECT_EQ(logged[0].kind, "view");
+      EXPECT_EQ(logged[0].report, c.report);
+      logged.erase(logged.begin());
+    }
     const AuditEntry& e = logged[0];
     EXPECT_EQ(e.time, "2026-12-24 09:15:00");
     EXPECT_EQ(e.user, "clerk");

@@ -353,14 +353,15 @@ TEST_F(BackupTest, ARestoreIsLoggedFileByFile) {
     }
     EXPECT_EQ(entry.kind, "restore");
     EXPECT_EQ(entry.record, 0);
-    logged.emplace_back(entry.file, line.substr(line.find("\"records\":")));
+    const size_t from = line.find("\"records\":");
+    logged.emplace_back(entry.file, line.substr(from, line.find(",\"prev\":") - from));
   }
   EXPECT_EQ(logged, (std::vector<std::pair<std::string, std::string>>{
-                        {"KZR25000.DAT", "\"records\":1,\"fields\":{}}"},
-                        {"KZR25001.DAT", "\"records\":2,\"fields\":{}}"},
-                        {"KZR25002.DAT", "\"records\":5,\"fields\":{}}"},
-                        {"KZR25003.DAT", "\"records\":7,\"fields\":{}}"},
-                        {"KZR25004.DAT", "\"records\":3,\"fields\":{}}"},
+                        {"KZR25000.DAT", "\"records\":1,\"fields\":{}"},
+                        {"KZR25001.DAT", "\"records\":2,\"fields\":{}"},
+                        {"KZR25002.DAT", "\"records\":5,\"fields\":{}"},
+                        {"KZR25003.DAT", "\"records\":7,\"fields\":{}"},
+                        {"KZR25004.DAT", "\"records\":3,\"fields\":{}"},
                     }));
   EXPECT_EQ(purged, (std::vector<std::pair<std::string, std::int64_t>>{{"KZR25001.DAT", 2}}));
 }

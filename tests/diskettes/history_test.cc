@@ -291,11 +291,12 @@ TEST_F(HistoryTest, TheResetIsLoggedFileByFile) {
     ASSERT_TRUE(parse_audit_line(line, entry)) << line;
     EXPECT_EQ(entry.kind, "history");
     EXPECT_EQ(entry.program, "KZA27005");
-    logged.push_back(entry.file + " " + line.substr(line.find("\"records\":")));
+    const size_t from = line.find("\"records\":");
+    logged.push_back(entry.file + " " + line.substr(from, line.find(",\"prev\":") - from));
   }
-  EXPECT_EQ(logged, (std::vector<std::string>{"KZR25002.DAT \"records\":2,\"fields\":{}}",
-                                              "KZR25003.DAT \"records\":1,\"fields\":{}}",
-                                              "KZR25004.DAT \"records\":1,\"fields\":{}}"}));
+  EXPECT_EQ(logged, (std::vector<std::string>{"KZR25002.DAT \"records\":2,\"fields\":{}",
+                                              "KZR25003.DAT \"records\":1,\"fields\":{}",
+                                              "KZR25004.DAT \"records\":1,\"fields\":{}"}));
   (void)r;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
 #include "reports/report_fixture.h"
+#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {
@@ -178,6 +179,28 @@ TEST(LogPrintRun, AllReportsOfTheRangeThenTheSelectedOne) {
   std::vector<std::string> screen = testing::lines_of(selected.snaps[1]);
   EXPECT_EQ(screen.at(11), screen_row({{30, "ENTER REPORT NO 999999-00"}}));
   EXPECT_EQ(screen.at(23), screen_row({{1, "REPORT NOT ON FILE"}}));
+}
+
+// Printing a report's patients is a look at their records: one view line
+// for each report and program run, from LOGPRINT and from KZA27007 alike.
+TEST(LogPrintRun, PrintingPatientsIsLoggedAsALook) {
+  for (const bool history : {false, true}) {
+    SCOPED_TRACE(history ? "KZA27007" : "LOGPRINT");
+    TempDir dir;
+    march_reports().write(dir, history);
+    FixedClock clock({2026, 12, 24, 9, 15, 0});
+    AuditLog audit(dir.dir(), clock, "clerk");
+    run_keys(dir.dir().accounted_by(&audit), history ? "KZA27007" : "LOGPRINT",
+             "1030191033191Y{F1}", clock);
+    std::vector<std::string> looks;
+    for (const std::string& line : testing::lines_of(dir.read("AUDIT.LOG"))) {
+      AuditEntry entry;
+      ASSERT_TRUE(parse_audit_line(line, entry)) << line;
+      looks.push_back(entry.program + " " + entry.kind + " " + entry.file + " " + entry.report);
+    }
+    EXPECT_EQ(looks, std::vector<std::string>{history ? "KZA27007 view HST25004.DAT 1001-00"
+                                                      : "LOGPRINT view KZR25004.DAT 1001-00"});
+  }
 }
 
 // Reports are looked up in the incident index: a deleted incident record

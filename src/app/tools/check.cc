@@ -1,6 +1,7 @@
 #include "app/tools/check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "platform/directory_lock.h"
 #include "platform/printers.h"
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 #include "shared/handover.h"
 #include "shared/program_names.h"
 #include "shared/records/audit_log.h"
@@ -184,6 +186,7 @@ std::vector<Finding> DataCheck::check() const {
   check_journal(findings);
   check_purge_archive(findings);
   check_not_files(findings);
+  check_audit_log(findings);
   return findings;
 }
 
@@ -929,6 +932,23 @@ Status DataCheck::arm_purge(const std::vector<const FileDef*>& kinds, std::ostre
   return Status::ok();
 }
 
+std::vector<std::string> privacy_warnings(const Directory& data) {
+  std::vector<std::string> warnings;
+  const std::filesystem::path& dir = data.root();
+  if (std::optional<unsigned> mode = data.files().mode_of(dir); mode && (*mode & 0007) != 0) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", *mode & 07777);
+    warnings.push_back(dir.string() + ": other users of the machine can enter the data directory " +
+                       "(mode " + octal + "), which holds patients' records; chmod o-rwx " +
+                       dir.string() + " keeps them to the department");
+  }
+  ChainCheck chain;
+  if (check_audit_chain(data, "", chain).is_ok()) {
+    for (std::string& note : audit_chain_notes(chain)) warnings.push_back(std::move(note));
+  }
+  return warnings;
+}
+
 int run_check(const Directory& data, bool repair, std::ostream& out, std::ostream& err) {
   const std::filesystem::path& dir = data.root();
   if (!data.files().is_directory(dir)) {
@@ -957,6 +977,7 @@ int run_check(const Directory& data, bool repair, std::ostream& out, std::ostrea
     out << dir.string() << ": holds no data files of the suite\n";
     return 1;
   }
+  for (const std::string& warning : privacy_warnings(data)) out << "warning: " << warning << "\n";
   const DataCheck check{data};
   std::vector<Finding> findings = check.check();
   if (!repair && !lock.intact()) return read_whole_state(lock, "check", 1, err);

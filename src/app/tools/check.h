@@ -45,6 +45,11 @@
 //     record cut short, to which nothing can be added) are kept in a file
 //     of their own in damaged/ and the file is cut back to its whole
 //     records, so that nothing is lost and the programs can add to it again.
+// The chain of the audit log AUDIT.LOG is followed, and its first line that
+// is not intact is a finding; lines written before the log was chained, and
+// a data directory that other users of the machine can enter, are warnings
+// only, which change nothing of the exit status.
+//
 // Records repeating a key, a monthly work file cut short, a data file that is missing while its
 // index or counter says it held records, and a pending purge are reported and left as they are.
 #pragma once
@@ -140,6 +145,8 @@ class DataCheck {
   // suite in whole records, each marked deleted, as many as the journal
   // names; and purges cut off (check_archive.cc).
   void check_purge_archive(std::vector<Finding>& findings) const;
+  // The chain of AUDIT.LOG: the first line that is not intact.
+  void check_audit_log(std::vector<Finding>& findings) const;
   Status finish_purges(const std::vector<Finding>& findings, std::ostream& out) const;
   // The monthly work files and report summaries: whole records, and the
   // work files in the order the sort leaves them.
@@ -165,6 +172,10 @@ class DataCheck {
 // The tool: checks `dir` (and with `repair` mends it and checks again),
 // holding the directory's lock meanwhile. Exit status 0 when all is well
 // (after --repair: when nothing is left that needs a person), 1 otherwise.
+// The warnings of `firelog check` about the privacy of the records: a data
+// directory other users can enter, an audit log partly unchained.
+std::vector<std::string> privacy_warnings(const Directory& data);
+
 int run_check(const Directory& dir, bool repair, std::ostream& out, std::ostream& err);
 
 }  // namespace firelog

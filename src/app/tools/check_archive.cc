@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/tools/check.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/purge_archive.h"
 #include "shared/records/rebuild.h"
 
@@ -16,6 +17,19 @@ const FileDef* archived_file(std::string_view name) {
 }
 
 }  // namespace
+
+void DataCheck::check_audit_log(std::vector<Finding>& findings) const {
+  ChainCheck chain;
+  if (Status s = check_audit_chain(dir_, "", chain); !s.is_ok()) {
+    findings.push_back({std::string(kAuditLogFile), s.message(), Mend::kNone});
+    return;
+  }
+  if (chain.broken == 0) return;
+  findings.push_back({std::string(kAuditLogFile),
+                      "line " + std::to_string(chain.broken) + " is not intact: " + chain.why +
+                          "; firelog log --verify says more",
+                      Mend::kNone});
+}
 
 void DataCheck::check_purge_archive(std::vector<Finding>& findings) const {
   if (!dir_.files().is_directory(dir_.path(kArchiveFolder))) return;

@@ -5,7 +5,10 @@
 
 #include "platform/files.h"
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/purge.h"
+#include "shared/records/purge_archive.h"
+#include "shared/records/report_number.h"
 
 namespace firelog {
 namespace {
@@ -132,7 +135,32 @@ int Dump::run(std::ostream& out, std::ostream& err) {
   } else {
     for (std::int64_t r = 1; r <= count; ++r) show_record(out, r);
   }
+  shown_in_ = dir.root();
   return 0;
+}
+
+bool Dump::log_looks(std::ostream& err) const {
+  const std::optional<NamedFile> named = find_named_file(kind_.name);
+  if (!shown_in_ || !request_.clock || !named || named->file != &kEmsPatientFile || named->index) {
+    return true;
+  }
+  const std::filesystem::path& folder = *shown_in_;
+  const Directory data(files_, folder.filename() == kArchiveFolder ? folder.parent_path() : folder);
+  AuditLog log(data, *request_.clock, request_.user);
+  log.set_program("dump");
+  log.appends_as_reader();
+  log.hold();
+  const auto length = static_cast<size_t>(kind_.record_length);
+  const auto count = static_cast<std::int64_t>(bytes_.size() / length);
+  for (std::int64_t r = request_.record.value_or(1); r <= request_.record.value_or(count); ++r) {
+    const std::string_view record =
+        bytes_.view().substr(static_cast<size_t>(r - 1) * length, length);
+    log.viewed(kind_.name, compact_report_number(report_number_of(kEmsPatientFile, record)));
+  }
+  log.release();
+  if (!log.behind()) return true;
+  err << "firelog: dump: " << kAuditLogFile << " cannot be written: the look is not logged\n";
+  return false;
 }
 
 void Dump::show_record(std::ostream& out, std::int64_t r) const {

@@ -17,14 +17,23 @@
 #include <string>
 
 #include "app/tools/file_catalog.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
 
 namespace firelog {
 
+// A dump of a file of EMS patients (the live file, its history copy, its
+// purge archive, a work file of it) is a look at the patients' records: one
+// view line for each report shown goes to AUDIT.LOG of the data directory
+// the file belongs to (for the purge archive, the directory above it),
+// when `clock` is given.
 struct DumpRequest {
   std::filesystem::path file;
   std::optional<std::int64_t> record;  // only this record (from 1)
   bool raw = false;
+  const Clock* clock = nullptr;  // the time of view lines; none: no line
+  std::string user;              // the user of view lines
 };
 
 class Dump {
@@ -36,6 +45,12 @@ class Dump {
   // suite, a missing or unreadable file, or a record the file does not hold
   // gives a one-line reason on `err` and 1.
   int run(std::ostream& out, std::ostream& err);
+  // After a run that showed records of EMS patients: their view lines, in
+  // the audit log of the data directory the file belongs to, the change
+  // lock taken alone for that moment (so not while reading under it
+  // shared). False, with the reason on `err`, when the log cannot be
+  // written.
+  bool log_looks(std::ostream& err) const;
 
  private:
   void show_record(std::ostream& out, std::int64_t r) const;
@@ -47,7 +62,8 @@ class Dump {
   FileSystem& files_;
   DumpRequest request_;
   FileKind kind_;
-  FileView bytes_;  // the whole file
+  FileView bytes_;                                 // the whole file
+  std::optional<std::filesystem::path> shown_in_;  // the folder of the file shown
 };
 
 }  // namespace firelog

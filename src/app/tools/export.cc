@@ -11,6 +11,7 @@
 #include "app/tools/report_columns.h"
 #include "shared/common.h"
 #include "shared/records/attendance_record.h"
+#include "shared/records/audit_log.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/incident_masters.h"
 #include "shared/records/incident_records.h"
@@ -330,10 +331,16 @@ std::string description_of(const ReportColumn& c, const std::string& value,
 
 bool is_equipment(const ReportColumn& c) { return c.name.starts_with("equipment_quantity_"); }
 
+// The columns of the EMS patients that tell who a patient is.
+bool identifies_patient(std::string_view column) {
+  return column == "patient_name" || column == "patient_address" || column == "city_state_zip" ||
+         column == "telephone";
+}
+
 class Gathering {
  public:
-  Gathering(const Vocabulary& words, std::vector<ExportTable>& tables)
-      : words_(words), tables_(tables) {
+  Gathering(const Vocabulary& words, std::vector<ExportTable>& tables, bool with_patients)
+      : words_(words), tables_(tables), with_patients_(with_patients) {
     ExportTable& reports = table("reports");
     for (const ReportColumn& c : report_columns()) {
       if (c.form == ColumnForm::kList || is_equipment(c)) continue;
@@ -366,24 +373,16 @@ class Gathering {
                         ValueType::kText, ValueType::kText,       ValueType::kDateOrTime,
                         ValueType::kText, ValueType::kDateOrTime, ValueType::kDateOrTime};
     ExportTable& patients = table("ems_patients");
-    patients.columns = {"report_number",
-                        "patient_number",
-                        "patient_name",
-                        "patient_address",
-                        "city_state_zip",
-                        "telephone",
-                        "age",
-                        "refused_service",
-                        "signed_refusal",
-                        "transported_to",
-                        "transported_to_description",
-                        "patient_condition",
-                        "patient_condition_description"};
+    patients.columns = kPatientColumns;
     patients.types = {ValueType::kText,    ValueType::kInteger, ValueType::kText,
                       ValueType::kText,    ValueType::kText,    ValueType::kText,
                       ValueType::kInteger, ValueType::kText,    ValueType::kText,
                       ValueType::kInteger, ValueType::kText,    ValueType::kInteger,
                       ValueType::kText};
+    if (!with_patients_) {
+      drop_identity(kPatientColumns, patients.types);
+      drop_identity(kPatientColumns, patients.columns);
+    }
   }
 
   void add_report(std::string_view response, std::string_view incident) {
@@ -450,9 +449,8 @@ class Gathering {
     const EmsRecord p = decode_ems(record);
     const auto transported = static_cast<long long>(p.transported_to);
     const auto condition = static_cast<long long>(p.patient_condition);
-    table("ems_patients")
-        .rows.push_back(
-            {report_number_text(p.report_number),
+    std::vector<std::string> row = {
+             report_number_text(p.report_number),
              integer_text(static_cast<long long>(p.patient_number)), trim_blanks(p.patient_name),
              trim_blanks(p.patient_address), trim_blanks(p.city_state_zip),
              telephone_text(static_cast<long long>(p.telephone_area),
@@ -462,7 +460,9 @@ class Gathering {
              trim_blanks(std::string(1, p.refused_service)),
              trim_blanks(std::string(1, p.signed_refusal)), integer_text(transported),
              words_.hospital(transported), integer_text(condition),
-             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""});
+             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
+    if (!with_patients_) drop_identity(kPatientColumns, row);
+    table("ems_patients").rows.push_back(std::move(row));
   }
 
  private:
@@ -502,8 +502,28 @@ class Gathering {
   }
 
  private:
+  // The EMS patients' columns with everything, in their order.
+  static inline const std::vector<std::string> kPatientColumns = {
+      "report_number",     "patient_number", "patient_name",
+      "patient_address",   "city_state_zip", "telephone",
+      "age",               "refused_service", "signed_refusal",
+      "transported_to",    "transported_to_description", "patient_condition",
+      "patient_condition_description"};
+
+  // Takes out of `values` (one for each of `columns`) those of the columns
+  // that tell who a patient is.
+  template <typename Values>
+  static void drop_identity(const std::vector<std::string>& columns, Values& values) {
+    Values kept;
+    for (size_t k = 0; k < columns.size() && k < values.size(); ++k) {
+      if (!identifies_patient(columns[k])) kept.push_back(values[k]);
+    }
+    values = std::move(kept);
+  }
+
   const Vocabulary& words_;
   std::vector<ExportTable>& tables_;
+  bool with_patients_;
 };
 
 bool in_range(const ExportSettings& settings, double call_date) {
@@ -583,7 +603,10 @@ Status stream_export(const Directory& dir, const ExportSettings& settings, Expor
   }
 
   std::vector<ExportTable> buffer;
-  Gathering gathering(words, buffer);
+  Gathering gathering(words, buffer, settings.with_patients);
+  // Patients written with who they are are looks at their records: one
+  // line for each report, to the audit log accounting for `dir`.
+  AuditLog* const looks = settings.with_patients ? audit_log_of(dir) : nullptr;
   if (Status s = sink.begin(buffer); !s.is_ok()) return s;
   auto incident_at = incident_keys.begin();
   auto line_at = line_keys.begin();
@@ -609,6 +632,10 @@ Status stream_export(const Directory& dir, const ExportSettings& settings, Expor
          ++patient_at) {
       if (Status s = patients.at(patient_at->record, record); !s.is_ok()) return s;
       gathering.add_patient(record);
+      if (looks) {
+        looks->viewed(kEmsPatientFile.data_name,
+                      report_number_text(record.substr(0, kReportNumberWidth)));
+      }
     }
     if (Status s = sink.report(buffer); !s.is_ok()) return s;
     gathering.clear_rows();

@@ -56,6 +56,10 @@ struct ExportSettings {
   // The folder (csv) or file (json, sqlite) to write; none: the folder
   // "firelog-export", standard output, "firelog-export.db".
   std::optional<std::filesystem::path> output;
+  // Whether the patients' names, addresses, cities and telephones are
+  // written; without it the EMS table keeps what the statistics need (age,
+  // refusal, transport, condition) and nothing that tells who a patient is.
+  bool with_patients = false;
   // Whether an SQLite database may be written over a file already there.
   bool replace = false;
 };
@@ -116,6 +120,9 @@ Status sqlite_database(const std::vector<ExportTable>& tables, std::string& byte
 
 // The tool: gathers the tables and writes them to the output, saying what
 // it wrote. Exit status 0, or 1 with the reason on `err`.
+// With --with-patients, each report whose patients are written is a look
+// at their records, told to the audit log accounting for `dir` (if any):
+// the caller holds it and lets the lines go once the reading is over.
 int run_export(const Directory& dir, const ExportSettings& settings, std::ostream& out,
                std::ostream& err);
 

@@ -110,6 +110,9 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
     err << "firelog: purged: " << s.message() << "\n";
     return 1;
   }
+  if (const std::string oldest = oldest_purge(journal); !oldest.empty()) {
+    out << "the oldest records of the purge archive were purged " << oldest << "\n";
+  }
   std::string archive;
   Status status = dir.read_whole(archive_name(kResponseFile), archive);
   if (status.is_not_found() || archive.size() < static_cast<size_t>(kResponseFile.record_length)) {
@@ -140,9 +143,73 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+namespace {
+
+// firelog log --verify [--anchor HASH], firelog log --anchor
+int check_log(const Directory& dir, const LogSettings& settings, std::ostream& out,
+              std::ostream& err) {
+  ChainCheck chain;
+  if (Status s = check_audit_chain(dir, settings.anchor, chain); !s.is_ok()) {
+    err << "firelog: log: " << s.message() << "\n";
+    return 1;
+  }
+  if (settings.print_anchor) {
+    if (chain.lines == 0) {
+      err << "firelog: log: " << kAuditLogFile << " holds no line to anchor\n";
+      return 1;
+    }
+    out << chain.head << "\n";
+    return 0;
+  }
+  for (const std::string& line : audit_chain_report(chain)) out << line << "\n";
+  bool intact = chain.broken == 0;
+  if (!settings.anchor.empty()) {
+    if (chain.anchor > 0) {
+      out << "the anchor " << settings.anchor << " is line " << chain.anchor << "\n";
+    } else {
+      out << kAuditLogFile << " no longer holds the line of the anchor " << settings.anchor
+          << ": lines were cut off its end, or it was written again\n";
+      intact = false;
+    }
+  }
+  return intact ? 0 : 1;
+}
+
+}  // namespace
+
+int run_retention(const Directory& dir, const std::string& before, const std::string& user,
+                  std::ostream& out, std::ostream& err) {
+  DirectoryLock lock;
+  if (!lock_data_directory(dir, "purged", lock, err)) return 1;
+  AuditLog audit(dir, system_clock(), user);
+  audit.set_program("purged");
+  audit.on_failure(
+      [&err](const Status& failure) { err << "firelog: purged: " << failure.message() << "\n"; });
+  Retention done;
+  if (Status s = remove_purged_before(dir.accounted_by(&audit), before, system_clock().now(), done);
+      !s.is_ok()) {
+    err << "firelog: purged: " << s.message() << "\n";
+    return 1;
+  }
+  if (done.files.empty()) {
+    out << "the purge archive holds no record purged before " << before << "\n";
+    return 0;
+  }
+  for (const Retention::File& file : done.files) {
+    out << "removed from " << file.name << " " << plural(file.removed, "record", "records")
+        << " purged before " << before << " (" << file.left << " left)\n";
+  }
+  if (!done.reports.empty()) {
+    out << plural(static_cast<std::int64_t>(done.reports.size()), "report", "reports")
+        << " can no longer be brought back\n";
+  }
+  return audit.behind() ? 1 : 0;
+}
+
 int run_log(const Directory& dir, const std::optional<std::string>& report,
-            const std::optional<Date>& from, const std::optional<Date>& to, std::ostream& out,
-            std::ostream& err) {
+            const std::optional<Date>& from, const std::optional<Date>& to,
+            const LogSettings& settings, std::ostream& out, std::ostream& err) {
+  if (settings.verify || settings.print_anchor) return check_log(dir, settings, out, err);
   std::string wanted;
   if (report) {
     std::optional<std::string> stored = parse_report_argument(*report);
@@ -175,7 +242,8 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
     }
     const std::string day = entry.time.substr(0, 10);
     if ((!wanted.empty() && entry.report != wanted) || (!first.empty() && day < first) ||
-        (!last.empty() && day > last)) {
+        (!last.empty() && day > last) || (!settings.kind.empty() && entry.kind != settings.kind) ||
+        (!settings.user.empty() && entry.user != settings.user)) {
       return;
     }
     ++shown;
@@ -191,6 +259,10 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
     if (!entry.report.empty()) out << "  report " << shown_text(entry.report);
     out << "\n";
     for (const AuditEntry::Change& change : entry.fields) {
+      if (change.withheld) {
+        out << "    " << shown_text(change.field) << ": changed\n";
+        continue;
+      }
       out << "    " << shown_text(change.field) << ": "
           << in_quotes(shown_value(entry.file, change.field, change.old_value)) << " -> "
           << in_quotes(shown_value(entry.file, change.field, change.new_value)) << "\n";
@@ -230,7 +302,7 @@ int run_log(const Directory& dir, const std::optional<std::string>& report,
   }
   if (overlong) show_line("(too long)");
   if (!line.empty()) show_line(line);
-  if (shown == 0) out << "no changes" << (wanted.empty() ? "" : " of report " + wanted) << "\n";
+  if (shown == 0) out << "no lines" << (wanted.empty() ? "" : " of report " + wanted) << "\n";
   return unreadable == 0 ? 0 : 1;
 }
 

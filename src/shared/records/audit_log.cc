@@ -1,14 +1,131 @@
 #include "shared/records/audit_log.h"
 
+#include <algorithm>
+
 #include "shared/common.h"
 #include "shared/records/purge_archive.h"
 #include "shared/records/report_number.h"
+#include "shared/sha256.h"
 
 namespace firelog {
 namespace {
 
-constexpr std::string_view kKindNames[] = {"add",   "change",  "delete", "undelete",
-                                           "purge", "restore", "import", "history"};
+constexpr std::string_view kKindNames[] = {"add",     "change", "delete",  "undelete", "purge",
+                                           "restore", "import", "history", "view",     "retention"};
+
+// How a line ends its chain: ,"prev":"<64 hex digits>"}
+constexpr std::string_view kPrevKey = ",\"prev\":\"";
+constexpr size_t kDigestLength = 64;
+constexpr size_t kPrevLength = kPrevKey.size() + kDigestLength + 2;
+
+// The digest "prev" of a line, or empty when the line carries none.
+std::string_view prev_of(std::string_view line) {
+  if (line.size() < kPrevLength || !line.ends_with("\"}")) return {};
+  const std::string_view tail = line.substr(line.size() - kPrevLength);
+  if (!tail.starts_with(kPrevKey)) return {};
+  const std::string_view digest = tail.substr(kPrevKey.size(), kDigestLength);
+  const bool hex = std::all_of(digest.begin(), digest.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+  return hex ? digest : std::string_view();
+}
+
+// The last line of the open log (without its line feed) and whether the
+// file ends in a line feed. An empty log has no last line.
+Status last_line_of(const OpenFile& file, std::string& line, bool& ends_in_line_feed) {
+  line.clear();
+  const std::uint64_t length = file.length();
+  ends_in_line_feed = true;
+  if (length == 0) return Status::ok();
+  std::string tail;
+  std::uint64_t from = length;
+  size_t step = 4096;
+  for (;;) {
+    from = length > step ? length - step : 0;
+    if (Status s = file.read_at(from, static_cast<size_t>(length - from), tail); !s.is_ok()) {
+      return s;
+    }
+    // The line feed that ends the last line is not its start.
+    const size_t search_end = tail.size() - (tail.back() == '\n' ? 1 : 0);
+    const size_t feed = std::string_view(tail).substr(0, search_end).rfind('\n');
+    if (feed != std::string::npos || from == 0) {
+      const size_t start = feed == std::string::npos ? 0 : feed + 1;
+      ends_in_line_feed = tail.back() == '\n';
+      line = tail.substr(start, search_end - start);
+      return Status::ok();
+    }
+    step *= 4;
+  }
+}
+
+// Appends `text` (whole lines without links) to the open log, each line
+// chained to the one before it in the file: the last line there now, then
+// each of these in turn. A last line cut short (a write of the log cut off)
+// is ended first and chained to as it stands.
+Status chain_and_append(OpenFile& file, std::string_view text) {
+  std::string last;
+  bool ends_in_line_feed = true;
+  if (Status s = last_line_of(file, last, ends_in_line_feed); !s.is_ok()) return s;
+  std::string chained;
+  if (!ends_in_line_feed) chained += '\n';
+  Sha256 digest;
+  std::string prev = file.length() == 0 ? std::string(kChainStart) : digest.hex(last);
+  // Each line is written straight after the one before it, and its digest
+  // taken of it where it stands.
+  chained.reserve(chained.size() + text.size() + (text.size() / 100 + 1) * kPrevLength);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t at = chained.size();
+    append_chained(chained, text.substr(start, end - start), prev);
+    digest.hex_into(std::string_view(chained).substr(at), prev);
+    chained += '\n';
+    start = end + 1;
+  }
+  return file.append(chained);
+}
+
+// A line of the log as it was made, before its link was added.
+std::string_view without_link(std::string_view line, std::string& out) {
+  if (prev_of(line).empty()) return line;
+  out.assign(line.substr(0, line.size() - kPrevLength));
+  out += '}';
+  return out;
+}
+
+// Whether the open log ends with `lines` (whole lines without links):
+// its last lines, their links taken off, are these lines.
+Status log_ends_with(const OpenFile& file, std::string_view lines, bool& there) {
+  there = false;
+  const auto count = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+  const std::uint64_t length = file.length();
+  const std::uint64_t room = lines.size() + count * kPrevLength + 1;
+  std::string tail;
+  const std::uint64_t from = length > room ? length - room : 0;
+  if (Status s = file.read_at(from, static_cast<size_t>(length - from), tail); !s.is_ok()) {
+    return s;
+  }
+  if (!tail.ends_with('\n')) return Status::ok();
+  std::vector<std::string_view> last;
+  size_t end = tail.size() - 1;
+  while (last.size() < count) {
+    const size_t feed = tail.rfind('\n', end == 0 ? 0 : end - 1);
+    const bool first = feed == std::string::npos || end == 0;
+    if (first && from > 0) break;  // a line longer than the room: not these
+    const size_t start = first ? 0 : feed + 1;
+    last.push_back(std::string_view(tail).substr(start, end - start));
+    if (first) break;
+    end = feed;
+  }
+  if (last.size() != count) return Status::ok();
+  std::string made, scratch;
+  for (auto line = last.rbegin(); line != last.rend(); ++line) {
+    made += without_link(*line, scratch);
+    made += '\n';
+  }
+  there = made == lines;
+  return Status::ok();
+}
 
 std::string json_string(std::string_view text) {
   std::string out;
@@ -84,6 +201,8 @@ class LineReader {
     size_t start = at_;
     out = 0;
     while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+      // A number longer than any record number is no line of the log.
+      if (at_ - start >= 18) return false;
       out = out * 10 + (text_[at_++] - '0');
     }
     return at_ > start;
@@ -132,7 +251,9 @@ void AuditLog::record_written(const FileDef& kind, AuditKind what, std::int64_t 
     std::string new_value = field_value(f, after);
     if (old_value == new_value) continue;
     line += std::string(changed ? "," : "") + json_string(f.name) +
-            ":{\"old\":" + json_string(old_value) + ",\"new\":" + json_string(new_value) + "}";
+            (f.identifies ? std::string(":{}")
+                          : ":{\"old\":" + json_string(old_value) +
+                                ",\"new\":" + json_string(new_value) + "}");
     changed = true;
   }
   // A write that changed nothing adds no line, but brings up any waiting.
@@ -175,6 +296,12 @@ void AuditLog::file_written(std::string_view file, AuditKind what, std::int64_t 
          ",\"fields\":{}}\n");
 }
 
+void AuditLog::viewed(std::string_view file, std::string_view report) {
+  if (!viewed_.insert(std::string(file) + " " + std::string(report)).second) return;
+  append(head(AuditKind::kView, file) + ",\"record\":0,\"report\":" + json_string(report) +
+         ",\"fields\":{}}\n");
+}
+
 void AuditLog::append(std::string lines) {
   if (!lines.empty()) unwritten_.push_back(std::move(lines));
   if (unwritten_.empty() || held_) return;
@@ -182,11 +309,15 @@ void AuditLog::append(std::string lines) {
   std::string text = std::move(unwritten_.front());
   for (size_t k = 1; k < unwritten_.size(); ++k) text += unwritten_[k];
   unwritten_.clear();
+  // A reader's append is a change of its own, made whole under the change
+  // lock; a session's appends are under its change lock already.
+  std::unique_ptr<DirectoryLease> alone;
+  Status status = reader_ ? data_.files().lock_changes(data_.root(), true, alone) : Status::ok();
   std::unique_ptr<OpenFile> file;
-  Status status = data_.files().open(data_.path(kAuditLogFile), file);
+  if (status.is_ok()) status = data_.files().open(data_.path(kAuditLogFile), file);
   // Appended as the record was written; a clerk's confirmed transaction
   // syncs it with its records (sync).
-  if (status.is_ok()) status = file->append(text);
+  if (status.is_ok()) status = chain_and_append(*file, text);
   if (status.is_ok()) return;
   unwritten_.push_back(std::move(text));
   report_unwritten(status);
@@ -201,16 +332,18 @@ void AuditLog::report_unwritten(const Status& status) const {
 
 void AuditLog::confirm_appended(std::string lines) {
   if (lines.empty()) return;
-  std::string tail;
-  const std::uint64_t length = data_.length(kAuditLogFile);
   Status status = Status::io_error("the lines are not in it");
-  if (data_.exists(kAuditLogFile) && length >= lines.size()) {
-    status = data_.files().read_piece(data_.path(kAuditLogFile), length - lines.size(),
-                                      lines.size(), tail);
-    if (status.is_ok() && tail == lines) return;
-    if (status.is_ok()) status = Status::io_error("the lines are not in it");
-  } else if (data_.files().is_directory(data_.path(kAuditLogFile))) {
+  if (data_.files().is_directory(data_.path(kAuditLogFile))) {
     status = Status::io_error("it is a directory");
+  } else if (data_.exists(kAuditLogFile)) {
+    // The journal chained them as it appended them: they are there when the
+    // log ends with them, their links taken off.
+    std::unique_ptr<OpenFile> file;
+    bool there = false;
+    status = data_.files().open(data_.path(kAuditLogFile), file);
+    if (status.is_ok()) status = log_ends_with(*file, lines, there);
+    if (status.is_ok() && there) return;
+    if (status.is_ok()) status = Status::io_error("the lines are not in it");
   }
   unwritten_.push_back(std::move(lines));
   if (tell_) {
@@ -245,13 +378,9 @@ Status append_audit_lines_once(const Directory& dir, std::string_view lines) {
   if (lines.empty()) return Status::ok();
   std::unique_ptr<OpenFile> file;
   if (Status s = dir.files().open(dir.path(kAuditLogFile), file); !s.is_ok()) return s;
-  const std::uint64_t length = file->length();
-  if (length >= lines.size()) {
-    std::string tail;
-    if (Status s = file->read_at(length - lines.size(), lines.size(), tail); !s.is_ok()) return s;
-    if (tail == lines) return Status::ok();
-  }
-  return file->append(lines);
+  bool there = false;
+  if (Status s = log_ends_with(*file, lines, there); !s.is_ok() || there) return s;
+  return chain_and_append(*file, lines);
 }
 
 AuditLog* audit_log_of(const Directory& dir) { return dynamic_cast<AuditLog*>(dir.account()); }
@@ -280,6 +409,11 @@ bool parse_audit_line(std::string_view text, AuditEntry& entry) {
         AuditEntry::Change change;
         std::string which, value;
         if (!in.string(change.field) || !in.take(':') || !in.take('{')) return false;
+        if (in.take('}')) {
+          change.withheld = true;
+          entry.fields.push_back(std::move(change));
+          continue;
+        }
         for (int k = 0; k < 2; ++k) {
           if ((k == 1 && !in.take(',')) || !in.string(which) || !in.take(':') ||
               !in.string(value)) {
@@ -302,6 +436,109 @@ bool parse_audit_line(std::string_view text, AuditEntry& entry) {
     }
   }
   return in.at_end() && !entry.time.empty() && !entry.kind.empty();
+}
+
+void append_chained(std::string& out, std::string_view line, std::string_view prev) {
+  out.append(line.substr(0, line.empty() ? 0 : line.size() - 1));
+  out.append(kPrevKey);
+  out.append(prev);
+  out.append("\"}");
+}
+
+std::string chained_line(std::string_view line, std::string_view prev) {
+  std::string out;
+  append_chained(out, line, prev);
+  return out;
+}
+
+Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCheck& check) {
+  check = ChainCheck();
+  FileView text;
+  Status status = data.view_whole(kAuditLogFile, text);
+  if (status.is_not_found()) return Status::ok();
+  if (!status.is_ok()) return status;
+  const std::string_view log = text.view();
+  std::string prev(kChainStart);
+  Sha256 digest;
+  bool chained = false;
+  auto broken = [&](std::int64_t line, std::string why) {
+    if (check.broken != 0) return;
+    check.broken = line;
+    check.why = std::move(why);
+  };
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find('\n', start);
+    const bool whole = end != std::string_view::npos;
+    if (!whole) end = log.size();
+    const std::string_view line = log.substr(start, end - start);
+    start = end + 1;
+    const std::int64_t number = ++check.lines;
+    const std::string_view link = prev_of(line);
+    if (link.empty()) {
+      // A line without a link of its own: before the chain, a line of the
+      // log as it was; after it, a line cut short by a write cut off (the
+      // suite ends it and chains the next line to it as it stands) or
+      // written by other means. The link of the line after it holds it as
+      // it stands all the same.
+      if (chained) {
+        if (check.unlinked++ == 0) check.first_unlinked = number;
+      } else {
+        ++check.unchained;
+      }
+    } else if (link != prev) {
+      // The line before this one is not the one it was chained to: that
+      // one was changed, or lines after it were taken out.
+      broken(number > 1 ? number - 1 : 1,
+             number > 1 ? "it is not the line that line " + std::to_string(number) +
+                              " follows: it was changed, or lines after it were taken out"
+                        : "it was chained to lines before it that were taken out");
+    } else {
+      // Linked to the line before it as that stands: whether this line is
+      // as written is told by the link of the line after it.
+      chained = true;
+    }
+    if (!whole) check.cut_short = true;
+    digest.hex_into(line, prev);
+    if (!anchor.empty() && check.anchor == 0 && prev == anchor) check.anchor = number;
+  }
+  check.head = check.lines > 0 ? prev : "";
+  return Status::ok();
+}
+
+std::vector<std::string> audit_chain_notes(const ChainCheck& check) {
+  const std::string log(kAuditLogFile);
+  std::vector<std::string> notes;
+  if (check.unchained > 0) {
+    notes.push_back(log + ": " +
+                    (check.unchained == 1
+                         ? std::string("line 1 was")
+                         : "lines 1-" + std::to_string(check.unchained) + " were") +
+                    " written before the log was chained (unchained); they are taken as they "
+                    "are, and the chain starts with the line after");
+  }
+  if (check.unlinked > 0) {
+    notes.push_back(log + ": line " + std::to_string(check.first_unlinked) +
+                    (check.unlinked > 1 ? " and " + plural(check.unlinked - 1, "other", "others")
+                                        : std::string()) +
+                    " of the chain carry no link of their own (a write cut off, or written by "
+                    "other means than the suite); the line after each holds it as it stands");
+  }
+  if (check.cut_short) notes.push_back(log + ": its last line is cut short (no line feed)");
+  return notes;
+}
+
+std::vector<std::string> audit_chain_report(const ChainCheck& check) {
+  const std::string log(kAuditLogFile);
+  if (check.lines == 0) return {log + " holds no lines yet"};
+  std::vector<std::string> lines = audit_chain_notes(check);
+  if (check.broken > 0) {
+    lines.push_back(log + " line " + std::to_string(check.broken) + " is not intact: " + check.why);
+  } else if (check.lines > check.unchained) {
+    lines.push_back(log + ": " +
+                    plural(check.lines - check.unchained, "chained line", "chained lines") +
+                    ", all intact");
+  }
+  return lines;
 }
 
 }  // namespace firelog

@@ -8,10 +8,23 @@
 //
 // (one line in the file). "fields" names each field that changed as the
 // file's layout names it, with its old and new value (text without its
-// trailing blanks). The kinds: add, change, delete, undelete, purge,
-// restore, import, history. A purge line stands for a record dropped from the data
-// file (its bytes are in the purge archive); a restore or import line of a
-// whole file has no record number.
+// trailing blanks); a field that tells who a patient is shows only that it
+// changed ("patient_name":{}), so that the log holds no one's identity and
+// never has to be rewritten for it. The kinds: add, change, delete,
+// undelete, purge, restore, import, history, view (a patient's record
+// shown, printed, exported or dumped) and retention (records removed from
+// the purge archive). A purge line stands for a record dropped from the
+// data file (its bytes are in the purge archive); a restore or import line
+// of a whole file has no record number.
+//
+// The lines are a chain: each ends in "prev", the SHA-256 of the line
+// before it as it stands in the file (without its line feed), or 64 zeros
+// on the first line of the log. A line changed or taken out in the middle
+// breaks the chain where it was; a log whose end was cut off, or whose
+// chain was made again by someone who can write the file, is told only by
+// an anchor: the digest of its last line, kept by the chief out of the
+// writer's reach, which the log must still hold. A log written before the
+// chain is taken as it is; its chain starts with the next line.
 //
 // The records layer finds the log through the Directory a file was opened
 // from (Directory::accounted_by): every write_record of a data file of the
@@ -27,6 +40,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -40,7 +54,20 @@ inline constexpr std::string_view kAuditLogFile = "AUDIT.LOG";
 
 // kHistory: the live file replaced by what stays after a month was moved
 // to history diskettes.
-enum class AuditKind { kAdd, kChange, kDelete, kUndelete, kPurge, kRestore, kImport, kHistory };
+// kView: a patient's record shown, printed, exported or dumped; kRetention:
+// records removed from the purge archive after their time.
+enum class AuditKind {
+  kAdd,
+  kChange,
+  kDelete,
+  kUndelete,
+  kPurge,
+  kRestore,
+  kImport,
+  kHistory,
+  kView,
+  kRetention
+};
 
 std::string_view audit_kind_name(AuditKind kind);
 
@@ -54,8 +81,12 @@ class AuditLog : public RecordAccount {
   AuditLog(const Directory& data, const Clock& clock, std::string user);
 
   ClockReading now() const override { return clock_.now(); }
-  // The program (or tool) whose writes follow.
-  void set_program(std::string program) { program_ = std::move(program); }
+  // The program (or tool) whose writes and looks follow; each run of a
+  // program logs its looks at a report afresh.
+  void set_program(std::string program) {
+    program_ = std::move(program);
+    viewed_.clear();
+  }
 
   // Record r of data file `kind` was written: `before` is what it held
   // (empty for a new record), `after` what it holds now. A write that
@@ -80,6 +111,16 @@ class AuditLog : public RecordAccount {
   // now holds `records` records.
   void file_written(std::string_view file, AuditKind what, std::int64_t records);
 
+  // The records of report `report` (as shown, "123-00") in `file` were
+  // shown, printed, exported or dumped: one line for each program run and
+  // report, however often it looks again.
+  void viewed(std::string_view file, std::string_view report);
+  // Records removed from the purge archive `file` under retention; it now
+  // holds `records` records.
+  void archive_cut(std::string_view file, std::int64_t records) {
+    file_written(file, AuditKind::kRetention, records);
+  }
+
   // While held, lines are kept and appended together when released: many
   // records written at once (an import) cost one write of the log.
   void hold() {
@@ -94,6 +135,12 @@ class AuditLog : public RecordAccount {
   // appended: for a change made through the journal, which appends them
   // once its changes are made (Journal::audit).
   std::string take_held();
+
+  // For a tool that only reads the directory beside a session: each append
+  // takes the directory's change lock alone for that moment, so that the
+  // line is chained to the last line as it stands. Not for a tool that holds
+  // the change lock already (it would wait for itself).
+  void appends_as_reader() { reader_ = true; }
 
   // Lines given to a journal (take_held) whose changes were to append them:
   // when the log does not end with them they are kept, to be written with
@@ -116,7 +163,7 @@ class AuditLog : public RecordAccount {
  private:
   std::string head(AuditKind what, std::string_view file) const;
   // Appends `lines` (each ending in a line feed) after those not written
-  // yet, in one write.
+  // yet, in one write, each chained to the one before it.
   void append(std::string lines);
 
   Directory data_;
@@ -127,6 +174,8 @@ class AuditLog : public RecordAccount {
   std::function<void(const Status& failure)> tell_;
   bool held_ = false;
   size_t held_from_ = 0;  // the first of unwritten_ made while held
+  bool reader_ = false;
+  std::unordered_set<std::string> viewed_;  // file and report, of this program run
 };
 
 // Appends `lines` (whole lines of the log) to AUDIT.LOG of `dir` unless the
@@ -150,11 +199,47 @@ struct AuditEntry {
   std::string report;         // as shown, "123-00"; empty when the record has none
   struct Change {
     std::string field, old_value, new_value;
+    bool withheld = false;  // a field telling who a patient is: changed, values not kept
   };
   std::vector<Change> fields;
 };
 
 // Reads one line; false when it is no line of the log.
 bool parse_audit_line(std::string_view line, AuditEntry& entry);
+
+// The "prev" of the first line of the log.
+inline constexpr std::string_view kChainStart =
+    "0000000000000000000000000000000000000000000000000000000000000000";
+
+// `line` (a line of the log without its line feed and without "prev")
+// chained to the line before it, whose digest is `prev`.
+std::string chained_line(std::string_view line, std::string_view prev);
+// The same added to `out`.
+void append_chained(std::string& out, std::string_view line, std::string_view prev);
+
+// What the chain of AUDIT.LOG says.
+struct ChainCheck {
+  std::int64_t lines = 0;      // lines the log holds
+  std::int64_t unchained = 0;  // lines at its start written before the chain
+  std::int64_t unlinked = 0;   // lines after the chain began without a link of their own
+  std::int64_t first_unlinked = 0;
+  bool cut_short = false;   // the last line has no line feed
+  std::int64_t broken = 0;  // the first line that is not intact; 0: none
+  std::string why;          // why that line is not intact
+  std::string head;         // digest of the last line; empty for an empty log
+  std::int64_t anchor = 0;  // the line whose digest is the anchor asked for; 0: none
+};
+
+// Follows the chain of AUDIT.LOG of `data`; with `anchor`, also looks for
+// the line of that digest. A missing log is an empty one.
+Status check_audit_chain(const Directory& data, std::string_view anchor, ChainCheck& check);
+
+// What `check` found, in plain lines: the lines taken as they were before
+// the chain, lines without a link of their own, a last line cut short, the
+// first line not intact, or that all are intact.
+std::vector<std::string> audit_chain_report(const ChainCheck& check);
+// The same but for the first line not intact and the count of lines intact:
+// what is worth a warning but breaks nothing.
+std::vector<std::string> audit_chain_notes(const ChainCheck& check);
 
 }  // namespace firelog

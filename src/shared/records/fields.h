@@ -24,6 +24,9 @@ struct FieldDef {
   int position;  // 1-based
   int width;
   FieldKind kind = FieldKind::kText;
+  // The field tells who a person is (a patient's name, address, telephone):
+  // the audit log records that it changed, never its value.
+  bool identifies = false;
 
   int end() const { return position + width - 1; }  // last position
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shared/records/audit_log.h"
+#include "shared/records/purge_archive.h"
 #include "shared/records/registry.h"
 
 namespace firelog {
@@ -207,7 +208,9 @@ Status parse_journal(std::string_view text, Journal& journal) {
     }
     change.name = std::string(words[1]);
     // Only the suite's own files of the directory are ever changed.
-    if (!find_named_file(change.name)) return damaged("a change names no file of the suite");
+    if (!find_named_file(change.name) && !is_archive_file(change.name)) {
+      return damaged("a change names no file of the suite");
+    }
     // The bytes and their line end must lie within the text (counted so
     // that no size, however large, wraps round).
     if (size >= text.size() - at || text[at + size] != '\n') return damaged("it is cut short");

@@ -1,14 +1,18 @@
 #include "shared/records/purge_archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include "shared/common.h"
+#include "shared/records/audit_log.h"
+#include "shared/records/journal.h"
+#include "shared/records/report_number.h"
 
 namespace firelog {
 namespace {
 
-constexpr std::string_view kKindWords[] = {"PURGE", "DONE", "UNDELETE"};
+constexpr std::string_view kKindWords[] = {"PURGE", "DONE", "UNDELETE", "REMOVED"};
 
 std::string with_folder(std::string_view name) {
   return std::string(kArchiveFolder) + "/" + std::string(name);
@@ -31,6 +35,10 @@ bool parse_line(const std::string& text, JournalLine& line) {
   line.kind = static_cast<JournalLine::Kind>(k);
   if (line.kind == JournalLine::Kind::kUndelete) {
     return static_cast<bool>(in >> line.report) && !(in >> word);
+  }
+  if (line.kind == JournalLine::Kind::kRemoved) {
+    return static_cast<bool>(in >> line.report >> line.before) && line.before.size() == 10 &&
+           !(in >> word);
   }
   std::string first, count;
   if (!(in >> line.file >> first >> count) || (in >> word)) return false;
@@ -64,6 +72,9 @@ std::string journal_time(const ClockReading& when) {
 std::string format_journal_line(const JournalLine& line) {
   std::string out = line.when + " " + std::string(kKindWords[static_cast<size_t>(line.kind)]);
   if (line.kind == JournalLine::Kind::kUndelete) return out + " " + line.report + "\n";
+  if (line.kind == JournalLine::Kind::kRemoved) {
+    return out + " " + line.report + " " + line.before + "\n";
+  }
   return out + " " + line.file + " " + std::to_string(line.first) + " " +
          std::to_string(line.count) + "\n";
 }
@@ -208,6 +219,170 @@ Status PurgeArchiver::done() {
   if (count_ == 0) return Status::ok();
   return append_line(
       {JournalLine::Kind::kDone, when_, std::string(kind_.data_name), first_, count_, ""});
+}
+
+bool is_archive_file(std::string_view name) {
+  const std::string folder = std::string(kArchiveFolder) + "/";
+  if (!name.starts_with(folder)) return false;
+  if (name == kArchiveJournal) return true;
+  const FileDef* kind = find_indexed_file(name.substr(folder.size()));
+  return kind && kind->mark_position > 0;
+}
+
+std::string oldest_purge(const std::vector<JournalLine>& lines) {
+  std::string oldest;
+  for (const JournalLine& line : lines) {
+    if (line.kind == JournalLine::Kind::kPurge && (oldest.empty() || line.when < oldest)) {
+      oldest = line.when;
+    }
+  }
+  return oldest;
+}
+
+const JournalLine* removed_line(const std::vector<JournalLine>& lines, std::string_view shown) {
+  const JournalLine* found = nullptr;
+  for (const JournalLine& line : lines) {
+    if (line.kind == JournalLine::Kind::kRemoved && line.report == shown) found = &line;
+  }
+  return found;
+}
+
+namespace {
+
+// The archive of one data file as it stands after the removal: the records
+// that stay, and how many of those removed stood before each record.
+struct Thinned {
+  const FileDef* kind = nullptr;
+  std::string bytes;
+  std::vector<std::int64_t> removed_before;  // [r]: removed records among 1..r-1
+  std::int64_t removed = 0;
+  std::int64_t left = 0;
+};
+
+Status thin_archive(const Directory& data, const FileDef& kind,
+                    const std::vector<JournalLine>& lines, std::string_view before,
+                    Thinned& thinned, std::vector<std::string>& reports) {
+  std::string archive;
+  if (Status s = data.read_whole(archive_name(kind), archive); !s.is_ok()) return s;
+  const auto length = static_cast<size_t>(kind.record_length);
+  const auto records = static_cast<std::int64_t>(archive.size() / length);
+  thinned.kind = &kind;
+  thinned.removed_before.assign(static_cast<size_t>(records) + 2, 0);
+  for (std::int64_t r = 1; r <= records; ++r) {
+    thinned.removed_before[static_cast<size_t>(r)] = thinned.removed;
+    const std::string_view record =
+        std::string_view(archive).substr(static_cast<size_t>(r - 1) * length, length);
+    const std::string when = purged_when(lines, kind.data_name, r);
+    if (!when.empty() && std::string_view(when).substr(0, 10) < before) {
+      ++thinned.removed;
+      if (&kind == &kResponseFile) {
+        reports.push_back(compact_report_number(report_number_of(kind, record)));
+      }
+      continue;
+    }
+    thinned.bytes.append(record);
+  }
+  thinned.removed_before[static_cast<size_t>(records) + 1] = thinned.removed;
+  // Bytes after the last whole record are no record of a purge: they stay.
+  thinned.bytes.append(std::string_view(archive).substr(static_cast<size_t>(records) * length));
+  thinned.left = records - thinned.removed;
+  return Status::ok();
+}
+
+}  // namespace
+
+Status remove_purged_before(const Directory& data, std::string_view before, const ClockReading& now,
+                            Retention& done) {
+  done = Retention();
+  bool finished = false;
+  if (Status s = finish_journal(data, &finished); !s.is_ok()) return s;
+  std::vector<JournalLine> lines;
+  if (Status s = read_journal(data, lines); !s.is_ok()) return s;
+  if (std::vector<JournalLine> cut = cut_off_purges(lines); !cut.empty()) {
+    return Status::invalid("the purge of " + cut.front().file + " of " + cut.front().when +
+                           " was cut off; run firelog check --repair first");
+  }
+  std::vector<std::string> names;
+  if (data.files().is_directory(data.path(kArchiveFolder))) {
+    if (Status s = data.at(data.path(kArchiveFolder)).list(names); !s.is_ok()) return s;
+  }
+  std::vector<Thinned> archives;
+  for (const std::string& name : names) {
+    const std::string path = with_folder(name);
+    if (path == kArchiveJournal || !is_archive_file(path)) continue;
+    Thinned thinned;
+    if (Status s =
+            thin_archive(data, *find_indexed_file(name), lines, before, thinned, done.reports);
+        !s.is_ok()) {
+      return s;
+    }
+    if (thinned.removed > 0) archives.push_back(std::move(thinned));
+  }
+  if (archives.empty()) return Status::ok();
+
+  auto thinned_of = [&](std::string_view file) -> const Thinned* {
+    for (const Thinned& t : archives) {
+      if (t.kind->data_name == file) return &t;
+    }
+    return nullptr;
+  };
+  // A purge of before the day goes with its records; the others are
+  // renumbered to where their records stand now.
+  auto gone = [&](const JournalLine& line) {
+    return std::string_view(line.when).substr(0, 10) < before;
+  };
+  std::string journal;
+  for (const JournalLine& line : lines) {
+    const Thinned* thinned =
+        line.kind == JournalLine::Kind::kPurge || line.kind == JournalLine::Kind::kDone
+            ? thinned_of(line.file)
+            : nullptr;
+    if (!thinned) {
+      journal += format_journal_line(line);
+      continue;
+    }
+    if (line.kind == JournalLine::Kind::kDone) {
+      // A DONE line goes with its PURGE line.
+      const bool kept = std::any_of(lines.begin(), lines.end(), [&](const JournalLine& p) {
+        return p.kind == JournalLine::Kind::kPurge && same_purge(p, line) && !gone(p);
+      });
+      if (!kept) continue;
+    } else if (gone(line)) {
+      continue;
+    }
+    JournalLine moved = line;
+    const auto at =
+        std::min<size_t>(static_cast<size_t>(line.first), thinned->removed_before.size() - 1);
+    moved.first -= thinned->removed_before[at];
+    journal += format_journal_line(moved);
+  }
+  const std::string when = journal_time(now);
+  std::sort(done.reports.begin(), done.reports.end());
+  done.reports.erase(std::unique(done.reports.begin(), done.reports.end()), done.reports.end());
+  for (const std::string& report : done.reports) {
+    JournalLine line;
+    line.kind = JournalLine::Kind::kRemoved;
+    line.when = when;
+    line.report = report;
+    line.before = std::string(before);
+    journal += format_journal_line(line);
+  }
+
+  // Every archive and the journal are changed together or not at all.
+  Journal changes;
+  for (Thinned& thinned : archives) {
+    done.files.push_back({archive_name(*thinned.kind), thinned.removed, thinned.left});
+    changes.replace(archive_name(*thinned.kind), std::move(thinned.bytes));
+  }
+  changes.replace(kArchiveJournal, std::move(journal));
+  // The removal is logged with it: one line for each archive, with the
+  // records it still holds, appended once the archives are written.
+  if (AuditLog* log = audit_log_of(data)) {
+    log->hold();
+    for (const Retention::File& file : done.files) log->archive_cut(file.name, file.left);
+    changes.audit(log->take_held());
+  }
+  return commit_journal(data, changes);
 }
 
 }  // namespace firelog

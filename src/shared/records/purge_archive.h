@@ -9,6 +9,9 @@
 //   2026-12-24 06:39:12 PURGE KZR25003.DAT 5 2   records 5-6 appended
 //   2026-12-24 06:39:12 DONE KZR25003.DAT 5 2    that purge is complete
 //   2026-12-24 07:02:40 UNDELETE 123-00          a report brought back
+//   2027-01-02 10:00:00 REMOVED 123-00 2026-06-01
+//                    the report's records, purged before 2026-06-01, taken
+//                    out of the archive after the time the state keeps them
 // A PURGE line is written before its records are appended and a DONE line
 // once the data file without them is in place. A PURGE without its DONE is
 // a purge cut off: the next rebuild of that file tells from the archive
@@ -36,13 +39,14 @@ inline constexpr std::string_view kArchiveJournal = "purged/JOURNAL.TXT";
 std::string archive_name(const FileDef& kind);
 
 struct JournalLine {
-  enum class Kind { kPurge, kDone, kUndelete };
+  enum class Kind { kPurge, kDone, kUndelete, kRemoved };
   Kind kind = Kind::kPurge;
   std::string when;        // "YYYY-MM-DD hh:mm:ss"
   std::string file;        // PURGE, DONE: the data file
   std::int64_t first = 0;  // PURGE, DONE: the first archive record of the purge
   std::int64_t count = 0;  // PURGE, DONE: how many records it archived
-  std::string report;      // UNDELETE: the report as shown, "123-00"
+  std::string report;      // UNDELETE, REMOVED: the report as shown, "123-00"
+  std::string before;      // REMOVED: the day before which purged records went, "YYYY-MM-DD"
 };
 
 // The lines of the journal in order; none when there is no journal. A line
@@ -63,6 +67,39 @@ std::vector<JournalLine> cut_off_purges(const std::vector<JournalLine>& lines);
 // `file` (the last such line); empty when none does.
 std::string purged_when(const std::vector<JournalLine>& lines, std::string_view file,
                         std::int64_t r);
+
+// Whether `name` ("purged/KZR25003.DAT") is a file of the archive folder:
+// its journal, or the archive of a data file of the suite.
+bool is_archive_file(std::string_view name);
+
+// The time of the oldest purge the archive holds; empty when it holds none.
+std::string oldest_purge(const std::vector<JournalLine>& lines);
+
+// The REMOVED line of report `shown` ("123-00"), the last when there are
+// several; nullptr when its records were never removed under retention.
+const JournalLine* removed_line(const std::vector<JournalLine>& lines, std::string_view shown);
+
+// What remove_purged_before took out.
+struct Retention {
+  struct File {
+    std::string name;  // "purged/KZR25003.DAT"
+    std::int64_t removed = 0;
+    std::int64_t left = 0;
+  };
+  std::vector<File> files;           // the archives that lost records
+  std::vector<std::string> reports;  // the reports whose response records went
+};
+
+// Removes from every archive the records purged before the day `before`
+// ("YYYY-MM-DD"): the archives are written afresh without them and the
+// journal with its lines renumbered and a REMOVED line for each report,
+// all through FIRELOG.JNL (journal.h), so that the archive is changed
+// whole or not at all and no file the suite keeps holds the removed bytes
+// afterwards. Records of no purge of the journal stay. The audit log
+// accounting for `data` gets a retention line for each archive, through the
+// same journal. Refused (Invalid) while a purge is cut off.
+Status remove_purged_before(const Directory& data, std::string_view before, const ClockReading& now,
+                            Retention& done);
 
 // The part of a rebuild that keeps what it drops. `dropped` are the whole
 // records, one after another, as they stood in the data file.

@@ -171,6 +171,12 @@ Status undelete_report(const Directory& data, std::string_view report_number, Un
     }
   }
   if (found[kResponse].marked.empty() && found[kResponse].archived.empty()) {
+    if (const JournalLine* removed = removed_line(journal, shown)) {
+      return Status::not_found("report " + shown + " was removed from the purge archive under " +
+                               "retention on " + removed->when.substr(0, 10) + " (with every " +
+                               "record purged before " + removed->before +
+                               "); it cannot be brought back");
+    }
     return Status::not_found("report " + shown +
                              " is neither deleted nor in the purge archive; nothing to bring back");
   }

@@ -42,7 +42,8 @@ struct Undeleted {
 // Brings back report `report_number` (the stored form, "123   00"). Refused
 // (Invalid) while its response record is live, and while a purge is cut off
 // (the journal says which); NotFound when the report is neither marked nor
-// in the archive.
+// in the archive, saying so when its records were removed from the archive
+// under retention.
 Status undelete_report(const Directory& data, std::string_view report_number, Undeleted& done);
 
 }  // namespace firelog

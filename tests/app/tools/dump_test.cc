@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tools/tool_run.h"
+#include "shared/records/audit_log.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -131,6 +132,45 @@ TEST_F(DumpTest, ShowsThePurgeListAsItsTenFlags) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("purge_flags[9]: 1\npurge_flags[10]: 0\n"), std::string::npos);
+}
+
+// A dump of patients' records is a look at them, logged in AUDIT.LOG of the
+// data directory the file belongs to: one view line for each report shown.
+TEST_F(DumpTest, ADumpOfPatientsIsALookLoggedForEachReport) {
+  // KZR25004.DAT (120 bytes): report number 1-8, patient number 9-11.
+  const std::string patients = record_of(120, {{1, "7     00001DOE"}}) +
+                               record_of(120, {{1, "7     00002ROE"}}) +
+                               record_of(120, {{1, "8     00001POE"}});
+  std::filesystem::create_directories(dir_ / "purged");
+  dir_.write("KZR25004.DAT", patients);
+  dir_.write("purged/KZR25004.DAT", patients);
+  dir_.write("KZR25004.IDX", index_entry("7     00001", 1));
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> reports;  // of the view lines
+  } cases[] = {
+      {{"KZR25004.DAT"}, {"7-00", "8-00"}},
+      {{"KZR25004.DAT", "--record", "3", "--raw"}, {"8-00"}},
+      {{"purged/KZR25004.DAT", "--record", "1"}, {"7-00"}},
+      {{"KZR25004.IDX"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    dir_.write("AUDIT.LOG", "");
+    std::vector<std::string> args = {"dump", path(c.args[0])};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    ToolRun run = run_firelog(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> reports;
+    for (const std::string& line : testing::lines_of(dir_.read("AUDIT.LOG"))) {
+      AuditEntry entry;
+      ASSERT_TRUE(parse_audit_line(line, entry)) << line;
+      EXPECT_EQ(entry.program, "dump");
+      EXPECT_EQ(entry.kind, "view");
+      reports.push_back(entry.report);
+    }
+    EXPECT_EQ(reports, c.reports);
+  }
 }
 
 TEST(FileKinds, EveryNameOfTheSuiteHasItsLayout) {

@@ -687,3 +687,50 @@ TEST(ExportOptions, BadValuesAreUsageErrors) {
 
 }  // namespace
 }  // namespace firelog
+
+namespace firelog {
+namespace {
+
+// Without --with-patients the EMS table keeps what the statistics need and
+// nothing that tells who a patient is; with it the names are there, and
+// each report whose patients left is a view line of AUDIT.LOG.
+TEST(ExportOfPatients, LeavesOutWhoThePatientIsUnlessAsked) {
+  MemFileSystem files;
+  ASSERT_TRUE(files.create_directories("/data").is_ok());
+  const Directory dir(files, "/data");
+  // A response record of report 45-00 (1145 bytes) and its patient
+  // (KZR25004.DAT, 120 bytes): name 12-41, address 42-71, city 72-101,
+  // telephone 102-111, age 112-113, refused 114, signed 115, transported
+  // 116, condition 117.
+  ASSERT_TRUE(dir.write_all("KZR25003.DAT", testing::record_of(1145, {{1, "45    00"}})).is_ok());
+  ASSERT_TRUE(dir.write_all("KZR25004.DAT", testing::record_of(120, {{1, "45    00001DOE, JANE"},
+                                                                     {42, "1 ELM ST"},
+                                                                     {72, "OAK PARK IL"},
+                                                                     {102, "708555121267NN32"}}))
+                  .is_ok());
+  testing::ToolRun plain = run_firelog(files, {"export", "--data", "/data", "--output", "/out"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  std::string text;
+  ASSERT_TRUE(files.read_whole("/out/ems_patients.csv", text).is_ok());
+  EXPECT_EQ(lines_of(text).at(0),
+            "report_number,patient_number,age,refused_service,signed_refusal,transported_to,"
+            "transported_to_description,patient_condition,patient_condition_description\r");
+  EXPECT_EQ(lines_of(text).at(1), "45-00,1,67,N,N,3,,2,FAIR\r");
+  EXPECT_FALSE(dir.exists("AUDIT.LOG"));
+
+  testing::ToolRun named =
+      run_firelog(files, {"export", "--data", "/data", "--output", "/named", "--with-patients"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  const Rows rows = csv_rows(files, "/named/ems_patients.csv");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("patient_name"), "DOE, JANE");
+  EXPECT_EQ(rows[0].at("telephone"), "708-555-1212");
+  const std::string log = dir.read_all("AUDIT.LOG").value_or("");
+  EXPECT_NE(log.find("\"program\":\"export\",\"kind\":\"view\",\"file\":\"KZR25004.DAT\","
+                     "\"record\":0,\"report\":\"45-00\""),
+            std::string::npos)
+      << log;
+}
+
+}  // namespace
+}  // namespace firelog

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/tools/tool_run.h"
+#include "shared/records/audit_log.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -60,7 +61,7 @@ TEST(LogTool, ShowsTheChangesOfAReportOrAPeriod) {
       {{"--from", "261221"}, kDeletion + kPurge + kRestore},
       {{"--from", "261221", "--to", "261224"}, kDeletion + kPurge},
       {{"--from", "261220", "--to", "261220"}, kChange},
-      {{"123", "--from", "261221"}, "no changes of report 123-00\n"},
+      {{"123", "--from", "261221"}, "no lines of report 123-00\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"log", "--data", dir.path().string()};
@@ -151,6 +152,7 @@ TEST(PurgedTool, CallDatesInFull) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(
       run.out,
+      "the oldest records of the purge archive were purged 2026-12-24 06:39:12\n"
       "REPORT     CALL DATE  ADDRESS                                   PURGED\n"
       "7-00       2000-01-10 1 MAIN ST                                 2026-12-24 06:39:12\n"
       "8-00                                                            2026-12-24 06:39:12\n");
@@ -168,6 +170,144 @@ TEST(LogTool, ALineThatCannotBeReadIsNamedAndTheRestShown) {
   ToolRun none = run_firelog({"log", "--data", empty.path().string()});
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "AUDIT.LOG holds no changes yet\n");
+}
+
+// A change of a patient's name logged as changed only, and looks at
+// patients' records by two users.
+const std::string kLooks =
+    "{\"time\":\"2026-12-21 10:00:00\",\"user\":\"clerk\",\"program\":\"KZA25003\","
+    "\"kind\":\"view\",\"file\":\"KZR25004.DAT\",\"record\":0,\"report\":\"45-00\","
+    "\"fields\":{}}\n"
+    "{\"time\":\"2026-12-21 10:01:00\",\"user\":\"clerk\",\"program\":\"KZA25003\","
+    "\"kind\":\"change\",\"file\":\"KZR25004.DAT\",\"record\":3,\"report\":\"45-00\","
+    "\"fields\":{\"patient_name\":{},\"age\":{\"old\":\"34\",\"new\":\"35\"}}}\n"
+    "{\"time\":\"2026-12-22 11:00:00\",\"user\":\"chief\",\"program\":\"export\","
+    "\"kind\":\"view\",\"file\":\"KZR25004.DAT\",\"record\":0,\"report\":\"45-00\","
+    "\"fields\":{}}\n";
+
+TEST(LogTool, ShowsTheLinesOfOneKindOrOneUser) {
+  TempDir dir;
+  dir.write("AUDIT.LOG", kLog + kLooks);
+  const std::string clerk_look =
+      "2026-12-21 10:00:00  clerk  KZA25003  view  KZR25004.DAT  report 45-00\n";
+  const std::string clerk_change =
+      "2026-12-21 10:01:00  clerk  KZA25003  change  KZR25004.DAT record 3  report 45-00\n"
+      "    patient_name: changed\n"
+      "    age: \"34\" -> \"35\"\n";
+  const std::string chief_look =
+      "2026-12-22 11:00:00  chief  export  view  KZR25004.DAT  report 45-00\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--kind", "view"}, clerk_look + chief_look},
+      {{"--user", "clerk"}, kChange + clerk_look + clerk_change},
+      {{"--user", "chief", "--kind", "view"}, chief_look},
+      {{"--user", "nobody"}, "no lines\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"log", "--data", dir.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ToolRun run = run_firelog(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+  EXPECT_EQ(run_firelog({"log", "--data", dir.path().string(), "--kind", "peek"}).status, 2);
+}
+
+// A log from before the chain, then lines the suite chains to it: --verify
+// says which is which, --anchor gives the head, and the head checks until
+// the log's end is cut off.
+TEST(LogTool, VerifiesTheChainAndItsAnchor) {
+  TempDir dir;
+  dir.write("AUDIT.LOG", kLog);
+  FixedClock clock({2026, 12, 28, 8, 0, 0});
+  AuditLog audit(dir.dir(), clock, "clerk");
+  audit.set_program("KZA25003");
+  audit.viewed("KZR25004.DAT", "45-00");
+  audit.viewed("KZR25004.DAT", "46-00");
+  const std::string data = dir.path().string();
+
+  ToolRun head = run_firelog({"log", "--data", data, "--anchor"});
+  ASSERT_EQ(head.status, 0) << head.err;
+  ASSERT_EQ(head.out.size(), 65u);
+  const std::string anchor = head.out.substr(0, 64);
+
+  ToolRun verified = run_firelog({"log", "--data", data, "--verify", "--anchor", anchor});
+  EXPECT_EQ(verified.status, 0);
+  EXPECT_EQ(verified.out,
+            "AUDIT.LOG: lines 1-4 were written before the log was chained (unchained); they are "
+            "taken as they are, and the chain starts with the line after\n"
+            "AUDIT.LOG: 2 chained lines, all intact\n"
+            "the anchor " +
+                anchor + " is line 6\n");
+
+  // The last line taken off: the chain holds, the anchor does not.
+  std::string text = dir.read("AUDIT.LOG");
+  text.resize(text.rfind('\n', text.size() - 2) + 1);
+  dir.write("AUDIT.LOG", text);
+  ToolRun cut = run_firelog({"log", "--data", data, "--verify", "--anchor", anchor});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_NE(cut.out.find("no longer holds the line of the anchor"), std::string::npos) << cut.out;
+
+  // A line of the chain changed: named, by check as well.
+  const size_t at = text.find("45-00\",\"fields\":{},\"prev");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 5, "99-00");
+  audit.viewed("KZR25004.DAT", "47-00");
+  dir.write("AUDIT.LOG", text + dir.read("AUDIT.LOG").substr(text.size()));
+  ToolRun broken = run_firelog({"log", "--data", data, "--verify"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.out.find("AUDIT.LOG line 5 is not intact"), std::string::npos) << broken.out;
+  dir.write("KZR25003.DAT", "");
+  ToolRun check = run_firelog({"check", data});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("AUDIT.LOG: line 5 is not intact"), std::string::npos) << check.out;
+}
+
+// Two response records in the purge archive (1145 bytes: the report
+// number at 1-8, the deletion mark at 930), purged in 2024 and in 2025.
+TEST(PurgedTool, RemovesUnderRetentionAndSaysSoAfterwards) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "purged");
+  dir.write("purged/KZR25003.DAT", testing::record_of(1145, {{1, "7     00"}, {930, "D"}}) +
+                                       testing::record_of(1145, {{1, "8     00"}, {930, "D"}}));
+  dir.write("purged/JOURNAL.TXT",
+            "2024-03-01 10:00:00 PURGE KZR25003.DAT 1 1\n"
+            "2024-03-01 10:00:00 DONE KZR25003.DAT 1 1\n"
+            "2025-02-01 10:00:00 PURGE KZR25003.DAT 2 1\n"
+            "2025-02-01 10:00:00 DONE KZR25003.DAT 2 1\n");
+  const std::string data = dir.path().string();
+  ToolRun before = run_firelog({"purged", "--data", data});
+  EXPECT_EQ(before.out.substr(0, before.out.find('\n')),
+            "the oldest records of the purge archive were purged 2024-03-01 10:00:00");
+
+  ToolRun removed = run_firelog({"purged", "--data", data, "--remove-before", "2025-01-01"});
+  ASSERT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(removed.out,
+            "removed from purged/KZR25003.DAT 1 record purged before 2025-01-01 (1 left)\n"
+            "1 report can no longer be brought back\n");
+  ToolRun after = run_firelog({"purged", "--data", data});
+  EXPECT_EQ(after.out.substr(0, after.out.find('\n')),
+            "the oldest records of the purge archive were purged 2025-02-01 10:00:00");
+  EXPECT_EQ(after.out.find("7-00"), std::string::npos) << after.out;
+
+  ToolRun gone = run_firelog({"undelete", "7-00", "--data", data});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_NE(gone.err.find("report 7-00 was removed from the purge archive under retention on "),
+            std::string::npos)
+      << gone.err;
+  ToolRun logged = run_firelog({"log", "--data", data, "--kind", "retention"});
+  EXPECT_NE(logged.out.find("purged  retention  purged/KZR25003.DAT now holding 1 record"),
+            std::string::npos)
+      << logged.out;
+  ToolRun checked = run_firelog({"check", data});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+
+  for (const char* bad : {"2025-02-30", "25-01-01", "2025-1-01"}) {
+    EXPECT_EQ(run_firelog({"purged", "--data", data, "--remove-before", bad}).status, 2) << bad;
+  }
 }
 
 // A log of megabytes is read in pieces: lines that cross from one piece to

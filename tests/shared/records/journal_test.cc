@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/mem_file_system.h"
+#include "shared/sha256.h"
 
 namespace firelog {
 namespace {
@@ -125,6 +126,9 @@ TEST(Journal, ItsAuditLinesAreAppendedOnceAfterTheChanges) {
   EXPECT_EQ(parsed.changes[1].kind, JournalChange::Kind::kAudit);
   EXPECT_EQ(parsed.changes[1].bytes, "{\"line\":1}\n{\"line\":2}\n");
 
+  // Each line appended is chained to the one before it in the log.
+  const std::string line1 = "{\"line\":1,\"prev\":\"" + sha256_hex("{\"earlier\":1}") + "\"}";
+  const std::string line2 = "{\"line\":2,\"prev\":\"" + sha256_hex(line1) + "\"}";
   for (int finish = 1; finish <= 2; ++finish) {
     SCOPED_TRACE("finish " + std::to_string(finish));
     ASSERT_TRUE(dir.write_all("FIRELOG.JNL", text).is_ok());
@@ -132,7 +136,7 @@ TEST(Journal, ItsAuditLinesAreAppendedOnceAfterTheChanges) {
     ASSERT_TRUE(finish_journal(dir, &finished).is_ok());
     EXPECT_TRUE(finished);
     EXPECT_EQ(dir.read_all("EOD25.DAT"), "abcd....");
-    EXPECT_EQ(dir.read_all("AUDIT.LOG"), "{\"earlier\":1}\n{\"line\":1}\n{\"line\":2}\n");
+    EXPECT_EQ(dir.read_all("AUDIT.LOG"), "{\"earlier\":1}\n" + line1 + "\n" + line2 + "\n");
   }
 }
 

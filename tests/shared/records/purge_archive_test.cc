@@ -227,3 +227,137 @@ TEST(PurgeArchiveStopped, EveryDroppedRecordIsArchivedExactlyOnce) {
 
 }  // namespace
 }  // namespace firelog
+
+namespace firelog {
+namespace {
+
+using testing::record_of;
+
+// An archive of three purges written out by hand: attendance lines 2 and 4
+// purged in 2024, line 3 in 2025, and response records (1145 bytes, report
+// number 1-8, mark at 930) of reports 7-00 in 2024 and 8-00 in 2025; one
+// report brought back in between.
+class ArchiveRetention : public ::testing::Test {
+ protected:
+  ArchiveRetention() {
+    EXPECT_TRUE(files_.create_directories("/data/purged").is_ok());
+    put("purged/KZR25002.DAT", std::string(kLine2) + std::string(kLine4) + marked(kLine3));
+    put("purged/KZR25003.DAT", response_7_ + response_8_);
+    put("purged/JOURNAL.TXT",
+        "2024-03-01 10:00:00 PURGE KZR25002.DAT 1 2\n"
+        "2024-03-01 10:00:00 DONE KZR25002.DAT 1 2\n"
+        "2024-03-01 10:00:01 PURGE KZR25003.DAT 1 1\n"
+        "2024-03-01 10:00:01 DONE KZR25003.DAT 1 1\n"
+        "2024-06-01 09:00:00 UNDELETE 5-00\n"
+        "2025-02-01 10:00:00 PURGE KZR25002.DAT 3 1\n"
+        "2025-02-01 10:00:00 DONE KZR25002.DAT 3 1\n"
+        "2025-02-01 10:00:01 PURGE KZR25003.DAT 2 1\n"
+        "2025-02-01 10:00:01 DONE KZR25003.DAT 2 1\n");
+  }
+  static std::string marked(std::string_view line) {
+    std::string record(line);
+    record[55] = 'D';
+    return record;
+  }
+  void put(std::string_view name, std::string_view bytes) {
+    ASSERT_TRUE(dir_.write_all(name, bytes).is_ok());
+  }
+  std::string get(std::string_view name) const { return dir_.read_all(name).value_or("<none>"); }
+
+  MemFileSystem files_;
+  Directory dir_{files_, "/data"};
+  const std::string response_7_ = record_of(1145, {{1, "7     00"}, {930, "D"}});
+  const std::string response_8_ = record_of(1145, {{1, "8     00"}, {930, "D"}});
+  const ClockReading now_{2026, 12, 24, 7, 0, 0};
+};
+
+TEST_F(ArchiveRetention, RemovesWhatWasPurgedBeforeTheDayAndRenumbersTheRest) {
+  Retention done;
+  ASSERT_TRUE(remove_purged_before(dir_, "2025-01-01", now_, done).is_ok());
+  EXPECT_EQ(get("purged/KZR25002.DAT"), marked(kLine3));
+  EXPECT_EQ(get("purged/KZR25003.DAT"), response_8_);
+  EXPECT_EQ(get("purged/JOURNAL.TXT"),
+            "2024-06-01 09:00:00 UNDELETE 5-00\n"
+            "2025-02-01 10:00:00 PURGE KZR25002.DAT 1 1\n"
+            "2025-02-01 10:00:00 DONE KZR25002.DAT 1 1\n"
+            "2025-02-01 10:00:01 PURGE KZR25003.DAT 1 1\n"
+            "2025-02-01 10:00:01 DONE KZR25003.DAT 1 1\n"
+            "2026-12-24 07:00:00 REMOVED 7-00 2025-01-01\n");
+  ASSERT_EQ(done.files.size(), 2u);
+  EXPECT_EQ(done.files[0].name, "purged/KZR25002.DAT");
+  EXPECT_EQ(done.files[0].removed, 2);
+  EXPECT_EQ(done.files[0].left, 1);
+  EXPECT_EQ(done.reports, std::vector<std::string>{"7-00"});
+  // The changes went through the journal, which is gone.
+  EXPECT_FALSE(dir_.exists("FIRELOG.JNL"));
+
+  std::vector<JournalLine> lines;
+  ASSERT_TRUE(read_journal(dir_, lines).is_ok());
+  EXPECT_EQ(oldest_purge(lines), "2025-02-01 10:00:00");
+  ASSERT_NE(removed_line(lines, "7-00"), nullptr);
+  EXPECT_EQ(removed_line(lines, "8-00"), nullptr);
+  EXPECT_EQ(purged_when(lines, "KZR25003.DAT", 1), "2025-02-01 10:00:01");
+}
+
+TEST_F(ArchiveRetention, ADayBeforeEveryPurgeChangesNothingAndOneAfterAllEmptiesTheArchive) {
+  const std::string journal = get("purged/JOURNAL.TXT");
+  Retention done;
+  ASSERT_TRUE(remove_purged_before(dir_, "2024-03-01", now_, done).is_ok());
+  EXPECT_TRUE(done.files.empty());
+  EXPECT_EQ(get("purged/JOURNAL.TXT"), journal);
+
+  ASSERT_TRUE(remove_purged_before(dir_, "2026-01-01", now_, done).is_ok());
+  EXPECT_EQ(get("purged/KZR25002.DAT"), "");
+  EXPECT_EQ(get("purged/KZR25003.DAT"), "");
+  EXPECT_EQ(get("purged/JOURNAL.TXT"),
+            "2024-06-01 09:00:00 UNDELETE 5-00\n"
+            "2026-12-24 07:00:00 REMOVED 7-00 2026-01-01\n"
+            "2026-12-24 07:00:00 REMOVED 8-00 2026-01-01\n");
+}
+
+TEST_F(ArchiveRetention, IsRefusedWhileAPurgeIsCutOff) {
+  ASSERT_TRUE(
+      dir_.append("purged/JOURNAL.TXT", "2026-12-01 10:00:00 PURGE KZR25002.DAT 4 1\n").is_ok());
+  const std::string archive = get("purged/KZR25002.DAT");
+  Retention done;
+  EXPECT_EQ(remove_purged_before(dir_, "2025-01-01", now_, done).code(), Status::Code::kInvalid);
+  EXPECT_EQ(get("purged/KZR25002.DAT"), archive);
+}
+
+// Stopped after any of its writes, the removal is finished from its journal
+// by the next start, or has not begun: the archive never stands half
+// written.
+TEST_F(ArchiveRetention, StoppedAtAnyWriteItIsWholeOrNotBegun) {
+  const std::string lines = get("purged/KZR25002.DAT");
+  const std::string responses = get("purged/KZR25003.DAT");
+  const std::string journal = get("purged/JOURNAL.TXT");
+  Retention done;
+  files_.restart();
+  ASSERT_TRUE(remove_purged_before(dir_, "2025-01-01", now_, done).is_ok());
+  const std::uint64_t writes = files_.writes();
+  ASSERT_GT(writes, 2u);
+  for (std::uint64_t n = 1; n <= writes; ++n) {
+    SCOPED_TRACE(n);
+    put("purged/KZR25002.DAT", lines);
+    put("purged/KZR25003.DAT", responses);
+    put("purged/JOURNAL.TXT", journal);
+    files_.restart();
+    files_.stop_after_write(n);
+    try {
+      Status ignored = remove_purged_before(dir_, "2025-01-01", now_, done);
+      (void)ignored;
+    } catch (const ProcessStopped&) {
+    }
+    files_.restart();
+    bool finished = false;
+    ASSERT_TRUE(finish_journal(dir_, &finished).is_ok());
+    const bool removed = get("purged/KZR25002.DAT") == marked(kLine3);
+    EXPECT_EQ(get("purged/KZR25002.DAT"), removed ? marked(kLine3) : lines);
+    EXPECT_EQ(get("purged/KZR25003.DAT"), removed ? response_8_ : responses);
+    EXPECT_EQ(get("purged/JOURNAL.TXT").find("PURGE KZR25002.DAT 1 1") != std::string::npos,
+              removed);
+  }
+}
+
+}  // namespace
+}  // namespace firelog
