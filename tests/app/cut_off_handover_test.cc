@@ -86,9 +86,13 @@ TEST(PendingSort, IsCarriedOutAtTheNextStartOrRemovedWithAMessage) {
         &said);
 
     const std::string screen = data.read_all("SCREEN.TXT").value_or("");
-    if (c.index) EXPECT_EQ(data.read_all(c.index), sorted) << "the index is not in order";
+    if (c.index) {
+      EXPECT_EQ(data.read_all(c.index), sorted) << "the index is not in order";
+    }
     EXPECT_FALSE(data.exists("KZSORTK.DAT"));
-    if (*c.message) EXPECT_NE(screen.find(c.message), std::string::npos) << screen << said;
+    if (*c.message) {
+      EXPECT_NE(screen.find(c.message), std::string::npos) << screen << said;
+    }
     // Only the restore's own lines are ever added to the audit log: it is
     // never sorted.
     EXPECT_EQ(data.read_all("AUDIT.LOG").value_or("").substr(0, audit.size()), audit);

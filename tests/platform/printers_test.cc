@@ -59,7 +59,9 @@ class PrintersTest : public ::testing::Test {
   }
   std::vector<std::string> names(const std::filesystem::path& dir) {
     std::vector<std::string> out;
-    if (files_.is_directory(dir)) EXPECT_TRUE(files_.list(dir, out).is_ok());
+    if (files_.is_directory(dir)) {
+      EXPECT_TRUE(files_.list(dir, out).is_ok());
+    }
     return out;
   }
 

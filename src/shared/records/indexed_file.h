@@ -33,7 +33,7 @@ namespace firelog {
 struct KeyLookup {
   int status = -1;
   std::int64_t number = 0;
-  Status failure;
+  Status failure = Status::ok();
 
   bool found() const { return status == 0; }
   bool failed() const { return !failure.is_ok(); }

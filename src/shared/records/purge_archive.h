@@ -46,7 +46,7 @@ struct JournalLine {
   std::int64_t first = 0;  // PURGE, DONE: the first archive record of the purge
   std::int64_t count = 0;  // PURGE, DONE: how many records it archived
   std::string report;      // UNDELETE, REMOVED: the report as shown, "123-00"
-  std::string before;      // REMOVED: the day before which purged records went, "YYYY-MM-DD"
+  std::string before = {};  // REMOVED: the day before which purged records went, "YYYY-MM-DD"
 };
 
 // The lines of the journal in order; none when there is no journal. A line
