@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 
+#include "platform/haru.h"
+
 namespace firelog {
 namespace {
 
@@ -20,24 +22,6 @@ constexpr float kLeftMargin = (kPageWidth - kPageColumns * kColumnWidth) / 2;
 constexpr float kTopMargin = (kPageHeight - kPageLines * kLeading) / 2;
 // Courier's ascent, as a part of its size.
 constexpr float kAscent = 0.629f;
-
-// The first failure libharu reports, kept until it is asked for.
-struct HaruErrors {
-  HPDF_STATUS error = HPDF_OK;
-  HPDF_STATUS detail = 0;
-};
-
-void on_haru_error(HPDF_STATUS error, HPDF_STATUS detail, void* user_data) {
-  auto* errors = static_cast<HaruErrors*>(user_data);
-  if (errors->error == HPDF_OK) {
-    errors->error = error;
-    errors->detail = detail;
-  }
-}
-
-struct HaruDocFree {
-  void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
-};
 
 // Adds `c` to the page being filled, starting pages and lines as the paper
 // moves on.

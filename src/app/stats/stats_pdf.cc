@@ -7,6 +7,7 @@
 
 #include "app/stats/chart_drawing.h"
 #include "app/stats/charts.h"
+#include "platform/haru.h"
 
 namespace firelog {
 namespace {
@@ -17,23 +18,6 @@ constexpr float kMargin = 36;
 constexpr float kChartHeight = 330;
 constexpr float kRowHeight = 9;
 constexpr float kTableSize = 6.5f;
-
-struct HaruErrors {
-  HPDF_STATUS error = HPDF_OK;
-  HPDF_STATUS detail = 0;
-};
-
-void on_haru_error(HPDF_STATUS error, HPDF_STATUS detail, void* user_data) {
-  auto* errors = static_cast<HaruErrors*>(user_data);
-  if (errors->error == HPDF_OK) {
-    errors->error = error;
-    errors->detail = detail;
-  }
-}
-
-struct HaruDocFree {
-  void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
-};
 
 // Text as the standard fonts take it: printable ASCII, the rest as "?".
 std::string printable(const std::string& s) {
