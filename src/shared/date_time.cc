@@ -32,6 +32,15 @@ int yyyymmdd_of_yymmdd(int yymmdd) {
   return full_year(yy) * 10000 + yymmdd % 10000;
 }
 
+int days_from_civil(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 Date Date::from_yymmdd(double yymmdd) {
   int n = whole(yymmdd);
   return Date{n / 10000, n / 100 % 100, n % 100};

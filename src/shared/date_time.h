@@ -32,6 +32,10 @@ int full_year(int two_digit_year);
 // comes before every day.
 int yyyymmdd_of_yymmdd(int yymmdd);
 
+// Days since 1 January 1970 of the day `year` (in full), `month`, `day` of
+// the proleptic Gregorian calendar; negative before it.
+int days_from_civil(int year, int month, int day);
+
 // The first and the last year a two-digit year stands for.
 inline constexpr int kFirstFullYear = 1969;
 inline constexpr int kLastFullYear = 2068;

@@ -168,26 +168,22 @@ Status write_crosswalks(const Directory& data, const std::filesystem::path& fold
       // The department's mutual aid masters.
       FileView records;
       if (Status s = live.view(kMutualAidFile, records); !s.is_ok()) return s;
-      const std::string_view bytes = records.view();
-      const size_t length = static_cast<size_t>(kMutualAidFile.record_length);
-      for (size_t at = 0; at + length <= bytes.size(); at += length) {
-        const MasterRecord m = decode_master(bytes.substr(at, length));
+      for_each_record(records.view(), kMutualAidFile.record_length, [&](std::string_view r) {
+        const MasterRecord m = decode_master(r);
         if (!m.deleted()) text += csv_row({trim_blanks(m.id_number), "", "SUPPORT_AID"});
-      }
+      });
     } else if (file.name == kUnits) {
       // The units of the department's reports.
       FileView records;
       if (Status s = live.view(kResponseFile, records); !s.is_ok()) return s;
-      const std::string_view bytes = records.view();
       std::set<std::string> units;
-      const size_t length = static_cast<size_t>(ResponseRecord::kLength);
-      for (size_t at = 0; at + length <= bytes.size(); at += length) {
-        const ResponseRecord r = decode_response(bytes.substr(at, length));
-        if (r.deleted()) continue;
+      for_each_record(records.view(), ResponseRecord::kLength, [&](std::string_view record) {
+        const ResponseRecord r = decode_response(record);
+        if (r.deleted()) return;
         for (const std::string& u : r.units) {
           if (!trim_blanks(u).empty()) units.insert(trim_blanks(u));
         }
-      }
+      });
       for (const std::string& u : units) text += csv_row({u, ""});
     }
     if (Status s = target.write_all(file.name, text); !s.is_ok()) return s;

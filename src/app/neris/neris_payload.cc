@@ -27,14 +27,6 @@ struct Lines {
   std::vector<EmsRecord> patients;
 };
 
-template <typename Each>
-void each_record(const FileView& file, int length, Each each) {
-  const std::string_view bytes = file.view();
-  for (size_t at = 0; at + static_cast<size_t>(length) <= bytes.size(); at += length) {
-    each(bytes.substr(at, static_cast<size_t>(length)));
-  }
-}
-
 std::string code_text(std::initializer_list<int> digits) {
   std::string s;
   bool any = false;
@@ -117,21 +109,21 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
   if (Status s = files.view(kEmsPatientFile, patients); !s.is_ok()) return s;
 
   std::map<std::string, std::string_view> incident_of;
-  each_record(incidents, kIncidentRecordLength, [&](std::string_view r) {
+  for_each_record(incidents.view(), kIncidentRecordLength, [&](std::string_view r) {
     if (!kIncidentFile.is_marked(r)) incident_of.emplace(std::string(r.substr(0, 8)), r);
   });
   std::map<std::string, Lines> lines;
-  each_record(attendance, kAttendanceFile.record_length, [&](std::string_view r) {
+  for_each_record(attendance.view(), kAttendanceFile.record_length, [&](std::string_view r) {
     const AttendanceRecord a = decode_attendance(r);
     if (!a.deleted()) ++lines[a.report_number].staff_by_unit[trim_blanks(a.unit)];
   });
-  each_record(patients, kEmsPatientFile.record_length, [&](std::string_view r) {
+  for_each_record(patients.view(), kEmsPatientFile.record_length, [&](std::string_view r) {
     EmsRecord e = decode_ems(r);
     if (!e.deleted()) lines[e.report_number].patients.push_back(std::move(e));
   });
   std::map<std::string, std::string_view> reports;
   std::map<std::string, Date> deleted_on;  // the call date of each deleted report
-  each_record(responses, ResponseRecord::kLength, [&](std::string_view r) {
+  for_each_record(responses.view(), ResponseRecord::kLength, [&](std::string_view r) {
     if (!kResponseFile.is_marked(r)) {
       reports.emplace(std::string(r.substr(0, 8)), r);
     } else if (deleted) {

@@ -20,25 +20,23 @@ Status LiveFiles::with_journal(std::string_view name, FileView& out) const {
   return Status::ok();
 }
 
-Status LiveFiles::view(std::string_view name, FileView& out) const {
+Status LiveFiles::view_as_is(std::string_view name, FileView& out) const {
   out = FileView();
   Status s = dir_->view_whole(name, out);
   if (s.is_not_found()) {
     out = FileView();
-  } else if (!s.is_ok()) {
-    return s;
+    return Status::ok();
   }
+  return s;
+}
+
+Status LiveFiles::view(std::string_view name, FileView& out) const {
+  if (Status s = view_as_is(name, out); !s.is_ok()) return s;
   return with_journal(name, out);
 }
 
 Status LiveFiles::view(const FileDef& kind, FileView& out) const {
-  out = FileView();
-  Status s = dir_->view_whole(kind.data_name, out);
-  if (s.is_not_found()) {
-    out = FileView();
-  } else if (!s.is_ok()) {
-    return s;
-  }
+  if (Status s = view_as_is(kind.data_name, out); !s.is_ok()) return s;
   if (out.empty() && dir_->exists(kind.work_name())) {
     if (Status w = dir_->view_whole(kind.work_name(), out); !w.is_ok()) return w;
   }

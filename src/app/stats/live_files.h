@@ -32,10 +32,20 @@ class LiveFiles {
 
  private:
   explicit LiveFiles(const Directory* dir) : dir_(dir) {}
+  // `name` as it stands, empty when absent.
+  Status view_as_is(std::string_view name, FileView& out) const;
   Status with_journal(std::string_view name, FileView& out) const;
 
   const Directory* dir_ = nullptr;
   std::optional<Journal> journal_;
 };
+
+// Calls `each` with every whole record of `length` bytes in `bytes`, in
+// order; bytes after the last whole record are not looked at.
+template <typename Each>
+void for_each_record(std::string_view bytes, int length, Each each) {
+  const size_t size = static_cast<size_t>(length);
+  for (size_t at = 0; at + size <= bytes.size(); at += size) each(bytes.substr(at, size));
+}
 
 }  // namespace firelog

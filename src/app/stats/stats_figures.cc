@@ -25,16 +25,6 @@ constexpr std::pair<std::string_view, std::string_view> kStatuses[] = {{"OD", "O
                                                                        {"IQ", "IN QUARTERS"},
                                                                        {"OS", "OTHER STATUS"}};
 
-// Days counted from 1970-01-01 of a day of the proleptic Gregorian calendar.
-long days_from_civil(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 int month_after(int yyyymm) {
   return yyyymm % 100 == 12 ? (yyyymm / 100 + 1) * 100 + 1 : yyyymm + 1;
 }
@@ -57,14 +47,6 @@ struct IncidentFacts {
   int in_service = 0;
   std::string situation;  // the two digits, "" when never entered
 };
-
-template <typename Each>
-void for_each_record(std::string_view bytes, int length, Each each) {
-  const size_t n = bytes.size() / static_cast<size_t>(length);
-  for (size_t k = 0; k < n; ++k) each(bytes.substr(k * length, length));
-}
-
-std::string trimmed(std::string_view s) { return trim_blanks(s); }
 
 std::string two_digits(const std::array<int, 2>& code) {
   if (code[0] == 0 && code[1] == 0) return "";
@@ -106,9 +88,9 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
     FileView master;
     if (Status s = files.view(kDepartmentMasterFileName, master); !s.is_ok()) return s;
     if (master.size() >= static_cast<size_t>(kDepartmentMasterWrittenLength)) {
-      figures.department =
-          trimmed(decode_department_master(master.view().substr(0, kDepartmentMasterRecordLength))
-                      .department_name);
+      figures.department = trim_blanks(
+          decode_department_master(master.view().substr(0, kDepartmentMasterRecordLength))
+              .department_name);
     }
   }
 
@@ -142,7 +124,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
       std::string name;
       if (column) {
         auto g = groups.find(code_group_key(column->description_base, facts.situation));
-        if (g != groups.end()) name = trimmed(g->second.description_of(facts.situation));
+        if (g != groups.end()) name = trim_blanks(g->second.description_of(facts.situation));
       }
       situation_names[facts.situation] = name;
     }
@@ -162,7 +144,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
     if (r.deleted()) return;
     std::set<int> responding;
     for (const std::string& st : r.stations) {
-      const std::string t = trimmed(st);
+      const std::string t = trim_blanks(st);
       if (!t.empty() && std::all_of(t.begin(), t.end(), ::isdigit)) responding.insert(std::stoi(t));
     }
     if (period.station && !responding.count(*period.station)) return;
@@ -263,7 +245,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
     if (period.station && !reports_in_period.count(a.report_number)) return;
     const Duration d =
         compute_duration(ClockTime::from_hhmm(a.attendance_time), ClockTime::from_hhmm(a.td_time));
-    by_unit[trimmed(a.unit)] += d;
+    by_unit[trim_blanks(a.unit)] += d;
     by_status[a.status] += d;
   });
   auto hours = [](const Duration& d) { return d.hours + d.minutes / 60.0; };

@@ -7,6 +7,7 @@
 
 #include "app/tools/seed_vocabulary.h"
 #include "shared/common.h"
+#include "shared/date_time.h"
 #include "shared/records/attendance_record.h"
 #include "shared/records/ems_record.h"
 #include "shared/records/incident_records.h"
@@ -18,23 +19,13 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-// Days since 1 January 1970 of a date, and back (the proleptic Gregorian
-// calendar, as civil dates count).
-int days_from_civil(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 struct Date {
   int year = 0;  // four digits
   int month = 0;
   int day = 0;
 };
 
+// A date from its days since 1 January 1970 (days_from_civil's inverse).
 Date civil_from_days(int z) {
   z += 719468;
   const int era = (z >= 0 ? z : z - 146096) / 146097;
