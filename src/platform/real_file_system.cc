@@ -177,7 +177,6 @@ bool write_fully(int fd, const char* data, size_t size, off_t offset) {
   return true;
 }
 
-
 // Best effort: the rename itself is done; this makes it survive a power cut.
 void sync_directory(const Path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
