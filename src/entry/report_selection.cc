@@ -113,7 +113,7 @@ Status LogPost::look_up_report() {
   KeyLookup response = responses_.find(response_key(report_number_), record);
   if (response.failed()) return response.failure;
   if (!response.found()) return Status::not_found("no such report");
-  ResponseRecord decoded = decode_response(record);
+  ResponseRecord decoded = ResponseCodec::decode(record);
   KeyLookup incident = incidents_.find(report_number_, record);
   if (incident.failed()) return incident.failure;
   if (!incident.found()) return Status::not_found("no such report");

@@ -65,7 +65,7 @@ bool LogPost::save_response() {
     }
   }
   // The save is on disk, with its audit line, before the screen moves on.
-  std::string record = encode_response(response_);
+  std::string record = ResponseCodec::encode(response_);
   Transaction transaction(machine_.data());
   Status written = transaction.write(responses_.data(), kResponseFile, response_record_number_,
                                      record, AuditKind::kChange);

@@ -391,14 +391,14 @@ bool ActivityReports::print_selected(const std::string& report_number) {
   std::string record;
   if (history()) {
     if (!responses_.find(report_number, record).found()) return false;
-    ResponseRecord response = decode_response(record);
+    ResponseRecord response = ResponseCodec::decode(record);
     print_report(report_of(response), attendance, patients);
     return true;
   }
   if (!incidents_.find(report_number, record).found()) return false;
   IncidentRecord incident = decode_incident(record);
   std::optional<ResponseRecord> response;
-  if (responses_.find(report_number, record).found()) response = decode_response(record);
+  if (responses_.find(report_number, record).found()) response = ResponseCodec::decode(record);
   print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
   return true;
 }
@@ -410,7 +410,7 @@ void ActivityReports::print_all_reports() {
   IndexWalk responses = response_walk();
   if (history()) {
     while (responses.next()) {
-      ResponseRecord response = decode_response(responses.record());
+      ResponseRecord response = ResponseCodec::decode(responses.record());
       if (!dates.holds_yymmdd(response.call_date)) continue;
       print_report(report_of(response), attendance, patients);
     }
@@ -426,7 +426,7 @@ void ActivityReports::print_all_reports() {
       const DateParts& call = incident.call_date;
       if (!dates.holds(Date::from_fields(call.month, call.day, call.year))) continue;
       std::optional<ResponseRecord> response;
-      if (responses.advance_to(report_number)) response = decode_response(responses.record());
+      if (responses.advance_to(report_number)) response = ResponseCodec::decode(responses.record());
       print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
     }
   }
