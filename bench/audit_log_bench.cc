@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "ratio_table.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 
 namespace firelog {
 namespace {

@@ -17,10 +17,10 @@
 #include "app/tools/seed.h"
 #include "platform/clock.h"
 #include "ratio_table.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/control_record.h"
-#include "shared/records/maintained_file.h"
-#include "shared/records/registry.h"
+#include "records/audit_log.h"
+#include "records/control_record.h"
+#include "records/maintained_file.h"
+#include "records/registry.h"
 
 namespace firelog {
 namespace {

@@ -4,11 +4,11 @@
 // on the virtual console of a headless run, which shows nothing until asked.
 #include <string>
 
+#include "base/masks.h"
 #include "platform/paced_console.h"
 #include "platform/screen_cells.h"
 #include "platform/virtual_console.h"
 #include "ratio_table.h"
-#include "shared/masks.h"
 
 namespace firelog {
 namespace {

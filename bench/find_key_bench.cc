@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "ratio_table.h"
-#include "shared/records/indexed_file.h"
+#include "records/indexed_file.h"
 
 namespace firelog {
 namespace {

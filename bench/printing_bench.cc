@@ -16,9 +16,9 @@
 #include "platform/key_script.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
+#include "program/handover.h"
 #include "ratio_table.h"
 #include "reports/activity_reports.h"
-#include "shared/handover.h"
 
 namespace firelog {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "app/tools/seed.h"
 #include "ratio_table.h"
-#include "shared/records/purge.h"
-#include "shared/records/registry.h"
+#include "records/purge.h"
+#include "records/registry.h"
 
 namespace firelog {
 namespace {

@@ -18,8 +18,8 @@
 #include "app/tools/seed.h"
 #include "platform/key_script.h"
 #include "platform/virtual_console.h"
+#include "program/handover.h"
 #include "reports/activity_reports.h"
-#include "shared/handover.h"
 
 namespace firelog {
 namespace {

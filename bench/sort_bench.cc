@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
+#include "program/handover.h"
 #include "ratio_table.h"
-#include "shared/handover.h"
-#include "shared/records/sort.h"
+#include "records/sort.h"
 
 namespace firelog {
 namespace {

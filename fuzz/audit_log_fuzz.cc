@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace firelog;

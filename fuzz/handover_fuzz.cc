@@ -17,7 +17,7 @@
 #include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
-#include "shared/program_names.h"
+#include "program/program_names.h"
 
 namespace {
 

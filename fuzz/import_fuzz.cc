@@ -14,7 +14,7 @@
 #include "app/tools/csv.h"
 #include "app/tools/import.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/journal.h"
+#include "records/journal.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <string_view>
 
-#include "shared/handover.h"
-#include "shared/records/backup_file.h"
-#include "shared/records/incident_masters.h"
-#include "shared/records/indexed_file.h"
-#include "shared/records/master_info.h"
-#include "shared/records/monthly_records.h"
-#include "shared/records/name_index.h"
-#include "shared/records/purge.h"
-#include "shared/records/registry.h"
+#include "program/handover.h"
+#include "records/backup_file.h"
+#include "records/incident_masters.h"
+#include "records/indexed_file.h"
+#include "records/master_info.h"
+#include "records/monthly_records.h"
+#include "records/name_index.h"
+#include "records/purge.h"
+#include "records/registry.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "platform/session_user.h"
 #include "platform/terminal_console.h"
 #include "platform/virtual_console.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/journal.h"
+#include "records/audit_log.h"
+#include "records/journal.h"
 
 namespace firelog {
 namespace {

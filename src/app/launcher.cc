@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "app/programs.h"
-#include "shared/handover.h"
-#include "shared/notices.h"
-#include "shared/program_names.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/journal.h"
-#include "shared/screen.h"
+#include "program/handover.h"
+#include "program/program_names.h"
+#include "records/audit_log.h"
+#include "records/incident_records.h"
+#include "records/journal.h"
+#include "screen/notices.h"
+#include "screen/screen.h"
 
 namespace firelog {
 namespace {
@@ -73,7 +73,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
   // A change that the audit log cannot take is said on the message line at
   // once and again on the next menu; the program goes on, its record
   // written.
-  if (AuditLog* log = audit_log_of(machine.data())) {
+  if (RecordAudit* log = audit_of(machine.data())) {
     log->on_failure([&machine](const Status& failure) {
       show_message(machine.console(), kAuditLogFailure);
       machine.set_notice(std::string(kAuditLogFailure));
@@ -127,7 +127,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       if (settings.started) settings.started(current);
       chain_log.append(current + "\n");
       Chain chain;
-      if (AuditLog* log = audit_log_of(machine.data())) log->set_program(current);
+      if (RecordAudit* log = audit_of(machine.data())) log->set_program(current);
       machine.printer().begin_run(current);
       {
         std::unique_ptr<Program> program = entry->make(machine);
@@ -168,7 +168,7 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
     err << "firelog: " << *output_failed << "\n";
     if (status == kExitSignedOff || status == kExitScriptUsedUp) status = kExitFailure;
   }
-  if (AuditLog* log = audit_log_of(machine.data()); log && log->behind()) {
+  if (RecordAudit* log = audit_of(machine.data()); log && log->behind()) {
     err << "firelog: " << kAuditLogFile << " could not be written: changes of this run are"
         << " missing from it\n";
   }

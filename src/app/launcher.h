@@ -12,7 +12,7 @@
 #include "app/programs.h"
 #include "platform/machine.h"
 #include "platform/virtual_console.h"
-#include "shared/program_names.h"
+#include "program/program_names.h"
 
 namespace firelog {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shared/common.h"
+#include "base/common.h"
 
 namespace firelog {
 namespace {
@@ -83,8 +83,7 @@ constexpr CommandInfo kCommands[] = {
      "--data --config --from --to --kind --user --verify --anchor", "log 123-00 --kind view"},
     // The other forms of log, which look at the whole log: their options are
     // those of the first form.
-    {"log", Command::kLog, "log --verify [--anchor HASH] [--data DIR]", "", "", "",
-     "log --verify"},
+    {"log", Command::kLog, "log --verify [--anchor HASH] [--data DIR]", "", "", "", "log --verify"},
     {"log", Command::kLog, "log --anchor [--data DIR]", "", "", "", "log --anchor"},
     {"export", Command::kExport,
      "export [--data DIR] [--from DATE] [--to DATE]\n"
@@ -466,8 +465,10 @@ bool take_option(const std::string& flag, const std::string& v, Options& o, std:
     o.exporting.with_patients = true;
   } else if (flag == "--kind") {
     if (std::find(std::begin(kLogKinds), std::end(kLogKinds), v) == std::end(kLogKinds)) {
-      error = "--kind takes add, change, delete, undelete, purge, restore, import, history, "
-              "view or retention, not \"" + v + "\"";
+      error =
+          "--kind takes add, change, delete, undelete, purge, restore, import, history, "
+          "view or retention, not \"" +
+          v + "\"";
       return false;
     }
     o.logging.kind = v;

@@ -19,7 +19,7 @@
 #include "app/tools/export.h"
 #include "app/tools/safety_net.h"
 #include "app/tools/seed.h"
-#include "shared/program_names.h"
+#include "program/program_names.h"
 
 namespace firelog {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace firelog {
 

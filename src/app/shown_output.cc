@@ -1,6 +1,6 @@
 #include "app/shown_output.h"
 
-#include "shared/common.h"
+#include "base/common.h"
 
 namespace firelog {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "shared/common.h"
-#include "shared/entry_fields.h"
-#include "shared/records/control_record.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/name_index.h"
-#include "shared/records/registry.h"
+#include "base/common.h"
+#include "records/control_record.h"
+#include "records/incident_records.h"
+#include "records/name_index.h"
+#include "records/registry.h"
+#include "screen/entry_fields.h"
 
 namespace firelog {
 namespace {

@@ -10,11 +10,11 @@
 
 #include <string>
 
+#include "base/date_time.h"
 #include "detail/detail_program.h"
 #include "platform/files.h"
-#include "shared/date_time.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/indexed_file.h"
+#include "records/attendance_record.h"
+#include "records/indexed_file.h"
 
 namespace firelog {
 

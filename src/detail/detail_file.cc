@@ -1,8 +1,8 @@
 #include "detail/detail_file.h"
 
-#include "shared/handover.h"
-#include "shared/notices.h"
-#include "shared/screen.h"
+#include "program/handover.h"
+#include "screen/notices.h"
+#include "screen/screen.h"
 
 namespace firelog {
 

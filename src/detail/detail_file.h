@@ -18,12 +18,12 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/status.h"
-#include "shared/program.h"
-#include "shared/records/control_record.h"
-#include "shared/records/indexed_file.h"
-#include "shared/records/maintained_file.h"
-#include "shared/records/rebuild.h"
-#include "shared/records/registry.h"
+#include "program/program.h"
+#include "records/control_record.h"
+#include "records/indexed_file.h"
+#include "records/maintained_file.h"
+#include "records/rebuild.h"
+#include "records/registry.h"
 
 namespace firelog {
 

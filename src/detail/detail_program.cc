@@ -1,10 +1,10 @@
 #include "detail/detail_program.h"
 
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/notices.h"
-#include "shared/records/control_record.h"
-#include "shared/records/report_number.h"
+#include "base/common.h"
+#include "program/handover.h"
+#include "records/control_record.h"
+#include "records/report_number.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {

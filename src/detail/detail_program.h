@@ -22,12 +22,12 @@
 #include "detail/detail_file.h"
 #include "platform/machine.h"
 #include "platform/status.h"
-#include "shared/editors.h"
-#include "shared/entry_fields.h"
-#include "shared/missing_files.h"
-#include "shared/program.h"
-#include "shared/records/registry.h"
-#include "shared/screen.h"
+#include "program/missing_files.h"
+#include "program/program.h"
+#include "records/registry.h"
+#include "screen/editors.h"
+#include "screen/entry_fields.h"
+#include "screen/screen.h"
 
 namespace firelog {
 

@@ -1,10 +1,10 @@
 #include "detail/ems_patients.h"
 
-#include "shared/common.h"
-#include "shared/entry_fields.h"
-#include "shared/masks.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/report_number.h"
+#include "base/common.h"
+#include "base/masks.h"
+#include "records/record_audit.h"
+#include "records/report_number.h"
+#include "screen/entry_fields.h"
 
 namespace firelog {
 namespace {
@@ -168,7 +168,7 @@ void EmsPatients::show_stored(const std::string& record) {
   number(kCondition) = p.patient_condition;
   show_patient();
   // Showing a patient is a look at the patient's record.
-  if (AuditLog* log = audit_log_of(machine().data())) {
+  if (RecordAudit* log = audit_of(machine().data())) {
     log->viewed(kEmsPatientFile.data_name, compact_report_number(p.report_number));
   }
 }

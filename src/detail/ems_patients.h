@@ -9,8 +9,8 @@
 #include <string>
 
 #include "detail/detail_program.h"
-#include "shared/records/ems_record.h"
-#include "shared/records/master_info.h"
+#include "records/ems_record.h"
+#include "records/master_info.h"
 
 namespace firelog {
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "base/common.h"
 #include "diskettes/diskette_copy.h"
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/missing_files.h"
-#include "shared/program_names.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/journal.h"
-#include "shared/records/purge.h"
-#include "shared/records/rebuild.h"
-#include "shared/records/registry.h"
-#include "shared/records/restore_progress.h"
+#include "program/handover.h"
+#include "program/missing_files.h"
+#include "program/program_names.h"
+#include "records/audit_log.h"
+#include "records/journal.h"
+#include "records/purge.h"
+#include "records/rebuild.h"
+#include "records/registry.h"
+#include "records/restore_progress.h"
 
 namespace firelog {
 namespace {
@@ -74,7 +74,7 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::st
     Journal journal;
     journal.rename(work, file.data_name);
     journal.replace(kRestoreProgressFile, std::move(progress));
-    if (AuditLog* log = audit_log_of(data); log && audited(file)) {
+    if (RecordAudit* log = audit_of(data); log && audited(file)) {
       log->hold();
       log->file_written(
           file.data_name, AuditKind::kRestore,
@@ -115,7 +115,7 @@ Status put_restored_in_place(const Directory& data, const FileDef& file, std::st
     flags[file.purge_flag] = 1;
     journal.replace(kPurgeListFile, format_purge_flags(flags));
   }
-  if (AuditLog* log = audit_log_of(data); log && audited(file)) {
+  if (RecordAudit* log = audit_of(data); log && audited(file)) {
     log->hold();
     log->file_written(file.data_name, AuditKind::kRestore, records);
     journal.audit(log->take_held());

@@ -25,7 +25,7 @@
 #include <optional>
 
 #include "diskettes/diskette_session.h"
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace firelog {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <vector>
 
-#include "shared/common.h"
-#include "shared/records/audit_log.h"
+#include "base/common.h"
+#include "records/audit_log.h"
 
 namespace firelog::diskettes {
 namespace {
@@ -365,7 +365,7 @@ Status DisketteReader::put_in_place(const CopiedFile& file) {
 
 void DisketteReader::log_restore(const Directory& data, const CopiedFile& file) const {
   const FileDef* kind = find_file(file.disk_name);
-  AuditLog* log = audit_log_of(data);
+  RecordAudit* log = audit_of(data);
   if (!log || !kind || !audited(*kind)) return;
   const auto records = static_cast<std::int64_t>(data.length(file.disk_name) /
                                                  static_cast<std::uint64_t>(file.record_length));

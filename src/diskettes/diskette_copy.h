@@ -25,8 +25,8 @@
 #include "diskettes/diskette_session.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/records/backup_file.h"
-#include "shared/records/registry.h"
+#include "records/backup_file.h"
+#include "records/registry.h"
 
 namespace firelog::diskettes {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/masks.h"
-#include "shared/notices.h"
-#include "shared/program_names.h"
+#include "base/common.h"
+#include "base/masks.h"
+#include "program/handover.h"
+#include "program/program_names.h"
+#include "screen/notices.h"
 
 namespace firelog::diskettes {
 namespace {

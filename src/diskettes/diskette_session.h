@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_time.h"
 #include "platform/drive.h"
 #include "platform/machine.h"
-#include "shared/date_time.h"
-#include "shared/editors.h"
-#include "shared/program.h"
-#include "shared/screen.h"
+#include "program/program.h"
+#include "screen/editors.h"
+#include "screen/screen.h"
 
 namespace firelog::diskettes {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/common.h"
 #include "diskettes/diskette_copy.h"
 #include "diskettes/history_files.h"
 #include "diskettes/history_split.h"
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/missing_files.h"
-#include "shared/notices.h"
-#include "shared/program_names.h"
+#include "program/handover.h"
+#include "program/missing_files.h"
+#include "program/program_names.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "diskettes/diskette_session.h"
-#include "shared/program.h"
-#include "shared/records/control_record.h"
+#include "program/program.h"
+#include "records/control_record.h"
 
 namespace firelog {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "diskettes/diskette_copy.h"
-#include "shared/records/registry.h"
+#include "records/registry.h"
 
 namespace firelog::diskettes {
 

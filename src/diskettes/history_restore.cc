@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "base/common.h"
 #include "diskettes/diskette_copy.h"
 #include "diskettes/history_files.h"
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/program_names.h"
-#include "shared/records/control_record.h"
-#include "shared/records/registry.h"
+#include "program/handover.h"
+#include "program/program_names.h"
+#include "records/control_record.h"
+#include "records/registry.h"
 
 namespace firelog {
 namespace {

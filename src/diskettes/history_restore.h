@@ -7,7 +7,7 @@
 #pragma once
 
 #include "diskettes/diskette_session.h"
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace firelog {
 

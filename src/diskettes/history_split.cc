@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "diskettes/history_files.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/index_agreement.h"
-#include "shared/records/indexed_file.h"
-#include "shared/records/journal.h"
-#include "shared/records/response_record.h"
+#include "records/index_agreement.h"
+#include "records/indexed_file.h"
+#include "records/journal.h"
+#include "records/record_audit.h"
+#include "records/response_record.h"
 
 namespace firelog::diskettes {
 namespace {
@@ -183,7 +183,8 @@ Status live_files_whole(const Directory& data) {
       if (Status s = data.read_whole(data_name, records); !s.is_ok()) return s;
     }
     if (records.size() % static_cast<size_t>(live->record_length) != 0) {
-      return Status::corruption(data_name + " ENDS IN PART OF A RECORD - RUN firelog check --repair");
+      return Status::corruption(data_name +
+                                " ENDS IN PART OF A RECORD - RUN firelog check --repair");
     }
     std::string entries;
     if (data.exists(index.name)) {
@@ -269,7 +270,7 @@ Status reset_live_files(const Directory& data) {
   for (const HistoryFile& f : history_files()) reset.rename(f.remaining_work, live_file_name(f));
   reset.write_at(kActivityControlFile, counters_offset(), std::move(counters));
   if (Status s = commit_journal(data, reset); !s.is_ok()) return s;
-  if (AuditLog* log = audit_log_of(data)) {
+  if (RecordAudit* log = audit_of(data)) {
     for (const HistoryFile& f : history_files()) {
       if (f.index) continue;
       log->file_written(f.live->data_name, AuditKind::kHistory,

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
+#include "base/date_time.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/date_time.h"
-#include "shared/records/control_record.h"
+#include "records/control_record.h"
 
 namespace firelog::diskettes {
 

@@ -3,10 +3,10 @@
 // whole record back.
 #include <cassert>
 
+#include "base/common.h"
+#include "base/masks.h"
 #include "entry/logpost.h"
 #include "entry/logpost_screens.h"
-#include "shared/common.h"
-#include "shared/masks.h"
 
 namespace firelog {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "shared/common.h"
-#include "shared/screen.h"
+#include "base/common.h"
+#include "screen/screen.h"
 
 namespace firelog {
 

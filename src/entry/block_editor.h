@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "shared/editors.h"
+#include "screen/editors.h"
 
 namespace firelog {
 

@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "base/common.h"
+#include "base/date_time.h"
 #include "entry/logpost.h"
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/notices.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/journal.h"
-#include "shared/records/registry.h"
+#include "records/journal.h"
+#include "records/record_audit.h"
+#include "records/registry.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {
@@ -59,7 +59,7 @@ std::optional<Chain> LogPost::delete_report() {
   // they touch has its purge in DELREC.DAT; the audit log has them once
   // they are made, by this run or by the next start that finishes them.
   if (status.is_ok() && !plan.journal.changes.empty()) {
-    if (AuditLog* log = audit_log_of(machine_.data())) {
+    if (RecordAudit* log = audit_of(machine_.data())) {
       log->hold();
       for (const PlannedMark& m : plan.marks) {
         std::string after = m.before;
@@ -70,7 +70,7 @@ std::optional<Chain> LogPost::delete_report() {
     }
     status = commit_journal(machine_.data(), plan.journal);
     // The lines are as durable as the marks.
-    if (AuditLog* log = audit_log_of(machine_.data()); log && status.is_ok()) log->sync();
+    if (RecordAudit* log = audit_of(machine_.data()); log && status.is_ok()) log->sync();
   }
 
   if (status.is_ok() && incident_marked) {
@@ -245,7 +245,7 @@ void LogPost::refresh_from_incidents() {
     message_ = notice_text(machine_, {}, s);
     return;
   }
-  if (AuditLog* log = audit_log_of(machine_.data())) log->sync();
+  if (RecordAudit* log = audit_of(machine_.data())) log->sync();
 }
 
 }  // namespace firelog

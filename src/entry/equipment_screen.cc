@@ -1,8 +1,8 @@
 // KZS25004: how many of each of the thirty kinds of special equipment were
 // used on the selected report, saved by writing the whole record back.
+#include "base/common.h"
 #include "entry/logpost.h"
 #include "entry/logpost_screens.h"
-#include "shared/common.h"
 
 namespace firelog {
 

@@ -2,12 +2,12 @@
 
 #include <cctype>
 
+#include "base/common.h"
 #include "entry/logpost_screens.h"
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/missing_files.h"
-#include "shared/notices.h"
-#include "shared/records/registry.h"
+#include "program/handover.h"
+#include "program/missing_files.h"
+#include "records/registry.h"
+#include "screen/notices.h"
 
 namespace firelog {
 

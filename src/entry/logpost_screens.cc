@@ -3,8 +3,8 @@
 #include <cassert>
 #include <string_view>
 
+#include "base/common.h"
 #include "entry/block_editor.h"
-#include "shared/common.h"
 
 namespace firelog::logpost {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <span>
 
-#include "shared/screen.h"
+#include "screen/screen.h"
 
 namespace firelog::logpost {
 

@@ -1,12 +1,12 @@
 // KZS25002: the report number, its look-up in the response and incident
 // indexes, and the choice of what to do with the report.
+#include "base/common.h"
+#include "base/masks.h"
 #include "entry/logpost.h"
 #include "entry/logpost_screens.h"
-#include "shared/common.h"
-#include "shared/masks.h"
-#include "shared/notices.h"
-#include "shared/records/report_number.h"
-#include "shared/screen.h"
+#include "records/report_number.h"
+#include "screen/notices.h"
+#include "screen/screen.h"
 
 namespace firelog {
 namespace {

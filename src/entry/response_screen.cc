@@ -1,11 +1,11 @@
 // KZS25003: the response information of the selected report, edited in its
 // working form and saved by writing the whole record back in place.
 
+#include "base/common.h"
+#include "base/date_time.h"
 #include "entry/logpost.h"
 #include "entry/logpost_screens.h"
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/records/transaction.h"
+#include "records/transaction.h"
 
 namespace firelog {
 namespace {

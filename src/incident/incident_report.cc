@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <span>
 
+#include "base/common.h"
+#include "base/date_time.h"
 #include "platform/console.h"
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/missing_files.h"
-#include "shared/notices.h"
-#include "shared/records/control_record.h"
-#include "shared/records/fields.h"
-#include "shared/records/indexed_file.h"
-#include "shared/records/registry.h"
-#include "shared/report_writer.h"
-#include "shared/screen.h"
+#include "program/missing_files.h"
+#include "records/control_record.h"
+#include "records/fields.h"
+#include "records/indexed_file.h"
+#include "records/registry.h"
+#include "screen/notices.h"
+#include "screen/report_writer.h"
+#include "screen/screen.h"
 
 namespace firelog {
 namespace {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "shared/program.h"
-#include "shared/records/incident_masters.h"
-#include "shared/records/incident_records.h"
+#include "program/program.h"
+#include "records/incident_masters.h"
+#include "records/incident_records.h"
 
 namespace firelog {
 

@@ -1,6 +1,6 @@
 // The month-end date screen KZS27005 of the monthly processing.
+#include "base/common.h"
 #include "monthly/monthly_processing.h"
-#include "shared/common.h"
 
 namespace firelog {
 namespace {

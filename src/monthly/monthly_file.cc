@@ -1,16 +1,16 @@
 // Function 1 of the monthly processing: the monthly activity report file.
 #include <string>
 
+#include "base/common.h"
+#include "base/date_time.h"
 #include "monthly/monthly_processing.h"
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/handover.h"
-#include "shared/notices.h"
-#include "shared/program_names.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/monthly_records.h"
-#include "shared/records/response_record.h"
+#include "program/handover.h"
+#include "program/program_names.h"
+#include "records/attendance_record.h"
+#include "records/incident_records.h"
+#include "records/monthly_records.h"
+#include "records/response_record.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {

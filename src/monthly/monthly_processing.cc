@@ -1,13 +1,13 @@
 #include "monthly/monthly_processing.h"
 
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/missing_files.h"
-#include "shared/notices.h"
-#include "shared/program_names.h"
-#include "shared/records/control_record.h"
-#include "shared/records/monthly_records.h"
-#include "shared/records/registry.h"
+#include "base/common.h"
+#include "program/handover.h"
+#include "program/missing_files.h"
+#include "program/program_names.h"
+#include "records/control_record.h"
+#include "records/monthly_records.h"
+#include "records/registry.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {

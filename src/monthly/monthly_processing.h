@@ -18,13 +18,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "monthly/summary_keys.h"
 #include "platform/files.h"
-#include "shared/date_time.h"
-#include "shared/editors.h"
-#include "shared/program.h"
-#include "shared/records/indexed_file.h"
-#include "shared/screen.h"
+#include "program/program.h"
+#include "records/indexed_file.h"
+#include "screen/editors.h"
+#include "screen/screen.h"
 
 namespace firelog {
 

@@ -1,9 +1,9 @@
 // Function 3 of the monthly processing: the report summaries KZR25010.DAT
 // replaced by the work file KZR25008.DAT of the monthly report printers.
+#include "base/common.h"
 #include "monthly/monthly_processing.h"
-#include "shared/common.h"
-#include "shared/notices.h"
-#include "shared/records/monthly_records.h"
+#include "records/monthly_records.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "shared/common.h"
+#include "base/common.h"
 
 namespace firelog {
 namespace {

@@ -28,8 +28,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "shared/records/monthly_records.h"
-#include "shared/records/response_record.h"
+#include "records/monthly_records.h"
+#include "records/response_record.h"
 
 namespace firelog {
 

@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "base/common.h"
 #include "platform/console.h"
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/notices.h"
-#include "shared/records/sort.h"
+#include "program/handover.h"
+#include "records/sort.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {

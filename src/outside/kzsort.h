@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace firelog {
 

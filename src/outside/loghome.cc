@@ -1,6 +1,6 @@
 #include "outside/loghome.h"
 
-#include "shared/handover.h"
+#include "program/handover.h"
 
 namespace firelog {
 namespace {

@@ -2,7 +2,7 @@
 // entry, activity reports and the utilities, and F1 to sign off.
 #pragma once
 
-#include "shared/menu.h"
+#include "program/menu.h"
 
 namespace firelog {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/common.h"
 #include "outside/monthly_listing.h"
-#include "shared/common.h"
-#include "shared/notices.h"
-#include "shared/program_names.h"
-#include "shared/records/monthly_records.h"
-#include "shared/records/report_number.h"
-#include "shared/report_writer.h"
-#include "shared/screen.h"
+#include "program/program_names.h"
+#include "records/monthly_records.h"
+#include "records/report_number.h"
+#include "screen/notices.h"
+#include "screen/report_writer.h"
+#include "screen/screen.h"
 
 namespace firelog {
 namespace {

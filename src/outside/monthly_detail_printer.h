@@ -6,7 +6,7 @@
 // monthly processing. KZR25006.DAT is left as it is.
 #pragma once
 
-#include "shared/program.h"
+#include "program/program.h"
 
 namespace firelog {
 

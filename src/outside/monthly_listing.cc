@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shared/common.h"
-#include "shared/masks.h"
-#include "shared/records/registry.h"
+#include "base/common.h"
+#include "base/masks.h"
+#include "records/registry.h"
 
 namespace firelog {
 namespace {

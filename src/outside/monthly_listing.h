@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "platform/files.h"
-#include "shared/date_time.h"
-#include "shared/report_writer.h"
+#include "screen/report_writer.h"
 
 namespace firelog {
 

@@ -6,18 +6,18 @@
 #include <optional>
 #include <vector>
 
+#include "base/common.h"
+#include "base/masks.h"
 #include "outside/monthly_listing.h"
-#include "shared/common.h"
-#include "shared/masks.h"
-#include "shared/notices.h"
-#include "shared/program_names.h"
-#include "shared/records/control_record.h"
-#include "shared/records/indexed_file.h"
-#include "shared/records/master_info.h"
-#include "shared/records/master_records.h"
-#include "shared/records/registry.h"
-#include "shared/report_writer.h"
-#include "shared/screen.h"
+#include "program/program_names.h"
+#include "records/control_record.h"
+#include "records/indexed_file.h"
+#include "records/master_info.h"
+#include "records/master_records.h"
+#include "records/registry.h"
+#include "screen/notices.h"
+#include "screen/report_writer.h"
+#include "screen/screen.h"
 
 namespace firelog {
 namespace {

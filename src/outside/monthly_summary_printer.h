@@ -19,8 +19,8 @@
 #include <map>
 #include <string>
 
-#include "shared/program.h"
-#include "shared/records/monthly_records.h"
+#include "program/program.h"
+#include "records/monthly_records.h"
 
 namespace firelog {
 

@@ -18,15 +18,11 @@
 
 namespace firelog {
 
-// What accounts for the changes to the records of a directory's files (the
-// audit log of the records layer): a Directory given one hands it to every
-// piece of the suite that writes records there.
-class RecordAccount {
- public:
-  virtual ~RecordAccount() = default;
-  // The time of the session's clock.
-  virtual ClockReading now() const = 0;
-};
+// What accounts for the changes to the records of a directory's files: the
+// records layer's audit trail (records/record_audit.h). The platform only
+// carries it, so that a Directory given one hands it to every piece of the
+// suite that writes records there; it never calls it.
+class RecordAudit;
 
 // A file opened for random access with a fixed record length. Records count
 // from 1; record r occupies bytes (r - 1) x L + 1 .. r x L. Bytes after the
@@ -67,14 +63,14 @@ class RecordFile {
 
   // What accounts for changes to its records: the account of the Directory
   // it was opened from.
-  RecordAccount* account() const { return account_; }
-  void set_account(RecordAccount* account) { account_ = account; }
+  RecordAudit* account() const { return account_; }
+  void set_account(RecordAudit* account) { account_ = account; }
 
  private:
   Status beyond_end(std::int64_t r) const;
 
   std::unique_ptr<OpenFile> file_;
-  RecordAccount* account_ = nullptr;
+  RecordAudit* account_ = nullptr;
   int record_length_ = 0;
   std::filesystem::path path_;
 };
@@ -134,12 +130,12 @@ class Directory {
   // The same directory, its record changes accounted for by `account`
   // (which outlives every copy); nullptr for none. Another directory made
   // with at() has none.
-  Directory accounted_by(RecordAccount* account) const {
+  Directory accounted_by(RecordAudit* account) const {
     Directory copy = *this;
     copy.account_ = account;
     return copy;
   }
-  RecordAccount* account() const { return account_; }
+  RecordAudit* account() const { return account_; }
   std::filesystem::path path(std::string_view name) const { return root_ / std::string(name); }
 
   bool exists(std::string_view name) const;
@@ -193,7 +189,7 @@ class Directory {
 
   FileSystem* files_ = &real_file_system();
   std::filesystem::path root_;
-  RecordAccount* account_ = nullptr;
+  RecordAudit* account_ = nullptr;
 };
 
 }  // namespace firelog

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "base/common.h"
 #include "platform/console.h"
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/notices.h"
-#include "shared/records/rebuild.h"
-#include "shared/records/registry.h"
-#include "shared/records/sort.h"
-#include "shared/screen.h"
+#include "program/handover.h"
+#include "records/rebuild.h"
+#include "records/registry.h"
+#include "records/sort.h"
+#include "screen/notices.h"
+#include "screen/screen.h"
 
 namespace firelog {
 namespace {

@@ -33,8 +33,8 @@
 
 #include <string_view>
 
-#include "shared/program.h"
-#include "shared/records/purge.h"
+#include "program/program.h"
+#include "records/purge.h"
 
 namespace firelog {
 

@@ -4,10 +4,10 @@
 #include <numeric>
 #include <vector>
 
-#include "shared/common.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/ems_record.h"
-#include "shared/records/report_number.h"
+#include "base/common.h"
+#include "records/attendance_record.h"
+#include "records/ems_record.h"
+#include "records/report_number.h"
 
 namespace firelog {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "base/date_time.h"
+#include "records/incident_records.h"
+#include "records/master_info.h"
+#include "records/response_record.h"
 #include "reports/index_walk.h"
-#include "shared/date_time.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/master_info.h"
-#include "shared/records/response_record.h"
-#include "shared/report_writer.h"
+#include "screen/report_writer.h"
 
 namespace firelog {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/common.h"
+#include "program/handover.h"
+#include "program/missing_files.h"
+#include "records/control_record.h"
+#include "records/incident_masters.h"
+#include "records/master_info.h"
+#include "records/record_audit.h"
+#include "records/report_number.h"
 #include "reports/report_screens.h"
-#include "shared/common.h"
-#include "shared/handover.h"
-#include "shared/missing_files.h"
-#include "shared/notices.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/control_record.h"
-#include "shared/records/incident_masters.h"
-#include "shared/records/master_info.h"
-#include "shared/records/report_number.h"
+#include "screen/notices.h"
 
 namespace firelog {
 namespace {
@@ -443,7 +443,7 @@ void ActivityReports::print_report(const ActivityReport& report, IndexWalk& atte
   }
   if (has_patients) {
     // Printing a report's patients is a look at their records.
-    if (AuditLog* log = audit_log_of(machine_.data())) {
+    if (RecordAudit* log = audit_of(machine_.data())) {
       log->viewed(files_.ems_patients.data_name, compact_report_number(report_number));
     }
     print_ems_details(writer_, labels_, report_number, patients);

@@ -16,14 +16,14 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "program/program.h"
+#include "records/indexed_file.h"
 #include "reports/activity_report.h"
 #include "reports/personnel_listings.h"
 #include "reports/report_files.h"
-#include "shared/editors.h"
-#include "shared/program.h"
-#include "shared/records/indexed_file.h"
-#include "shared/report_writer.h"
-#include "shared/screen.h"
+#include "screen/editors.h"
+#include "screen/report_writer.h"
+#include "screen/screen.h"
 
 namespace firelog {
 

@@ -1,6 +1,6 @@
 #include "reports/index_walk.h"
 
-#include "shared/records/indexed_file.h"
+#include "records/indexed_file.h"
 
 namespace firelog {
 namespace {

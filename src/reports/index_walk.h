@@ -10,7 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/files.h"
-#include "shared/records/registry.h"
+#include "records/registry.h"
 
 namespace firelog {
 

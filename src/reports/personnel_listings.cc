@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/masks.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/report_number.h"
-#include "shared/records/response_record.h"
+#include "base/common.h"
+#include "base/date_time.h"
+#include "base/masks.h"
+#include "records/attendance_record.h"
+#include "records/report_number.h"
+#include "records/response_record.h"
 
 namespace firelog {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
+#include "base/date_time.h"
 #include "reports/index_walk.h"
-#include "shared/date_time.h"
-#include "shared/report_writer.h"
+#include "screen/report_writer.h"
 
 namespace firelog {
 

@@ -7,9 +7,9 @@
 
 #include <string_view>
 
-#include "shared/missing_files.h"
-#include "shared/program_names.h"
-#include "shared/records/registry.h"
+#include "program/missing_files.h"
+#include "program/program_names.h"
+#include "records/registry.h"
 
 namespace firelog {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "shared/screen.h"
+#include "screen/screen.h"
 
 namespace firelog::reports {
 

@@ -6,8 +6,8 @@
 // again when entry reaches it.
 #pragma once
 
-#include "shared/editors.h"
-#include "shared/entry_fields.h"
+#include "screen/editors.h"
+#include "screen/entry_fields.h"
 
 namespace firelog {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "shared/handover.h"
-#include "shared/missing_files.h"
-#include "shared/notices.h"
-#include "shared/records/master_info.h"
-#include "shared/records/rebuild.h"
-#include "shared/records/sort.h"
+#include "program/handover.h"
+#include "program/missing_files.h"
+#include "records/master_info.h"
+#include "records/rebuild.h"
+#include "records/sort.h"
+#include "screen/notices.h"
 #include "utilities/logtools_screens.h"
 #include "utilities/master_info_screens.h"
 #include "utilities/masters.h"

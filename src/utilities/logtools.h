@@ -13,10 +13,10 @@
 #include <string>
 
 #include "platform/files.h"
-#include "shared/menu.h"
-#include "shared/records/control_record.h"
-#include "shared/records/maintained_file.h"
-#include "shared/report_writer.h"
+#include "program/menu.h"
+#include "records/control_record.h"
+#include "records/maintained_file.h"
+#include "screen/report_writer.h"
 
 namespace firelog {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "shared/screen.h"
+#include "screen/screen.h"
 
 namespace firelog {
 

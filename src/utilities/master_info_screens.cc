@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/entry_fields.h"
-#include "shared/missing_files.h"
-#include "shared/records/indexed_file.h"
+#include "program/missing_files.h"
+#include "records/indexed_file.h"
+#include "screen/entry_fields.h"
 #include "utilities/confirmation.h"
 #include "utilities/logtools_screens.h"
 

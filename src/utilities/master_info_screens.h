@@ -11,9 +11,9 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/status.h"
-#include "shared/editors.h"
-#include "shared/records/master_info.h"
-#include "shared/screen.h"
+#include "records/master_info.h"
+#include "screen/editors.h"
+#include "screen/screen.h"
 
 namespace firelog {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shared/records/master_records.h"
+#include "records/master_records.h"
 
 namespace firelog {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shared/records/maintained_file.h"
-#include "shared/report_writer.h"
+#include "records/maintained_file.h"
+#include "screen/report_writer.h"
 
 namespace firelog {
 

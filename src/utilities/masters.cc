@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "shared/common.h"
-#include "shared/entry_fields.h"
-#include "shared/handover.h"
-#include "shared/missing_files.h"
-#include "shared/notices.h"
+#include "base/common.h"
+#include "program/handover.h"
+#include "program/missing_files.h"
+#include "screen/entry_fields.h"
+#include "screen/notices.h"
 #include "utilities/confirmation.h"
 #include "utilities/logtools_screens.h"
 

@@ -17,12 +17,12 @@
 #include <string_view>
 
 #include "platform/machine.h"
-#include "shared/editors.h"
-#include "shared/program.h"
-#include "shared/records/maintained_file.h"
-#include "shared/records/master_records.h"
-#include "shared/report_writer.h"
-#include "shared/screen.h"
+#include "program/program.h"
+#include "records/maintained_file.h"
+#include "records/master_records.h"
+#include "screen/editors.h"
+#include "screen/report_writer.h"
+#include "screen/screen.h"
 #include "utilities/master_list.h"
 
 namespace firelog {

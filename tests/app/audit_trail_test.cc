@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "entry/entry_fixture.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 #include "utilities/logtools_fixture.h"
 
 namespace firelog::testing {

@@ -10,7 +10,7 @@
 #include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
-#include "shared/records/journal.h"
+#include "records/journal.h"
 
 namespace firelog {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
-#include "shared/screen.h"
+#include "screen/screen.h"
 #include "support/scenario.h"
 
 namespace firelog {

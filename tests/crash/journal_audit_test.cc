@@ -10,7 +10,7 @@
 
 #include "app/cli.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 #include "support/crash.h"
 
 namespace firelog {

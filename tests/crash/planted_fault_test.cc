@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/records/indexed_file.h"
-#include "shared/records/rebuild.h"
-#include "shared/records/registry.h"
+#include "records/indexed_file.h"
+#include "records/rebuild.h"
+#include "records/registry.h"
 #include "support/crash.h"
 #include "support/scenario.h"
 

@@ -8,8 +8,8 @@
 #include "detail/detail_fixture.h"
 #include "platform/clock.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/journal.h"
+#include "records/audit_log.h"
+#include "records/journal.h"
 #include "support/power_cut.h"
 #include "support/scenario.h"
 

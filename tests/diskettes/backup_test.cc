@@ -11,7 +11,7 @@
 #include "diskettes/diskette_fixture.h"
 #include "platform/mem_file_system.h"
 #include "platform/memory_drive.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 #include "support/scenario.h"
 
 namespace firelog {

@@ -13,8 +13,8 @@
 #include "diskettes/diskette_fixture.h"
 #include "diskettes/history_split.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/control_record.h"
+#include "records/audit_log.h"
+#include "records/control_record.h"
 #include "support/crash.h"
 #include "support/scenario.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/virtual_console.h"
-#include "shared/editors.h"
+#include "screen/editors.h"
 #include "support/scenario.h"
 
 namespace firelog {

@@ -8,7 +8,7 @@
 
 #include "entry/entry_fixture.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 #include "support/power_cut.h"
 
 namespace firelog::testing {

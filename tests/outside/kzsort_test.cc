@@ -6,7 +6,7 @@
 
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
-#include "shared/handover.h"
+#include "program/handover.h"
 #include "support/scenario.h"
 
 namespace firelog {

@@ -6,7 +6,7 @@
 
 #include "app/tools/tool_run.h"
 #include "platform/file_system.h"
-#include "shared/records/purge_archive.h"
+#include "records/purge_archive.h"
 #include "support/scenario.h"
 
 namespace firelog {

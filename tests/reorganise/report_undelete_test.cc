@@ -13,7 +13,7 @@
 #include "app/tools/tool_run.h"
 #include "entry/entry_fixture.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/undelete.h"
+#include "records/undelete.h"
 #include "support/crash.h"
 
 namespace firelog::testing {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "records/attendance_record.h"
+#include "records/ems_record.h"
+#include "records/incident_masters.h"
 #include "reports/report_fixture.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/ems_record.h"
-#include "shared/records/incident_masters.h"
 
 namespace firelog {
 namespace {

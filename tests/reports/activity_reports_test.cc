@@ -14,8 +14,8 @@
 #include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
+#include "records/audit_log.h"
 #include "reports/report_fixture.h"
-#include "shared/records/audit_log.h"
 
 namespace firelog {
 namespace {

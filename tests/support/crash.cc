@@ -21,7 +21,7 @@
 #include "app/cli.h"
 #include "app/tools/check.h"
 #include "platform/mem_file_system.h"
-#include "shared/records/registry.h"
+#include "records/registry.h"
 #include "support/scenario.h"
 
 extern char** environ;

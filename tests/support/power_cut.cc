@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "shared/records/journal.h"
+#include "records/journal.h"
 
 namespace firelog::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/reals.h"
+#include "base/reals.h"
 
 namespace firelog::testing {
 namespace {

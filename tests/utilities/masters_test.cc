@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/common.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
-#include "shared/common.h"
 #include "utilities/logtools.h"
 #include "utilities/logtools_fixture.h"
 

@@ -8,9 +8,9 @@
 #include "app/stats/live_files.h"
 #include "app/tools/csv.h"
 #include "app/tools/report_columns.h"
-#include "shared/records/master_records.h"
-#include "shared/records/registry.h"
-#include "shared/records/response_record.h"
+#include "records/master_records.h"
+#include "records/registry.h"
+#include "records/response_record.h"
 
 namespace firelog {
 namespace {

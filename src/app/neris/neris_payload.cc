@@ -6,12 +6,12 @@
 
 #include "app/stats/live_files.h"
 #include "app/tools/report_columns.h"
-#include "shared/common.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/ems_record.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/registry.h"
-#include "shared/records/response_record.h"
+#include "base/common.h"
+#include "records/attendance_record.h"
+#include "records/ems_record.h"
+#include "records/incident_records.h"
+#include "records/registry.h"
+#include "records/response_record.h"
 
 namespace firelog {
 namespace {

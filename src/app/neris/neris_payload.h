@@ -13,9 +13,9 @@
 
 #include "app/neris/crosswalk.h"
 #include "app/neris/neris_settings.h"
+#include "base/date_time.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/date_time.h"
 
 namespace firelog {
 

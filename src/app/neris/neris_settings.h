@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "base/date_time.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/date_time.h"
 
 namespace firelog {
 

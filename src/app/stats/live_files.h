@@ -12,8 +12,8 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/records/journal.h"
-#include "shared/records/registry.h"
+#include "records/journal.h"
+#include "records/registry.h"
 
 namespace firelog {
 

@@ -8,11 +8,11 @@
 
 #include "app/stats/live_files.h"
 #include "app/tools/report_columns.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/incident_masters.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/registry.h"
-#include "shared/records/response_record.h"
+#include "records/attendance_record.h"
+#include "records/incident_masters.h"
+#include "records/incident_records.h"
+#include "records/registry.h"
+#include "records/response_record.h"
 
 namespace firelog {
 namespace {

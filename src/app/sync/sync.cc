@@ -12,9 +12,9 @@
 
 #include "app/tools/export.h"
 #include "app/tools/report_columns.h"
+#include "base/date_time.h"
 #include "platform/postgres.h"
-#include "shared/date_time.h"
-#include "shared/records/incident_masters.h"
+#include "records/incident_masters.h"
 
 namespace firelog {
 namespace {

@@ -63,9 +63,9 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/records/control_record.h"
-#include "shared/records/purge.h"
-#include "shared/records/registry.h"
+#include "records/control_record.h"
+#include "records/purge.h"
+#include "records/registry.h"
 
 namespace firelog {
 

@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "app/tools/check.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/purge_archive.h"
-#include "shared/records/rebuild.h"
+#include "records/audit_log.h"
+#include "records/purge_archive.h"
+#include "records/rebuild.h"
 
 namespace firelog {
 namespace {

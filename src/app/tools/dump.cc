@@ -3,12 +3,12 @@
 #include <ostream>
 #include <vector>
 
+#include "base/common.h"
 #include "platform/files.h"
-#include "shared/common.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/purge.h"
-#include "shared/records/purge_archive.h"
-#include "shared/records/report_number.h"
+#include "records/audit_log.h"
+#include "records/purge.h"
+#include "records/purge_archive.h"
+#include "records/report_number.h"
 
 namespace firelog {
 namespace {

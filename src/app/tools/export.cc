@@ -9,18 +9,18 @@
 #include <ostream>
 
 #include "app/tools/report_columns.h"
-#include "shared/common.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/ems_record.h"
-#include "shared/records/incident_masters.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/journal.h"
-#include "shared/records/master_info.h"
-#include "shared/records/master_records.h"
-#include "shared/records/registry.h"
-#include "shared/records/report_number.h"
-#include "shared/records/response_record.h"
+#include "base/common.h"
+#include "records/attendance_record.h"
+#include "records/ems_record.h"
+#include "records/incident_masters.h"
+#include "records/incident_records.h"
+#include "records/journal.h"
+#include "records/master_info.h"
+#include "records/master_records.h"
+#include "records/record_audit.h"
+#include "records/registry.h"
+#include "records/report_number.h"
+#include "records/response_record.h"
 
 namespace firelog {
 namespace {
@@ -450,17 +450,21 @@ class Gathering {
     const auto transported = static_cast<long long>(p.transported_to);
     const auto condition = static_cast<long long>(p.patient_condition);
     std::vector<std::string> row = {
-             report_number_text(p.report_number),
-             integer_text(static_cast<long long>(p.patient_number)), trim_blanks(p.patient_name),
-             trim_blanks(p.patient_address), trim_blanks(p.city_state_zip),
-             telephone_text(static_cast<long long>(p.telephone_area),
-                            static_cast<long long>(p.telephone_exchange),
-                            static_cast<long long>(p.telephone_line)),
-             integer_text(static_cast<long long>(p.age)),
-             trim_blanks(std::string(1, p.refused_service)),
-             trim_blanks(std::string(1, p.signed_refusal)), integer_text(transported),
-             words_.hospital(transported), integer_text(condition),
-             condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
+        report_number_text(p.report_number),
+        integer_text(static_cast<long long>(p.patient_number)),
+        trim_blanks(p.patient_name),
+        trim_blanks(p.patient_address),
+        trim_blanks(p.city_state_zip),
+        telephone_text(static_cast<long long>(p.telephone_area),
+                       static_cast<long long>(p.telephone_exchange),
+                       static_cast<long long>(p.telephone_line)),
+        integer_text(static_cast<long long>(p.age)),
+        trim_blanks(std::string(1, p.refused_service)),
+        trim_blanks(std::string(1, p.signed_refusal)),
+        integer_text(transported),
+        words_.hospital(transported),
+        integer_text(condition),
+        condition >= 1 && condition <= 4 ? std::string(kConditions[condition - 1]) : ""};
     if (!with_patients_) drop_identity(kPatientColumns, row);
     table("ems_patients").rows.push_back(std::move(row));
   }
@@ -503,12 +507,19 @@ class Gathering {
 
  private:
   // The EMS patients' columns with everything, in their order.
-  static inline const std::vector<std::string> kPatientColumns = {
-      "report_number",     "patient_number", "patient_name",
-      "patient_address",   "city_state_zip", "telephone",
-      "age",               "refused_service", "signed_refusal",
-      "transported_to",    "transported_to_description", "patient_condition",
-      "patient_condition_description"};
+  static inline const std::vector<std::string> kPatientColumns = {"report_number",
+                                                                  "patient_number",
+                                                                  "patient_name",
+                                                                  "patient_address",
+                                                                  "city_state_zip",
+                                                                  "telephone",
+                                                                  "age",
+                                                                  "refused_service",
+                                                                  "signed_refusal",
+                                                                  "transported_to",
+                                                                  "transported_to_description",
+                                                                  "patient_condition",
+                                                                  "patient_condition_description"};
 
   // Takes out of `values` (one for each of `columns`) those of the columns
   // that tell who a patient is.
@@ -606,7 +617,7 @@ Status stream_export(const Directory& dir, const ExportSettings& settings, Expor
   Gathering gathering(words, buffer, settings.with_patients);
   // Patients written with who they are are looks at their records: one
   // line for each report, to the audit log accounting for `dir`.
-  AuditLog* const looks = settings.with_patients ? audit_log_of(dir) : nullptr;
+  RecordAudit* const looks = settings.with_patients ? audit_of(dir) : nullptr;
   if (Status s = sink.begin(buffer); !s.is_ok()) return s;
   auto incident_at = incident_keys.begin();
   auto line_at = line_keys.begin();

@@ -40,9 +40,9 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/date_time.h"
 
 namespace firelog {
 

@@ -8,8 +8,8 @@
 
 #include "app/tools/csv.h"
 #include "app/tools/export.h"
+#include "base/common.h"
 #include "platform/files.h"
-#include "shared/common.h"
 
 namespace firelog {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "shared/common.h"
-#include "shared/records/fields.h"
+#include "base/common.h"
+#include "records/fields.h"
 
 namespace firelog {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/records/registry.h"
+#include "records/registry.h"
 
 namespace firelog {
 

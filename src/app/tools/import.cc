@@ -12,19 +12,19 @@
 #include "app/tools/csv.h"
 #include "app/tools/report_columns.h"
 #include "app/tools/tool_lock.h"
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/control_record.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/indexed_file.h"
-#include "shared/records/journal.h"
-#include "shared/records/master_info.h"
-#include "shared/records/master_records.h"
-#include "shared/records/registry.h"
-#include "shared/records/report_number.h"
-#include "shared/records/response_record.h"
-#include "shared/records/sort.h"
+#include "base/common.h"
+#include "base/date_time.h"
+#include "records/control_record.h"
+#include "records/incident_records.h"
+#include "records/indexed_file.h"
+#include "records/journal.h"
+#include "records/master_info.h"
+#include "records/master_records.h"
+#include "records/record_audit.h"
+#include "records/registry.h"
+#include "records/report_number.h"
+#include "records/response_record.h"
+#include "records/sort.h"
 
 namespace firelog {
 namespace {
@@ -549,7 +549,8 @@ Status for_each_row(CsvReader::Pull pull, const Context& context,
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     const ReportColumn* column = find_report_column(name);
     if (!column) {
-      problems.push_back({header.line, name, "no such column (firelog-import(5) lists the columns)"});
+      problems.push_back(
+          {header.line, name, "no such column (firelog-import(5) lists the columns)"});
     } else if (named.contains(name)) {
       problems.push_back({header.line, name, "is named twice"});
       column = nullptr;
@@ -683,7 +684,7 @@ class ImportJournal {
   // which go into the journal as one change at its end.
   Status open(const Directory& dir) {
     dir_ = &dir;
-    log_ = audit_log_of(dir);
+    log_ = audit_of(dir);
     if (Status s = journal_.open(dir); !s.is_ok()) return s;
     if (!log_) return Status::ok();
     if (Status s = dir.remove(kJournalLinesFile); !s.is_ok()) return s;
@@ -767,7 +768,7 @@ class ImportJournal {
   const FileBytes& responses_;
   const FileBytes& response_index_;
   const Directory* dir_ = nullptr;
-  AuditLog* log_ = nullptr;
+  RecordAudit* log_ = nullptr;
   JournalWriter journal_;
   std::unique_ptr<OpenFile> lines_;
   std::string lines_block_;

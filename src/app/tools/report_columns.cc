@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shared/records/registry.h"
+#include "records/registry.h"
 
 namespace firelog {
 namespace {

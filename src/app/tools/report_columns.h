@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/records/fields.h"
+#include "records/fields.h"
 
 namespace firelog {
 

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "app/tools/tool_lock.h"
+#include "base/common.h"
+#include "base/date_time.h"
 #include "platform/clock.h"
 #include "platform/session_user.h"
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/records/audit_log.h"
-#include "shared/records/fields.h"
-#include "shared/records/purge_archive.h"
-#include "shared/records/registry.h"
-#include "shared/records/report_number.h"
-#include "shared/records/response_record.h"
-#include "shared/records/undelete.h"
+#include "records/audit_log.h"
+#include "records/fields.h"
+#include "records/purge_archive.h"
+#include "records/registry.h"
+#include "records/report_number.h"
+#include "records/response_record.h"
+#include "records/undelete.h"
 
 namespace firelog {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "platform/files.h"
-#include "shared/date_time.h"
 
 namespace firelog {
 

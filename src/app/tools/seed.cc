@@ -10,15 +10,15 @@
 #include "app/tools/seed_files.h"
 #include "app/tools/seed_reports.h"
 #include "app/tools/seed_vocabulary.h"
+#include "base/common.h"
+#include "base/parallel.h"
 #include "platform/directory_lock.h"
-#include "shared/common.h"
-#include "shared/parallel.h"
-#include "shared/records/control_record.h"
-#include "shared/records/incident_masters.h"
-#include "shared/records/master_info.h"
-#include "shared/records/master_records.h"
-#include "shared/records/rebuild.h"
-#include "shared/records/registry.h"
+#include "records/control_record.h"
+#include "records/incident_masters.h"
+#include "records/master_info.h"
+#include "records/master_records.h"
+#include "records/rebuild.h"
+#include "records/registry.h"
 
 namespace firelog {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "shared/records/indexed_file.h"
-#include "shared/records/sort.h"
+#include "records/indexed_file.h"
+#include "records/sort.h"
 
 namespace firelog::seed {
 namespace {

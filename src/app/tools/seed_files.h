@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/tools/seed_reports.h"
+#include "base/parallel.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "shared/parallel.h"
-#include "shared/records/registry.h"
+#include "records/registry.h"
 
 namespace firelog::seed {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/tools/seed_vocabulary.h"
-#include "shared/common.h"
-#include "shared/date_time.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/ems_record.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/report_number.h"
-#include "shared/records/response_record.h"
+#include "base/common.h"
+#include "base/date_time.h"
+#include "records/attendance_record.h"
+#include "records/ems_record.h"
+#include "records/incident_records.h"
+#include "records/report_number.h"
+#include "records/response_record.h"
 
 namespace firelog::seed {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/tools/seed_random.h"
-#include "shared/records/attendance_record.h"
-#include "shared/records/ems_record.h"
-#include "shared/records/incident_records.h"
-#include "shared/records/response_record.h"
+#include "records/attendance_record.h"
+#include "records/ems_record.h"
+#include "records/incident_records.h"
+#include "records/response_record.h"
 
 namespace firelog::seed {
 

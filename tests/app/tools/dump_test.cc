@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tools/tool_run.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 #include "support/scenario.h"
 
 namespace firelog {

@@ -11,9 +11,9 @@
 #include "app/cli.h"
 #include "app/tools/csv.h"
 #include "app/tools/tool_run.h"
+#include "base/common.h"
 #include "platform/mem_file_system.h"
-#include "shared/common.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 #include "support/crash.h"
 #include "support/scenario.h"
 

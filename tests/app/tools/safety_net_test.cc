@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/tools/tool_run.h"
-#include "shared/records/audit_log.h"
+#include "records/audit_log.h"
 #include "support/scenario.h"
 
 namespace firelog {

@@ -1,0 +1,232 @@
+#include "screen/editors.h"
+
+#include "base/masks.h"
+
+namespace firelog {
+
+int function_key_exit_code(char c, std::string_view programmed) {
+  for (size_t i = 0; i < programmed.size() && i < 10; ++i) {
+    if (programmed[i] == c) return kExitF1 + static_cast<int>(i);
+  }
+  return c == kCtrlW ? kExitCtrlW : 0;
+}
+
+Key FieldEditors::read_and_echo(Attr attr, bool capitals) {
+  Key key = console_.read_key();
+  if (capitals) key.first = capital_letter(key.first);
+  if (!key.extended() && static_cast<unsigned char>(key.first) >= 0x20) {
+    console_.write(std::string_view(&key.first, 1), attr);
+  }
+  return key;
+}
+
+int FieldEditors::function_key(char c) const {
+  const std::string& programmed = console_.function_keys();
+  return function_key_exit_code(
+      c, programmed.empty() ? kFunctionKeyCharacters : std::string_view(programmed));
+}
+
+void FieldEditors::back_out() { field_index = field_index == 1 ? 0 : field_index - 2; }
+
+FieldEditors::NumberEnd FieldEditors::read_digits(std::string& typed) {
+  console_.move(row, column);
+  console_.show_cursor(true);
+  int p = 1;
+  while (p <= width) {
+    Key key = read_and_echo(Attr::kNormal);
+    char c = key.first;
+    if (key.extended()) {
+      console_.move(row, column + p - 1);
+    } else if (c >= '0' && c <= '9') {
+      typed += c;
+      ++p;
+    } else if (c == kEnter) {
+      return typed.empty() ? NumberEnd::kUntouched : NumberEnd::kTyped;
+    } else if (c == '-') {
+      exit_code = kExitMinus;
+      return typed.empty() ? NumberEnd::kUntouched : NumberEnd::kTyped;
+    } else if (c == kBackspace) {
+      --p;
+      if (p < 1) {
+        exit_code = kExitBackOut;
+        return NumberEnd::kUntouched;
+      }
+      console_.move(row, column + p - 1);
+      typed.resize(p - 1);
+    } else if (int code = function_key(c); code != 0) {
+      exit_code = code;
+      return NumberEnd::kFunctionKey;
+    } else {
+      console_.move(row, column + p - 1);
+    }
+  }
+  return NumberEnd::kTyped;  // the field is full
+}
+
+template <typename T>
+void FieldEditors::edit_numeric(T& current, T& result, bool untouched_enter_returns) {
+  for (;;) {  // one attempt; a number outside the range starts another
+    exit_code = kExitAccepted;
+    std::string typed;
+    NumberEnd end = read_digits(typed);
+    if (end == NumberEnd::kFunctionKey) {
+      result = current;
+      return;
+    }
+    T value;
+    if (end == NumberEnd::kUntouched) {
+      result = current;
+      if (untouched_enter_returns && exit_code == kExitAccepted) return;
+      if (!in_range(current)) continue;
+      if (exit_code == kExitBackOut) back_out();
+      value = current;
+    } else {
+      double typed_value = 0;
+      for (char d : typed) typed_value = typed_value * 10 + (d - '0');
+      value = static_cast<T>(typed_value);
+      if (!in_range(value)) continue;  // the digits stay until overwritten
+    }
+    if (exit_code == kExitMinus) value = -value;
+    result = value;
+    current = value;
+    console_.move(row, column);
+    console_.write(format_digits(value, width));
+    return;
+  }
+}
+
+void FieldEditors::edit_number() { edit_numeric(number, number_result, false); }
+
+void FieldEditors::edit_amount() { edit_numeric(amount, amount_result, true); }
+
+void FieldEditors::edit_characters(Attr attr, bool show_cursor, bool capitals) {
+  exit_code = kExitAccepted;
+  const int given_width = width;
+  console_.move(row, column);
+  if (show_cursor) console_.show_cursor(true);
+  std::string typed;
+  int p = 1;
+  bool ended = false;
+  while (!ended && p <= width) {
+    Key key = read_and_echo(attr, capitals);
+    char c = key.first;
+    if (key.extended()) {
+      console_.move(row, column + p - 1);
+    } else if (c >= ' ' && c <= 'z') {
+      typed += c;
+      ++p;
+    } else if (c == kEnter) {
+      if (p > 1) {
+        width = p - 1;
+        text = typed;
+      }
+      text_result = text;
+      ended = true;
+    } else if (c == kBackspace) {
+      --p;
+      if (p < 1) {
+        exit_code = kExitBackOut;
+        back_out();
+        text_result = text;
+        ended = true;
+      } else {
+        console_.move(row, column + p - 1);
+        typed.resize(p - 1);
+      }
+    } else if (int code = function_key(c); code != 0) {
+      exit_code = code;
+      text_result = text;
+      return;
+    } else {
+      console_.move(row, column + p - 1);
+    }
+  }
+  if (!ended) {  // the field is full
+    text = typed;
+    text_result = typed;
+  }
+  console_.move(row, column);
+  console_.write(text, attr);
+  if (given_width > width) console_.write(std::string(given_width - width, ' '));
+}
+
+void FieldEditors::edit_text() { edit_characters(Attr::kNormal, true); }
+
+void FieldEditors::edit_code() { edit_characters(Attr::kNormal, true, true); }
+
+void FieldEditors::edit_hidden() { edit_characters(Attr::kHidden, false); }
+
+float FieldEditors::edit_number(int r, int c, int w, float min, float max, float current) {
+  row = r;
+  column = c;
+  width = w;
+  minimum = min;
+  maximum = max;
+  number = current;
+  edit_number();
+  return number_result;
+}
+
+double FieldEditors::edit_amount(int r, int c, int w, float min, float max, double current) {
+  row = r;
+  column = c;
+  width = w;
+  minimum = min;
+  maximum = max;
+  amount = current;
+  edit_amount();
+  return amount_result;
+}
+
+std::string FieldEditors::text_editor(int r, int c, int w, const std::string& current,
+                                      const std::function<void()>& editor) {
+  row = r;
+  column = c;
+  width = w;
+  text = current;
+  editor();
+  return text_result;
+}
+
+std::string FieldEditors::edit_text(int r, int c, int w, const std::string& current) {
+  return text_editor(r, c, w, current, [this] { edit_text(); });
+}
+
+std::string FieldEditors::edit_code(int r, int c, int w, const std::string& current) {
+  return text_editor(r, c, w, current, [this] { edit_code(); });
+}
+
+std::string FieldEditors::edit_hidden(int r, int c, int w, const std::string& current) {
+  return text_editor(r, c, w, current, [this] { edit_hidden(); });
+}
+
+namespace {
+
+template <typename T, typename Edit>
+T edit_unsigned(FieldEditors& editors, std::string_view shown, Edit edit) {
+  for (;;) {
+    T result = edit();
+    if (editors.exit_code != kExitMinus) return result;
+    if (!shown.empty()) {
+      Console& console = editors.console();
+      console.move(editors.row, editors.column);
+      console.write(shown);
+    }
+  }
+}
+
+}  // namespace
+
+float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
+                           float current, std::string_view shown) {
+  return edit_unsigned<float>(editors, shown,
+                              [&] { return editors.edit_number(r, c, w, min, max, current); });
+}
+
+double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
+                            double current, std::string_view shown) {
+  return edit_unsigned<double>(editors, shown,
+                               [&] { return editors.edit_amount(r, c, w, min, max, current); });
+}
+
+}  // namespace firelog

@@ -1,0 +1,130 @@
+// The field editors. Every key the user types into a field goes through
+// one of them. They talk to the screen logic through shared variables: the
+// caller sets row, column, width, the range and the current value, calls
+// the editor, and reads the result and `exit_code`. The same variables
+// serve every call, so the value a field ended with is still there when the
+// next field is edited.
+//
+// Every key of code 20h or more is echoed where the cursor stands before it
+// is looked at; a key that is then refused stays on the screen until the
+// next key overwrites it. There are no messages: a refused key is ignored,
+// a number outside the range starts the field over.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/common.h"
+#include "platform/console.h"
+
+namespace firelog {
+
+// How a field was left.
+inline constexpr int kExitAccepted = 0;  // Enter, or the field filled up
+inline constexpr int kExitMinus = -1;    // "-" ended a numeric entry
+inline constexpr int kExitBackOut = 8;   // Backspace at the first position
+inline constexpr int kExitF1 = 11;       // F1..F10 are 11..20
+inline constexpr int kExitF2 = 12;
+inline constexpr int kExitF3 = 13;
+inline constexpr int kExitF10 = 20;
+inline constexpr int kExitCtrlW = 21;
+
+inline constexpr char kCtrlW = '\x17';
+
+// The exit code a function-key character gives: the n-th character of
+// `programmed` (what F1..F10 deliver) gives 10 + n, Ctrl+W 21; 0 when `c`
+// is no such character.
+int function_key_exit_code(char c, std::string_view programmed = kFunctionKeyCharacters);
+
+class FieldEditors {
+ public:
+  explicit FieldEditors(Console& console) : console_(console) {}
+
+  // Shared interface variables.
+  int row = 1;
+  int column = 1;
+  int width = 1;  // 1-12 for the numeric editors; edit_text may lower it
+  float minimum = 0;
+  float maximum = 0;
+  float number = 0;   // current value of edit_number
+  double amount = 0;  // current value of edit_amount
+  std::string text;   // current text of edit_text and edit_hidden
+  float number_result = 0;
+  double amount_result = 0;
+  std::string text_result;
+  int exit_code = 0;
+  int field_index = 0;  // the field loop counter; lowered on backing out
+
+  // An unsigned whole number of up to `width` digits in [minimum, maximum].
+  // Accepted on Enter or when the field is full, and shown again
+  // right-justified in `width` columns; "-" ends the entry negated (exit
+  // -1). Enter, "-" or Backspace on an untouched field take the current
+  // value, but only when it lies in the range; otherwise the field starts
+  // over. A function key leaves the current value as it was.
+  void edit_number();
+  // The same in double precision, for amounts of up to 9 digits. Enter on
+  // an untouched field returns the current value at once, unchecked and not
+  // shown again.
+  void edit_amount();
+  // A text of up to `width` characters from " " to "z", taken exactly as
+  // typed. Enter on an untouched field keeps the current text; Enter after
+  // typing sets `width` to the length typed and blanks the rest of the
+  // field on the screen.
+  void edit_text();
+  // edit_text for a code ("Y", "OD", a department ID): letters are taken as
+  // capitals even where the keyboard lets lower case through.
+  void edit_code();
+  // edit_text with nothing typed visible (black on black), the cursor left
+  // as it is; the pause after a prompt.
+  void edit_hidden();
+
+  // Conveniences that set the inputs, run the editor and give the result.
+  float edit_number(int r, int c, int w, float min, float max, float current);
+  double edit_amount(int r, int c, int w, float min, float max, double current);
+  std::string edit_text(int r, int c, int w, const std::string& current);
+  std::string edit_code(int r, int c, int w, const std::string& current);
+  std::string edit_hidden(int r, int c, int w, const std::string& current);
+
+  // Backing out of a field: field_index 1 becomes 0, any other is lowered
+  // by 2, so the field loop, adding 1, goes on at the field before (at
+  // field 1 again when field 1 is left).
+  void back_out();
+
+  // The exit code of a function-key character as this console programmed
+  // them; 0 for any other character.
+  int function_key(char c) const;
+
+  Console& console() { return console_; }
+
+ private:
+  // What ended the key loop of a numeric editor.
+  enum class NumberEnd { kTyped, kUntouched, kFunctionKey };
+
+  template <typename T>
+  void edit_numeric(T& current, T& result, bool untouched_enter_returns);
+  NumberEnd read_digits(std::string& typed);
+  void edit_characters(Attr attr, bool show_cursor, bool capitals = false);
+  // Sets the inputs of a text editor, runs `editor` and gives the result.
+  std::string text_editor(int r, int c, int w, const std::string& current,
+                          const std::function<void()>& editor);
+  // Waits for a key and echoes it at the cursor when it is one character
+  // of code 20h or more; with `capitals` a letter comes as its capital.
+  Key read_and_echo(Attr attr, bool capitals = false);
+  bool in_range(double value) const { return value >= minimum && value <= maximum; }
+
+  Console& console_;
+};
+
+// edit_number for a field whose stored form is digits, where a negated
+// number would be stored as a garbled value ("-856" for -1856): "-" is
+// refused. `shown`, the field as it stood, goes back in its place and the
+// field is taken again with the value it had; an empty `shown` leaves the
+// screen as the editor left it.
+float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
+                           float current, std::string_view shown = {});
+// The same with edit_amount.
+double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
+                            double current, std::string_view shown = {});
+
+}  // namespace firelog
