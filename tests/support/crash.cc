@@ -52,6 +52,11 @@ std::uint64_t for_each_stop(const std::function<void(const Directory&)>& prepare
         after(dir);
         continue;
       }
+      // The work is done: what it made durable outlasts the power cut now.
+      SCOPED_TRACE("the power cut after the work");
+      files.restart();
+      files.cut_power();
+      after(dir);
       return n - 1;
     }
   }
@@ -269,6 +274,18 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
       files.restart();
       expect_started_again_clean(files, "/data", path, run.before, run.after);
     }
+  }
+  // The whole run, then the power cut: what it did is all on disk.
+  {
+    SCOPED_TRACE("the power cut after the whole run");
+    MemFileSystem files;
+    prepared(files, path);
+    (void)firelog(files, path.work);
+    files.cut_power();
+    finish_pending_purge(files);
+    EXPECT_TRUE(live_records(Directory(files, "/data")) == run.after) << "the run is there in part";
+    Said checked = firelog(files, {"check", "/data"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
   }
   return writes;
 }

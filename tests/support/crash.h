@@ -23,8 +23,9 @@ std::string stop_text(Stop stop);
 // the files (a sync to skip, say); `work` run on them and stopped after its
 // n-th write; then `after` on the files as the stop left them (taking
 // writes again), to start the suite again there and say what must hold.
-// Ends with the first n at which `work` finishes before it is stopped;
-// returns the number of writes at which it was stopped.
+// Ends with the first n at which `work` finishes before it is stopped: the
+// power is then cut after it, and `after` says what must hold. Returns the
+// number of writes at which it was stopped.
 std::uint64_t for_each_stop(const std::function<void(const Directory&)>& prepare,
                             const std::function<void(const Directory&)>& work,
                             const std::function<void(const Directory&)>& after,
@@ -87,7 +88,9 @@ struct FileChangingPath {
 //   - once any pending purge is done (KZA25000), every record of an indexed
 //     file that the work leaves alone is there exactly once, and nothing is
 //     there that was neither before the work nor after the whole run;
-//   - `firelog check --repair` leaves a directory that checks clean.
+//   - `firelog check --repair` leaves a directory that checks clean;
+// and with the power cut after the whole run, its live records are those
+// after it and the directory checks clean.
 // Returns the number of writes of the whole run.
 std::uint64_t expect_crash_safe(const FileChangingPath& path);
 
