@@ -95,8 +95,9 @@ FieldStep LogPost::text_line_field(int n) {
   const int line = n - place.first_field + 1;
   std::span<std::string> lines = text_block_lines(b);
   assert(lines.size() == static_cast<size_t>(place.lines));
-  block_editor_.edit_block_line(place.first_row + line - 1, logpost::kTextColumn, kBlockLineWidth,
-                                line, place.lines, lines[static_cast<size_t>(line - 1)]);
+  block_editor_.edit_block_line(
+      text_field(place.first_row + line - 1, logpost::kTextColumn, kBlockLineWidth), line,
+      place.lines, lines[static_cast<size_t>(line - 1)]);
   // The editor may have carried words into or pulled them up from the
   // other lines: the whole block goes back into the report, whatever the
   // exit.
