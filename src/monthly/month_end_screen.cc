@@ -1,8 +1,10 @@
 // The month-end date screen KZS27005 of the monthly processing.
+#include "monthly/month_end_screen.h"
+
 #include "base/common.h"
 #include "monthly/monthly_processing.h"
 
-namespace firelog {
+namespace firelog::monthly {
 namespace {
 
 constexpr int kDateRow = 12;
@@ -20,16 +22,19 @@ constexpr int kConfirmField = 4;
 
 }  // namespace
 
-bool MonthlyProcessing::ask_month_end() {
+std::optional<Date> MonthEndScreen::ask_month_end() {
   screens_.paint_screen(kDateScreen);
   month_ = day_ = year_ = 0;
   editors_.text.clear();
-  return run_field_loop(editors_, screens_.field_count(), [this] {
-    return editors_.field_index == kConfirmField ? confirm_field() : date_field();
-  });
+  if (!run_field_loop(editors_, screens_.field_count(), [this] {
+        return editors_.field_index == kConfirmField ? confirm_field() : date_field();
+      })) {
+    return std::nullopt;
+  }
+  return Date::from_parts(month_, day_, year_);
 }
 
-FieldStep MonthlyProcessing::date_field() {
+FieldStep MonthEndScreen::date_field() {
   const int k = editors_.field_index;
   const DateField& field = kDateFields[k - 1];
   float* parts[] = {&month_, &day_, &year_};
@@ -46,7 +51,7 @@ FieldStep MonthlyProcessing::date_field() {
   return FieldStep::kNext;
 }
 
-FieldStep MonthlyProcessing::confirm_field() {
+FieldStep MonthEndScreen::confirm_field() {
   std::string answer = editors_.edit_code(kConfirmRow, kConfirmColumn, 1, "");
   if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
   if (editors_.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
@@ -63,4 +68,4 @@ FieldStep MonthlyProcessing::confirm_field() {
   return FieldStep::kNext;
 }
 
-}  // namespace firelog
+}  // namespace firelog::monthly
