@@ -86,6 +86,12 @@ enum class EntryKind {
   kHidden,    // edit_hidden: the pause after a prompt
 };
 
+// How a text accepted in a field is kept at the field's width.
+enum class Fit {
+  kLeft,          // blank-filled on the right and cut to the width
+  kBehindBlanks,  // put behind blanks, its last characters kept (station numbers)
+};
+
 // One entry field of a screen: where it stands, how wide it is and what it
 // accepts (a range of numbers, a fixed set of codes, or any text). Screens
 // keep their fields in static tables of these, and the editors take them.
@@ -97,6 +103,7 @@ struct EntryField {
   float minimum = 0;  // numeric fields: the accepted range
   float maximum = 0;
   std::span<const std::string_view> codes = {};  // text fields: the accepted codes; empty: any text
+  Fit fit = Fit::kLeft;
 
   constexpr bool text() const { return kind != EntryKind::kNumber && kind != EntryKind::kAmount; }
 };
@@ -119,6 +126,12 @@ constexpr EntryField text_field(int row, int column, int width,
 // A field of any text that is a code all the same, taken in capitals.
 constexpr EntryField code_field(int row, int column, int width) {
   return {row, column, width, EntryKind::kCapitals, 0, 0, {}};
+}
+
+// `field` keeping its texts behind blanks.
+constexpr EntryField behind_blanks(EntryField field) {
+  field.fit = Fit::kBehindBlanks;
+  return field;
 }
 
 // The one-character pause after a prompt such as "PRESS ENTER TO CONTINUE".

@@ -60,6 +60,13 @@ bool accepts(const EntryField& field, float number, std::string_view text) {
   return field.text() ? accepts(field, text) : accepts(field, number);
 }
 
+std::string fitted(const EntryField& field, std::string_view value) {
+  const size_t width = static_cast<size_t>(field.width);
+  if (field.fit == Fit::kLeft) return blank_fill(value, field.width);
+  std::string behind = std::string(width, ' ') + std::string(value);
+  return behind.substr(behind.size() - width);
+}
+
 void show_at(Console& console, const EntryField& field, std::string_view text) {
   write_at(console, field.row, field.column, text);
 }

@@ -53,6 +53,9 @@ bool accepts(const EntryField& field, std::string_view value);
 // The one of the two that the field's kind asks for.
 bool accepts(const EntryField& field, float number, std::string_view text);
 
+// `value` kept at the width of `field` as its fit says.
+std::string fitted(const EntryField& field, std::string_view value);
+
 // Writes `text` where `field` stands.
 void show_at(Console& console, const EntryField& field, std::string_view text);
 
