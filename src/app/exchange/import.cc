@@ -112,6 +112,16 @@ class RowBuilder {
   }
   // Why `value` does not fit `column`; empty when it was written.
   std::string write(const ReportColumn& column, const std::string& value);
+  // The same for each form of column.
+  std::string write_report_number(const ReportColumn& column, const std::string& value);
+  std::string write_text(const ReportColumn& column, const std::string& value);
+  std::string write_number(const ReportColumn& column, const std::string& value);
+  std::string write_hundredths(const ReportColumn& column, const std::string& value);
+  std::string write_choice(const ReportColumn& column, const std::string& value);
+  std::string write_code(const ReportColumn& column, const std::string& value);
+  std::string write_date(const ReportColumn& column, const std::string& value);
+  std::string write_time(const ReportColumn& column, const std::string& value);
+  std::string write_telephone(const ReportColumn& column, const std::string& value);
   std::string write_list(const ReportColumn& column, const std::vector<const FieldDef*>& fields,
                          const std::string& value);
   std::string write_lines(const std::vector<const FieldDef*>& fields, const std::string& value);
@@ -143,156 +153,190 @@ std::string RowBuilder::write(const ReportColumn& c, const std::string& value) {
   if (std::string why = unprintable(value); !why.empty() && c.form != ColumnForm::kLines) {
     return why;
   }
-  const std::string code = upper_case(value);
   switch (c.form) {
-    case ColumnForm::kReportNumber: {
-      const size_t dash = value.find('-');
-      const std::string call = value.substr(0, dash);
-      const std::string suffix = dash == std::string::npos ? "0" : value.substr(dash + 1);
-      if (!all_digits(call) || call.size() > 6 || !all_digits(suffix) || suffix.size() > 2 ||
-          std::stoi(call) == 0) {
-        return in_quotes(value) +
-               " is no report number: a call number of 1 to 999999, \"-\" and a suffix of 0 to 99";
-      }
-      const std::string number = make_report_number(std::stof(call), std::stof(suffix));
-      each_field(c, [&](FieldWriter& w, const FieldDef& f) { w.text(f, number); });
-      return "";
-    }
-    case ColumnForm::kText: {
-      std::string why;
-      each_field(c, [&](FieldWriter& w, const FieldDef& f) {
-        if (static_cast<int>(value.size()) > f.width) {
-          why = too_long(value, f.width);
-        } else {
-          w.text(f, value);
-        }
-      });
-      return why;
-    }
+    case ColumnForm::kReportNumber:
+      return write_report_number(c, value);
+    case ColumnForm::kText:
+      return write_text(c, value);
     case ColumnForm::kNumber:
-    case ColumnForm::kAmountText: {
-      std::string why;
-      each_field(c, [&](FieldWriter& w, const FieldDef& f) {
-        if (!all_digits(value) || static_cast<int>(value.size()) > f.width) {
-          why =
-              in_quotes(value) + " is no number of at most " + std::to_string(f.width) + " digits";
-        } else if (c.form == ColumnForm::kAmountText) {
-          w.text(f, right_justify(value, f.width));
-        } else {
-          w.number(f, std::stod(value));
-        }
-      });
-      return why;
-    }
-    case ColumnForm::kHundredths: {
-      const size_t point = value.find('.');
-      const std::string whole = value.substr(0, point);
-      std::string part = point == std::string::npos ? "" : value.substr(point + 1);
-      std::string why;
-      each_field(c, [&](FieldWriter& w, const FieldDef& f) {
-        if (!all_digits(whole) || (!part.empty() && !all_digits(part)) || part.size() > 2 ||
-            static_cast<int>(whole.size()) > f.width - 2) {
-          why = in_quotes(value) + " is no number of at most " + std::to_string(f.width - 2) +
-                " digits and two decimals";
-          return;
-        }
-        std::string cents = part;
-        cents.resize(2, '0');
-        w.number(f, std::stod(whole) * 100 + std::stod(cents));
-      });
-      return why;
-    }
-    case ColumnForm::kChoice: {
-      if (code.size() != 1 || c.choices.find(code[0]) == std::string_view::npos) {
-        std::string listed;
-        for (char k : c.choices) listed += std::string(listed.empty() ? "" : ", ") + k;
-        return in_quotes(value) + " is none of " + listed;
-      }
-      each_field(c, [&](FieldWriter& w, const FieldDef& f) {
-        if (f.kind == FieldKind::kDigits) {
-          w.number(f, code[0] - '0');
-        } else {
-          w.text(f, code);
-        }
-      });
-      return "";
-    }
-    case ColumnForm::kCode: {
-      const auto fields = fields_of(c).incident;
-      if (!all_digits(value) || value.size() != fields.size()) {
-        return in_quotes(value) + " is no code of " + plural(fields.size(), "digit", "digits");
-      }
-      for (size_t k = 0; k < fields.size(); ++k) incident_.number(*fields[k], value[k] - '0');
-      return "";
-    }
-    case ColumnForm::kDate: {
-      Date date;
-      switch (read_date_text(value, date)) {
-        case DateTextFault::kNone:
-          break;
-        case DateTextFault::kNotADate:
-          return in_quotes(value) + " is no date YYYY-MM-DD or YYMMDD";
-        case DateTextFault::kYearOutside:
-          return in_quotes(value) + " is outside the years " + std::to_string(kFirstFullYear) +
-                 " to " + std::to_string(kLastFullYear) + " that the files' two digits can keep";
-        case DateTextFault::kNotOnCalendar:
-          return in_quotes(value) + " is no day of the calendar (month " +
-                 std::to_string(date.month) + " of " + std::to_string(date.full_year()) + " has " +
-                 std::to_string(last_day_of_month(date.month, date.year)) + " days)";
-      }
-      const auto parts = fields_of(c).incident;
-      if (parts.size() == 3) {
-        incident_.text(*parts[0], zero_fill(date.month, 2));
-        incident_.text(*parts[1], zero_fill(date.day, 2));
-        incident_.text(*parts[2], zero_fill(date.year, 2));
-      }
-      for (const FieldDef* f : fields_of(c).response) {
-        response_.number(*f, date.yymmdd());
-      }
-      return "";
-    }
-    case ColumnForm::kTime: {
-      std::string hours, minutes;
-      if (const size_t colon = value.find(':'); colon != std::string::npos) {
-        hours = value.substr(0, colon);
-        minutes = value.substr(colon + 1);
-      } else if (value.size() == 4) {
-        hours = value.substr(0, 2);
-        minutes = value.substr(2);
-      }
-      const bool digits =
-          all_digits(hours) && hours.size() <= 2 && all_digits(minutes) && minutes.size() == 2;
-      const ClockTime time =
-          digits ? ClockTime::from_parts(std::stod(hours), std::stod(minutes)) : ClockTime{};
-      if (!digits || !time.is_valid()) {
-        return in_quotes(value) + " is no time from 00:00 to 24:00 (hhmm or hh:mm)";
-      }
-      each_field(c, [&](FieldWriter& w, const FieldDef& f) { w.number(f, time.hhmm()); });
-      return "";
-    }
-    case ColumnForm::kTelephone: {
-      std::string digits;
-      for (char ch : value) {
-        if (ch != '-' && ch != ' ') digits += ch;
-      }
-      if (!all_digits(digits) || digits.size() != 10) {
-        return in_quotes(value) + " is no telephone number AAA-EEE-NNNN";
-      }
-      auto put = [&](FieldWriter& w, std::vector<const FieldDef*> parts) {
-        if (parts.size() != 3) return;
-        w.number(*parts[0], std::stod(digits.substr(0, 3)));
-        w.number(*parts[1], std::stod(digits.substr(3, 3)));
-        w.number(*parts[2], std::stod(digits.substr(6)));
-      };
-      put(incident_, fields_of(c).incident);
-      put(response_, fields_of(c).response);
-      return "";
-    }
+    case ColumnForm::kAmountText:
+      return write_number(c, value);
+    case ColumnForm::kHundredths:
+      return write_hundredths(c, value);
+    case ColumnForm::kChoice:
+      return write_choice(c, value);
+    case ColumnForm::kCode:
+      return write_code(c, value);
+    case ColumnForm::kDate:
+      return write_date(c, value);
+    case ColumnForm::kTime:
+      return write_time(c, value);
+    case ColumnForm::kTelephone:
+      return write_telephone(c, value);
     case ColumnForm::kList:
-      return write_list(c, fields_of(c).response, code);
+      return write_list(c, fields_of(c).response, upper_case(value));
     case ColumnForm::kLines:
       return write_lines(fields_of(c).response, value);
   }
+  return "";
+}
+
+std::string RowBuilder::write_report_number(const ReportColumn& c, const std::string& value) {
+  const size_t dash = value.find('-');
+  const std::string call = value.substr(0, dash);
+  const std::string suffix = dash == std::string::npos ? "0" : value.substr(dash + 1);
+  if (!all_digits(call) || call.size() > 6 || !all_digits(suffix) || suffix.size() > 2 ||
+      std::stoi(call) == 0) {
+    return in_quotes(value) +
+           " is no report number: a call number of 1 to 999999, \"-\" and a suffix of 0 to 99";
+  }
+  const std::string number = make_report_number(std::stof(call), std::stof(suffix));
+  each_field(c, [&](FieldWriter& w, const FieldDef& f) { w.text(f, number); });
+  return "";
+}
+
+std::string RowBuilder::write_text(const ReportColumn& c, const std::string& value) {
+  std::string why;
+  each_field(c, [&](FieldWriter& w, const FieldDef& f) {
+    if (static_cast<int>(value.size()) > f.width) {
+      why = too_long(value, f.width);
+    } else {
+      w.text(f, value);
+    }
+  });
+  return why;
+}
+
+std::string RowBuilder::write_number(const ReportColumn& c, const std::string& value) {
+  std::string why;
+  each_field(c, [&](FieldWriter& w, const FieldDef& f) {
+    if (!all_digits(value) || static_cast<int>(value.size()) > f.width) {
+      why = in_quotes(value) + " is no number of at most " + std::to_string(f.width) + " digits";
+    } else if (c.form == ColumnForm::kAmountText) {
+      w.text(f, right_justify(value, f.width));
+    } else {
+      w.number(f, std::stod(value));
+    }
+  });
+  return why;
+}
+
+std::string RowBuilder::write_hundredths(const ReportColumn& c, const std::string& value) {
+  const size_t point = value.find('.');
+  const std::string whole = value.substr(0, point);
+  std::string part = point == std::string::npos ? "" : value.substr(point + 1);
+  std::string why;
+  each_field(c, [&](FieldWriter& w, const FieldDef& f) {
+    if (!all_digits(whole) || (!part.empty() && !all_digits(part)) || part.size() > 2 ||
+        static_cast<int>(whole.size()) > f.width - 2) {
+      why = in_quotes(value) + " is no number of at most " + std::to_string(f.width - 2) +
+            " digits and two decimals";
+      return;
+    }
+    std::string cents = part;
+    cents.resize(2, '0');
+    w.number(f, std::stod(whole) * 100 + std::stod(cents));
+  });
+  return why;
+}
+
+std::string RowBuilder::write_choice(const ReportColumn& c, const std::string& value) {
+  const std::string code = upper_case(value);
+  if (code.size() != 1 || c.choices.find(code[0]) == std::string_view::npos) {
+    std::string listed;
+    for (char k : c.choices) listed += std::string(listed.empty() ? "" : ", ") + k;
+    return in_quotes(value) + " is none of " + listed;
+  }
+  each_field(c, [&](FieldWriter& w, const FieldDef& f) {
+    if (f.kind == FieldKind::kDigits) {
+      w.number(f, code[0] - '0');
+    } else {
+      w.text(f, code);
+    }
+  });
+  return "";
+}
+
+std::string RowBuilder::write_code(const ReportColumn& c, const std::string& value) {
+  const auto fields = fields_of(c).incident;
+  if (!all_digits(value) || value.size() != fields.size()) {
+    return in_quotes(value) + " is no code of " + plural(fields.size(), "digit", "digits");
+  }
+  for (size_t k = 0; k < fields.size(); ++k) incident_.number(*fields[k], value[k] - '0');
+  return "";
+}
+
+// Why `value` is no date the files can keep, as read_date_text found it
+// (`date` as far as it was read); empty for a date.
+std::string date_problem(const std::string& value, DateTextFault fault, const Date& date) {
+  switch (fault) {
+    case DateTextFault::kNone:
+      return "";
+    case DateTextFault::kNotADate:
+      return in_quotes(value) + " is no date YYYY-MM-DD or YYMMDD";
+    case DateTextFault::kYearOutside:
+      return in_quotes(value) + " is outside the years " + std::to_string(kFirstFullYear) + " to " +
+             std::to_string(kLastFullYear) + " that the files' two digits can keep";
+    case DateTextFault::kNotOnCalendar:
+      return in_quotes(value) + " is no day of the calendar (month " + std::to_string(date.month) +
+             " of " + std::to_string(date.full_year()) + " has " +
+             std::to_string(last_day_of_month(date.month, date.year)) + " days)";
+  }
+  return "";
+}
+
+std::string RowBuilder::write_date(const ReportColumn& c, const std::string& value) {
+  Date date;
+  const DateTextFault fault = read_date_text(value, date);
+  if (fault != DateTextFault::kNone) return date_problem(value, fault, date);
+  const auto parts = fields_of(c).incident;
+  if (parts.size() == 3) {
+    incident_.text(*parts[0], zero_fill(date.month, 2));
+    incident_.text(*parts[1], zero_fill(date.day, 2));
+    incident_.text(*parts[2], zero_fill(date.year, 2));
+  }
+  for (const FieldDef* f : fields_of(c).response) {
+    response_.number(*f, date.yymmdd());
+  }
+  return "";
+}
+
+std::string RowBuilder::write_time(const ReportColumn& c, const std::string& value) {
+  std::string hours, minutes;
+  if (const size_t colon = value.find(':'); colon != std::string::npos) {
+    hours = value.substr(0, colon);
+    minutes = value.substr(colon + 1);
+  } else if (value.size() == 4) {
+    hours = value.substr(0, 2);
+    minutes = value.substr(2);
+  }
+  const bool digits =
+      all_digits(hours) && hours.size() <= 2 && all_digits(minutes) && minutes.size() == 2;
+  const ClockTime time =
+      digits ? ClockTime::from_parts(std::stod(hours), std::stod(minutes)) : ClockTime{};
+  if (!digits || !time.is_valid()) {
+    return in_quotes(value) + " is no time from 00:00 to 24:00 (hhmm or hh:mm)";
+  }
+  each_field(c, [&](FieldWriter& w, const FieldDef& f) { w.number(f, time.hhmm()); });
+  return "";
+}
+
+std::string RowBuilder::write_telephone(const ReportColumn& c, const std::string& value) {
+  std::string digits;
+  for (char ch : value) {
+    if (ch != '-' && ch != ' ') digits += ch;
+  }
+  if (!all_digits(digits) || digits.size() != 10) {
+    return in_quotes(value) + " is no telephone number AAA-EEE-NNNN";
+  }
+  auto put = [&](FieldWriter& w, std::vector<const FieldDef*> parts) {
+    if (parts.size() != 3) return;
+    w.number(*parts[0], std::stod(digits.substr(0, 3)));
+    w.number(*parts[1], std::stod(digits.substr(3, 3)));
+    w.number(*parts[2], std::stod(digits.substr(6)));
+  };
+  put(incident_, fields_of(c).incident);
+  put(response_, fields_of(c).response);
   return "";
 }
 
