@@ -14,7 +14,7 @@ namespace firelog {
 std::optional<Chain> LogPost::delete_report() {
   show_please_wait(machine_.console());
   ReportDeleted done;
-  Status status = firelog::delete_report(machine_.data(), report_number_, purge_, done);
+  Status status = firelog::delete_report(machine_.data(), selected_.number, purge_, done);
   if (status.is_ok() && done.incident_marked) {
     close_files();
     return chain_to(machine_, kIncidentReportProgram);
@@ -22,7 +22,7 @@ std::optional<Chain> LogPost::delete_report() {
   // What could not be done is said on the menu; then nothing is marked, or
   // the next start finishes the marks from the journal.
   if (!status.is_ok()) message_ = notice_text(machine_, {}, status);
-  clear_selection();
+  selection_.clear_selection();
   close_files();
   if (Status s = open_files(); !s.is_ok()) return give_up(notice_text(machine_, kEntryProgram, s));
   return std::nullopt;

@@ -31,32 +31,35 @@ Chain LogPost::run() {
   }
   for (;;) {
     std::optional<Chain> chain;
-    switch (menu()) {
-      case kSignOff:
+    switch (menu_.menu()) {
+      case logpost::FunctionMenu::kSignOff:
         chain = leave_for(purge_.flags[kPurgePending] == 1 ? kReorganiseProgram : kHomeMenuProgram);
         break;
-      case kSpecialInformation:
-        report_selected_ = false;
-        while (!chain && select_report()) {
-          if (function_ == kResponseInformation) {
-            response_information();
-          } else if (function_ == kSpecialEquipment) {
-            special_equipment();
-          } else if (function_ == kIncidentAnalysis) {
-            incident_analysis();
-          } else if (function_ == kDeleteReport) {
+      case logpost::FunctionMenu::kSpecialInformation:
+        selection_.forget();
+        while (!chain && selection_.select_report()) {
+          using logpost::ReportSelection;
+          const int function = selection_.function();
+          if (function == ReportSelection::kResponseInformation) {
+            response_screen_.response_information();
+          } else if (function == ReportSelection::kSpecialEquipment) {
+            equipment_screen_.special_equipment();
+          } else if (function == ReportSelection::kIncidentAnalysis) {
+            analysis_screen_.incident_analysis();
+          } else if (function == ReportSelection::kDeleteReport) {
+            // Back to the menu, or on to the incident report.
             chain = delete_report();
             break;
           }
         }
         break;
-      case kAttendanceDetail:
+      case logpost::FunctionMenu::kAttendanceDetail:
         chain = leave_for(kAttendanceProgram);
         break;
-      case kEmsPatientDetail:
+      case logpost::FunctionMenu::kEmsPatientDetail:
         chain = leave_for(kEmsPatientProgram);
         break;
-      case kUpdateIncidentInfo:
+      case logpost::FunctionMenu::kUpdateIncidentInfo:
         refresh_from_incidents();
         break;
     }
@@ -143,7 +146,9 @@ Chain LogPost::give_up(std::string notice) {
   return chain_to(machine_, kHomeMenuProgram);
 }
 
-LogPost::MenuFunction LogPost::menu() {
+namespace logpost {
+
+FunctionMenu::Function FunctionMenu::menu() {
   screens_.paint_screen(logpost::kMenuScreen);
   // A notice raised during the run (the audit log that cannot be written)
   // stands on the menu each time it comes back, and on the home menu.
@@ -157,10 +162,10 @@ LogPost::MenuFunction LogPost::menu() {
                       [this, &function] { return menu_field(function); })) {
     return kSignOff;
   }
-  return static_cast<MenuFunction>(function);
+  return static_cast<Function>(function);
 }
 
-FieldStep LogPost::menu_field(float& function) {
+FieldStep FunctionMenu::menu_field(float& function) {
   float chosen = editors_.edit_number(19, 31, 1, 1, 4, function);
   if (editors_.exit_code == kExitF1) return FieldStep::kStop;
   if (editors_.exit_code == kExitAccepted) {
@@ -170,6 +175,8 @@ FieldStep LogPost::menu_field(float& function) {
   }
   return FieldStep::kNext;
 }
+
+}  // namespace logpost
 
 std::optional<Chain> LogPost::leave_for(std::string_view program) {
   Console& console = machine_.console();
