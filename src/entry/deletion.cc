@@ -34,7 +34,7 @@ void LogPost::refresh_from_incidents() {
   std::string incident_record;
   Status read;
   for (std::int64_t r = 1; (read = read_record(responses_.data(), r, record)).is_ok(); ++r) {
-    ResponseRecord response = decode_response(record);
+    ResponseRecord response = ResponseCodec::decode(record);
     // A report without an incident record keeps its response record as it is.
     KeyLookup incident_lookup = incidents_.find(response.report_number, incident_record);
     if (incident_lookup.failed()) {
@@ -48,7 +48,8 @@ void LogPost::refresh_from_incidents() {
         static_cast<float>(Date::from_fields(call.month, call.day, call.year).yymmdd());
     response.time_of_call = static_cast<float>(incident.alarm_time);
     response.mutual_aid = incident.mutual_aid;
-    if (Status s = write_record(responses_.data(), r, encode_response(response)); !s.is_ok()) {
+    if (Status s = write_record(responses_.data(), r, ResponseCodec::encode(response));
+        !s.is_ok()) {
       message_ = notice_text(machine_, {}, s);
       return;
     }

@@ -27,7 +27,7 @@ bool EditingScreen::save_response() {
     }
   }
   // The save is on disk, with its audit line, before the screen moves on.
-  std::string record = encode_response(response_);
+  std::string record = ResponseCodec::encode(response_);
   Transaction transaction(machine_.data());
   Status written = transaction.write(responses_.data(), kResponseFile, selected_.response_record,
                                      record, AuditKind::kChange);
@@ -43,14 +43,14 @@ bool EditingScreen::save_response() {
 
 bool EditingScreen::common_key(FieldStep& step, int group_end) {
   step = FieldStep::kNext;
-  const int code = editors_.exit_code;
-  if (code == kExitF1) {
+  const FieldExit code = editors_.exit_code;
+  if (code == FieldExit::kF1) {
     step = FieldStep::kStop;
-  } else if (code == kExitF2) {
+  } else if (code == FieldExit::kF2) {
     editors_.field_index = screens_.field_count() - 1;  // the answer
-  } else if (code == kExitF3 && group_end > 0) {
+  } else if (code == FieldExit::kF3 && group_end > 0) {
     editors_.field_index = group_end - 1;
-  } else if (code != kExitBackOut && code < kExitF1) {
+  } else if (value_taken(code)) {
     return false;  // accepted (Enter, a full field, or "-"): the value counts
   }
   // Backing out has moved field_index already; any other function key
@@ -61,9 +61,9 @@ bool EditingScreen::common_key(FieldStep& step, int group_end) {
 FieldStep EditingScreen::answer_field(FieldPosition at, int again) {
   std::string answer = editors_.edit_code(at.row, at.column, 1, "");
   answer_at_ = at;
-  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "N") {
+  if (editors_.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
+  if (editors_.exit_code == FieldExit::kAccepted && answer == "Y") return FieldStep::kNext;
+  if (editors_.exit_code == FieldExit::kAccepted && answer == "N") {
     write_at(at, "_");
     editors_.field_index = again - 1;
     return FieldStep::kNext;

@@ -167,10 +167,10 @@ FunctionMenu::Function FunctionMenu::menu() {
 
 FieldStep FunctionMenu::menu_field(float& function) {
   float chosen = editors_.edit_number(19, 31, 1, 1, 4, function);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kAccepted) {
     function = chosen;
-  } else if (editors_.exit_code != kExitBackOut) {
+  } else if (editors_.exit_code != FieldExit::kBackOut) {
     --editors_.field_index;  // no meaning here: the field runs again
   }
   return FieldStep::kNext;

@@ -127,7 +127,7 @@ FieldStep ResponseScreen::response_step() {
   }
   // "N" goes back to the time dismissed; F1 leaves the screen from here too.
   FieldStep step = answer_field(response_field(logpost::kConfirmField), logpost::kHoursField);
-  return editors_.exit_code == kExitF1 ? FieldStep::kStop : step;
+  return editors_.exit_code == FieldExit::kF1 ? FieldStep::kStop : step;
 }
 
 FieldStep ResponseScreen::call_date_field(int field) {
@@ -159,7 +159,7 @@ FieldStep ResponseScreen::dismissed_field(int field) {
   float value = edit_unsigned_number(
       editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
       hours ? ClockTime::from_parts(hours_, minutes_).text() : zero_fill(part, 2));
-  if (hours && editors_.exit_code == kExitBackOut) {
+  if (hours && editors_.exit_code == FieldExit::kBackOut) {
     // Backing out of the time dismissed opens the call date for editing.
     call_date_shown_ = false;
     editors_.field_index = 0;
@@ -212,7 +212,7 @@ FieldStep ResponseScreen::department_field(int k) {
   }
   FieldPosition at = response_field(logpost::kFirstDepartmentField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 5, ids[static_cast<size_t>(k)]);
-  if (k == 0 && editors_.exit_code == kExitBackOut) {
+  if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // The mutual-aid code is no entry field: back to the type of activity.
     editors_.field_index = logpost::kActivityField - 1;
     return FieldStep::kNext;
@@ -227,7 +227,7 @@ FieldStep ResponseScreen::station_field(int k) {
   auto& stations = response_.stations;
   FieldPosition at = response_field(logpost::kFirstStationField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 2, stations[static_cast<size_t>(k)]);
-  if (k == 0 && editors_.exit_code == kExitBackOut) {
+  if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // Back to the last field that was asked before the stations: the
     // department IDs only when there were any to ask.
     if (response_.activity_type == 6 ||
@@ -307,7 +307,7 @@ FieldStep ResponseScreen::police_field(int field) {
   float& code = first ? response_.police_code_1 : response_.police_code_2;
   FieldPosition at = response_field(field);
   float value = edit_unsigned_number(editors_, at.row, at.column, 1, 0, 6, code, code_shown(code));
-  if (first && editors_.exit_code == kExitBackOut) {
+  if (first && editors_.exit_code == FieldExit::kBackOut) {
     editors_.field_index = logpost::kAlertedOtherField - 1;
     return FieldStep::kNext;
   }

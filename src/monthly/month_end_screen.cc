@@ -41,11 +41,11 @@ FieldStep MonthEndScreen::date_field() {
   float& value = *parts[k - 1];
   float typed =
       editors_.edit_number(kDateRow, field.column, 2, field.minimum, field.maximum, value);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kAccepted) {
     value = typed;
     write_at(machine_.console(), kDateRow, field.column, zero_fill(value, 2));
-  } else if (editors_.exit_code != kExitBackOut) {
+  } else if (editors_.exit_code != FieldExit::kBackOut) {
     --editors_.field_index;  // no meaning here: the field runs again
   }
   return FieldStep::kNext;
@@ -53,15 +53,15 @@ FieldStep MonthEndScreen::date_field() {
 
 FieldStep MonthEndScreen::confirm_field() {
   std::string answer = editors_.edit_code(kConfirmRow, kConfirmColumn, 1, "");
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "N") {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
+  if (editors_.exit_code == FieldExit::kAccepted && answer == "N") {
     month_ = day_ = year_ = 0;
     Console& console = machine_.console();
     write_at(console, kDateRow, kDateFields[0].column, "__/__/__");
     write_at(console, kConfirmRow, kConfirmColumn, "_");
     editors_.field_index = 0;
-  } else if (editors_.exit_code != kExitAccepted || answer != "Y") {
+  } else if (editors_.exit_code != FieldExit::kAccepted || answer != "Y") {
     write_at(machine_.console(), kConfirmRow, kConfirmColumn, "_");
     --editors_.field_index;  // asked again
   }

@@ -117,7 +117,7 @@ Status MonthlyFile::response_pass(RecordFile& lines, RecordFile& details, const 
       if (!at_end(s)) return s;
       continue;
     }
-    ResponseRecord call = decode_response(record);
+    ResponseRecord call = ResponseCodec::decode(record);
     write_at(console, kResponseRow, 1, "KZR25003 = " + call.report_number);
     if (call.deleted() || Date::from_yymmdd(call.call_date) > month_end) continue;
 
@@ -152,7 +152,7 @@ Status MonthlyFile::attendance_pass(RecordFile& lines) {
   // table.
   Status read;
   for (std::int64_t r = 1; (read = read_record(attendance_, r, record)).is_ok(); ++r) {
-    AttendanceRecord attendance = decode_attendance(record);
+    AttendanceRecord attendance = AttendanceCodec::decode(record);
     write_at(console, kAttendanceRow, kAttendanceColumn, "KZR25002 = " + attendance.report_number);
     if (!report_table_.contains(attendance.report_number)) continue;
     if (Status s = write_line(lines, attendance_line(attendance.id_number)); !s.is_ok()) return s;

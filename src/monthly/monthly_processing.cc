@@ -122,8 +122,8 @@ FunctionMenu::Function FunctionMenu::menu() {
 
 FieldStep FunctionMenu::menu_field() {
   float chosen = editors_.edit_number(15, 26, 1, 1, 3, choice_);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kAccepted) {
     choice_ = chosen;
   } else {
     editors_.field_index = 0;  // no meaning here: the field runs again

@@ -38,8 +38,8 @@ void SummariesUpdate::update_summaries() {
 bool SummariesUpdate::wait_for_enter(bool f1_aborts) {
   for (;;) {
     std::string typed = editors_.edit_hidden(kWaitRow, kWaitColumn, 1, "");
-    if (editors_.exit_code == kExitF1 && f1_aborts) return false;
-    if (editors_.exit_code == kExitAccepted && typed.empty()) return true;
+    if (editors_.exit_code == FieldExit::kF1 && f1_aborts) return false;
+    if (editors_.exit_code == FieldExit::kAccepted && typed.empty()) return true;
   }
 }
 
