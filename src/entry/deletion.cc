@@ -16,15 +16,16 @@ std::optional<Chain> LogPost::delete_report() {
   ReportDeleted done;
   Status status = firelog::delete_report(machine_.data(), selected_.number, purge_, done);
   if (status.is_ok() && done.incident_marked) {
-    close_files();
+    files_.close();
     return chain_to(machine_, kIncidentReportProgram);
   }
   // What could not be done is said on the menu; then nothing is marked, or
   // the next start finishes the marks from the journal.
   if (!status.is_ok()) message_ = notice_text(machine_, {}, status);
   selection_.clear_selection();
-  close_files();
-  if (Status s = open_files(); !s.is_ok()) return give_up(notice_text(machine_, kEntryProgram, s));
+  files_.close();
+  if (Status s = files_.open(machine_.data()); !s.is_ok())
+    return give_up(notice_text(machine_, kEntryProgram, s));
   return std::nullopt;
 }
 
@@ -33,10 +34,10 @@ void LogPost::refresh_from_incidents() {
   std::string record;
   std::string incident_record;
   Status read;
-  for (std::int64_t r = 1; (read = read_record(responses_.data(), r, record)).is_ok(); ++r) {
+  for (std::int64_t r = 1; (read = read_record(files_.responses.data(), r, record)).is_ok(); ++r) {
     ResponseRecord response = ResponseCodec::decode(record);
     // A report without an incident record keeps its response record as it is.
-    KeyLookup incident_lookup = incidents_.find(response.report_number, incident_record);
+    KeyLookup incident_lookup = files_.incidents.find(response.report_number, incident_record);
     if (incident_lookup.failed()) {
       message_ = notice_text(machine_, {}, incident_lookup.failure);
       return;
@@ -48,7 +49,7 @@ void LogPost::refresh_from_incidents() {
         static_cast<float>(Date::from_fields(call.month, call.day, call.year).yymmdd());
     response.time_of_call = static_cast<float>(incident.alarm_time);
     response.mutual_aid = incident.mutual_aid;
-    if (Status s = write_record(responses_.data(), r, ResponseCodec::encode(response));
+    if (Status s = write_record(files_.responses.data(), r, ResponseCodec::encode(response));
         !s.is_ok()) {
       message_ = notice_text(machine_, {}, s);
       return;
@@ -61,7 +62,7 @@ void LogPost::refresh_from_incidents() {
   // What was refreshed is on disk, with its audit lines, before the menu
   // comes back; a refresh cut off part way is made right by running it
   // again.
-  if (Status s = responses_.data().sync(); !s.is_ok()) {
+  if (Status s = files_.responses.data().sync(); !s.is_ok()) {
     message_ = notice_text(machine_, {}, s);
     return;
   }

@@ -26,7 +26,7 @@ Chain LogPost::run() {
   // the menu, before opening creates it empty; what the program before had
   // to say goes first.
   if (message_.empty()) message_ = missing_files_notice();
-  if (Status s = open_files(); !s.is_ok()) {
+  if (Status s = files_.open(machine_.data()); !s.is_ok()) {
     return give_up(notice_text(machine_, kEntryProgram, s));
   }
   for (;;) {
@@ -89,55 +89,8 @@ void LogPost::take_hand_offs() {
   if (!discard_request(dir).is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
 }
 
-Status LogPost::open_files() {
-  const Directory& dir = machine_.data();
-  ControlRecord incident_counts;
-  ControlRecord activity_counts;
-  Status s = dir.open(kPersonnelNameIndex.name, kPersonnelNameIndex.entry_length, name_index_);
-  if (s.is_ok()) s = load_control_record(dir, kIncidentControlFile, incident_counts);
-  if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
-  for (size_t k = 0; s.is_ok() && k < incident_modules_.size(); ++k) {
-    const FileDef& kind = *kIncidentModuleKinds[k];
-    s = open_data_file(dir, kind, incident_modules_[k]);
-  }
-  if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control_);
-  if (s.is_ok()) {
-    s = read_control_record(activity_control_, 1, activity_counts);
-  }
-  if (s.is_ok()) {
-    s = mutual_aid_.open(dir, kMutualAidFile, activity_counts.e(kMutualAidFile.counter));
-  }
-  if (s.is_ok()) {
-    s = attendance_.open(dir, kAttendanceFile, activity_counts.e(kAttendanceFile.counter));
-  }
-  if (s.is_ok()) s = responses_.open(dir, kResponseFile, activity_counts.e(kResponseFile.counter));
-  if (s.is_ok()) {
-    s = ems_patients_.open(dir, kEmsPatientFile, activity_counts.e(kEmsPatientFile.counter));
-  }
-  if (s.is_ok()) {
-    // A missing master information record leaves every label blank; the
-    // clerk can still correct reports, and LOGTOOLS fills the record in.
-    RecordFile master;
-    s = dir.open(kMasterInfoFile, kMasterInfoLength, master);
-    if (s.is_ok()) read_master_info(master, master_);
-  }
-  if (!s.is_ok()) close_files();
-  return s;
-}
-
-void LogPost::close_files() {
-  name_index_.close();
-  incidents_.close();
-  for (RecordFile& file : incident_modules_) file.close();
-  mutual_aid_.close();
-  attendance_.close();
-  responses_.close();
-  ems_patients_.close();
-  activity_control_.close();
-}
-
 Chain LogPost::give_up(std::string notice) {
-  close_files();
+  files_.close();
   if (purge_.flags[kPurgePending] == 1 &&
       !write_purge_flags(machine_.data(), purge_.flags).is_ok()) {
     notice += " - DELREC.DAT LOST";
@@ -147,6 +100,52 @@ Chain LogPost::give_up(std::string notice) {
 }
 
 namespace logpost {
+
+Status RunFiles::open(const Directory& dir) {
+  ControlRecord incident_counts;
+  ControlRecord activity_counts;
+  Status s = dir.open(kPersonnelNameIndex.name, kPersonnelNameIndex.entry_length, name_index);
+  if (s.is_ok()) s = load_control_record(dir, kIncidentControlFile, incident_counts);
+  if (s.is_ok()) s = incidents.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
+  for (size_t k = 0; s.is_ok() && k < incident_modules.size(); ++k) {
+    const FileDef& kind = *kIncidentModuleKinds[k];
+    s = open_data_file(dir, kind, incident_modules[k]);
+  }
+  if (s.is_ok()) s = dir.open(kActivityControlFile, kControlRecordLength, activity_control);
+  if (s.is_ok()) {
+    s = read_control_record(activity_control, 1, activity_counts);
+  }
+  if (s.is_ok()) {
+    s = mutual_aid.open(dir, kMutualAidFile, activity_counts.e(kMutualAidFile.counter));
+  }
+  if (s.is_ok()) {
+    s = attendance.open(dir, kAttendanceFile, activity_counts.e(kAttendanceFile.counter));
+  }
+  if (s.is_ok()) s = responses.open(dir, kResponseFile, activity_counts.e(kResponseFile.counter));
+  if (s.is_ok()) {
+    s = ems_patients.open(dir, kEmsPatientFile, activity_counts.e(kEmsPatientFile.counter));
+  }
+  if (s.is_ok()) {
+    // A missing master information record leaves every label blank; the
+    // clerk can still correct reports, and LOGTOOLS fills the record in.
+    RecordFile master_file;
+    s = dir.open(kMasterInfoFile, kMasterInfoLength, master_file);
+    if (s.is_ok()) read_master_info(master_file, master);
+  }
+  if (!s.is_ok()) close();
+  return s;
+}
+
+void RunFiles::close() {
+  name_index.close();
+  incidents.close();
+  for (RecordFile& file : incident_modules) file.close();
+  mutual_aid.close();
+  attendance.close();
+  responses.close();
+  ems_patients.close();
+  activity_control.close();
+}
 
 FunctionMenu::Function FunctionMenu::menu() {
   screens_.paint_screen(logpost::kMenuScreen);
@@ -190,7 +189,7 @@ std::optional<Chain> LogPost::leave_for(std::string_view program) {
       return std::nullopt;
     }
   }
-  close_files();
+  files_.close();
   return chain_to(machine_, program);
 }
 

@@ -39,6 +39,29 @@
 namespace firelog {
 namespace logpost {
 
+// The files LOGPOST holds open for its run; opening creates a file that is
+// not there empty.
+struct RunFiles {
+  // Opens every file and loads the searchable counts and the master
+  // information. On failure every file is closed again and the status
+  // names the file.
+  Status open(const Directory& dir);
+  void close();
+
+  RecordFile name_index;  // KZR28001.ADX: opened, not read
+  IndexedFile incidents;
+  // KZR04002.DAT .. KZR04004.DAT, opened without their indexes.
+  static constexpr std::array<const FileDef*, 3> kIncidentModuleKinds = {
+      &kIncident2File, &kIncidentNarrativeFile, &kIncident4File};
+  std::array<RecordFile, 3> incident_modules;
+  IndexedFile mutual_aid;
+  IndexedFile attendance;
+  IndexedFile responses;
+  IndexedFile ems_patients;
+  RecordFile activity_control;  // EOD25.DAT
+  MasterInfoRecord master;
+};
+
 // Menu KZS25001.
 class FunctionMenu {
  public:
@@ -85,11 +108,6 @@ class LogPost : public Program {
   // control file missing or empty while its data file holds records, or
   // the master information missing; empty when there is nothing to say.
   std::string missing_files_notice();
-  // Opens the files of the run and loads the searchable counts and the
-  // master information. On failure every file is closed again and the
-  // status names the file.
-  Status open_files();
-  void close_files();
   // Leaves for the menu program with `notice` on its message line, the
   // pending purge list written back first so that no purge is forgotten.
   Chain give_up(std::string notice);
@@ -115,30 +133,20 @@ class LogPost : public Program {
   // The pending purge list, held for the whole run.
   PendingPurge purge_;
 
-  RecordFile name_index_;  // KZR28001.ADX: opened, not read
-  IndexedFile incidents_;
-  // KZR04002.DAT .. KZR04004.DAT, opened without their indexes.
-  static constexpr std::array<const FileDef*, 3> kIncidentModuleKinds = {
-      &kIncident2File, &kIncidentNarrativeFile, &kIncident4File};
-  std::array<RecordFile, 3> incident_modules_;
-  IndexedFile mutual_aid_;
-  IndexedFile attendance_;
-  IndexedFile responses_;
-  IndexedFile ems_patients_;
-  RecordFile activity_control_;  // EOD25.DAT, open for the run
-  MasterInfoRecord master_;
+  logpost::RunFiles files_;
 
   // The report in hand.
   logpost::SelectedReport selected_;
 
   logpost::FunctionMenu menu_{machine_, screens_, editors_, message_};
-  logpost::ReportSelection selection_{machine_,   screens_,   editors_,
-                                      responses_, incidents_, selected_};
-  logpost::ResponseScreen response_screen_{machine_,   screens_, editors_,   selected_,
-                                           responses_, master_,  mutual_aid_};
-  logpost::EquipmentScreen equipment_screen_{machine_,  screens_,   editors_,
-                                             selected_, responses_, master_};
-  logpost::AnalysisScreen analysis_screen_{machine_, screens_, editors_, selected_, responses_};
+  logpost::ReportSelection selection_{machine_,         screens_,         editors_,
+                                      files_.responses, files_.incidents, selected_};
+  logpost::ResponseScreen response_screen_{
+      machine_, screens_, editors_, selected_, files_.responses, files_.master, files_.mutual_aid};
+  logpost::EquipmentScreen equipment_screen_{machine_,  screens_,         editors_,
+                                             selected_, files_.responses, files_.master};
+  logpost::AnalysisScreen analysis_screen_{machine_, screens_, editors_, selected_,
+                                           files_.responses};
 };
 
 }  // namespace firelog
