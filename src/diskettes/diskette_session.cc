@@ -257,92 +257,100 @@ void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
 
 Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
   for (;;) {
-    paint(kDriveScreen);
-    if (std::string notice = machine_.take_notice(); !notice.empty()) {
-      show_message(console(), notice);
-    }
-    write_at(console(), 1, 34, screen.title);
-    if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
-    if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));
-    std::optional<Answer> answer;
-    bool help = false;
+    paint_drive_screen(screen);
+    DriveStop stop;
     auto handler = [&]() -> FieldStep {
-      FieldEditors& e = editors_;
-      switch (e.field_index) {
-        case 1: {
-          if (drive_entered_) return FieldStep::kNext;
-          std::string held = e.edit_code(4, 60, 1, last_letter_);
-          if (e.exit_code == FieldExit::kF1) {
-            answer = Answer::kMenu;
-            return FieldStep::kStop;
-          }
-          if (e.exit_code == FieldExit::kF2 && screen.help) {
-            help = true;
-            return FieldStep::kStop;
-          }
-          if (held.size() == 1 && Drive::valid_letter(held[0])) {
-            letter_ = held[0];
-            last_letter_ = held;
-          } else {
-            e.field_index = 0;
-          }
-          return FieldStep::kNext;
-        }
-        case 2: {
-          if (!screen.capacity) return FieldStep::kNext;
-          write_at(console(), 7, 21, "ENTER DISKETTE CAPACITY TO THE");
-          write_at(console(), 8, 21, "NEAREST THOUSAND BYTES              ____");
-          float thousands = e.edit_number(8, 57, 4, 1, 1200, 1);
-          if (e.exit_code == FieldExit::kBackOut) {
-            drive_entered_ = false;
-            write_at(console(), 4, 60, "_");
-            e.field_index = 0;
-          } else if (e.exit_code == FieldExit::kF1) {
-            answer = Answer::kMenu;
-            return FieldStep::kStop;
-          } else if (e.exit_code == FieldExit::kF2 && screen.help) {
-            help = true;
-            return FieldStep::kStop;
-          } else if (e.exit_code != FieldExit::kAccepted) {
-            e.field_index -= 1;
-          } else {
-            show_needed(thousands, screen);
-          }
-          return FieldStep::kNext;
-        }
-        default: {
-          write_at(console(), 17, 20, "PRESS 'ENTER' TO CONTINUE OR 'F3' TO ABORT");
-          std::string typed = e.edit_hidden(24, 1, 1, "");
-          switch (e.exit_code) {
-            case FieldExit::kAccepted:
-              if (!typed.empty()) e.field_index -= 1;
-              return FieldStep::kNext;
-            case FieldExit::kBackOut:
-              return FieldStep::kNext;  // back_out has named the capacity field
-            case FieldExit::kF1:
-              answer = Answer::kMenu;
-              return FieldStep::kStop;
-            case FieldExit::kF3:
-              answer = Answer::kAbort;
-              return FieldStep::kStop;
-            case FieldExit::kF2:
-              if (screen.help) {
-                help = true;
-                return FieldStep::kStop;
-              }
-              return FieldStep::kNext;
-            default:
-              return FieldStep::kNext;  // the other function keys go on as Enter does
-          }
-        }
+      switch (editors_.field_index) {
+        case 1:
+          return drive_letter_field(screen, stop);
+        case 2:
+          return capacity_field(screen, stop);
+        default:
+          return go_ahead_field(screen, stop);
       }
     };
     if (run_field_loop(editors_, 3, handler)) {
       drive_entered_ = true;
       return Answer::kGoOn;
     }
-    if (answer) return *answer;
-    if (help) help_screen();
+    if (stop.answer) return *stop.answer;
+    if (stop.help) help_screen();
+  }
+}
+
+void DisketteSession::paint_drive_screen(const DriveScreen& screen) {
+  paint(kDriveScreen);
+  if (std::string notice = machine_.take_notice(); !notice.empty()) {
+    show_message(console(), notice);
+  }
+  write_at(console(), 1, 34, screen.title);
+  if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
+  if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));
+}
+
+bool DisketteSession::leaves_drive_screen(const DriveScreen& screen, DriveStop& stop) const {
+  if (editors_.exit_code == FieldExit::kF1) {
+    stop.answer = Answer::kMenu;
+    return true;
+  }
+  if (editors_.exit_code == FieldExit::kF2 && screen.help) {
+    stop.help = true;
+    return true;
+  }
+  return false;
+}
+
+FieldStep DisketteSession::drive_letter_field(const DriveScreen& screen, DriveStop& stop) {
+  if (drive_entered_) return FieldStep::kNext;
+  FieldEditors& e = editors_;
+  std::string held = e.edit_code(4, 60, 1, last_letter_);
+  if (leaves_drive_screen(screen, stop)) return FieldStep::kStop;
+  if (held.size() == 1 && Drive::valid_letter(held[0])) {
+    letter_ = held[0];
+    last_letter_ = held;
+  } else {
+    e.field_index = 0;
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep DisketteSession::capacity_field(const DriveScreen& screen, DriveStop& stop) {
+  if (!screen.capacity) return FieldStep::kNext;
+  FieldEditors& e = editors_;
+  write_at(console(), 7, 21, "ENTER DISKETTE CAPACITY TO THE");
+  write_at(console(), 8, 21, "NEAREST THOUSAND BYTES              ____");
+  float thousands = e.edit_number(8, 57, 4, 1, 1200, 1);
+  if (e.exit_code == FieldExit::kBackOut) {
+    // Back to the drive letter, entered afresh.
+    drive_entered_ = false;
+    write_at(console(), 4, 60, "_");
+    e.field_index = 0;
+  } else if (leaves_drive_screen(screen, stop)) {
+    return FieldStep::kStop;
+  } else if (e.exit_code != FieldExit::kAccepted) {
+    e.field_index -= 1;
+  } else {
+    show_needed(thousands, screen);
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep DisketteSession::go_ahead_field(const DriveScreen& screen, DriveStop& stop) {
+  FieldEditors& e = editors_;
+  write_at(console(), 17, 20, "PRESS 'ENTER' TO CONTINUE OR 'F3' TO ABORT");
+  std::string typed = e.edit_hidden(24, 1, 1, "");
+  if (leaves_drive_screen(screen, stop)) return FieldStep::kStop;
+  switch (e.exit_code) {
+    case FieldExit::kAccepted:
+      if (!typed.empty()) e.field_index -= 1;
+      return FieldStep::kNext;
+    case FieldExit::kF3:
+      stop.answer = Answer::kAbort;
+      return FieldStep::kStop;
+    default:
+      // Backing out has named the capacity field; F2 without a help screen
+      // and the other function keys go on as Enter does.
+      return FieldStep::kNext;
   }
 }
 
