@@ -175,8 +175,8 @@ bool DisketteSession::wait_for_enter(int row, int column, bool diskette, bool f1
   FieldEditors editors(diskette ? static_cast<Console&>(*keys) : console());
   for (;;) {
     std::string typed = editors.edit_hidden(row, column, 1, "");
-    if (editors.exit_code == kExitAccepted && typed.empty()) return true;
-    if (editors.exit_code == kExitF1 && f1_leaves) return false;
+    if (editors.exit_code == FieldExit::kAccepted && typed.empty()) return true;
+    if (editors.exit_code == FieldExit::kF1 && f1_leaves) return false;
   }
 }
 
@@ -235,7 +235,7 @@ Answer DisketteSession::help_screen() {
   paint(kHelpScreen);
   for (;;) {
     editors_.edit_hidden(24, 1, 1, "");
-    if (editors_.exit_code == kExitF1) return Answer::kGoOn;
+    if (editors_.exit_code == FieldExit::kF1) return Answer::kGoOn;
   }
 }
 
@@ -289,11 +289,11 @@ void DisketteSession::paint_drive_screen(const DriveScreen& screen) {
 }
 
 bool DisketteSession::leaves_drive_screen(const DriveScreen& screen, DriveStop& stop) const {
-  if (editors_.exit_code == kExitF1) {
+  if (editors_.exit_code == FieldExit::kF1) {
     stop.answer = Answer::kMenu;
     return true;
   }
-  if (editors_.exit_code == kExitF2 && screen.help) {
+  if (editors_.exit_code == FieldExit::kF2 && screen.help) {
     stop.help = true;
     return true;
   }
@@ -320,14 +320,14 @@ FieldStep DisketteSession::capacity_field(const DriveScreen& screen, DriveStop& 
   write_at(console(), 7, 21, "ENTER DISKETTE CAPACITY TO THE");
   write_at(console(), 8, 21, "NEAREST THOUSAND BYTES              ____");
   float thousands = e.edit_number(8, 57, 4, 1, 1200, 1);
-  if (e.exit_code == kExitBackOut) {
+  if (e.exit_code == FieldExit::kBackOut) {
     // Back to the drive letter, entered afresh.
     drive_entered_ = false;
     write_at(console(), 4, 60, "_");
     e.field_index = 0;
   } else if (leaves_drive_screen(screen, stop)) {
     return FieldStep::kStop;
-  } else if (e.exit_code != kExitAccepted) {
+  } else if (e.exit_code != FieldExit::kAccepted) {
     e.field_index -= 1;
   } else {
     show_needed(thousands, screen);
@@ -341,10 +341,10 @@ FieldStep DisketteSession::go_ahead_field(const DriveScreen& screen, DriveStop& 
   std::string typed = e.edit_hidden(24, 1, 1, "");
   if (leaves_drive_screen(screen, stop)) return FieldStep::kStop;
   switch (e.exit_code) {
-    case kExitAccepted:
+    case FieldExit::kAccepted:
       if (!typed.empty()) e.field_index -= 1;
       return FieldStep::kNext;
-    case kExitF3:
+    case FieldExit::kF3:
       stop.answer = Answer::kAbort;
       return FieldStep::kStop;
     default:
@@ -364,13 +364,13 @@ Answer DisketteSession::take_date(int screen, Date* date) {
       static constexpr int kColumns[] = {37, 40, 43};
       static constexpr float kHighest[] = {12, 31, 99};
       float value = e.edit_number(6, kColumns[k - 1], 2, 0, kHighest[k - 1], 0);
-      if (e.exit_code == kExitF1) {
+      if (e.exit_code == FieldExit::kF1) {
         menu = true;
         return FieldStep::kStop;
       }
-      if (e.exit_code >= kExitF1) value = 0;  // the date check refuses it
-      if (e.exit_code == kExitBackOut) return FieldStep::kNext;
-      if (e.exit_code <= kExitAccepted && k < 3 && value == 0) {
+      if (left_by_key(e.exit_code)) value = 0;  // the date check refuses it
+      if (e.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
+      if (value_taken(e.exit_code) && k < 3 && value == 0) {
         e.field_index -= 1;
         return FieldStep::kNext;
       }
@@ -383,8 +383,8 @@ Answer DisketteSession::take_date(int screen, Date* date) {
     write_at(console(), 9, 31, "DATE CORRECT (Y/N) _");
     for (;;) {
       std::string yes_no = editors_.edit_code(9, 50, 1, "");
-      if (editors_.exit_code == kExitF1) return Answer::kMenu;
-      if (editors_.exit_code != kExitAccepted) continue;
+      if (editors_.exit_code == FieldExit::kF1) return Answer::kMenu;
+      if (editors_.exit_code != FieldExit::kAccepted) continue;
       if (yes_no == "Y") {
         write_at(console(), 9, 31, kBlanks80.substr(0, 20));
         *date = entered;

@@ -60,7 +60,7 @@ FieldStep LogPost::analysis_step() {
   if (n < logpost::kAnalysisConfirmField) return text_line_field(n);
   FieldStep step = answer_field(logpost::kAnalysisAnswer, 1);
   // Backing out of the answer goes to the last line of the remarks.
-  if (editors_.exit_code == kExitBackOut) load_text_block(logpost::kTextBlockCount - 1);
+  if (editors_.exit_code == FieldExit::kBackOut) load_text_block(logpost::kTextBlockCount - 1);
   return step;
 }
 
@@ -73,7 +73,7 @@ FieldStep LogPost::value_or_loss_field(int n) {
                                         kLargestAmount, amount, shown);
   FieldStep step;
   if (common_key(step)) return step;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kAccepted) {
     write_at(at, format_mask(kAmountMask, entered));
   }
   const bool loss = n >= logpost::kFirstLossField;
@@ -103,7 +103,7 @@ FieldStep LogPost::text_line_field(int n) {
   for (int j = 0; j < place.lines; ++j) {
     lines[static_cast<size_t>(j)] = block_editor_.block_line(j + 1);
   }
-  if (editors_.exit_code == kExitBackOut && line == 1 && b > 0) {
+  if (editors_.exit_code == FieldExit::kBackOut && line == 1 && b > 0) {
     // The editor has moved the loop to the last line of the block before.
     load_text_block(b - 1);
     return FieldStep::kNext;

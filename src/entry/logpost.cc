@@ -33,7 +33,7 @@ Chain LogPost::run() {
     std::optional<Chain> chain;
     switch (menu()) {
       case kSignOff:
-        chain = leave_for(purge_flags_[kPurgePending] == 1 ? kReorganiseProgram : kHomeMenuProgram);
+        chain = leave_for(purge_.flags[kPurgePending] == 1 ? kReorganiseProgram : kHomeMenuProgram);
         break;
       case kSpecialInformation:
         report_selected_ = false;
@@ -76,11 +76,11 @@ std::string LogPost::missing_files_notice() {
 
 void LogPost::take_hand_offs() {
   const Directory& dir = machine_.data();
-  purge_list_written_ = read_purge_flags(dir, purge_flags_).is_ok();
-  if (!purge_list_written_) {
+  purge_.written = read_purge_flags(dir, purge_.flags).is_ok();
+  if (!purge_.written) {
     // What cannot be read is taken as the purge of every file, and kept so.
-    Status s = write_purge_flags(dir, purge_flags_);
-    purge_list_written_ = s.is_ok();
+    Status s = write_purge_flags(dir, purge_.flags);
+    purge_.written = s.is_ok();
     if (!s.is_ok()) message_ = notice_text(machine_, {}, s);
   }
   if (!discard_request(dir).is_ok()) message_ = "CANNOT DELETE " + std::string(kSortRequestFile);
@@ -135,8 +135,8 @@ void LogPost::close_files() {
 
 Chain LogPost::give_up(std::string notice) {
   close_files();
-  if (purge_flags_[kPurgePending] == 1 &&
-      !write_purge_flags(machine_.data(), purge_flags_).is_ok()) {
+  if (purge_.flags[kPurgePending] == 1 &&
+      !write_purge_flags(machine_.data(), purge_.flags).is_ok()) {
     notice += " - DELREC.DAT LOST";
   }
   machine_.set_notice(std::move(notice));
@@ -162,10 +162,10 @@ LogPost::MenuFunction LogPost::menu() {
 
 FieldStep LogPost::menu_field(float& function) {
   float chosen = editors_.edit_number(19, 31, 1, 1, 4, function);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kAccepted) {
     function = chosen;
-  } else if (editors_.exit_code != kExitBackOut) {
+  } else if (editors_.exit_code != FieldExit::kBackOut) {
     --editors_.field_index;  // no meaning here: the field runs again
   }
   return FieldStep::kNext;
@@ -177,8 +177,8 @@ std::optional<Chain> LogPost::leave_for(std::string_view program) {
   console.move(1, 1);
   // The purge list is on disk already; it is written again while a purge is
   // pending so that no hand-over leaves without it.
-  if (purge_flags_[kPurgePending] == 1) {
-    if (Status s = write_purge_flags(machine_.data(), purge_flags_); !s.is_ok()) {
+  if (purge_.flags[kPurgePending] == 1) {
+    if (Status s = write_purge_flags(machine_.data(), purge_.flags); !s.is_ok()) {
       message_ = notice_text(machine_, {}, s);
       return std::nullopt;
     }

@@ -29,7 +29,6 @@
 #include "records/control_record.h"
 #include "records/incident_records.h"
 #include "records/indexed_file.h"
-#include "records/journal.h"
 #include "records/master_info.h"
 #include "records/purge.h"
 #include "records/response_record.h"
@@ -168,31 +167,6 @@ class LogPost : public Program {
   // program when it marked an incident record; otherwise the files are
   // opened again and the menu follows (nullopt), unless they cannot be.
   std::optional<Chain> delete_report();
-  // A record the deletion marks: its file, its number and its bytes before.
-  struct PlannedMark {
-    const FileDef* kind = nullptr;
-    std::int64_t number = 0;
-    std::string before;
-  };
-  // Every mark and counter of one deletion, made together through the
-  // journal, so that a run cut off leaves the report wholly live or wholly
-  // marked.
-  struct DeletionPlan {
-    Journal journal;
-    std::vector<PlannedMark> marks;
-  };
-  Status plan_report_details(IndexedFile& file, ControlRecord& counters, DeletionPlan& plan);
-  Status plan_incident_files(DeletionPlan& plan, bool& incident_marked);
-  // Plans marking record r of `data` deleted as mark_deleted does, once the
-  // purge of its file is in DELREC.DAT (arm_purge); a record marked
-  // already, planned already, or beyond the end of the file, changes
-  // nothing. When the purge list cannot be written nothing is planned and
-  // the status says why.
-  Status plan_mark(RecordFile& data, const FileDef& kind, std::int64_t r, ControlRecord& counters,
-                   DeletionPlan& plan, bool* newly_marked);
-  // Sets purge_flags [1] and the flag of `kind`, and writes DELREC.DAT when
-  // that changes what it holds. On failure the flags stay as they were.
-  Status arm_purge(const FileDef& kind);
   void refresh_from_incidents();
 
   Machine& machine_;
@@ -203,10 +177,8 @@ class LogPost : public Program {
   // Shown on the message line of the next menu.
   std::string message_;
 
-  // The pending purge list, held for the whole run, and whether DELREC.DAT
-  // holds it as it stands.
-  PurgeFlags purge_flags_;
-  bool purge_list_written_ = false;
+  // The pending purge list, held for the whole run.
+  PendingPurge purge_;
 
   RecordFile name_index_;  // KZR28001.ADX: opened, not read
   IndexedFile incidents_;

@@ -43,15 +43,15 @@ FieldStep LogPost::number_field() {
   if (report_selected_) {
     // The report in hand stays selected: straight on to the function.
     editors_.field_index = screens_.field_count() - 1;
-    editors_.exit_code = kExitAccepted;
+    editors_.exit_code = FieldExit::kAccepted;
     return FieldStep::kNext;
   }
   float number = editors_.edit_number(8, 45, 6, 1, 999999, number_part_);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kAccepted) {
     number_part_ = number;
     write_at({8, 45}, blank_fill(number_text(number), 6));
-  } else if (editors_.exit_code != kExitBackOut) {
+  } else if (editors_.exit_code != FieldExit::kBackOut) {
     --editors_.field_index;
   }
   return FieldStep::kNext;
@@ -59,9 +59,9 @@ FieldStep LogPost::number_field() {
 
 FieldStep LogPost::suffix_field() {
   float suffix = editors_.edit_number(8, 52, 2, 0, 99, suffix_part_);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code != kExitAccepted) {
-    if (editors_.exit_code != kExitBackOut) --editors_.field_index;
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code != FieldExit::kAccepted) {
+    if (editors_.exit_code != FieldExit::kBackOut) --editors_.field_index;
     return FieldStep::kNext;
   }
   suffix_part_ = suffix;
@@ -82,17 +82,17 @@ FieldStep LogPost::suffix_field() {
 FieldStep LogPost::function_field() {
   float function = editors_.edit_number(20, 31, 1, 1, 4, static_cast<float>(function_));
   switch (editors_.exit_code) {
-    case kExitF1:
+    case FieldExit::kF1:
       return FieldStep::kStop;
-    case kExitF2:
+    case FieldExit::kF2:
       clear_selection();
       write_at({8, 45}, "______-__");
       write_at({20, 31}, "_");
       editors_.field_index = 0;
       return FieldStep::kNext;
-    case kExitBackOut:
+    case FieldExit::kBackOut:
       return FieldStep::kNext;
-    case kExitAccepted:
+    case FieldExit::kAccepted:
       break;
     default:
       --editors_.field_index;
@@ -113,7 +113,7 @@ Status LogPost::look_up_report() {
   KeyLookup response = responses_.find(response_key(report_number_), record);
   if (response.failed()) return response.failure;
   if (!response.found()) return Status::not_found("no such report");
-  ResponseRecord decoded = decode_response(record);
+  ResponseRecord decoded = ResponseCodec::decode(record);
   KeyLookup incident = incidents_.find(report_number_, record);
   if (incident.failed()) return incident.failure;
   if (!incident.found()) return Status::not_found("no such report");

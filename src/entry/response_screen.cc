@@ -65,7 +65,7 @@ bool LogPost::save_response() {
     }
   }
   // The save is on disk, with its audit line, before the screen moves on.
-  std::string record = encode_response(response_);
+  std::string record = ResponseCodec::encode(response_);
   Transaction transaction(machine_.data());
   Status written = transaction.write(responses_.data(), kResponseFile, response_record_number_,
                                      record, AuditKind::kChange);
@@ -163,19 +163,19 @@ FieldStep LogPost::response_step() {
   }
   // "N" goes back to the time dismissed; F1 leaves the screen from here too.
   FieldStep step = answer_field(response_field(logpost::kConfirmField), logpost::kHoursField);
-  return editors_.exit_code == kExitF1 ? FieldStep::kStop : step;
+  return editors_.exit_code == FieldExit::kF1 ? FieldStep::kStop : step;
 }
 
 bool LogPost::common_key(FieldStep& step, int group_end) {
   step = FieldStep::kNext;
-  const int code = editors_.exit_code;
-  if (code == kExitF1) {
+  const FieldExit code = editors_.exit_code;
+  if (code == FieldExit::kF1) {
     step = FieldStep::kStop;
-  } else if (code == kExitF2) {
+  } else if (code == FieldExit::kF2) {
     editors_.field_index = screens_.field_count() - 1;  // the answer
-  } else if (code == kExitF3 && group_end > 0) {
+  } else if (code == FieldExit::kF3 && group_end > 0) {
     editors_.field_index = group_end - 1;
-  } else if (code != kExitBackOut && code < kExitF1) {
+  } else if (value_taken(code)) {
     return false;  // accepted (Enter, a full field, or "-"): the value counts
   }
   // Backing out has moved field_index already; any other function key
@@ -186,9 +186,9 @@ bool LogPost::common_key(FieldStep& step, int group_end) {
 FieldStep LogPost::answer_field(FieldPosition at, int again) {
   std::string answer = editors_.edit_code(at.row, at.column, 1, "");
   answer_at_ = at;
-  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "N") {
+  if (editors_.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
+  if (editors_.exit_code == FieldExit::kAccepted && answer == "Y") return FieldStep::kNext;
+  if (editors_.exit_code == FieldExit::kAccepted && answer == "N") {
     write_at(at, "_");
     editors_.field_index = again - 1;
     return FieldStep::kNext;
@@ -226,7 +226,7 @@ FieldStep LogPost::dismissed_field(int field) {
   float value = edit_unsigned_number(
       editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
       hours ? ClockTime::from_parts(hours_, minutes_).text() : zero_fill(part, 2));
-  if (hours && editors_.exit_code == kExitBackOut) {
+  if (hours && editors_.exit_code == FieldExit::kBackOut) {
     // Backing out of the time dismissed opens the call date for editing.
     call_date_shown_ = false;
     editors_.field_index = 0;
@@ -279,7 +279,7 @@ FieldStep LogPost::department_field(int k) {
   }
   FieldPosition at = response_field(logpost::kFirstDepartmentField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 5, ids[static_cast<size_t>(k)]);
-  if (k == 0 && editors_.exit_code == kExitBackOut) {
+  if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // The mutual-aid code is no entry field: back to the type of activity.
     editors_.field_index = logpost::kActivityField - 1;
     return FieldStep::kNext;
@@ -294,7 +294,7 @@ FieldStep LogPost::station_field(int k) {
   auto& stations = response_.stations;
   FieldPosition at = response_field(logpost::kFirstStationField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 2, stations[static_cast<size_t>(k)]);
-  if (k == 0 && editors_.exit_code == kExitBackOut) {
+  if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // Back to the last field that was asked before the stations: the
     // department IDs only when there were any to ask.
     if (response_.activity_type == 6 ||
@@ -373,7 +373,7 @@ FieldStep LogPost::police_field(int field) {
   float& code = first ? response_.police_code_1 : response_.police_code_2;
   FieldPosition at = response_field(field);
   float value = edit_unsigned_number(editors_, at.row, at.column, 1, 0, 6, code, code_shown(code));
-  if (first && editors_.exit_code == kExitBackOut) {
+  if (first && editors_.exit_code == FieldExit::kBackOut) {
     editors_.field_index = logpost::kAlertedOtherField - 1;
     return FieldStep::kNext;
   }

@@ -43,7 +43,8 @@ class OpenFile {
   virtual Status write_at(std::uint64_t offset, std::string_view bytes) = 0;
   // Writes `bytes` at the end of the file.
   virtual Status append(std::string_view bytes) = 0;
-  // Makes what was written durable.
+  // Makes what was written durable: there after a power cut. A file made
+  // by the open is then there under its name too.
   virtual Status sync() = 0;
 };
 
@@ -185,9 +186,11 @@ class FileSystem {
   }
   // The length in bytes; not_found when there is no such file.
   virtual Status length(const std::filesystem::path& path, std::uint64_t& bytes) const = 0;
-  // Removes a file; one that is not there is no error.
+  // Removes a file; one that is not there is no error. Once done, the
+  // removal is durable.
   virtual Status remove(const std::filesystem::path& path) = 0;
   // Gives `from` the name `to` in one step, replacing any file of that name.
+  // Once done, the new name is durable.
   virtual Status rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 
   // The whole file: not_found when it is not there, io_error when it cannot

@@ -97,8 +97,9 @@ class MemLease : public DirectoryLease {
 
 class MemFile : public OpenFile {
  public:
-  MemFile(MemFileSystem& files, std::shared_ptr<Node> node, std::string key)
-      : files_(files), node_(std::move(node)), key_(std::move(key)) {}
+  // `made`: the open made the file, whose name is not yet durable.
+  MemFile(MemFileSystem& files, std::shared_ptr<Node> node, std::string key, bool made)
+      : files_(files), node_(std::move(node)), key_(std::move(key)), made_(made) {}
 
   std::uint64_t length() const override { return node_->bytes.size(); }
 
@@ -124,7 +125,7 @@ class MemFile : public OpenFile {
   Status append(std::string_view bytes) override { return write_at(node_->bytes.size(), bytes); }
 
   Status sync() override {
-    node_->durable = node_->bytes;
+    if (files_.sync(key_, node_, made_)) made_ = false;
     return Status::ok();
   }
 
@@ -132,6 +133,7 @@ class MemFile : public OpenFile {
   MemFileSystem& files_;
   std::shared_ptr<Node> node_;
   std::string key_;
+  bool made_;
 };
 
 }  // namespace
@@ -148,12 +150,18 @@ void MemFileSystem::fail_read(std::uint64_t n) { fail_read_at_ = reads_ + n; }
 
 void MemFileSystem::fill_up_at(std::uint64_t bytes) { capacity_ = bytes; }
 
-void MemFileSystem::stop_after_write(std::uint64_t n) { stop_at_ = writes_ + n; }
+void MemFileSystem::stop_after_write(std::uint64_t n, Stop stop) {
+  stop_at_ = writes_ + n;
+  stop_ = stop;
+}
+
+void MemFileSystem::skip_syncs_of(const Path& path) { skipped_syncs_.insert(key_of(path)); }
 
 void MemFileSystem::restart() {
   fail_at_.reset();
   failing_file_.reset();
   stop_at_.reset();
+  stop_ = Stop::kProcess;
   capacity_.reset();
   fail_read_at_.reset();
   stopped_ = false;
@@ -161,8 +169,29 @@ void MemFileSystem::restart() {
   reads_ = 0;
 }
 
+void MemFileSystem::make_durable() {
+  for (auto& [key, node] : files_) node->durable = node->bytes;
+  durable_files_ = files_;
+}
+
 void MemFileSystem::cut_power() {
+  files_ = durable_files_;
   for (auto& [key, node] : files_) node->bytes = node->durable;
+}
+
+bool MemFileSystem::sync(const std::string& path, const std::shared_ptr<Node>& file, bool made) {
+  if (skipped_syncs_.count(path)) return false;
+  file->durable = file->bytes;
+  if (made) sync_directory(parent_of(path));
+  return true;
+}
+
+void MemFileSystem::sync_directory(const std::string& dir) {
+  const std::lock_guard<std::mutex> naming(naming_);
+  std::erase_if(durable_files_, [&](const auto& entry) { return parent_of(entry.first) == dir; });
+  for (const auto& [key, node] : files_) {
+    if (parent_of(key) == dir) durable_files_[key] = node;
+  }
 }
 
 std::uint64_t MemFileSystem::used() const {
@@ -187,6 +216,7 @@ Status MemFileSystem::begin_write(const std::string& path, std::int64_t growth) 
 void MemFileSystem::end_write() {
   if (stop_at_ && writes_ == *stop_at_) {
     stopped_ = true;
+    if (stop_ == Stop::kPowerCut) cut_power();
     throw ProcessStopped{writes_, writing_};
   }
 }
@@ -216,12 +246,15 @@ Status MemFileSystem::open(const Path& path, std::unique_ptr<OpenFile>& file) {
     if (!parent_exists(key)) return no_file("cannot open", key);
     if (Status s = begin_write(key, 0); !s.is_ok()) return s;
     node = std::make_shared<Node>();
-    files_[key] = node;
-    file = std::make_unique<MemFile>(*this, node, key);
+    {
+      const std::lock_guard<std::mutex> naming(naming_);
+      files_[key] = node;
+    }
+    file = std::make_unique<MemFile>(*this, node, key, true);
     end_write();
     return Status::ok();
   }
-  file = std::make_unique<MemFile>(*this, node, key);
+  file = std::make_unique<MemFile>(*this, node, key, false);
   return Status::ok();
 }
 
@@ -246,8 +279,12 @@ Status MemFileSystem::remove(const Path& path) {
   if (Status s = begin_write(key, -static_cast<std::int64_t>(node->bytes.size())); !s.is_ok()) {
     return s;
   }
-  files_.erase(key);
+  {
+    const std::lock_guard<std::mutex> naming(naming_);
+    files_.erase(key);
+  }
   end_write();
+  sync_directory(parent_of(key));
   return Status::ok();
 }
 
@@ -262,9 +299,15 @@ Status MemFileSystem::rename(const Path& from, const Path& to) {
   std::shared_ptr<Node> replaced = find(target);
   const auto freed = static_cast<std::int64_t>(replaced ? replaced->bytes.size() : 0);
   if (Status s = begin_write(source, -freed); !s.is_ok()) return s;
-  files_.erase(source);
-  files_[target] = node;
+  {
+    const std::lock_guard<std::mutex> naming(naming_);
+    files_.erase(source);
+    files_[target] = node;
+  }
   end_write();
+  // As on the machine, the directory the file is renamed into is made
+  // durable once the rename is done.
+  sync_directory(parent_of(target));
   return Status::ok();
 }
 
@@ -284,8 +327,10 @@ Status MemFileSystem::read_whole(const Path& path, std::string& out) const {
 Status MemFileSystem::read_piece(const Path& path, std::uint64_t offset, size_t size,
                                  std::string& out) const {
   out.clear();
-  std::shared_ptr<Node> node = find(key_of(path));
+  const std::string key = key_of(path);
+  std::shared_ptr<Node> node = find(key);
   if (!node) return read_whole(path, out);  // not there, or a directory
+  if (Status s = begin_read(key); !s.is_ok()) return s;
   if (offset < node->bytes.size()) out = node->bytes.substr(offset, size);
   return Status::ok();
 }
@@ -303,8 +348,12 @@ Status MemFileSystem::write_whole(const Path& path, std::string_view bytes) {
   auto node = std::make_shared<Node>();
   node->bytes = std::string(bytes);
   node->durable = node->bytes;
-  files_[key] = node;
+  {
+    const std::lock_guard<std::mutex> naming(naming_);
+    files_[key] = node;
+  }
   end_write();
+  sync_directory(parent_of(key));
   return Status::ok();
 }
 

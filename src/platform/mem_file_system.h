@@ -6,13 +6,23 @@
 // A write here is any change to the files: bytes written or appended, a
 // file created by opening it, a whole file replaced, a file renamed or
 // removed. Writes are counted as they are tried, failed ones included.
-// A read is bytes read from an open file or a whole file read; reads are
-// counted the same way.
+// A read is bytes read from an open file, a whole file or a piece of one
+// read; reads are counted the same way.
+//
+// It keeps, as a disk does, what a power cut would leave: each file's bytes
+// as of its last sync, and each directory's names as of the last time the
+// directory was made durable. As on the machine's file system, a rename, a
+// removal and a whole file written make their directory durable once they
+// are done (so a power cut at that very write may still undo them), and so
+// does the first sync of a file made by opening it; a file made and not yet
+// synced, and bytes written in place, are durable only with a later sync of
+// the file, or of its directory. A directory made stays.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +39,11 @@ struct ProcessStopped {
   std::uint64_t write;  // the number of the write after which it stopped
   std::string path;     // the file that write changed
 };
+
+// What a stop takes with it: the process alone (killed, it wrote what it
+// wrote, and the machine keeps it all), or the power of the machine (what
+// was not yet durable is gone as well).
+enum class Stop { kProcess, kPowerCut };
 
 class MemFileSystem : public FileSystem {
  public:
@@ -51,11 +66,20 @@ class MemFileSystem : public FileSystem {
   void fill_up_at(std::uint64_t bytes);
   // The n-th write from now is done, then ProcessStopped is thrown. Every
   // write after it fails and changes nothing, as in a process that is gone,
-  // until restart().
-  void stop_after_write(std::uint64_t n);
+  // until restart(). With Stop::kPowerCut the power goes at that moment
+  // (cut_power): the files are left as the disk has them.
+  void stop_after_write(std::uint64_t n, Stop stop = Stop::kProcess);
+  // From now a sync of the file `path` (as it was opened) makes nothing
+  // durable, as where the code that should sync it does not: how a test
+  // shows that a sync of the suite is needed.
+  void skip_syncs_of(const std::filesystem::path& path);
   // Clears every fault, the stopped state and the counts of writes and
-  // reads; the files stay as they are.
+  // reads; the files stay as they are, and syncs skipped stay skipped.
   void restart();
+  // Makes every file and every directory durable as they stand, as a disk
+  // has them some while after the writes: files a test prepares are then
+  // what a power cut goes back to.
+  void make_durable();
 
   // The writes tried since the start or the last restart().
   std::uint64_t writes() const { return writes_; }
@@ -97,15 +121,23 @@ class MemFileSystem : public FileSystem {
     bool alone = false;
   };
 
-  // A power cut: every file goes back to what it held when it was last
-  // made durable (synced, or written whole), as the disk has it; what was
-  // written since is gone. Files and names stay as they are.
+  // A power cut: every directory goes back to the names it held when it
+  // was last made durable, and every file to the bytes it held when it was
+  // last synced (or written whole); what was changed since is gone: a file
+  // made since is not there, a file renamed or removed since is back under
+  // its old name. Open files keep the file they had.
   void cut_power();
 
   struct Node {
     std::string bytes;
     std::string durable;  // the bytes as of the last sync
   };
+
+  // Makes the bytes of `file` (opened as `path`) durable and, where `made`
+  // (its open made it), the names of its directory, as the machine's file
+  // system does; false, doing nothing, where its syncs are skipped. Called
+  // by the open files of this file system.
+  bool sync(const std::string& path, const std::shared_ptr<Node>& file, bool made);
 
   // Counts a write of `path` that changes the bytes of all files by
   // `growth`: ok, or why it must not happen (it then changes nothing).
@@ -119,8 +151,17 @@ class MemFileSystem : public FileSystem {
  private:
   std::shared_ptr<Node> find(const std::string& key) const;
   bool parent_exists(const std::string& key) const;
+  // The names of directory `dir` as they stand made durable.
+  void sync_directory(const std::string& dir);
 
   std::map<std::string, std::shared_ptr<Node>> files_;
+  // The files as a power cut leaves them: by whole path, the file each
+  // durable name names.
+  std::map<std::string, std::shared_ptr<Node>> durable_files_;
+  std::set<std::string> skipped_syncs_;
+  // Different files may be synced from several threads at once, beside one
+  // other call: the names are changed and made durable one at a time.
+  std::mutex naming_;
   std::set<std::string> directories_;
   std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
   std::shared_ptr<std::map<std::string, ChangeLocks>> changes_ =
@@ -132,6 +173,7 @@ class MemFileSystem : public FileSystem {
   std::optional<std::uint64_t> fail_at_;
   std::optional<std::string> failing_file_;
   std::optional<std::uint64_t> stop_at_;
+  Stop stop_ = Stop::kProcess;
   std::optional<std::uint64_t> capacity_;
   std::string writing_;  // the file of the write under way
   bool stopped_ = false;

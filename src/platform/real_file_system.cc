@@ -66,9 +66,11 @@ mode_t new_file_mode(const Path& path) {
 // a final link, and never waiting on a FIFO or opening a device, which are
 // looked at before the open and refused; the file opened is looked at again
 // in case something else took the name meanwhile. not_found when nothing is
-// there and `flags` do not create it.
-Status open_own(const Path& path, int flags, const char* what, int& fd) {
+// there and `flags` do not create it. `made_here`, where given, tells
+// whether the open made the file.
+Status open_own(const Path& path, int flags, const char* what, int& fd, bool* made_here = nullptr) {
   fd = -1;
+  if (made_here) *made_here = false;
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     return refused(path, what, st.st_mode);
@@ -92,6 +94,7 @@ Status open_own(const Path& path, int flags, const char* what, int& fd) {
     return failed;
   }
   if (made) ::fchmod(fd, mode);
+  if (made_here) *made_here = made;
   const int status_flags = ::fcntl(fd, F_GETFL);
   if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
   return Status::ok();
@@ -177,7 +180,8 @@ bool write_fully(int fd, const char* data, size_t size, off_t offset) {
   return true;
 }
 
-// Best effort: the rename itself is done; this makes it survive a power cut.
+// Best effort: a name made, changed or removed in `dir` is so already; this
+// makes it survive a power cut.
 void sync_directory(const Path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -187,7 +191,8 @@ void sync_directory(const Path& dir) {
 
 class PosixFile : public OpenFile {
  public:
-  PosixFile(int fd, Path path) : fd_(fd), path_(std::move(path)) {}
+  // `made`: the open made the file, whose name is not yet durable.
+  PosixFile(int fd, Path path, bool made) : fd_(fd), path_(std::move(path)), made_(made) {}
   ~PosixFile() override { ::close(fd_); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
@@ -225,8 +230,14 @@ class PosixFile : public OpenFile {
     return write(end, bytes, end);
   }
 
+  // A file this open made is, once synced, there under its name after a
+  // power cut too: its directory is synced the first time.
   Status sync() override {
     if (::fsync(fd_) != 0) return failure(path_, "cannot sync");
+    if (made_) {
+      sync_directory(path_.parent_path());
+      made_ = false;
+    }
     return Status::ok();
   }
 
@@ -254,6 +265,7 @@ class PosixFile : public OpenFile {
 
   int fd_;
   Path path_;
+  bool made_;
 };
 
 // An output that is no regular file (a device, a FIFO): written in order
@@ -503,10 +515,11 @@ class RealFileSystem : public FileSystem {
  public:
   Status open(const Path& path, std::unique_ptr<OpenFile>& file) override {
     int fd = -1;
-    if (Status s = open_own(path, O_RDWR | O_CREAT, "cannot open", fd); !s.is_ok()) {
+    bool made = false;
+    if (Status s = open_own(path, O_RDWR | O_CREAT, "cannot open", fd, &made); !s.is_ok()) {
       return s.is_not_found() ? failure(path, "cannot open") : s;
     }
-    file = std::make_unique<PosixFile>(fd, path);
+    file = std::make_unique<PosixFile>(fd, path, made);
     return Status::ok();
   }
 
@@ -555,8 +568,14 @@ class RealFileSystem : public FileSystem {
     return Status::ok();
   }
 
+  // Removed, the file stays removed after a power cut: a journal finished
+  // or a hand-over taken is never found again to be done a second time.
   Status remove(const Path& path) override {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure(path, "cannot delete");
+    if (::unlink(path.c_str()) != 0) {
+      if (errno != ENOENT) return failure(path, "cannot delete");
+      return Status::ok();
+    }
+    sync_directory(path.parent_path());
     return Status::ok();
   }
 
@@ -751,7 +770,7 @@ class RealFileSystem : public FileSystem {
     }
     int fd = open_output_file(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return failure(path, "cannot open");
-    file = std::make_unique<PosixFile>(fd, path);
+    file = std::make_unique<PosixFile>(fd, path, false);
     return Status::ok();
   }
 
@@ -893,6 +912,8 @@ class RealFileSystem : public FileSystem {
       struct stat st;
       const mode_t inherited = ::stat(at->c_str(), &st) == 0 ? st.st_mode & S_ISGID : 0;
       ::chmod(at->c_str(), mode | inherited);
+      // The folder is there after a power cut, with the files synced in it.
+      sync_directory(at->parent_path());
     }
     if (!is_directory(dir))
       return Status::io_error("cannot make the directory " + dir.string() + ": not a directory");

@@ -379,8 +379,14 @@ Status append_audit_lines_once(const Directory& dir, std::string_view lines) {
   std::unique_ptr<OpenFile> file;
   if (Status s = dir.files().open(dir.path(kAuditLogFile), file); !s.is_ok()) return s;
   bool there = false;
-  if (Status s = log_ends_with(*file, lines, there); !s.is_ok() || there) return s;
-  return chain_and_append(*file, lines);
+  if (Status s = log_ends_with(*file, lines, there); !s.is_ok()) return s;
+  if (!there) {
+    if (Status s = chain_and_append(*file, lines); !s.is_ok()) return s;
+  }
+  // The journal that holds the lines goes once its changes are made: the
+  // lines are durable before it goes, whether this run appended them or
+  // the run it finishes did.
+  return file->sync();
 }
 
 bool parse_audit_line(std::string_view text, AuditEntry& entry) {

@@ -120,8 +120,9 @@ class AuditLog final : public RecordAudit {
 };
 
 // Appends `lines` (whole lines of the log) to AUDIT.LOG of `dir` unless the
-// log already ends with them: how the journal appends the lines of its
-// changes, so that a journal finished twice logs them once.
+// log already ends with them, and makes the log durable: how the journal
+// appends the lines of its changes, so that a journal finished twice logs
+// them once, and a journal gone leaves them on disk.
 Status append_audit_lines_once(const Directory& dir, std::string_view lines);
 
 // One line of AUDIT.LOG read back.

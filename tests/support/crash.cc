@@ -28,25 +28,37 @@ extern char** environ;
 
 namespace firelog::testing {
 
+std::string stop_text(Stop stop) { return stop == Stop::kPowerCut ? "the power cut" : "stopped"; }
+
 std::uint64_t for_each_stop(const std::function<void(const Directory&)>& prepare,
                             const std::function<void(const Directory&)>& work,
-                            const std::function<void(const Directory&)>& after) {
+                            const std::function<void(const Directory&)>& after,
+                            const std::function<void(MemFileSystem&)>& fault) {
   for (std::uint64_t n = 1;; ++n) {
-    SCOPED_TRACE("stopped after write " + std::to_string(n));
-    MemFileSystem files;
-    EXPECT_TRUE(files.create_directories("/data").is_ok());
-    const Directory dir(files, "/data");
-    prepare(dir);
-    files.restart();
-    files.stop_after_write(n);
-    try {
-      work(dir);
-    } catch (const ProcessStopped&) {
+    for (Stop stop : kStops) {
+      SCOPED_TRACE(stop_text(stop) + " after write " + std::to_string(n));
+      MemFileSystem files;
+      EXPECT_TRUE(files.create_directories("/data").is_ok());
+      const Directory dir(files, "/data");
+      prepare(dir);
+      files.make_durable();
       files.restart();
+      if (fault) fault(files);
+      files.stop_after_write(n, stop);
+      try {
+        work(dir);
+      } catch (const ProcessStopped&) {
+        files.restart();
+        after(dir);
+        continue;
+      }
+      // The work is done: what it made durable outlasts the power cut now.
+      SCOPED_TRACE("the power cut after the work");
+      files.restart();
+      files.cut_power();
       after(dir);
-      continue;
+      return n - 1;
     }
-    return n - 1;
   }
 }
 
@@ -114,6 +126,7 @@ Said firelog(FileSystem& files, const std::vector<std::string>& args) {
 void prepared(MemFileSystem& files, const FileChangingPath& path) {
   ASSERT_TRUE(files.create_directories("/data").is_ok());
   path.prepare(Directory(files, "/data"));
+  files.make_durable();
   files.restart();
 }
 
@@ -245,19 +258,34 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
   EXPECT_GT(writes, 0u);
 
   for (std::uint64_t n : stops_to_try(writes)) {
-    SCOPED_TRACE("stopped after write " + std::to_string(n) + " of " + std::to_string(writes));
+    for (Stop stop : kStops) {
+      SCOPED_TRACE(stop_text(stop) + " after write " + std::to_string(n) + " of " +
+                   std::to_string(writes));
+      MemFileSystem files;
+      prepared(files, path);
+      files.stop_after_write(n, stop);
+      bool stopped = false;
+      try {
+        (void)firelog(files, path.work);
+      } catch (const ProcessStopped&) {
+        stopped = true;
+      }
+      EXPECT_TRUE(stopped);
+      files.restart();
+      expect_started_again_clean(files, "/data", path, run.before, run.after);
+    }
+  }
+  // The whole run, then the power cut: what it did is all on disk.
+  {
+    SCOPED_TRACE("the power cut after the whole run");
     MemFileSystem files;
     prepared(files, path);
-    files.stop_after_write(n);
-    bool stopped = false;
-    try {
-      (void)firelog(files, path.work);
-    } catch (const ProcessStopped&) {
-      stopped = true;
-    }
-    EXPECT_TRUE(stopped);
-    files.restart();
-    expect_started_again_clean(files, "/data", path, run.before, run.after);
+    (void)firelog(files, path.work);
+    files.cut_power();
+    finish_pending_purge(files);
+    EXPECT_TRUE(live_records(Directory(files, "/data")) == run.after) << "the run is there in part";
+    Said checked = firelog(files, {"check", "/data"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
   }
   return writes;
 }

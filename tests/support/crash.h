@@ -9,18 +9,27 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/mem_file_system.h"
 
 namespace firelog::testing {
 
-// For n = 1, 2, ... : fresh in-memory files with the directory "/data",
-// filled by `prepare`; `work` run on them and stopped after its n-th write;
-// then `after` on the files as the stop left them (taking writes again), to
-// start the suite again there and say what must hold. Ends with the first n
-// at which `work` finishes before it is stopped; returns the number of
-// stops, one for each write of the work.
+// The two ways a run is stopped: the process killed, and the power cut.
+inline constexpr Stop kStops[] = {Stop::kProcess, Stop::kPowerCut};
+// "stopped", "the power cut": for the trace of a stop.
+std::string stop_text(Stop stop);
+
+// For n = 1, 2, ... and each of kStops: fresh in-memory files with the
+// directory "/data", filled by `prepare` and made durable; `fault` given
+// the files (a sync to skip, say); `work` run on them and stopped after its
+// n-th write; then `after` on the files as the stop left them (taking
+// writes again), to start the suite again there and say what must hold.
+// Ends with the first n at which `work` finishes before it is stopped: the
+// power is then cut after it, and `after` says what must hold. Returns the
+// number of writes at which it was stopped.
 std::uint64_t for_each_stop(const std::function<void(const Directory&)>& prepare,
                             const std::function<void(const Directory&)>& work,
-                            const std::function<void(const Directory&)>& after);
+                            const std::function<void(const Directory&)>& after,
+                            const std::function<void(MemFileSystem&)>& fault = nullptr);
 
 // The writes after which a path of `writes` writes is stopped: every one
 // when FIRELOG_CRASH=all is set (make crash), else at most `most` of them,
@@ -71,7 +80,7 @@ struct FileChangingPath {
 };
 
 // Runs the path once whole, then stopped after each write of stops_to_try,
-// and for each stop: starts the suite again as `restart` says, with
+// each of kStops, and for each stop: starts the suite again as `restart` says, with
 // whatever request and purge files the stop left; then holds that
 //   - no purge is forgotten: every file with records marked deleted has its
 //     purge pending, and no master file holds a marked master once the
@@ -79,7 +88,9 @@ struct FileChangingPath {
 //   - once any pending purge is done (KZA25000), every record of an indexed
 //     file that the work leaves alone is there exactly once, and nothing is
 //     there that was neither before the work nor after the whole run;
-//   - `firelog check --repair` leaves a directory that checks clean.
+//   - `firelog check --repair` leaves a directory that checks clean;
+// and with the power cut after the whole run, its live records are those
+// after it and the directory checks clean.
 // Returns the number of writes of the whole run.
 std::uint64_t expect_crash_safe(const FileChangingPath& path);
 

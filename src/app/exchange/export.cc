@@ -418,7 +418,7 @@ class Gathering {
     // Only the fields the equipment rows need are read of the record.
     static const std::vector<const FieldDef*> quantities = [] {
       std::vector<const FieldDef*> all;
-      for (const FieldDef& f : response_layout()) {
+      for (const FieldDef& f : ResponseCodec::layout()) {
         if (f.name.starts_with("equipment_quantity_")) all.push_back(&f);
       }
       return all;
@@ -435,7 +435,7 @@ class Gathering {
   }
 
   void add_attendance(std::string_view record) {
-    const AttendanceRecord a = decode_attendance(record);
+    const AttendanceRecord a = AttendanceCodec::decode(record);
     table("attendance")
         .rows.push_back({report_number_text(a.report_number),
                          integer_text(static_cast<long long>(a.id_number)), trim_blanks(a.name),
@@ -446,7 +446,7 @@ class Gathering {
   }
 
   void add_patient(std::string_view record) {
-    const EmsRecord p = decode_ems(record);
+    const EmsRecord p = EmsCodec::decode(record);
     const auto transported = static_cast<long long>(p.transported_to);
     const auto condition = static_cast<long long>(p.patient_condition);
     std::vector<std::string> row = {
@@ -580,7 +580,7 @@ Status stream_export(const Directory& dir, const ExportSettings& settings, Expor
   // The reports in order of their report numbers, as the printed reports
   // list them; only the call date of a record is read to choose it.
   const FieldDef& call_date =
-      *std::ranges::find(response_layout(), std::string_view("call_date"), &FieldDef::name);
+      *std::ranges::find(ResponseCodec::layout(), std::string_view("call_date"), &FieldDef::name);
   std::vector<OrderKey> reports, incident_keys, line_keys, patient_keys;
   if (Status s = order(
           responses, kResponseFile, kReportNumberWidth,

@@ -79,7 +79,7 @@ const std::string& blank_incident() {
   return record;
 }
 const std::string& blank_response() {
-  static const std::string record = encode_response(ResponseRecord{});
+  static const std::string record = ResponseCodec::encode(ResponseRecord{});
   return record;
 }
 
@@ -420,7 +420,7 @@ std::string RowBuilder::write_lines(const std::vector<const FieldDef*>& fields,
 
 // A field of the response record's layout, by its name.
 const FieldDef& response_field(std::string_view name) {
-  return *std::ranges::find(response_layout(), name, &FieldDef::name);
+  return *std::ranges::find(ResponseCodec::layout(), name, &FieldDef::name);
 }
 
 void RowBuilder::check_row() {

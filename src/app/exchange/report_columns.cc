@@ -180,7 +180,7 @@ const ColumnFields& fields_of(const ReportColumn& c) {
     std::vector<ColumnFields> fields;
     for (const ReportColumn& column : report_columns()) {
       fields.push_back({column_fields(incident_layout(), column, column.incident),
-                        column_fields(response_layout(), column, column.response)});
+                        column_fields(kResponseFile.layout(), column, column.response)});
     }
     return fields;
   }();

@@ -178,7 +178,7 @@ Status write_crosswalks(const Directory& data, const std::filesystem::path& fold
       if (Status s = live.view(kResponseFile, records); !s.is_ok()) return s;
       std::set<std::string> units;
       for_each_record(records.view(), ResponseRecord::kLength, [&](std::string_view record) {
-        const ResponseRecord r = decode_response(record);
+        const ResponseRecord r = ResponseCodec::decode(record);
         if (r.deleted()) return;
         for (const std::string& u : r.units) {
           if (!trim_blanks(u).empty()) units.insert(trim_blanks(u));

@@ -127,7 +127,8 @@ int run_purged(const Directory& dir, std::ostream& out, std::ostream& err) {
   const auto length = static_cast<size_t>(kResponseFile.record_length);
   for (size_t at = 0; at + length <= archive.size(); at += length) {
     const std::int64_t r = static_cast<std::int64_t>(at / length) + 1;
-    const ResponseRecord response = decode_response(std::string_view(archive).substr(at, length));
+    const ResponseRecord response =
+        ResponseCodec::decode(std::string_view(archive).substr(at, length));
     const std::string shown = compact_report_number(response.report_number);
     const std::string when = purged_when(journal, kResponseFile.data_name, r);
     std::string back;

@@ -238,9 +238,9 @@ void ReportFiles::write(const Run& run) {
   encode(1, records.modules, encode_incident_module);
   encode(2, records.narratives, encode_narrative);
   encode(3, records.blocks, encode_incident_block);
-  encode(4, records.responses, encode_response);
-  encode(5, records.attendance, encode_attendance);
-  encode(6, records.patients, encode_ems);
+  encode(4, records.responses, ResponseCodec::encode);
+  encode(5, records.attendance, AttendanceCodec::encode);
+  encode(6, records.patients, EmsCodec::encode);
 
   std::lock_guard<std::mutex> lock(mutex_);
   if (failure_.is_ok() && !status.is_ok()) failure_ = status;

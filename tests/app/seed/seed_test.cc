@@ -156,7 +156,7 @@ TEST_F(SeededTest, EveryReportsRecordsAgree) {
 
   std::set<std::string> reports;
   for (const std::string& r : records_of(read("KZR25003.DAT"), 1145)) {
-    ResponseRecord response = decode_response(r);
+    ResponseRecord response = ResponseCodec::decode(r);
     SCOPED_TRACE(response.report_number);
     ASSERT_TRUE(incidents.contains(response.report_number));
     const IncidentRecord& incident = incidents[response.report_number];
@@ -185,7 +185,7 @@ TEST_F(SeededTest, EveryReportsRecordsAgree) {
   }
   EXPECT_EQ(reports.size(), static_cast<size_t>(kReports));
   for (const std::string& r : records_of(read("KZR25002.DAT"), 60)) {
-    AttendanceRecord line = decode_attendance(r);
+    AttendanceRecord line = AttendanceCodec::decode(r);
     EXPECT_TRUE(reports.contains(line.report_number)) << line.report_number;
     EXPECT_TRUE(line.id_number == AttendanceRecord::kNoIdNumber || members.contains(line.id_number))
         << line.id_number;
@@ -228,7 +228,7 @@ TEST_F(SeededTest, ReportsShowTheVarietyOfADepartmentsYear) {
   std::set<std::string> statuses, units;
   int past_midnight = 0, without_id = 0;
   for (const std::string& r : records_of(read("KZR25002.DAT"), 60)) {
-    AttendanceRecord a = decode_attendance(r);
+    AttendanceRecord a = AttendanceCodec::decode(r);
     statuses.insert(a.status);
     units.insert(a.unit);
     past_midnight += a.td_time < a.attendance_time;

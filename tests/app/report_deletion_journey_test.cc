@@ -114,7 +114,7 @@ std::vector<std::string> with_reorganisation(std::vector<std::string> chain) {
   return chain;
 }
 
-TEST(ReportDeletion, DeletedReportIsPrintedAndPurgedFromEveryFile) {
+TEST(ReportDeletionJourney, DeletedReportIsPrintedAndPurgedFromEveryFile) {
   TempDir dir;
   write_files(dir);
   // Delete report 12-03, which has records in all seven files; the incident
@@ -172,7 +172,7 @@ void expect_purged_by_the_next_sign_off(const TempDir& dir, bool incident_report
   expect_report_purged(dir);
 }
 
-TEST(ReportDeletion, ASessionThatEndsWithoutSigningOffLeavesThePurgeForTheNextSignOff) {
+TEST(ReportDeletionJourney, ASessionThatEndsWithoutSigningOffLeavesThePurgeForTheNextSignOff) {
   // The deletion, the incident report and LOGPOST again, where the session
   // ends: the keys run out as a closed terminal would end it.
   TempDir dir;
@@ -184,7 +184,7 @@ TEST(ReportDeletion, ASessionThatEndsWithoutSigningOffLeavesThePurgeForTheNextSi
   expect_purged_by_the_next_sign_off(dir);
 }
 
-TEST(ReportDeletion, ASessionCutOffAtAnyHandOverLeavesThePurgeForTheNextSignOff) {
+TEST(ReportDeletionJourney, ASessionCutOffAtAnyHandOverLeavesThePurgeForTheNextSignOff) {
   const std::string keys = select_keys("12", "3") + "4" + "{F1}" + "{F1}";
   const std::vector<std::string> whole = with_reorganisation({"LOGPOST", "KZA25001", "LOGPOST"});
   // Cut off after each program of the chain but the menu program at its end.
@@ -199,7 +199,7 @@ TEST(ReportDeletion, ASessionCutOffAtAnyHandOverLeavesThePurgeForTheNextSignOff)
   }
 }
 
-TEST(ReportDeletion, PurgeSurvivesTheDetailProgramsBeforeTheSignOff) {
+TEST(ReportDeletionJourney, PurgeSurvivesTheDetailProgramsBeforeTheSignOff) {
   TempDir dir;
   write_files(dir);
   // After the deletion, into attendance detail and back, into EMS patient
@@ -216,7 +216,7 @@ TEST(ReportDeletion, PurgeSurvivesTheDetailProgramsBeforeTheSignOff) {
 // The same deletion and purge on the in-memory file system leaves the same
 // bytes in every file as on the disk, and is stopped cleanly in the middle:
 // what the in-memory files show of a crash is what the disk would hold.
-TEST(ReportDeletion, InMemoryTheRunLeavesTheSameFilesAsOnDisk) {
+TEST(ReportDeletionJourney, InMemoryTheRunLeavesTheSameFilesAsOnDisk) {
   TempDir disk;
   write_files(disk);
   MemFileSystem files;
