@@ -113,7 +113,9 @@ std::string pick_form(CommandLine& line, const CommandInfo*& form, Options& o) {
     if (c.name != form->name) continue;
     forms.push_back(&c);
     actions.push_back(c.action);
-    entries.push_back(c.entry.substr(c.name.size() + 1));
+    // "crosswalk --write" of "neris crosswalk --write": what the form takes.
+    entries.push_back(c.entry.size() > c.name.size() ? c.entry.substr(c.name.size() + 1)
+                                                     : c.action);
   }
   const std::string name(form->name);
   if (line.names.empty()) return name + " takes " + either(entries);
