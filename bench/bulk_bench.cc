@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/import.h"
-#include "app/tools/seed.h"
+#include "app/exchange/import.h"
+#include "app/seed/seed.h"
 #include "platform/clock.h"
 #include "ratio_table.h"
 #include "records/audit_log.h"
@@ -39,7 +39,7 @@ std::string thousands(std::int64_t n) {
 // call numbers from 100000 up, ten suffixes each.
 class BulkData {
  public:
-  explicit BulkData(std::int64_t calls) : calls_(calls) {
+  explicit BulkData(std::int64_t calls) {
     const std::filesystem::path small = dir_ / "department";
     std::filesystem::create_directories(small);
     SeedSummary summary;
@@ -129,7 +129,6 @@ class BulkData {
     return dir_ / ("export-" + format);
   }
 
-  std::int64_t calls_;
   bench::ScratchDir dir_;
 };
 

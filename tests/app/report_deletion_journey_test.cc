@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/check/check.h"
 #include "app/programs.h"
-#include "app/tools/check.h"
 #include "entry/entry_fixture.h"
 #include "platform/machine.h"
 #include "platform/mem_file_system.h"

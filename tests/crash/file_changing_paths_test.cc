@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/check/check.h"
 #include "app/cli.h"
-#include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 #include "support/crash.h"
 
@@ -153,6 +153,13 @@ struct PathCase {
   const char* name;
   testing::FileChangingPath path;
 };
+
+// A path as a failure names it: its name and the command line of the work
+// that is cut off.
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << c.name << ": firelog";
+  for (const std::string& arg : c.path.work) *out << ' ' << arg;
+}
 
 std::vector<PathCase> paths() {
   auto backed_up_then_changed = [](const Directory& dir) {

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <set>
 
+#include "app/exchange/csv.h"
+#include "app/exchange/report_columns.h"
 #include "app/neris/neris_values.h"
 #include "app/stats/live_files.h"
-#include "app/tools/csv.h"
-#include "app/tools/report_columns.h"
 #include "records/master_records.h"
 #include "records/registry.h"
 #include "records/response_record.h"

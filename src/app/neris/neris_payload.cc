@@ -4,8 +4,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "app/exchange/report_columns.h"
 #include "app/stats/live_files.h"
-#include "app/tools/report_columns.h"
 #include "base/common.h"
 #include "records/attendance_record.h"
 #include "records/ems_record.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "app/exchange/report_columns.h"
 #include "app/stats/live_files.h"
-#include "app/tools/report_columns.h"
 #include "records/attendance_record.h"
 #include "records/incident_masters.h"
 #include "records/incident_records.h"
