@@ -1,22 +1,18 @@
 // KZS25005: the incident analysis of the selected report, its estimated
 // values and losses and its four free-text blocks, saved by writing the
 // whole record back.
+#include "entry/analysis_screen.h"
+
 #include <cassert>
 
 #include "base/common.h"
 #include "base/masks.h"
-#include "entry/logpost.h"
 #include "entry/logpost_screens.h"
 
-namespace firelog {
+namespace firelog::logpost {
 namespace {
 
-using logpost::FieldPosition;
-using logpost::TextBlockPlace;
-
 constexpr std::string_view kAmountMask = "###,###,###";
-constexpr int kAmountWidth = 9;
-constexpr float kLargestAmount = 1000000000;
 
 // Amount field n: values 1-3, then the losses of the same kinds.
 double& amount_of(ResponseRecord& r, int n) {
@@ -30,18 +26,18 @@ bool shown_on_entry(std::string_view line) { return last_nonblank(line.substr(0,
 
 }  // namespace
 
-void LogPost::incident_analysis() {
+void AnalysisScreen::incident_analysis() {
   paint_analysis();
   edit_until_saved(logpost::kAnalysisFieldCount, [this] { return analysis_step(); });
 }
 
-void LogPost::paint_analysis() {
+void AnalysisScreen::paint_analysis() {
   screens_.paint_screen(logpost::kAnalysisScreen);
-  write_at({2, 40}, shown_report_number());
+  write_at(logpost::kAnalysisReportShown, shown_report_number());
   for (int n = logpost::kFirstValueField; n < logpost::kFirstTextField; ++n) {
     double amount = amount_of(response_, n);
     if (amount == 0) continue;
-    write_at(logpost::amount_field(n), format_mask(kAmountMask, amount));
+    write_at(logpost::value_loss_field(n), format_mask(kAmountMask, amount));
   }
   for (int b = 0; b < logpost::kTextBlockCount; ++b) {
     const TextBlockPlace& place = logpost::text_blocks()[static_cast<size_t>(b)];
@@ -49,12 +45,12 @@ void LogPost::paint_analysis() {
     for (int j = 0; j < place.lines; ++j) {
       const std::string& line = lines[static_cast<size_t>(j)];
       if (!shown_on_entry(line)) continue;
-      write_at({place.first_row + j, logpost::kTextColumn}, blank_fill(line, kBlockLineWidth));
+      write_at(place.line_field(j + 1), blank_fill(line, kBlockLineWidth));
     }
   }
 }
 
-FieldStep LogPost::analysis_step() {
+FieldStep AnalysisScreen::analysis_step() {
   const int n = editors_.field_index;
   if (n < logpost::kFirstTextField) return value_or_loss_field(n);
   if (n < logpost::kAnalysisConfirmField) return text_line_field(n);
@@ -64,13 +60,12 @@ FieldStep LogPost::analysis_step() {
   return step;
 }
 
-FieldStep LogPost::value_or_loss_field(int n) {
+FieldStep AnalysisScreen::value_or_loss_field(int n) {
   double& amount = amount_of(response_, n);
-  FieldPosition at = logpost::amount_field(n);
-  std::string shown = amount == 0 ? std::string(kUnderscores80.substr(0, kAmountWidth))
+  const EntryField at = logpost::value_loss_field(n);
+  std::string shown = amount == 0 ? std::string(kUnderscores80.substr(0, at.width))
                                   : format_mask(kAmountMask, amount);
-  double entered = edit_unsigned_amount(editors_, at.row, at.column, kAmountWidth, 0,
-                                        kLargestAmount, amount, shown);
+  double entered = edit_unsigned_amount(editors_, at, amount, shown);
   FieldStep step;
   if (common_key(step)) return step;
   if (editors_.exit_code == FieldExit::kAccepted) {
@@ -88,15 +83,15 @@ FieldStep LogPost::value_or_loss_field(int n) {
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::text_line_field(int n) {
+FieldStep AnalysisScreen::text_line_field(int n) {
   const int b = logpost::text_block_of(n);
   const TextBlockPlace& place = logpost::text_blocks()[static_cast<size_t>(b)];
   if (n == place.first_field) load_text_block(b);
   const int line = n - place.first_field + 1;
   std::span<std::string> lines = text_block_lines(b);
   assert(lines.size() == static_cast<size_t>(place.lines));
-  block_editor_.edit_block_line(place.first_row + line - 1, logpost::kTextColumn, kBlockLineWidth,
-                                line, place.lines, lines[static_cast<size_t>(line - 1)]);
+  block_editor_.edit_block_line(place.line_field(line), line, place.lines,
+                                lines[static_cast<size_t>(line - 1)]);
   // The editor may have carried words into or pulled them up from the
   // other lines: the whole block goes back into the report, whatever the
   // exit.
@@ -113,7 +108,7 @@ FieldStep LogPost::text_line_field(int n) {
   return step;
 }
 
-std::span<std::string> LogPost::text_block_lines(int b) {
+std::span<std::string> AnalysisScreen::text_block_lines(int b) {
   switch (b) {
     case 0:
       return response_.details;
@@ -126,7 +121,7 @@ std::span<std::string> LogPost::text_block_lines(int b) {
   }
 }
 
-void LogPost::load_text_block(int b) {
+void AnalysisScreen::load_text_block(int b) {
   std::span<std::string> lines = text_block_lines(b);
   for (size_t j = 0; j < block_editor_.block.size(); ++j) {
     block_editor_.block[j] = j < lines.size() ? blank_fill(lines[j], kBlockLineWidth)
@@ -135,4 +130,4 @@ void LogPost::load_text_block(int b) {
   block_editor_.carry_position = 0;
 }
 
-}  // namespace firelog
+}  // namespace firelog::logpost
