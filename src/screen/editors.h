@@ -229,4 +229,3 @@ double edit_unsigned_amount(FieldEditors& editors, const EntryField& field, doub
                             std::string_view shown = {});
 
 }  // namespace firelog
-
