@@ -251,8 +251,7 @@ std::optional<Chain> BackupRestore::drive_screen_on() {
     if (backing_up) {
       if (session_.take_date(diskettes::kDateScreen, &today) == Answer::kMenu) return std::nullopt;
     } else {
-      write_at(console, 4, 32, kBlanks80.substr(0, 18));
-      write_at(console, 6, 37, kBlanks80.substr(0, 8));
+      write_entries(console, diskettes::kNoDateLines);
     }
     if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
     if (!session_.wait_for_enter(diskettes::kFootPause, true, true)) return std::nullopt;
