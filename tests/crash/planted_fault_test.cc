@@ -131,10 +131,12 @@ std::vector<SyncCase> sync_cases() {
          (void)commit_journal(dir, journal);
        },
        [old_data](const Directory& dir, bool done) -> std::string {
+         // The next start finishes the journal, and the power is cut again.
          bool finished = false;
          (void)finish_journal(dir, &finished);
+         dynamic_cast<MemFileSystem&>(dir.files()).cut_power();
          const std::string data = dir.read_all("KZR25002.DAT").value_or("");
-         if (data == old_data + kAdded || (!done && data == old_data)) return "";
+         if (data == old_data + kAdded || (!done && !finished && data == old_data)) return "";
          return "KZR25002.DAT holds " + std::to_string(data.size()) + " bytes";
        }},
       {"a transaction's audit line is synced with its record", "AUDIT.LOG",

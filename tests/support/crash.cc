@@ -189,13 +189,16 @@ std::vector<std::string> rooted(const std::vector<std::string>& args, const std:
 using Live = std::map<std::string, std::vector<std::string>>;
 
 // The clerk starts again on the files a stop left in `root`, and what must
-// hold then holds.
+// hold then holds. In memory, after a power cut: the power is cut again
+// once the start is done, and what it finished or put right must outlast
+// that too.
 void expect_started_again_clean(FileSystem& files, const std::string& root,
-                                const FileChangingPath& path, const Live& before,
-                                const Live& after) {
+                                const FileChangingPath& path, const Live& before, const Live& after,
+                                MemFileSystem* cut_again = nullptr) {
   const Directory dir(files, root);
   if (path.on_stop) path.on_stop(dir);
   (void)firelog(files, rooted(path.restart, root));
+  if (cut_again) cut_again->cut_power();
   if (path.on_restart) path.on_restart(dir);
 
   std::vector<Finding> forgotten;
@@ -272,7 +275,8 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
       }
       EXPECT_TRUE(stopped);
       files.restart();
-      expect_started_again_clean(files, "/data", path, run.before, run.after);
+      expect_started_again_clean(files, "/data", path, run.before, run.after,
+                                 stop == Stop::kPowerCut ? &files : nullptr);
     }
   }
   // The whole run, then the power cut: what it did is all on disk.
