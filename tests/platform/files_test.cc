@@ -450,6 +450,10 @@ TEST_F(MemFaults, AReadMadeToFailIsAnErrorAndNotTheEndOfTheFile) {
   EXPECT_TRUE(file.read(3, out).is_not_found());
   files_.fail_read(1);
   EXPECT_EQ(dir().read_whole("KZR25001.DAT", out).code(), Status::Code::kIOError);
+  // A piece of a file read without opening it, as a large file is read.
+  files_.fail_read(1);
+  EXPECT_EQ(files_.read_piece("/data/KZR25001.DAT", 4, 4, out).code(), Status::Code::kIOError);
+  EXPECT_EQ(out, "");
 }
 
 // Renames and removals are writes too: the step of a rebuild that gives
