@@ -11,6 +11,9 @@ FUZZ_SECONDS ?= 300
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# Further cmake options for the build and the sanitizer build, applied to
+# their caches too when these already exist (the CI's -DFIRELOG_WERROR=ON).
+CMAKE_OPTIONS ?=
 
 .PHONY: all setup build run test bench install guide deb clean sanitize-build sanitize fuzz crash
 
@@ -22,12 +25,13 @@ setup:
 # A configure that fails (a library missing) is tried afresh next time, and
 # says how to get what is missing.
 $(BUILD)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo || { \
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) || { \
 	  rm -f $(BUILD)/CMakeCache.txt; \
 	  echo "make: the configure failed; scripts/setup installs what is missing" \
 	    "on Debian, and the README's Installing lists it" >&2; exit 1; }
 
 build: $(BUILD)/CMakeCache.txt
+	@$(if $(CMAKE_OPTIONS),cmake $(CMAKE_OPTIONS) $(BUILD) >/dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Setup runs first, on its own, so that the build's configure finds what it
@@ -42,15 +46,18 @@ run:
 test:
 	@scripts/setup
 	@# A build configured before the test libraries were there looks again.
-	@[ ! -f $(BUILD)/CMakeCache.txt ] || [ -f $(BUILD)/firelog_tests ] || cmake $(BUILD) >/dev/null
+	@[ ! -f $(BUILD)/CMakeCache.txt ] || [ -f $(BUILD)/firelog_tests ] || \
+	  cmake -DFIRELOG_TESTS=ON $(BUILD) >/dev/null
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 $(SANITIZE_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DFIRELOG_SANITIZE=ON
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DFIRELOG_SANITIZE=ON \
+	  -DFIRELOG_TESTS=ON $(CMAKE_OPTIONS)
 
 sanitize-build: setup $(SANITIZE_BUILD)/CMakeCache.txt
+	@$(if $(CMAKE_OPTIONS),cmake $(CMAKE_OPTIONS) $(SANITIZE_BUILD) >/dev/null)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 sanitize: sanitize-build
@@ -68,7 +75,7 @@ crash: build
 BENCH_BUILD ?= build-release
 
 bench: setup
-	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIRELOG_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target firelog_bench
 	$(BENCH_BUILD)/firelog_bench $(BENCH_ARGS)
 

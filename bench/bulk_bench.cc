@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/import.h"
-#include "app/tools/seed.h"
+#include "app/exchange/import.h"
+#include "app/seed/seed.h"
 #include "platform/clock.h"
 #include "ratio_table.h"
 #include "records/audit_log.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/tools/seed.h"
+#include "app/seed/seed.h"
 #include "monthly/monthly_processing.h"
 #include "platform/key_script.h"
 #include "platform/printer.h"

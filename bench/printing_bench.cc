@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/launcher.h"
-#include "app/tools/seed.h"
+#include "app/seed/seed.h"
 #include "platform/key_script.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/tools/seed.h"
+#include "app/seed/seed.h"
 #include "ratio_table.h"
 #include "records/purge.h"
 #include "records/registry.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/launcher.h"
-#include "app/tools/seed.h"
+#include "app/seed/seed.h"
 #include "platform/key_script.h"
 #include "platform/virtual_console.h"
 #include "program/handover.h"

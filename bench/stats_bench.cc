@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/seed.h"
+#include "app/seed/seed.h"
 #include "ratio_table.h"
 
 namespace firelog {

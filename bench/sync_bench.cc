@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/tools/seed.h"
+#include "app/seed/seed.h"
 #include "ratio_table.h"
 #include "support/postgres_server.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/check.h"
-#include "app/tools/export.h"
-#include "app/tools/import.h"
-#include "app/tools/seed.h"
+#include "app/check/check.h"
+#include "app/exchange/export.h"
+#include "app/exchange/import.h"
+#include "app/seed/seed.h"
 #include "ratio_table.h"
 
 namespace firelog {

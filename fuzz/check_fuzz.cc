@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tools/check.h"
+#include "app/check/check.h"
 #include "platform/mem_file_system.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tools/check.h"
-#include "app/tools/csv.h"
-#include "app/tools/import.h"
+#include "app/check/check.h"
+#include "app/exchange/csv.h"
+#include "app/exchange/import.h"
 #include "platform/mem_file_system.h"
 #include "records/journal.h"
 

@@ -56,23 +56,9 @@ void end_print_run(Machine& machine) {
   }
 }
 
-}  // namespace
-
-int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* screen,
-              std::ostream& err) {
-  std::string current = settings.first_program;
-  std::string previous;
-  std::optional<std::string> output_failed;
-  RunOutput screen_file(machine.files(), settings.screen, output_failed);
-  RunOutput chain_log(machine.files(), settings.chain_log, output_failed);
-  auto snap = [&] {
-    if (screen) screen_file.append(screen->dump(current));
-  };
-  if (screen) screen->set_snap_handler(snap);
-
-  // A change that the audit log cannot take is said on the message line at
-  // once and again on the next menu; the program goes on, its record
-  // written.
+// A change that the audit log cannot take is said on the message line at
+// once and again on the next menu; the program goes on, its record written.
+void say_audit_failures(Machine& machine) {
   if (RecordAudit* log = audit_of(machine.data())) {
     log->on_failure([&machine](const Status& failure) {
       show_message(machine.console(), kAuditLogFailure);
@@ -80,90 +66,105 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
       machine.note(failure.message());
     });
   }
+}
+
+// Where the chain of programs stands.
+struct ChainPlace {
+  std::string current;   // the program running, or next to run
+  std::string previous;  // the program that handed over to it; empty for the first
   // The program the clerk started, when the incident report of a deletion
   // whose chain was cut off is printed first.
   std::string after_incident_report;
-  int status = kExitFailure;
-  try {
-    carry_out_pending_sort(machine, current);
-    if (current != kIncidentReportProgram &&
-        machine.data().length(kIncidentWorkFileName) >=
-            static_cast<std::uint64_t>(kIncidentRecordLength) &&
-        find_program(settings.programs, kIncidentReportProgram)) {
-      after_incident_report = current;
-      current = std::string(kIncidentReportProgram);
-    }
-    for (;;) {
-      const ProgramEntry* entry = find_program(settings.programs, current);
-      if (!entry) {
-        err << "firelog: " << (previous.empty() ? "" : previous + " chained to ") << "\"" << current
-            << "\", which is no program of the suite\n";
-        status = previous.empty() ? kExitUsage : kExitFailure;
-        break;
-      }
-      if (!entry->make) {
-        // A program of the suite that this build does not have yet: the user
-        // is told so on the menu he chose it from, or else on the home menu.
-        machine.set_notice("PROGRAM " + current + " IS NOT AVAILABLE YET");
-        const ProgramEntry* from = find_program(settings.programs, previous);
-        current = from && from->menu && from->make ? previous : std::string(kHomeMenuProgram);
-        previous = entry->name;
-        continue;
-      }
-      if (entry->menu) {
-        machine.console().clear();
-        machine.console().move(1, 1);
-      }
-      // A change of several files that the program before left unfinished
-      // (a history reset whose write failed) is finished before the next
-      // program looks at those files, as the next start would finish it.
-      if (!previous.empty()) {
-        bool finished = false;
-        if (Status s = finish_journal(machine.data(), &finished); !s.is_ok()) {
-          err << "firelog: " << s.message() << "\n";
-          break;
-        }
-      }
-      if (settings.started) settings.started(current);
-      chain_log.append(current + "\n");
-      Chain chain;
-      if (RecordAudit* log = audit_of(machine.data())) log->set_program(current);
-      machine.printer().begin_run(current);
-      {
-        std::unique_ptr<Program> program = entry->make(machine);
-        chain = program->run();
-      }
-      end_print_run(machine);
-      machine.console().flush();
-      if (chain.sign_off) {
-        status = kExitSignedOff;
-        break;
-      }
-      previous = current;
-      current = chain.next;
-      if (!after_incident_report.empty() && previous == kIncidentReportProgram) {
-        current = std::exchange(after_incident_report, std::string());
-      }
-    }
-  } catch (const ScriptExhausted&) {
-    err << "firelog: the key script ran out while " << current << " waited for a key\n";
-    status = kExitScriptUsedUp;
-  } catch (const TerminalLost&) {
-    err << "firelog: the terminal has gone away\n";
-    status = kExitFailure;
-  } catch (const TerminalLeft&) {
-    err << "firelog: left with Ctrl-C while the terminal was too small for the suite\n";
-    status = kExitFailure;
-  } catch (const std::exception& e) {
-    err << "firelog: " << current << " failed: " << e.what() << "\n";
-    status = kExitFailure;
+};
+
+// The incident report of a deletion whose chain was cut off, in
+// WRK04001.DAT, runs before the program the clerk started.
+void put_incident_report_first(Machine& machine, const LaunchSettings& settings, ChainPlace& at) {
+  if (at.current != kIncidentReportProgram &&
+      machine.data().length(kIncidentWorkFileName) >=
+          static_cast<std::uint64_t>(kIncidentRecordLength) &&
+      find_program(settings.programs, kIncidentReportProgram)) {
+    at.after_incident_report = at.current;
+    at.current = std::string(kIncidentReportProgram);
   }
-  // A run cut off still sends what it printed.
+}
+
+// A program of the suite that this build does not have yet: the user is
+// told so on the menu he chose it from, or else on the home menu.
+void go_back_from_missing(Machine& machine, const LaunchSettings& settings,
+                          const ProgramEntry& entry, ChainPlace& at) {
+  machine.set_notice("PROGRAM " + at.current + " IS NOT AVAILABLE YET");
+  const ProgramEntry* from = find_program(settings.programs, at.previous);
+  at.current = from && from->menu && from->make ? at.previous : std::string(kHomeMenuProgram);
+  at.previous = entry.name;
+}
+
+// Runs the program of `entry` from its start to its hand-over, its
+// printout sent at its end.
+Chain run_program(Machine& machine, const LaunchSettings& settings, const ProgramEntry& entry,
+                  const std::string& name, RunOutput& chain_log) {
+  if (settings.started) settings.started(name);
+  chain_log.append(name + "\n");
+  if (RecordAudit* log = audit_of(machine.data())) log->set_program(name);
+  machine.printer().begin_run(name);
+  Chain chain;
+  {
+    std::unique_ptr<Program> program = entry.make(machine);
+    chain = program->run();
+  }
   end_print_run(machine);
-  snap();
+  machine.console().flush();
+  return chain;
+}
+
+// Runs the programs from `at`, each after the one that handed over to it,
+// until one signs off or the chain cannot go on; returns the exit status.
+int run_chain(Machine& machine, const LaunchSettings& settings, ChainPlace& at,
+              RunOutput& chain_log, std::ostream& err) {
+  carry_out_pending_sort(machine, at.current);
+  put_incident_report_first(machine, settings, at);
+  for (;;) {
+    const ProgramEntry* entry = find_program(settings.programs, at.current);
+    if (!entry) {
+      err << "firelog: " << (at.previous.empty() ? "" : at.previous + " chained to ") << "\""
+          << at.current << "\", which is no program of the suite\n";
+      return at.previous.empty() ? kExitUsage : kExitFailure;
+    }
+    if (!entry->make) {
+      go_back_from_missing(machine, settings, *entry, at);
+      continue;
+    }
+    if (entry->menu) {
+      machine.console().clear();
+      machine.console().move(1, 1);
+    }
+    // A change of several files that the program before left unfinished
+    // (a history reset whose write failed) is finished before the next
+    // program looks at those files, as the next start would finish it.
+    if (!at.previous.empty()) {
+      bool finished = false;
+      if (Status s = finish_journal(machine.data(), &finished); !s.is_ok()) {
+        err << "firelog: " << s.message() << "\n";
+        return kExitFailure;
+      }
+    }
+    const Chain chain = run_program(machine, settings, *entry, at.current, chain_log);
+    if (chain.sign_off) return kExitSignedOff;
+    at.previous = at.current;
+    at.current = chain.next;
+    if (!at.after_incident_report.empty() && at.previous == kIncidentReportProgram) {
+      at.current = std::exchange(at.after_incident_report, std::string());
+    }
+  }
+}
+
+// What the run has to say at its end: the notes of its programs, a screen
+// file or chain log that is not whole (a run that has not done what it was
+// asked), an audit log behind. Returns the exit status, `status` or the
+// failure the output makes of it.
+int say_how_the_run_ended(Machine& machine, const std::optional<std::string>& output_failed,
+                          int status, std::ostream& err) {
   for (const std::string& note : machine.notes()) err << "firelog: " << note << "\n";
-  // A run whose screen file or chain log is not whole has not done what it
-  // was asked.
   if (output_failed) {
     err << "firelog: " << *output_failed << "\n";
     if (status == kExitSignedOff || status == kExitScriptUsedUp) status = kExitFailure;
@@ -173,6 +174,41 @@ int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* 
         << " missing from it\n";
   }
   return status;
+}
+
+}  // namespace
+
+int run_suite(Machine& machine, const LaunchSettings& settings, VirtualConsole* screen,
+              std::ostream& err) {
+  ChainPlace at{settings.first_program, "", ""};
+  std::optional<std::string> output_failed;
+  RunOutput screen_file(machine.files(), settings.screen, output_failed);
+  RunOutput chain_log(machine.files(), settings.chain_log, output_failed);
+  auto snap = [&] {
+    if (screen) screen_file.append(screen->dump(at.current));
+  };
+  if (screen) screen->set_snap_handler(snap);
+  say_audit_failures(machine);
+  int status = kExitFailure;
+  try {
+    status = run_chain(machine, settings, at, chain_log, err);
+  } catch (const ScriptExhausted&) {
+    err << "firelog: the key script ran out while " << at.current << " waited for a key\n";
+    status = kExitScriptUsedUp;
+  } catch (const TerminalLost&) {
+    err << "firelog: the terminal has gone away\n";
+    status = kExitFailure;
+  } catch (const TerminalLeft&) {
+    err << "firelog: left with Ctrl-C while the terminal was too small for the suite\n";
+    status = kExitFailure;
+  } catch (const std::exception& e) {
+    err << "firelog: " << at.current << " failed: " << e.what() << "\n";
+    status = kExitFailure;
+  }
+  // A run cut off still sends what it printed.
+  end_print_run(machine);
+  snap();
+  return say_how_the_run_ended(machine, output_failed, status, err);
 }
 
 }  // namespace firelog

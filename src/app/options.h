@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/config.h"
+#include "app/exchange/export.h"
+#include "app/safety/safety_net.h"
+#include "app/seed/seed.h"
 #include "app/stats/stats.h"
 #include "app/sync/sync.h"
-#include "app/tools/export.h"
-#include "app/tools/safety_net.h"
-#include "app/tools/seed.h"
 #include "program/program_names.h"
 
 namespace firelog {

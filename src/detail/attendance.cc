@@ -184,7 +184,7 @@ void Attendance::ask_name(std::string& name) {
 }
 
 void Attendance::show_stored(const std::string& record) {
-  line_ = decode_attendance(record);
+  line_ = AttendanceCodec::decode(record);
   set_date(Date::from_yymmdd(line_.attendance_date));
   set_time(kHours, ClockTime::from_hhmm(line_.attendance_time));
   set_time(kTdHours, ClockTime::from_hhmm(line_.td_time));
@@ -253,7 +253,7 @@ std::string Attendance::encode_work() {
   line.unit = text(kUnit);
   line.td_time = static_cast<float>(td_time().hhmm());
   line.position = text(kPosition);
-  return encode_attendance(line);
+  return AttendanceCodec::encode(line);
 }
 
 Date Attendance::date() const {

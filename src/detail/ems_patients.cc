@@ -154,7 +154,7 @@ FieldStep EmsPatients::new_detail() {
 }
 
 void EmsPatients::show_stored(const std::string& record) {
-  const EmsRecord& p = patient_ = decode_ems(record);
+  const EmsRecord& p = patient_ = EmsCodec::decode(record);
   text(kName) = trimmed(p.patient_name);
   text(kAddress) = trimmed(p.patient_address);
   text(kCity) = trimmed(p.city_state_zip);
@@ -211,7 +211,7 @@ std::string EmsPatients::encode_work() {
   p.signed_refusal = code_of(text(kSigned));
   p.transported_to = number(kTransported);
   p.patient_condition = number(kCondition);
-  return encode_ems(p);
+  return EmsCodec::encode(p);
 }
 
 // The patient's fields: the stored values of a record changed or deleted,

@@ -221,8 +221,8 @@ Chain BackupRestore::menu() {
     float choice = 0;
     for (;;) {
       choice = editors.edit_number(13, 30, 1, 1, 2, static_cast<float>(choice_));
-      if (editors.exit_code == kExitF1) return leave();
-      if (editors.exit_code == kExitAccepted) break;
+      if (editors.exit_code == FieldExit::kF1) return leave();
+      if (editors.exit_code == FieldExit::kAccepted) break;
     }
     choice_ = static_cast<int>(choice);
     if (std::optional<Chain> chain = drive_screen_on()) return *chain;

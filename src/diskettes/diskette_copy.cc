@@ -307,7 +307,7 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
     std::string answer;
     while (answer != "Y" && answer != "N") {
       answer = session_.editors().edit_code(15, 59, 1, "");
-      if (session_.editors().exit_code != kExitAccepted) answer.clear();
+      if (session_.editors().exit_code != FieldExit::kAccepted) answer.clear();
     }
     if (answer == "N") return ReadEnd::kGivenUp;
     ask_date_ = false;

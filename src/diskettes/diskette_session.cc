@@ -175,8 +175,8 @@ bool DisketteSession::wait_for_enter(int row, int column, bool diskette, bool f1
   FieldEditors editors(diskette ? static_cast<Console&>(*keys) : console());
   for (;;) {
     std::string typed = editors.edit_hidden(row, column, 1, "");
-    if (editors.exit_code == kExitAccepted && typed.empty()) return true;
-    if (editors.exit_code == kExitF1 && f1_leaves) return false;
+    if (editors.exit_code == FieldExit::kAccepted && typed.empty()) return true;
+    if (editors.exit_code == FieldExit::kF1 && f1_leaves) return false;
   }
 }
 
@@ -235,7 +235,7 @@ Answer DisketteSession::help_screen() {
   paint(kHelpScreen);
   for (;;) {
     editors_.edit_hidden(24, 1, 1, "");
-    if (editors_.exit_code == kExitF1) return Answer::kGoOn;
+    if (editors_.exit_code == FieldExit::kF1) return Answer::kGoOn;
   }
 }
 
@@ -257,92 +257,100 @@ void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
 
 Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
   for (;;) {
-    paint(kDriveScreen);
-    if (std::string notice = machine_.take_notice(); !notice.empty()) {
-      show_message(console(), notice);
-    }
-    write_at(console(), 1, 34, screen.title);
-    if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
-    if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));
-    std::optional<Answer> answer;
-    bool help = false;
+    paint_drive_screen(screen);
+    DriveStop stop;
     auto handler = [&]() -> FieldStep {
-      FieldEditors& e = editors_;
-      switch (e.field_index) {
-        case 1: {
-          if (drive_entered_) return FieldStep::kNext;
-          std::string held = e.edit_code(4, 60, 1, last_letter_);
-          if (e.exit_code == kExitF1) {
-            answer = Answer::kMenu;
-            return FieldStep::kStop;
-          }
-          if (e.exit_code == kExitF2 && screen.help) {
-            help = true;
-            return FieldStep::kStop;
-          }
-          if (held.size() == 1 && Drive::valid_letter(held[0])) {
-            letter_ = held[0];
-            last_letter_ = held;
-          } else {
-            e.field_index = 0;
-          }
-          return FieldStep::kNext;
-        }
-        case 2: {
-          if (!screen.capacity) return FieldStep::kNext;
-          write_at(console(), 7, 21, "ENTER DISKETTE CAPACITY TO THE");
-          write_at(console(), 8, 21, "NEAREST THOUSAND BYTES              ____");
-          float thousands = e.edit_number(8, 57, 4, 1, 1200, 1);
-          if (e.exit_code == kExitBackOut) {
-            drive_entered_ = false;
-            write_at(console(), 4, 60, "_");
-            e.field_index = 0;
-          } else if (e.exit_code == kExitF1) {
-            answer = Answer::kMenu;
-            return FieldStep::kStop;
-          } else if (e.exit_code == kExitF2 && screen.help) {
-            help = true;
-            return FieldStep::kStop;
-          } else if (e.exit_code != kExitAccepted) {
-            e.field_index -= 1;
-          } else {
-            show_needed(thousands, screen);
-          }
-          return FieldStep::kNext;
-        }
-        default: {
-          write_at(console(), 17, 20, "PRESS 'ENTER' TO CONTINUE OR 'F3' TO ABORT");
-          std::string typed = e.edit_hidden(24, 1, 1, "");
-          switch (e.exit_code) {
-            case kExitAccepted:
-              if (!typed.empty()) e.field_index -= 1;
-              return FieldStep::kNext;
-            case kExitBackOut:
-              return FieldStep::kNext;  // back_out has named the capacity field
-            case kExitF1:
-              answer = Answer::kMenu;
-              return FieldStep::kStop;
-            case kExitF3:
-              answer = Answer::kAbort;
-              return FieldStep::kStop;
-            case kExitF2:
-              if (screen.help) {
-                help = true;
-                return FieldStep::kStop;
-              }
-              return FieldStep::kNext;
-            default:
-              return FieldStep::kNext;  // the other function keys go on as Enter does
-          }
-        }
+      switch (editors_.field_index) {
+        case 1:
+          return drive_letter_field(screen, stop);
+        case 2:
+          return capacity_field(screen, stop);
+        default:
+          return go_ahead_field(screen, stop);
       }
     };
     if (run_field_loop(editors_, 3, handler)) {
       drive_entered_ = true;
       return Answer::kGoOn;
     }
-    if (answer) return *answer;
-    if (help) help_screen();
+    if (stop.answer) return *stop.answer;
+    if (stop.help) help_screen();
+  }
+}
+
+void DisketteSession::paint_drive_screen(const DriveScreen& screen) {
+  paint(kDriveScreen);
+  if (std::string notice = machine_.take_notice(); !notice.empty()) {
+    show_message(console(), notice);
+  }
+  write_at(console(), 1, 34, screen.title);
+  if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
+  if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));
+}
+
+bool DisketteSession::leaves_drive_screen(const DriveScreen& screen, DriveStop& stop) const {
+  if (editors_.exit_code == FieldExit::kF1) {
+    stop.answer = Answer::kMenu;
+    return true;
+  }
+  if (editors_.exit_code == FieldExit::kF2 && screen.help) {
+    stop.help = true;
+    return true;
+  }
+  return false;
+}
+
+FieldStep DisketteSession::drive_letter_field(const DriveScreen& screen, DriveStop& stop) {
+  if (drive_entered_) return FieldStep::kNext;
+  FieldEditors& e = editors_;
+  std::string held = e.edit_code(4, 60, 1, last_letter_);
+  if (leaves_drive_screen(screen, stop)) return FieldStep::kStop;
+  if (held.size() == 1 && Drive::valid_letter(held[0])) {
+    letter_ = held[0];
+    last_letter_ = held;
+  } else {
+    e.field_index = 0;
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep DisketteSession::capacity_field(const DriveScreen& screen, DriveStop& stop) {
+  if (!screen.capacity) return FieldStep::kNext;
+  FieldEditors& e = editors_;
+  write_at(console(), 7, 21, "ENTER DISKETTE CAPACITY TO THE");
+  write_at(console(), 8, 21, "NEAREST THOUSAND BYTES              ____");
+  float thousands = e.edit_number(8, 57, 4, 1, 1200, 1);
+  if (e.exit_code == FieldExit::kBackOut) {
+    // Back to the drive letter, entered afresh.
+    drive_entered_ = false;
+    write_at(console(), 4, 60, "_");
+    e.field_index = 0;
+  } else if (leaves_drive_screen(screen, stop)) {
+    return FieldStep::kStop;
+  } else if (e.exit_code != FieldExit::kAccepted) {
+    e.field_index -= 1;
+  } else {
+    show_needed(thousands, screen);
+  }
+  return FieldStep::kNext;
+}
+
+FieldStep DisketteSession::go_ahead_field(const DriveScreen& screen, DriveStop& stop) {
+  FieldEditors& e = editors_;
+  write_at(console(), 17, 20, "PRESS 'ENTER' TO CONTINUE OR 'F3' TO ABORT");
+  std::string typed = e.edit_hidden(24, 1, 1, "");
+  if (leaves_drive_screen(screen, stop)) return FieldStep::kStop;
+  switch (e.exit_code) {
+    case FieldExit::kAccepted:
+      if (!typed.empty()) e.field_index -= 1;
+      return FieldStep::kNext;
+    case FieldExit::kF3:
+      stop.answer = Answer::kAbort;
+      return FieldStep::kStop;
+    default:
+      // Backing out has named the capacity field; F2 without a help screen
+      // and the other function keys go on as Enter does.
+      return FieldStep::kNext;
   }
 }
 
@@ -356,13 +364,13 @@ Answer DisketteSession::take_date(int screen, Date* date) {
       static constexpr int kColumns[] = {37, 40, 43};
       static constexpr float kHighest[] = {12, 31, 99};
       float value = e.edit_number(6, kColumns[k - 1], 2, 0, kHighest[k - 1], 0);
-      if (e.exit_code == kExitF1) {
+      if (e.exit_code == FieldExit::kF1) {
         menu = true;
         return FieldStep::kStop;
       }
-      if (e.exit_code >= kExitF1) value = 0;  // the date check refuses it
-      if (e.exit_code == kExitBackOut) return FieldStep::kNext;
-      if (e.exit_code <= kExitAccepted && k < 3 && value == 0) {
+      if (left_by_key(e.exit_code)) value = 0;  // the date check refuses it
+      if (e.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
+      if (value_taken(e.exit_code) && k < 3 && value == 0) {
         e.field_index -= 1;
         return FieldStep::kNext;
       }
@@ -375,8 +383,8 @@ Answer DisketteSession::take_date(int screen, Date* date) {
     write_at(console(), 9, 31, "DATE CORRECT (Y/N) _");
     for (;;) {
       std::string yes_no = editors_.edit_code(9, 50, 1, "");
-      if (editors_.exit_code == kExitF1) return Answer::kMenu;
-      if (editors_.exit_code != kExitAccepted) continue;
+      if (editors_.exit_code == FieldExit::kF1) return Answer::kMenu;
+      if (editors_.exit_code != FieldExit::kAccepted) continue;
       if (yes_no == "Y") {
         write_at(console(), 9, 31, kBlanks80.substr(0, 20));
         *date = entered;

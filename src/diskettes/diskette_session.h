@@ -135,6 +135,24 @@ class DisketteSession {
   Answer help_screen();
   void show_needed(float thousands, const DriveScreen& screen);
 
+  // How the drive screen's fields were left before the last: F1 or F3, or
+  // F2 for the help screen.
+  struct DriveStop {
+    std::optional<Answer> answer;
+    bool help = false;
+  };
+  // The drive screen with its title, a notice left for it and the drive
+  // already entered.
+  void paint_drive_screen(const DriveScreen& screen);
+  // Whether the key that ended a field of the drive screen leaves it: F1,
+  // or F2 where the screen has help.
+  bool leaves_drive_screen(const DriveScreen& screen, DriveStop& stop) const;
+  // The fields of the drive screen: the drive letter, the capacity, and
+  // Enter to go on (F3 to abort).
+  FieldStep drive_letter_field(const DriveScreen& screen, DriveStop& stop);
+  FieldStep capacity_field(const DriveScreen& screen, DriveStop& stop);
+  FieldStep go_ahead_field(const DriveScreen& screen, DriveStop& stop);
+
   Machine& machine_;
   FieldEditors editors_;
   ScreenSet screens_;

@@ -156,8 +156,8 @@ void CreateHistory::reset_question() {
   FieldEditors& editors = session_.editors();
   for (;;) {
     std::string answer = editors.edit_code(15, 50, 1, "");
-    if (editors.exit_code == kExitF1) return;
-    if (editors.exit_code != kExitAccepted) continue;
+    if (editors.exit_code == FieldExit::kF1) return;
+    if (editors.exit_code != FieldExit::kAccepted) continue;
     if (answer == "N") return;
     if (answer == "Y") break;
   }

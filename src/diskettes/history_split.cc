@@ -218,14 +218,15 @@ Status split_month(const Directory& data, const Date& month_end, const ControlRe
   moved.reserve(static_cast<size_t>(data.length(response.live->primary().name) /
                                     static_cast<std::uint64_t>(files[3].record_length)));
   Sides response_sides;
-  if (Status s = walk(data, response, files[3], response_sides,
-                      [&](std::string_view record) {
-                        if (Date::from_yymmdd(decode_response(record).call_date) > month_end) {
-                          return false;
-                        }
-                        moved.insert(report_of(record));
-                        return true;
-                      });
+  if (Status s =
+          walk(data, response, files[3], response_sides,
+               [&](std::string_view record) {
+                 if (Date::from_yymmdd(ResponseCodec::decode(record).call_date) > month_end) {
+                   return false;
+                 }
+                 moved.insert(report_of(record));
+                 return true;
+               });
       !s.is_ok()) {
     return s;
   }

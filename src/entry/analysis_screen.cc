@@ -1,18 +1,16 @@
 // KZS25005: the incident analysis of the selected report, its estimated
 // values and losses and its four free-text blocks, saved by writing the
 // whole record back.
+#include "entry/analysis_screen.h"
+
 #include <cassert>
 
 #include "base/common.h"
 #include "base/masks.h"
-#include "entry/logpost.h"
 #include "entry/logpost_screens.h"
 
-namespace firelog {
+namespace firelog::logpost {
 namespace {
-
-using logpost::FieldPosition;
-using logpost::TextBlockPlace;
 
 constexpr std::string_view kAmountMask = "###,###,###";
 constexpr int kAmountWidth = 9;
@@ -30,12 +28,12 @@ bool shown_on_entry(std::string_view line) { return last_nonblank(line.substr(0,
 
 }  // namespace
 
-void LogPost::incident_analysis() {
+void AnalysisScreen::incident_analysis() {
   paint_analysis();
   edit_until_saved(logpost::kAnalysisFieldCount, [this] { return analysis_step(); });
 }
 
-void LogPost::paint_analysis() {
+void AnalysisScreen::paint_analysis() {
   screens_.paint_screen(logpost::kAnalysisScreen);
   write_at({2, 40}, shown_report_number());
   for (int n = logpost::kFirstValueField; n < logpost::kFirstTextField; ++n) {
@@ -54,17 +52,17 @@ void LogPost::paint_analysis() {
   }
 }
 
-FieldStep LogPost::analysis_step() {
+FieldStep AnalysisScreen::analysis_step() {
   const int n = editors_.field_index;
   if (n < logpost::kFirstTextField) return value_or_loss_field(n);
   if (n < logpost::kAnalysisConfirmField) return text_line_field(n);
   FieldStep step = answer_field(logpost::kAnalysisAnswer, 1);
   // Backing out of the answer goes to the last line of the remarks.
-  if (editors_.exit_code == kExitBackOut) load_text_block(logpost::kTextBlockCount - 1);
+  if (editors_.exit_code == FieldExit::kBackOut) load_text_block(logpost::kTextBlockCount - 1);
   return step;
 }
 
-FieldStep LogPost::value_or_loss_field(int n) {
+FieldStep AnalysisScreen::value_or_loss_field(int n) {
   double& amount = amount_of(response_, n);
   FieldPosition at = logpost::amount_field(n);
   std::string shown = amount == 0 ? std::string(kUnderscores80.substr(0, kAmountWidth))
@@ -73,7 +71,7 @@ FieldStep LogPost::value_or_loss_field(int n) {
                                         kLargestAmount, amount, shown);
   FieldStep step;
   if (common_key(step)) return step;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kAccepted) {
     write_at(at, format_mask(kAmountMask, entered));
   }
   const bool loss = n >= logpost::kFirstLossField;
@@ -88,7 +86,7 @@ FieldStep LogPost::value_or_loss_field(int n) {
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::text_line_field(int n) {
+FieldStep AnalysisScreen::text_line_field(int n) {
   const int b = logpost::text_block_of(n);
   const TextBlockPlace& place = logpost::text_blocks()[static_cast<size_t>(b)];
   if (n == place.first_field) load_text_block(b);
@@ -103,7 +101,7 @@ FieldStep LogPost::text_line_field(int n) {
   for (int j = 0; j < place.lines; ++j) {
     lines[static_cast<size_t>(j)] = block_editor_.block_line(j + 1);
   }
-  if (editors_.exit_code == kExitBackOut && line == 1 && b > 0) {
+  if (editors_.exit_code == FieldExit::kBackOut && line == 1 && b > 0) {
     // The editor has moved the loop to the last line of the block before.
     load_text_block(b - 1);
     return FieldStep::kNext;
@@ -113,7 +111,7 @@ FieldStep LogPost::text_line_field(int n) {
   return step;
 }
 
-std::span<std::string> LogPost::text_block_lines(int b) {
+std::span<std::string> AnalysisScreen::text_block_lines(int b) {
   switch (b) {
     case 0:
       return response_.details;
@@ -126,7 +124,7 @@ std::span<std::string> LogPost::text_block_lines(int b) {
   }
 }
 
-void LogPost::load_text_block(int b) {
+void AnalysisScreen::load_text_block(int b) {
   std::span<std::string> lines = text_block_lines(b);
   for (size_t j = 0; j < block_editor_.block.size(); ++j) {
     block_editor_.block[j] = j < lines.size() ? blank_fill(lines[j], kBlockLineWidth)
@@ -135,4 +133,4 @@ void LogPost::load_text_block(int b) {
   block_editor_.carry_position = 0;
 }
 
-}  // namespace firelog
+}  // namespace firelog::logpost

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "base/common.h"
 #include "screen/screen.h"
@@ -34,10 +35,10 @@ void BlockLineEditor::enter() {
   for (int j = 1; j <= block_size; ++j) block_line(j) = blank_fill(block_line(j), width);
   // Backed into the last line from the field after the block: show the line
   // with its free positions as underscores again.
-  if (editors_.exit_code == kExitBackOut && line == block_size) {
+  if (editors_.exit_code == FieldExit::kBackOut && line == block_size) {
     write_at_line(line, underscore_fill(blank_fill(given_text, width), width));
   }
-  editors_.exit_code = kExitAccepted;
+  editors_.exit_code = FieldExit::kAccepted;
   pushed = ' ';
   set_insert(false);
   // A word carried in from the line above: go on typing just after it.
@@ -79,12 +80,12 @@ BlockLineEditor::Next BlockLineEditor::handle_key(Key key) {
       if (p_ == 1) {
         // Nothing typed: the line stays as stored.
         write_at_line(line, block_line(line));
-        return leave(kExitAccepted, block_line(line));
+        return leave(FieldExit::kAccepted, block_line(line));
       } else {
         // The line ends at the cursor; the rest of it is blanked.
         const std::string kept = working_.substr(0, std::min(p_ - 1, width));
         write_at_line(line, blank_fill(kept, width));
-        return leave(kExitAccepted, kept);
+        return leave(FieldExit::kAccepted, kept);
       }
     case kTab:
       return accept_working_text();
@@ -92,12 +93,12 @@ BlockLineEditor::Next BlockLineEditor::handle_key(Key key) {
       break;
   }
   // Ctrl+W means nothing in a text block.
-  const int code = editors_.function_key(c);
-  if (code >= kExitF1 && code <= kExitF10) {
+  const std::optional<FieldExit> pressed = editors_.function_key(c);
+  if (pressed && is_function_key(*pressed)) {
     // The changes to this line are dropped; words already carried into or
     // pulled up from other lines stay where they are.
     write_at_line(line, block_line(line));
-    return leave(code, block_line(line));
+    return leave(*pressed, block_line(line));
   }
   return Next::kStay;
 }
@@ -132,7 +133,7 @@ BlockLineEditor::Next BlockLineEditor::type_character(char c) {
     block_line(line) = working_;
     show_line(line);
     ripple(word);
-    if (p_ > width + 1) return leave(kExitAccepted, working_, true);
+    if (p_ > width + 1) return leave(FieldExit::kAccepted, working_, true);
     return Next::kStay;
   }
   if (p_ > width + 1) {
@@ -143,7 +144,7 @@ BlockLineEditor::Next BlockLineEditor::type_character(char c) {
     ripple(word);
     block_line(line) = working_;
     show_line(line);
-    return leave(kExitAccepted, working_, true);
+    return leave(FieldExit::kAccepted, working_, true);
   }
   return Next::kStay;
 }
@@ -155,7 +156,7 @@ BlockLineEditor::Next BlockLineEditor::move_left() {
   editors_.back_out();
   show_line(line);
   if (line > 1) show_line(line - 1);
-  return leave(kExitBackOut, block_line(line));
+  return leave(FieldExit::kBackOut, block_line(line));
 }
 
 BlockLineEditor::Next BlockLineEditor::move_right() {
@@ -171,7 +172,7 @@ BlockLineEditor::Next BlockLineEditor::move_right() {
 }
 
 BlockLineEditor::Next BlockLineEditor::accept_working_text() {
-  return leave(kExitAccepted, working_);
+  return leave(FieldExit::kAccepted, working_);
 }
 
 void BlockLineEditor::delete_line() {
@@ -312,7 +313,7 @@ void BlockLineEditor::show_working_text() {
   write_at_line(line, shown);
 }
 
-BlockLineEditor::Next BlockLineEditor::leave(int code, const std::string& r, bool carrying) {
+BlockLineEditor::Next BlockLineEditor::leave(FieldExit code, const std::string& r, bool carrying) {
   editors_.exit_code = code;
   result = r;
   block_line(line) = blank_fill(r, width);

@@ -96,7 +96,7 @@ class BlockLineEditor {
   void show_working_text();
   // Ends the edit with `code` and result `r`, stored as the line. The carry
   // position survives only when `carrying` and a next line took the word.
-  Next leave(int code, const std::string& r, bool carrying = false);
+  Next leave(FieldExit code, const std::string& r, bool carrying = false);
 
   Console& console() { return editors_.console(); }
 

@@ -1,12 +1,13 @@
 // KZS25004: how many of each of the thirty kinds of special equipment were
 // used on the selected report, saved by writing the whole record back.
+#include "entry/equipment_screen.h"
+
 #include "base/common.h"
-#include "entry/logpost.h"
 #include "entry/logpost_screens.h"
 
-namespace firelog {
+namespace firelog::logpost {
 
-void LogPost::special_equipment() {
+void EquipmentScreen::special_equipment() {
   paint_equipment();
   edit_until_saved(logpost::kEquipmentFieldCount, [this] {
     const int n = editors_.field_index;
@@ -15,7 +16,7 @@ void LogPost::special_equipment() {
   });
 }
 
-void LogPost::paint_equipment() {
+void EquipmentScreen::paint_equipment() {
   screens_.paint_screen(logpost::kEquipmentScreen);
   write_at({3, 40}, shown_report_number());
   for (int k = 1; k <= logpost::kEquipmentCount; ++k) {
@@ -30,7 +31,7 @@ void LogPost::paint_equipment() {
   }
 }
 
-FieldStep LogPost::quantity_field(int k) {
+FieldStep EquipmentScreen::quantity_field(int k) {
   float& quantity = response_.equipment_quantities[static_cast<size_t>(k - 1)];
   logpost::FieldPosition at = logpost::equipment_field(k);
   float value =
@@ -40,4 +41,4 @@ FieldStep LogPost::quantity_field(int k) {
   return step;
 }
 
-}  // namespace firelog
+}  // namespace firelog::logpost

@@ -1,14 +1,15 @@
 // KZS25002: the report number, its look-up in the response and incident
 // indexes, and the choice of what to do with the report.
+#include "entry/report_selection.h"
+
 #include "base/common.h"
 #include "base/masks.h"
-#include "entry/logpost.h"
 #include "entry/logpost_screens.h"
 #include "records/report_number.h"
 #include "screen/notices.h"
 #include "screen/screen.h"
 
-namespace firelog {
+namespace firelog::logpost {
 namespace {
 
 constexpr int kNumberField = 1;
@@ -20,11 +21,11 @@ constexpr int kMessageWidth = static_cast<int>(kInvalidReport.size());
 
 }  // namespace
 
-std::string LogPost::shown_report_number() const {
+std::string ReportSelection::shown_report_number() const {
   return format_digits(number_part_, 6) + "-" + zero_fill(suffix_part_, 2);
 }
 
-bool LogPost::select_report() {
+bool ReportSelection::select_report() {
   screens_.paint_screen(logpost::kSelectionScreen);
   if (report_selected_) write_at({8, 45}, shown_report_number());
   return run_field_loop(editors_, screens_.field_count(), [this] {
@@ -39,34 +40,34 @@ bool LogPost::select_report() {
   });
 }
 
-FieldStep LogPost::number_field() {
+FieldStep ReportSelection::number_field() {
   if (report_selected_) {
     // The report in hand stays selected: straight on to the function.
     editors_.field_index = screens_.field_count() - 1;
-    editors_.exit_code = kExitAccepted;
+    editors_.exit_code = FieldExit::kAccepted;
     return FieldStep::kNext;
   }
   float number = editors_.edit_number(8, 45, 6, 1, 999999, number_part_);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kAccepted) {
     number_part_ = number;
     write_at({8, 45}, blank_fill(number_text(number), 6));
-  } else if (editors_.exit_code != kExitBackOut) {
+  } else if (editors_.exit_code != FieldExit::kBackOut) {
     --editors_.field_index;
   }
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::suffix_field() {
+FieldStep ReportSelection::suffix_field() {
   float suffix = editors_.edit_number(8, 52, 2, 0, 99, suffix_part_);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code != kExitAccepted) {
-    if (editors_.exit_code != kExitBackOut) --editors_.field_index;
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code != FieldExit::kAccepted) {
+    if (editors_.exit_code != FieldExit::kBackOut) --editors_.field_index;
     return FieldStep::kNext;
   }
   suffix_part_ = suffix;
   write_at({8, 52}, zero_fill(suffix, 2));
-  report_number_ = make_report_number(number_part_, suffix_part_);
+  selected_.number = make_report_number(number_part_, suffix_part_);
   report_selected_ = true;
   show_message(machine_.console(), std::string(kMessageWidth, ' '));
   if (Status found = look_up_report(); !found.is_ok()) {
@@ -79,20 +80,20 @@ FieldStep LogPost::suffix_field() {
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::function_field() {
+FieldStep ReportSelection::function_field() {
   float function = editors_.edit_number(20, 31, 1, 1, 4, static_cast<float>(function_));
   switch (editors_.exit_code) {
-    case kExitF1:
+    case FieldExit::kF1:
       return FieldStep::kStop;
-    case kExitF2:
+    case FieldExit::kF2:
       clear_selection();
       write_at({8, 45}, "______-__");
       write_at({20, 31}, "_");
       editors_.field_index = 0;
       return FieldStep::kNext;
-    case kExitBackOut:
+    case FieldExit::kBackOut:
       return FieldStep::kNext;
-    case kExitAccepted:
+    case FieldExit::kAccepted:
       break;
     default:
       --editors_.field_index;
@@ -102,29 +103,30 @@ FieldStep LogPost::function_field() {
   return FieldStep::kNext;
 }
 
-void LogPost::clear_selection() {
-  report_number_.clear();
+void ReportSelection::clear_selection() {
+  selected_.number.clear();
   function_ = 0;
   report_selected_ = false;
 }
 
-Status LogPost::look_up_report() {
+Status ReportSelection::look_up_report() {
   std::string record;
-  KeyLookup response = responses_.find(response_key(report_number_), record);
+  KeyLookup response = responses_.find(response_key(selected_.number), record);
   if (response.failed()) return response.failure;
   if (!response.found()) return Status::not_found("no such report");
-  ResponseRecord decoded = decode_response(record);
-  KeyLookup incident = incidents_.find(report_number_, record);
+  ResponseRecord decoded = ResponseCodec::decode(record);
+  KeyLookup incident = incidents_.find(selected_.number, record);
   if (incident.failed()) return incident.failure;
   if (!incident.found()) return Status::not_found("no such report");
-  response_ = std::move(decoded);
-  response_record_number_ = response.number;
-  incident_ = decode_incident(record);
+  selected_.response = std::move(decoded);
+  selected_.response_record = response.number;
+  selected_.incident = decode_incident(record);
+  selected_.shown = shown_report_number();
   return Status::ok();
 }
 
-void LogPost::write_at(logpost::FieldPosition at, std::string_view text) {
+void ReportSelection::write_at(logpost::FieldPosition at, std::string_view text) {
   firelog::write_at(machine_.console(), at.row, at.column, text);
 }
 
-}  // namespace firelog
+}  // namespace firelog::logpost

@@ -1,25 +1,20 @@
 // KZS25003: the response information of the selected report, edited in its
 // working form and saved by writing the whole record back in place.
 
+#include "entry/response_screen.h"
+
 #include "base/common.h"
 #include "base/date_time.h"
-#include "entry/logpost.h"
 #include "entry/logpost_screens.h"
-#include "records/transaction.h"
 
-namespace firelog {
+namespace firelog::logpost {
 namespace {
-
-using logpost::FieldPosition;
-using logpost::response_field;
 
 // The groups F3 skips the rest of: the field after each group.
 constexpr int kAfterDepartments = logpost::kFirstStationField;
 constexpr int kAfterStations = logpost::kFirstUnitField;
 constexpr int kAfterUnits = logpost::kFirstBattalionField;
 constexpr int kAfterBattalions = logpost::kAlertedChiefField;
-
-constexpr std::string_view kCannotSave = "CANNOT WRITE KZR25003.DAT";
 
 bool is_blank(std::string_view text) { return last_nonblank(text) == 0; }
 
@@ -43,43 +38,12 @@ std::string code_shown(float code) { return code == 0 ? "_" : zero_fill(code, 1)
 
 }  // namespace
 
-void LogPost::response_information() {
+void ResponseScreen::response_information() {
   paint_response();
   edit_until_saved(logpost::kResponseFieldCount, [this] { return response_step(); });
 }
 
-void LogPost::edit_until_saved(int field_count, const std::function<FieldStep()>& step) {
-  // F1 leaves the loop: the changes stay in the working form, nothing is
-  // written.
-  while (run_field_loop(editors_, field_count, step)) {
-    if (save_response()) return;
-  }
-}
-
-bool LogPost::save_response() {
-  // Mutual aid given goes to one department only, however the clerk left
-  // the screen on the way to the save.
-  if (response_.mutual_aid == 'G') {
-    for (size_t j = 1; j < response_.department_ids.size(); ++j) {
-      response_.department_ids[j] = std::string(5, ' ');
-    }
-  }
-  // The save is on disk, with its audit line, before the screen moves on.
-  std::string record = encode_response(response_);
-  Transaction transaction(machine_.data());
-  Status written = transaction.write(responses_.data(), kResponseFile, response_record_number_,
-                                     record, AuditKind::kChange);
-  if (written.is_ok()) written = transaction.commit();
-  if (written.is_ok()) return true;
-  // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
-  // reason goes to standard error when the run ends.
-  show_message(machine_.console(), kCannotSave);
-  write_at(answer_at_, "_");
-  machine_.note("LOGPOST: " + written.message());
-  return false;
-}
-
-void LogPost::paint_response() {
+void ResponseScreen::paint_response() {
   screens_.paint_screen(logpost::kResponseScreen);
   const ResponseRecord& r = response_;
   write_at({2, 40}, shown_report_number());
@@ -141,7 +105,7 @@ void LogPost::paint_response() {
   write_at(response_field(logpost::kHoursField), dismissed.text());
 }
 
-FieldStep LogPost::response_step() {
+FieldStep ResponseScreen::response_step() {
   const int n = editors_.field_index;
   if (n <= logpost::kYearField) return call_date_field(n);
   if (n <= logpost::kMinutesField) return dismissed_field(n);
@@ -163,41 +127,10 @@ FieldStep LogPost::response_step() {
   }
   // "N" goes back to the time dismissed; F1 leaves the screen from here too.
   FieldStep step = answer_field(response_field(logpost::kConfirmField), logpost::kHoursField);
-  return editors_.exit_code == kExitF1 ? FieldStep::kStop : step;
+  return editors_.exit_code == FieldExit::kF1 ? FieldStep::kStop : step;
 }
 
-bool LogPost::common_key(FieldStep& step, int group_end) {
-  step = FieldStep::kNext;
-  const int code = editors_.exit_code;
-  if (code == kExitF1) {
-    step = FieldStep::kStop;
-  } else if (code == kExitF2) {
-    editors_.field_index = screens_.field_count() - 1;  // the answer
-  } else if (code == kExitF3 && group_end > 0) {
-    editors_.field_index = group_end - 1;
-  } else if (code != kExitBackOut && code < kExitF1) {
-    return false;  // accepted (Enter, a full field, or "-"): the value counts
-  }
-  // Backing out has moved field_index already; any other function key
-  // leaves the field as it was and goes on.
-  return true;
-}
-
-FieldStep LogPost::answer_field(FieldPosition at, int again) {
-  std::string answer = editors_.edit_code(at.row, at.column, 1, "");
-  answer_at_ = at;
-  if (editors_.exit_code == kExitBackOut) return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "Y") return FieldStep::kNext;
-  if (editors_.exit_code == kExitAccepted && answer == "N") {
-    write_at(at, "_");
-    editors_.field_index = again - 1;
-    return FieldStep::kNext;
-  }
-  --editors_.field_index;  // asked again
-  return FieldStep::kNext;
-}
-
-FieldStep LogPost::call_date_field(int field) {
+FieldStep ResponseScreen::call_date_field(int field) {
   if (field == logpost::kMonthField && call_date_shown_) {
     editors_.field_index = logpost::kYearField;
     return FieldStep::kNext;
@@ -219,14 +152,14 @@ FieldStep LogPost::call_date_field(int field) {
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::dismissed_field(int field) {
+FieldStep ResponseScreen::dismissed_field(int field) {
   FieldPosition at = response_field(field);
   const bool hours = field == logpost::kHoursField;
   float& part = hours ? hours_ : minutes_;
   float value = edit_unsigned_number(
       editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
       hours ? ClockTime::from_parts(hours_, minutes_).text() : zero_fill(part, 2));
-  if (hours && editors_.exit_code == kExitBackOut) {
+  if (hours && editors_.exit_code == FieldExit::kBackOut) {
     // Backing out of the time dismissed opens the call date for editing.
     call_date_shown_ = false;
     editors_.field_index = 0;
@@ -247,7 +180,7 @@ FieldStep LogPost::dismissed_field(int field) {
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::activity_field() {
+FieldStep ResponseScreen::activity_field() {
   FieldPosition at = response_field(logpost::kActivityField);
   float value = edit_unsigned_number(editors_, at.row, at.column, 1, 1, 6, response_.activity_type,
                                      code_shown(response_.activity_type));
@@ -256,7 +189,7 @@ FieldStep LogPost::activity_field() {
   return step;
 }
 
-FieldStep LogPost::mutual_aid_field() {
+FieldStep ResponseScreen::mutual_aid_field() {
   // Not an entry field: the code always comes from the incident record.
   response_.mutual_aid = incident_.mutual_aid;
   write_at(response_field(logpost::kMutualAidField), std::string(1, response_.mutual_aid));
@@ -266,7 +199,7 @@ FieldStep LogPost::mutual_aid_field() {
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::department_field(int k) {
+FieldStep ResponseScreen::department_field(int k) {
   auto& ids = response_.department_ids;
   if (k == 1 && response_.mutual_aid == 'G') {
     // Mutual aid given goes to one department only.
@@ -279,7 +212,7 @@ FieldStep LogPost::department_field(int k) {
   }
   FieldPosition at = response_field(logpost::kFirstDepartmentField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 5, ids[static_cast<size_t>(k)]);
-  if (k == 0 && editors_.exit_code == kExitBackOut) {
+  if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // The mutual-aid code is no entry field: back to the type of activity.
     editors_.field_index = logpost::kActivityField - 1;
     return FieldStep::kNext;
@@ -290,11 +223,11 @@ FieldStep LogPost::department_field(int k) {
                           [this](const std::string& id) { return is_mutual_aid_department(id); });
 }
 
-FieldStep LogPost::station_field(int k) {
+FieldStep ResponseScreen::station_field(int k) {
   auto& stations = response_.stations;
   FieldPosition at = response_field(logpost::kFirstStationField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 2, stations[static_cast<size_t>(k)]);
-  if (k == 0 && editors_.exit_code == kExitBackOut) {
+  if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // Back to the last field that was asked before the stations: the
     // department IDs only when there were any to ask.
     if (response_.activity_type == 6 ||
@@ -312,7 +245,7 @@ FieldStep LogPost::station_field(int k) {
   });
 }
 
-FieldStep LogPost::unit_field(int k) {
+FieldStep ResponseScreen::unit_field(int k) {
   auto& units = response_.units;
   FieldPosition at = response_field(logpost::kFirstUnitField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 3, units[static_cast<size_t>(k)]);
@@ -323,7 +256,7 @@ FieldStep LogPost::unit_field(int k) {
   return take_group_entry(units, k, unit);
 }
 
-FieldStep LogPost::battalion_field(int k) {
+FieldStep ResponseScreen::battalion_field(int k) {
   auto& battalions = response_.battalions;
   FieldPosition at = response_field(logpost::kFirstBattalionField + k);
   std::string typed = editors_.edit_code(at.row, at.column, 2, battalions[static_cast<size_t>(k)]);
@@ -332,8 +265,9 @@ FieldStep LogPost::battalion_field(int k) {
   return take_group_entry(battalions, k, left_justified(typed, 2));
 }
 
-FieldStep LogPost::take_group_entry(std::span<std::string> group, int k, const std::string& value,
-                                    const std::function<bool(const std::string&)>& known) {
+FieldStep ResponseScreen::take_group_entry(std::span<std::string> group, int k,
+                                           const std::string& value,
+                                           const std::function<bool(const std::string&)>& known) {
   if (!is_blank(value) && (repeats(group, k, value) || (known && !known(value)))) {
     --editors_.field_index;
     return FieldStep::kNext;
@@ -342,7 +276,7 @@ FieldStep LogPost::take_group_entry(std::span<std::string> group, int k, const s
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::yes_no_field(int field, char& flag) {
+FieldStep ResponseScreen::yes_no_field(int field, char& flag) {
   FieldPosition at = response_field(field);
   std::string answer = editors_.edit_code(at.row, at.column, 1, std::string(1, flag));
   FieldStep step;
@@ -360,7 +294,7 @@ FieldStep LogPost::yes_no_field(int field, char& flag) {
   return FieldStep::kNext;
 }
 
-FieldStep LogPost::other_name_field() {
+FieldStep ResponseScreen::other_name_field() {
   FieldPosition at = response_field(logpost::kOtherNameField);
   std::string name = editors_.edit_text(at.row, at.column, 10, response_.alerted_other_name);
   FieldStep step;
@@ -368,12 +302,12 @@ FieldStep LogPost::other_name_field() {
   return step;
 }
 
-FieldStep LogPost::police_field(int field) {
+FieldStep ResponseScreen::police_field(int field) {
   const bool first = field == logpost::kPoliceField1;
   float& code = first ? response_.police_code_1 : response_.police_code_2;
   FieldPosition at = response_field(field);
   float value = edit_unsigned_number(editors_, at.row, at.column, 1, 0, 6, code, code_shown(code));
-  if (first && editors_.exit_code == kExitBackOut) {
+  if (first && editors_.exit_code == FieldExit::kBackOut) {
     editors_.field_index = logpost::kAlertedOtherField - 1;
     return FieldStep::kNext;
   }
@@ -387,15 +321,15 @@ FieldStep LogPost::police_field(int field) {
   return FieldStep::kNext;
 }
 
-bool LogPost::is_mutual_aid_department(const std::string& id) const {
+bool ResponseScreen::is_mutual_aid_department(const std::string& id) const {
   return find_key(mutual_aid_.index(), mutual_aid_.searchable_count(), id).found();
 }
 
-bool LogPost::is_master_station(const std::string& station) const {
+bool ResponseScreen::is_master_station(const std::string& station) const {
   for (const std::string& number : master_.station_numbers) {
     if (!is_blank(number) && number == station) return true;
   }
   return false;
 }
 
-}  // namespace firelog
+}  // namespace firelog::logpost

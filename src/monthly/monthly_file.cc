@@ -1,18 +1,22 @@
-// Function 1 of the monthly processing: the monthly activity report file.
+// Function 1 of the monthly processing: the monthly activity report file,
+// and the files it is made from, held open for the run.
+#include "monthly/monthly_file.h"
+
 #include <string>
 
 #include "base/common.h"
 #include "base/date_time.h"
-#include "monthly/monthly_processing.h"
 #include "program/handover.h"
 #include "program/program_names.h"
 #include "records/attendance_record.h"
+#include "records/control_record.h"
 #include "records/incident_records.h"
 #include "records/monthly_records.h"
 #include "records/response_record.h"
 #include "screen/notices.h"
+#include "screen/screen.h"
 
-namespace firelog {
+namespace firelog::monthly {
 namespace {
 
 // Where the passes show which record they are at.
@@ -29,9 +33,34 @@ IncidentFacts facts_of(const IncidentRecord& incident) {
 
 }  // namespace
 
-std::optional<Chain> MonthlyProcessing::create_monthly_file() {
+Status MonthlyFile::open_files() {
+  const Directory& dir = machine_.data();
+  ControlRecord incident_counts;
+  ControlRecord activity_counts;
+  Status s = load_control_record(dir, kIncidentControlFile, incident_counts);
+  if (s.is_ok()) s = load_control_record(dir, kActivityControlFile, activity_counts);
+  if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
+  if (s.is_ok()) {
+    s = open_data_file(dir, kAttendanceFile, attendance_);
+  }
+  if (s.is_ok()) {
+    double responses = activity_counts.e(kResponseFile.counter);
+    s = responses_.open(dir, kResponseFile, responses);
+    table_entries_ = counter_count(responses);
+  }
+  if (!s.is_ok()) close_files();
+  return s;
+}
+
+void MonthlyFile::close_files() {
+  incidents_.close();
+  responses_.close();
+  attendance_.close();
+}
+
+std::optional<Chain> MonthlyFile::create_monthly_file(const Date& typed) {
   show_please_wait(machine_.console());
-  Date month_end = Date::from_parts(month_, day_, year_);
+  Date month_end = typed;
   month_end.day = last_day_of_month(month_end.month, month_end.year);
   const Directory& data = machine_.data();
   if (Status s = write_work_files(month_end); !s.is_ok()) {
@@ -48,7 +77,7 @@ std::optional<Chain> MonthlyProcessing::create_monthly_file() {
                       kValueLossLength, true);
 }
 
-Status MonthlyProcessing::write_work_files(const Date& month_end) {
+Status MonthlyFile::write_work_files(const Date& month_end) {
   const Directory& data = machine_.data();
   RecordFile details;
   RecordFile lines;
@@ -73,8 +102,7 @@ Status MonthlyProcessing::write_work_files(const Date& month_end) {
   return attendance_pass(lines);
 }
 
-Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details,
-                                        const Date& month_end) {
+Status MonthlyFile::response_pass(RecordFile& lines, RecordFile& details, const Date& month_end) {
   Console& console = machine_.console();
   const RecordFile& index = responses_.index();
   const int entry_length = responses_.kind().primary().entry_length;
@@ -89,7 +117,7 @@ Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details,
       if (!at_end(s)) return s;
       continue;
     }
-    ResponseRecord call = decode_response(record);
+    ResponseRecord call = ResponseCodec::decode(record);
     write_at(console, kResponseRow, 1, "KZR25003 = " + call.report_number);
     if (call.deleted() || Date::from_yymmdd(call.call_date) > month_end) continue;
 
@@ -117,14 +145,14 @@ Status MonthlyProcessing::response_pass(RecordFile& lines, RecordFile& details,
   return Status::ok();
 }
 
-Status MonthlyProcessing::attendance_pass(RecordFile& lines) {
+Status MonthlyFile::attendance_pass(RecordFile& lines) {
   Console& console = machine_.console();
   std::string record;
   // Every attendance line counts, marked or not, when its call is in the
   // table.
   Status read;
   for (std::int64_t r = 1; (read = read_record(attendance_, r, record)).is_ok(); ++r) {
-    AttendanceRecord attendance = decode_attendance(record);
+    AttendanceRecord attendance = AttendanceCodec::decode(record);
     write_at(console, kAttendanceRow, kAttendanceColumn, "KZR25002 = " + attendance.report_number);
     if (!report_table_.contains(attendance.report_number)) continue;
     if (Status s = write_line(lines, attendance_line(attendance.id_number)); !s.is_ok()) return s;
@@ -132,8 +160,8 @@ Status MonthlyProcessing::attendance_pass(RecordFile& lines) {
   return walk_end(read);
 }
 
-Status MonthlyProcessing::write_line(RecordFile& lines, const SummaryLine& line) {
+Status MonthlyFile::write_line(RecordFile& lines, const SummaryLine& line) {
   return lines.write(++lines_written_, encode_summary_line(line));
 }
 
-}  // namespace firelog
+}  // namespace firelog::monthly

@@ -4,7 +4,6 @@
 #include "program/handover.h"
 #include "program/missing_files.h"
 #include "program/program_names.h"
-#include "records/control_record.h"
 #include "records/monthly_records.h"
 #include "records/registry.h"
 #include "screen/notices.h"
@@ -66,70 +65,49 @@ Chain MonthlyProcessing::run() {
   // index.
   static constexpr IndexNeed kWalked[] = {{&kResponseFile}, {&kIncidentFile}};
   if (message_.empty()) message_ = first_screen_notice(machine_, {kWalked, {}});
-  if (Status s = open_files(); !s.is_ok()) {
+  if (Status s = monthly_file_.open_files(); !s.is_ok()) {
     return leave(notice_text(machine_, kMonthlyProgram, s));
   }
   Status taken;
   std::optional<int> resume = take_return_point(machine_.data(), &taken);
   if (!taken.is_ok()) message_ = notice_text(machine_, {}, taken);
-  if (resume == kSortSummaryLines) {
-    close_files();
+  if (resume == monthly::kSortSummaryLines) {
+    monthly_file_.close_files();
     return request_sort(machine_, kMonthlySortedPrinter, 0, kSummaryLineFile, kSummaryLineLength);
   }
   for (;;) {
-    switch (menu()) {
-      case kLeave:
+    switch (menu_.menu()) {
+      case monthly::FunctionMenu::kLeave:
         return leave();
-      case kCreate:
-        if (!ask_month_end()) break;
-        if (std::optional<Chain> chain = create_monthly_file()) return *chain;
+      case monthly::FunctionMenu::kCreate: {
+        std::optional<Date> typed = month_end_.ask_month_end();
+        if (!typed) break;
+        if (std::optional<Chain> chain = monthly_file_.create_monthly_file(*typed)) return *chain;
         break;
-      case kPrint: {
+      }
+      case monthly::FunctionMenu::kPrint: {
         Console& console = machine_.console();
         console.clear();
         console.move(1, 1);
-        close_files();
+        monthly_file_.close_files();
         return chain_to(machine_, kMonthlyReportPrinter);
       }
-      case kUpdate:
-        update_summaries();
+      case monthly::FunctionMenu::kUpdate:
+        summaries_.update_summaries();
         break;
     }
   }
 }
 
-Status MonthlyProcessing::open_files() {
-  const Directory& dir = machine_.data();
-  ControlRecord incident_counts;
-  ControlRecord activity_counts;
-  Status s = load_control_record(dir, kIncidentControlFile, incident_counts);
-  if (s.is_ok()) s = load_control_record(dir, kActivityControlFile, activity_counts);
-  if (s.is_ok()) s = incidents_.open(dir, kIncidentFile, incident_counts.e(kIncidentFile.counter));
-  if (s.is_ok()) {
-    s = open_data_file(dir, kAttendanceFile, attendance_);
-  }
-  if (s.is_ok()) {
-    double responses = activity_counts.e(kResponseFile.counter);
-    s = responses_.open(dir, kResponseFile, responses);
-    table_entries_ = counter_count(responses);
-  }
-  if (!s.is_ok()) close_files();
-  return s;
-}
-
-void MonthlyProcessing::close_files() {
-  incidents_.close();
-  responses_.close();
-  attendance_.close();
-}
-
 Chain MonthlyProcessing::leave(std::string notice) {
-  close_files();
+  monthly_file_.close_files();
   if (!notice.empty()) machine_.set_notice(std::move(notice));
   return chain_to(machine_, kUtilitiesProgram);
 }
 
-MonthlyProcessing::Function MonthlyProcessing::menu() {
+namespace monthly {
+
+FunctionMenu::Function FunctionMenu::menu() {
   screens_.paint_screen(kMenuScreen);
   if (!message_.empty()) {
     show_message(machine_.console(), message_);
@@ -142,10 +120,10 @@ MonthlyProcessing::Function MonthlyProcessing::menu() {
   return static_cast<Function>(static_cast<int>(choice_));
 }
 
-FieldStep MonthlyProcessing::menu_field() {
+FieldStep FunctionMenu::menu_field() {
   float chosen = editors_.edit_number(15, 26, 1, 1, 3, choice_);
-  if (editors_.exit_code == kExitF1) return FieldStep::kStop;
-  if (editors_.exit_code == kExitAccepted) {
+  if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
+  if (editors_.exit_code == FieldExit::kAccepted) {
     choice_ = chosen;
   } else {
     editors_.field_index = 0;  // no meaning here: the field runs again
@@ -153,4 +131,5 @@ FieldStep MonthlyProcessing::menu_field() {
   return FieldStep::kNext;
 }
 
+}  // namespace monthly
 }  // namespace firelog

@@ -11,22 +11,53 @@
 // A creation run goes: menu, date, response pass, attendance pass, sort of
 // KZR25006.DAT (return point 2), start-up with return point 2, sort of
 // KZR25007.DAT with KZA27009 to run next (return point 0).
+//
+// The program holds one object per screen, each with what that screen
+// keeps between its showings; they share the console's screen tables and
+// field editors, and the menu's message line.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "base/date_time.h"
-#include "monthly/summary_keys.h"
-#include "platform/files.h"
+#include "monthly/month_end_screen.h"
+#include "monthly/monthly_file.h"
+#include "monthly/summaries_update.h"
 #include "program/program.h"
-#include "records/indexed_file.h"
 #include "screen/editors.h"
 #include "screen/screen.h"
 
 namespace firelog {
+namespace monthly {
+
+// The screens, by number: KZS27004, KZS27005 and the warning of function 3.
+inline constexpr int kMenuScreen = 1;
+inline constexpr int kDateScreen = 2;
+inline constexpr int kWarningScreen = 3;
+
+// Menu KZS27004.
+class FunctionMenu {
+ public:
+  enum Function { kLeave = 0, kCreate = 1, kPrint = 2, kUpdate = 3 };
+
+  FunctionMenu(Machine& machine, ScreenSet& screens, FieldEditors& editors, std::string& message)
+      : machine_(machine), screens_(screens), editors_(editors), message_(message) {}
+
+  // The menu painted with the message line shown (and then cleared): the
+  // function chosen, kLeave on F1. The last function chosen is offered
+  // again.
+  Function menu();
+
+ private:
+  FieldStep menu_field();
+
+  Machine& machine_;
+  ScreenSet& screens_;
+  FieldEditors& editors_;
+  std::string& message_;
+  float choice_ = 0;  // the last function chosen; none at first
+};
+
+}  // namespace monthly
 
 class MonthlyProcessing : public Program {
  public:
@@ -34,65 +65,19 @@ class MonthlyProcessing : public Program {
   Chain run() override;
 
  private:
-  enum Function { kLeave = 0, kCreate = 1, kPrint = 2, kUpdate = 3 };
-  // The return point after the sort of the value and loss details.
-  static constexpr int kSortSummaryLines = 2;
-  // The screens, by number: KZS27004, KZS27005 and the warning of function 3.
-  static constexpr int kMenuScreen = 1;
-  static constexpr int kDateScreen = 2;
-  static constexpr int kWarningScreen = 3;
-
-  // Start-up: the incident, attendance and response files with the
-  // searchable counts of their indexes and the size of the report table.
-  Status open_files();
-  void close_files();
   // To the utilities program, the screen cleared; `notice` on its message
   // line.
   Chain leave(std::string notice = {});
 
-  // Menu KZS27004: the function chosen, kLeave on F1.
-  Function menu();
-  FieldStep menu_field();
-
-  // KZS27005 (month_end_screen.cc): true with month_, day_ and year_ set
-  // when the clerk confirmed a date, false on F1.
-  bool ask_month_end();
-  FieldStep date_field();
-  FieldStep confirm_field();
-
-  // Function 1 (monthly_file.cc): the work files and RPTDAT.DAT for the
-  // month ending on the last day of month_ of year_, then the sort of
-  // KZR25006.DAT. When a file cannot be written the partial work files are
-  // removed and nullopt sends the clerk back to the menu, which says why.
-  std::optional<Chain> create_monthly_file();
-  Status write_work_files(const Date& month_end);
-  Status response_pass(RecordFile& lines, RecordFile& details, const Date& month_end);
-  Status attendance_pass(RecordFile& lines);
-  Status write_line(RecordFile& lines, const SummaryLine& line);
-
-  // Function 3 (summaries_update.cc).
-  void update_summaries();
-  // The hidden field at row 23, column 1 until Enter with nothing typed
-  // (true) or, when `f1_aborts`, F1 (false).
-  bool wait_for_enter(bool f1_aborts);
-
   Machine& machine_;
   ScreenSet screens_;
   FieldEditors editors_;
-
-  IndexedFile incidents_;
-  IndexedFile responses_;
-  RecordFile attendance_;
-  std::int64_t table_entries_ = 0;  // E(3) of EOD25.DAT
-  ReportTable report_table_;
-  std::int64_t lines_written_ = 0;
-  std::int64_t details_written_ = 0;
-
-  float choice_ = 0;  // the last function chosen; none at first
-  float month_ = 0;
-  float day_ = 0;
-  float year_ = 0;
   std::string message_;  // for the menu's message line
+
+  monthly::FunctionMenu menu_{machine_, screens_, editors_, message_};
+  monthly::MonthEndScreen month_end_{machine_, screens_, editors_};
+  monthly::MonthlyFile monthly_file_{machine_, message_};
+  monthly::SummariesUpdate summaries_{machine_, screens_, editors_, message_};
 };
 
 }  // namespace firelog

@@ -1,11 +1,13 @@
 // Function 3 of the monthly processing: the report summaries KZR25010.DAT
 // replaced by the work file KZR25008.DAT of the monthly report printers.
+#include "monthly/summaries_update.h"
+
 #include "base/common.h"
 #include "monthly/monthly_processing.h"
 #include "records/monthly_records.h"
 #include "screen/notices.h"
 
-namespace firelog {
+namespace firelog::monthly {
 namespace {
 
 constexpr int kWaitRow = 23;
@@ -13,7 +15,7 @@ constexpr int kWaitColumn = 1;
 
 }  // namespace
 
-void MonthlyProcessing::update_summaries() {
+void SummariesUpdate::update_summaries() {
   Console& console = machine_.console();
   screens_.paint_screen(kWarningScreen);
   if (!wait_for_enter(true)) return;
@@ -33,12 +35,12 @@ void MonthlyProcessing::update_summaries() {
   wait_for_enter(false);
 }
 
-bool MonthlyProcessing::wait_for_enter(bool f1_aborts) {
+bool SummariesUpdate::wait_for_enter(bool f1_aborts) {
   for (;;) {
     std::string typed = editors_.edit_hidden(kWaitRow, kWaitColumn, 1, "");
-    if (editors_.exit_code == kExitF1 && f1_aborts) return false;
-    if (editors_.exit_code == kExitAccepted && typed.empty()) return true;
+    if (editors_.exit_code == FieldExit::kF1 && f1_aborts) return false;
+    if (editors_.exit_code == FieldExit::kAccepted && typed.empty()) return true;
   }
 }
 
-}  // namespace firelog
+}  // namespace firelog::monthly

@@ -37,8 +37,8 @@ std::optional<int> MenuProgram::choose() {
   for (;;) {
     editors_.edit_number(definition_.row, definition_.column, 1, 1, static_cast<float>(count),
                          static_cast<float>(last_function_));
-    if (editors_.exit_code == kExitF1) return std::nullopt;
-    if (editors_.exit_code == kExitBackOut) continue;
+    if (editors_.exit_code == FieldExit::kF1) return std::nullopt;
+    if (editors_.exit_code == FieldExit::kBackOut) continue;
     // A function key leaves the current value: the function chosen last.
     const int choice = static_cast<int>(editors_.number);
     if (choice < 1 || choice > count) continue;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "records/fields.h"
+#include "records/record_codec.h"
 #include "records/registry.h"
 
 namespace firelog {
@@ -37,20 +38,13 @@ struct AttendanceRecord {
   bool deleted() const { return deletion_mark == kDeletedMark; }
 };
 
-// Every field in position order, positions 1-56: attendance_layout() of the
-// registry; normalise_attendance() is the rebuild's rewrite.
-
-// Decodes `record`; positions a shorter record lacks read as blanks.
-AttendanceRecord decode_attendance(std::string_view record);
-// The 56 written bytes; positions 57-60 stay as the file holds them.
-std::string encode_attendance(const AttendanceRecord& record);
+// decode, encode (the 56 written bytes; positions 57-60 stay as the file
+// holds them), normalise, key_of and the layout of positions 1-56.
+using AttendanceCodec = RecordCodec<AttendanceRecord>;
 
 // The 13-byte index key: report number blank-filled to 8, ID number as
 // five zero-filled digits.
 std::string attendance_key(std::string_view report_number, float id_number);
 std::string attendance_key(const AttendanceRecord& record);
-// The index key of the record in `record`, as the registry builds
-// it: its number part zero-filled again.
-std::string attendance_key_of(std::string_view record);
 
 }  // namespace firelog

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "records/fields.h"
+#include "records/record_codec.h"
 #include "records/registry.h"
 
 namespace firelog {
@@ -41,20 +42,13 @@ struct EmsRecord {
   bool deleted() const { return deletion_mark == kDeletedMark; }
 };
 
-// Every field in position order, positions 1-118: ems_layout() of the
-// registry; normalise_ems() is the rebuild's rewrite.
-
-// Decodes `record`; positions a shorter record lacks read as blanks.
-EmsRecord decode_ems(std::string_view record);
-// The 118 written bytes; positions 119-120 stay as the file holds them.
-std::string encode_ems(const EmsRecord& record);
+// decode, encode (the 118 written bytes; positions 119-120 stay as the file
+// holds them), normalise, key_of and the layout of positions 1-118.
+using EmsCodec = RecordCodec<EmsRecord>;
 
 // The 11-byte index key: report number blank-filled to 8, patient number
 // as three zero-filled digits.
 std::string ems_key(std::string_view report_number, float patient_number);
 std::string ems_key(const EmsRecord& record);
-// The index key of the record in `record`, as the registry builds
-// it: its number part zero-filled again.
-std::string ems_key_of(std::string_view record);
 
 }  // namespace firelog

@@ -125,6 +125,18 @@ Status keep_purge_pending(const Directory& dir, int flag) {
   return write_purge_flags(dir, flags);
 }
 
+Status arm_purge(const Directory& dir, PendingPurge& pending, int flag) {
+  if (pending.written && pending.flags[kPurgePending] == 1 && pending.flags[flag] == 1) {
+    return Status::ok();
+  }
+  PurgeFlags armed = pending.flags;
+  armed[kPurgePending] = 1;
+  armed[flag] = 1;
+  Status s = write_purge_flags(dir, armed);
+  if (s.is_ok()) pending = {armed, true};
+  return s;
+}
+
 Status purge_done(const Directory& dir, int flag) {
   PurgeFlags flags;
   if (!read_purge_flags(dir, flags).is_ok() || flags[flag] == 0) return Status::ok();

@@ -54,6 +54,18 @@ Status read_purge_flags(const Directory& dir, PurgeFlags& flags);
 // Writes DELREC.DAT whole with the ten flags (replacing it in one step).
 Status write_purge_flags(const Directory& dir, const PurgeFlags& flags);
 
+// The purge list as a program holds it for its run: the flags, and whether
+// DELREC.DAT holds them as they stand.
+struct PendingPurge {
+  PurgeFlags flags;
+  bool written = false;
+};
+
+// Sets flag 1 and `flag` (a data file's purge_flag) in `pending`, writing
+// DELREC.DAT unless it holds them already. On failure the flags stay as
+// they were.
+Status arm_purge(const Directory& dir, PendingPurge& pending, int flag);
+
 // Sets flag 1 and `flag` (a data file's purge_flag) in DELREC.DAT, keeping
 // every flag already pending. A program that purges its own file when it
 // ends (the detail programs) calls it before it marks the file's first

@@ -152,26 +152,21 @@ struct Shares {
   std::int64_t kept_before(size_t w, unsigned t) const { return before[w * threads + t]; }
 };
 
-Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
-               bool every_record, std::int64_t* live_records) {
-  const std::string work_name = kind.work_name();
-  const size_t length = static_cast<size_t>(kind.record_length);
-  // Read before the work file is emptied, which may have been the data.
-  FileView old_data;
-  if (Status s = view_data_file(dir, kind, old_data); !s.is_ok()) return s;
+// The records a rebuild leaves out, whole as they stand, and their
+// numbers in the old file.
+struct Dropped {
+  std::string records;
+  std::vector<std::int64_t> numbers;
+};
 
-  // The kept records in their old order, each index's entries for them, and
-  // the bytes of an incomplete last record carried to the end.
-  const Rewrite rewrite(kind, normalise, every_record);
-  const size_t count = old_data.size() / length;
-  auto record_at = [&](size_t r) { return old_data.view().substr(r * length, length); };
-  // The dropped records, whole as they stand, go to the purge archive in
-  // one append before the data file without them takes its place.
-  std::string dropped;
-  std::vector<std::int64_t> dropped_numbers;
-  // The records of each window are shared among threads (one for a rewrite
-  // given by the caller, which need not bear it); each share's kept records
-  // get the numbers that follow those of the shares before it.
+// The `count` whole records of `data` fallen into windows and shares: the
+// records of each window are shared among threads (one for a rewrite given
+// by the caller, which need not bear it), and each share's kept records get
+// the numbers that follow those of the shares before it. The marked records
+// go to `dropped`.
+Shares share_out(const FileDef& kind, std::string_view data, size_t count, bool every_record,
+                 Dropped& dropped) {
+  const size_t length = static_cast<size_t>(kind.record_length);
   Shares shares;
   shares.window_records = std::max<size_t>(1, kWindowBytes / length);
   shares.threads =
@@ -186,108 +181,156 @@ Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser
       shares.before[w * shares.threads + t] = kept;
       const size_t last = first + share_start(in_window, t + 1, shares.threads);
       for (size_t r = first + share_start(in_window, t, shares.threads); r < last; ++r) {
-        const std::string_view record = record_at(r);
+        const std::string_view record = data.substr(r * length, length);
         if (!kind.is_marked(record)) {
           ++kept;
           continue;
         }
-        dropped.append(record);
-        dropped_numbers.push_back(static_cast<std::int64_t>(r) + 1);
+        dropped.records.append(record);
+        dropped.numbers.push_back(static_cast<std::int64_t>(r) + 1);
       }
     }
   }
   shares.before.back() = kept;
+  return shares;
+}
+
+// The kept records of window `w` of `data` (`count` whole records), as the
+// rewrite gives them, at `window`, and their entries in `entries`, each
+// share of the window on a thread of its own.
+void make_window(const FileDef& kind, const Rewrite& rewrite, std::string_view data, size_t count,
+                 const Shares& shares, size_t w, char* window, std::vector<WholeFile>& entries) {
+  const size_t length = static_cast<size_t>(kind.record_length);
+  const size_t first = w * shares.window_records;
+  const size_t in_window = std::min(shares.window_records, count - first);
+  const std::int64_t window_start = shares.kept_before(w, 0);
+  on_threads(shares.threads, [&](unsigned t) {
+    std::int64_t number = shares.kept_before(w, t);
+    std::string entry;
+    const size_t last = first + share_start(in_window, t + 1, shares.threads);
+    for (size_t r = first + share_start(in_window, t, shares.threads); r < last; ++r) {
+      const std::string_view record = data.substr(r * length, length);
+      if (kind.is_marked(record)) continue;
+      ++number;
+      const size_t at = static_cast<size_t>(number - 1 - window_start) * length;
+      rewrite.put(record, length, window + at);
+      const std::string_view rebuilt(window + at, length);
+      for (size_t k = 0; k < kind.indexes.size(); ++k) {
+        entry.clear();
+        append_entry(kind.indexes[k], rebuilt, number, entry);
+        entry.copy(entries[k].data() + static_cast<size_t>(number - 1) * entry.size(),
+                   entry.size());
+      }
+    }
+  });
+}
+
+// The work file of `kind` made afresh from the kept records of `data`, a
+// window at a time, with the bytes of an incomplete last record carried to
+// its end, and made durable. The entries are all made once the records are
+// written: `sorting` puts them in order while the file is synced, which is
+// mostly waiting for the disk.
+Status write_work_file(const Directory& dir, const FileDef& kind, const Rewrite& rewrite,
+                       std::string_view data, const Shares& shares, std::vector<WholeFile>& entries,
+                       std::future<void>& sorting) {
+  const std::string work_name = kind.work_name();
+  const size_t length = static_cast<size_t>(kind.record_length);
+  const size_t count = data.size() / length;
+  const size_t windows = shares.windows(count);
+  const std::string_view tail = data.substr(count * length);
+  Status status = dir.remove(work_name);
+  RecordFile file;
+  if (status.is_ok()) status = dir.open(work_name, kind.record_length, file);
+  // Room for a full window and the incomplete last record after it.
+  const LargeBuffer window(
+      status.is_ok() ? std::min(count, shares.window_records) * length + tail.size() : 0);
+  char* const window_bytes = window.as<char>();
+  for (size_t w = 0; w < windows && status.is_ok(); ++w) {
+    make_window(kind, rewrite, data, count, shares, w, window_bytes, entries);
+    const std::int64_t window_start = shares.kept_before(w, 0);
+    size_t bytes = static_cast<size_t>(shares.kept_before(w + 1, 0) - window_start) * length;
+    if (w + 1 == windows && !tail.empty()) {
+      std::memcpy(window_bytes + bytes, tail.data(), tail.size());
+      bytes += tail.size();
+    }
+    if (bytes > 0) status = file.write_run(window_start + 1, std::string_view(window_bytes, bytes));
+  }
+  // A file of no whole record keeps its incomplete one.
+  if (status.is_ok() && windows == 0 && !tail.empty()) status = file.write_run(1, tail);
+  if (status.is_ok()) {
+    sorting = std::async(std::launch::async, [&] { sort_entries(kind, entries); });
+  }
+  if (status.is_ok()) status = file.sync();
+  return status;
+}
+
+// The work file, complete and durable as the archive of what it leaves out
+// is, takes the data file's place. The indexes are emptied before the data file changes, so that
+// none of them ever names records of the other version of the data file.
+Status replace_data_file(const Directory& dir, const FileDef& kind) {
+  for (const IndexDef& index : kind.indexes) {
+    if (Status status = dir.write_all(index.name, ""); !status.is_ok()) return status;
+  }
+  return dir.rename(kind.work_name(), kind.data_name);
+}
+
+Status write_index_files(const Directory& dir, const FileDef& kind,
+                         const std::vector<WholeFile>& entries) {
+  for (size_t k = 0; k < kind.indexes.size(); ++k) {
+    if (Status status = dir.write_all(kind.indexes[k].name, entries[k]); !status.is_ok()) {
+      return status;
+    }
+  }
+  return Status::ok();
+}
+
+Status rebuild(const Directory& dir, const FileDef& kind, const RecordNormaliser& normalise,
+               bool every_record, std::int64_t* live_records) {
+  // Read before the work file is emptied, which may have been the data.
+  FileView old_data;
+  if (Status s = view_data_file(dir, kind, old_data); !s.is_ok()) return s;
+
+  // The kept records in their old order, each index's entries for them, and
+  // the bytes of an incomplete last record carried to the end.
+  const Rewrite rewrite(kind, normalise, every_record);
+  const size_t count = old_data.size() / static_cast<size_t>(kind.record_length);
+  // The dropped records go to the purge archive in one append before the
+  // data file without them takes its place.
+  Dropped dropped;
+  const Shares shares = share_out(kind, old_data.view(), count, every_record, dropped);
+  const std::int64_t kept = shares.before.back();
   if (kept > kRecordNumberLimit) return too_many_records(kind, kept);
   // The audit lines of the dropped records are made meanwhile on a thread
   // of their own and appended once the data file without them is in place.
-  RecordAudit* const log = dropped_numbers.empty() ? nullptr : audit_of(dir);
+  RecordAudit* const log = dropped.numbers.empty() ? nullptr : audit_of(dir);
   std::future<std::string> audit_lines;
   if (log) {
-    audit_lines = std::async(std::launch::async,
-                             [&] { return log->purge_lines(kind, dropped_numbers, dropped); });
+    audit_lines = std::async(std::launch::async, [&] {
+      return log->purge_lines(kind, dropped.numbers, dropped.records);
+    });
   }
   // Memory left unset that the entries fill whole.
   std::vector<WholeFile> entries;
   for (const IndexDef& index : kind.indexes) {
     entries.emplace_back(static_cast<size_t>(kept) * static_cast<size_t>(index.entry_length));
   }
-  const std::string_view tail = old_data.view().substr(count * length);
   // Gone before the entries it sorts.
   std::future<void> sorting;
-
-  {
-    Status status = dir.remove(work_name);
-    RecordFile file;
-    if (status.is_ok()) status = dir.open(work_name, kind.record_length, file);
-    // Room for a full window and the incomplete last record after it.
-    const LargeBuffer window(
-        status.is_ok() ? std::min(count, shares.window_records) * length + tail.size() : 0);
-    char* const window_bytes = window.as<char>();
-    for (size_t w = 0; w < windows && status.is_ok(); ++w) {
-      const size_t first = w * shares.window_records;
-      const size_t in_window = std::min(shares.window_records, count - first);
-      const std::int64_t window_start = shares.kept_before(w, 0);
-      on_threads(shares.threads, [&](unsigned t) {
-        std::int64_t number = shares.kept_before(w, t);
-        std::string entry;
-        const size_t last = first + share_start(in_window, t + 1, shares.threads);
-        for (size_t r = first + share_start(in_window, t, shares.threads); r < last; ++r) {
-          const std::string_view record = record_at(r);
-          if (kind.is_marked(record)) continue;
-          ++number;
-          const size_t at = static_cast<size_t>(number - 1 - window_start) * length;
-          rewrite.put(record, length, window_bytes + at);
-          const std::string_view rebuilt(window_bytes + at, length);
-          for (size_t k = 0; k < kind.indexes.size(); ++k) {
-            entry.clear();
-            append_entry(kind.indexes[k], rebuilt, number, entry);
-            entry.copy(entries[k].data() + static_cast<size_t>(number - 1) * entry.size(),
-                       entry.size());
-          }
-        }
-      });
-      size_t bytes = static_cast<size_t>(shares.kept_before(w + 1, 0) - window_start) * length;
-      if (w + 1 == windows && !tail.empty()) {
-        std::memcpy(window_bytes + bytes, tail.data(), tail.size());
-        bytes += tail.size();
-      }
-      if (bytes > 0) {
-        status = file.write_run(window_start + 1, std::string_view(window_bytes, bytes));
-      }
-    }
-    // A file of no whole record keeps its incomplete one.
-    if (status.is_ok() && windows == 0 && !tail.empty()) status = file.write_run(1, tail);
-    // The entries are all made: they are sorted while the files are made
-    // durable, which is mostly waiting for the disk.
-    if (status.is_ok())
-      sorting = std::async(std::launch::async, [&] { sort_entries(kind, entries); });
-    if (status.is_ok()) status = file.sync();
-    if (!status.is_ok()) return status;
+  if (Status s = write_work_file(dir, kind, rewrite, old_data.view(), shares, entries, sorting);
+      !s.is_ok()) {
+    return s;
   }
   old_data = FileView();
   const ClockReading when = dir.account() ? dir.account()->now() : system_clock().now();
   PurgeArchiver archiver(dir, kind, when);
-  if (Status s = archiver.keep(dropped); !s.is_ok()) return s;
-
-  // The work file is complete and durable, and so is the archive of what it
-  // leaves out. Empty the indexes before the data file changes, so that none
-  // of them ever names records of the other version of the data file.
-  for (const IndexDef& index : kind.indexes) {
-    Status status = dir.write_all(index.name, "");
-    if (!status.is_ok()) return status;
-  }
-  Status status = dir.rename(work_name, kind.data_name);
-  if (!status.is_ok()) return status;
+  if (Status s = archiver.keep(dropped.records); !s.is_ok()) return s;
+  if (Status s = replace_data_file(dir, kind); !s.is_ok()) return s;
   // The new data file is in place: its indexes are written whether or not
   // the journal takes the purge's end (the next rebuild settles that).
   Status accounted = archiver.done();
   if (log) log->lines_purged(audit_lines.get());
-
   sorting.get();
-  for (size_t k = 0; k < kind.indexes.size(); ++k) {
-    status = dir.write_all(kind.indexes[k].name, entries[k]);
-    if (!status.is_ok()) return status;
-  }
+  if (Status s = write_index_files(dir, kind, entries); !s.is_ok()) return s;
   *live_records = kept;
   return accounted;
 }

@@ -22,6 +22,7 @@
 #include "records/control_record.h"
 #include "records/fields.h"
 #include "records/file_names.h"
+#include "records/record_codec.h"
 
 namespace firelog {
 
@@ -109,17 +110,21 @@ struct FileDef {
 std::string index_name_beside(std::string_view copy_name, const IndexDef& index);
 
 // The layouts and normalising rewrites of the record files, each defined
-// with its file's codec.
+// with its file's codec; the files read through a RecordCodec give theirs
+// as its members.
+struct AttendanceRecord;  // attendance_record.h
+struct EmsRecord;         // ems_record.h
+struct ResponseRecord;    // response_record.h
+extern template struct RecordCodec<AttendanceRecord>;
+extern template struct RecordCodec<EmsRecord>;
+extern template struct RecordCodec<ResponseRecord>;
 std::span<const FieldDef> incident_layout();          // incident_records.cc
 std::span<const FieldDef> incident_module_layout();   // incident_records.cc
 std::span<const FieldDef> narrative_layout();         // incident_records.cc
 std::span<const FieldDef> incident_block_layout();    // incident_records.cc
 std::span<const FieldDef> code_description_layout();  // incident_masters.cc
 std::span<const FieldDef> department_master_layout();
-std::span<const FieldDef> master_layout();  // master_records.cc
-std::span<const FieldDef> attendance_layout();
-std::span<const FieldDef> response_layout();
-std::span<const FieldDef> ems_layout();
+std::span<const FieldDef> master_layout();          // master_records.cc
 std::span<const FieldDef> summary_line_layout();    // monthly_records.cc
 std::span<const FieldDef> value_loss_layout();      // monthly_records.cc
 std::span<const FieldDef> summary_record_layout();  // monthly_records.cc
@@ -129,9 +134,6 @@ std::string normalise_incident(std::string_view record);
 std::string normalise_incident_module(std::string_view record);
 std::string normalise_narrative(std::string_view record);
 std::string normalise_master(std::string_view record);
-std::string normalise_attendance(std::string_view record);
-std::string normalise_response(std::string_view record);
-std::string normalise_ems(std::string_view record);
 
 // Key fields shared by several files.
 inline constexpr FieldDef kReportNumberKey[] = {{"report_number", 1, 8}};
@@ -263,8 +265,8 @@ inline constexpr FileDef kAttendanceFile{
     .written_length = 56,
     .mark_position = 56,
     .mark_value = 'D',
-    .layout = attendance_layout,
-    .normalise = normalise_attendance,
+    .layout = RecordCodec<AttendanceRecord>::layout,
+    .normalise = RecordCodec<AttendanceRecord>::normalise,
     .indexes = kAttendanceIndexes,
     .report_indexes = kAttendanceReportIndexes,
     .control_name = kActivityControlFile,
@@ -283,8 +285,8 @@ inline constexpr FileDef kResponseFile{
     .written_length = 1143,
     .mark_position = 930,
     .mark_value = 'D',
-    .layout = response_layout,
-    .normalise = normalise_response,
+    .layout = RecordCodec<ResponseRecord>::layout,
+    .normalise = RecordCodec<ResponseRecord>::normalise,
     .indexes = kResponseIndexes,
     .control_name = kActivityControlFile,
     .counter = 3,
@@ -302,8 +304,8 @@ inline constexpr FileDef kEmsPatientFile{
     .written_length = 118,
     .mark_position = 118,
     .mark_value = 'D',
-    .layout = ems_layout,
-    .normalise = normalise_ems,
+    .layout = RecordCodec<EmsRecord>::layout,
+    .normalise = RecordCodec<EmsRecord>::normalise,
     .indexes = kEmsPatientIndexes,
     .control_name = kActivityControlFile,
     .counter = 4,

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "records/fields.h"
+#include "records/record_codec.h"
 #include "records/registry.h"
 
 namespace firelog {
@@ -106,21 +107,13 @@ struct ResponseRecord {
   bool deleted() const { return deletion_mark == kDeletedMark; }
 };
 
-// Every field of the record in position order, positions 1-1143:
-// response_layout() of the registry; normalise_response() is the rebuild's
-// rewrite.
-
-// Decodes `record`; a shorter record reads as if blank-filled to 1145
-// bytes (digits fields 0), bytes beyond 1145 are not looked at.
-ResponseRecord decode_response(std::string_view record);
-
-// The 1145 bytes of the record: the fields in their record forms (texts
-// blank-filled, numbers zero-filled) and `tail` in positions 1144-1145.
-std::string encode_response(const ResponseRecord& record);
+// decode (a shorter record reads as if blank-filled to 1145 bytes, bytes
+// beyond 1145 are not looked at), encode (the 1145 bytes: the fields in
+// their record forms and `tail` in positions 1144-1145), normalise, key_of
+// (positions 1-8) and the layout of positions 1-1143.
+using ResponseCodec = RecordCodec<ResponseRecord>;
 
 // The index key of a report number (blank-filled or cut to 8).
 std::string response_key(std::string_view report_number);
-// The index key of the record in `record` (its positions 1-8).
-std::string response_key_of(std::string_view record);
 
 }  // namespace firelog

@@ -1,6 +1,6 @@
 // Bringing a deleted report back with all its records: the response
 // record, the attendance lines, the EMS patient records and the incident
-// records.
+// records; the inverse of delete_report (report_deletion.h).
 //
 // Before the purge the records are still in the data files, marked: their
 // marks are cleared and the control counters raised again. After it they
@@ -24,15 +24,9 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "records/registry.h"
+#include "records/report_deletion.h"
 
 namespace firelog {
-
-// The files holding the records of a report, in the order they are brought
-// back: the response record, which makes the report live, last.
-inline constexpr std::array<const FileDef*, 7> kReportFiles = {
-    &kAttendanceFile, &kEmsPatientFile, &kIncident2File, &kIncidentNarrativeFile,
-    &kIncident4File,  &kIncidentFile,   &kResponseFile,
-};
 
 struct Undeleted {
   bool from_archive = false;

@@ -400,7 +400,7 @@ void print_attendance(ReportWriter& writer, const ReportLabels& labels,
   bool first = true;
   for (; !unit_index.done() && unit_index.report_number() == report_number; unit_index.next()) {
     writer.count(0);  // the page the last line filled is followed by the next
-    AttendanceRecord line = decode_attendance(unit_index.record());
+    AttendanceRecord line = AttendanceCodec::decode(unit_index.record());
     if (first || line.unit != unit) {
       writer.blank();
       PrintLine heading;
@@ -429,7 +429,7 @@ void print_ems_details(ReportWriter& writer, const ReportLabels& labels,
   ems_heading(writer);
   for (; !patients.done() && patients.report_number() == report_number; patients.next()) {
     writer.count(0);  // a continuation page when the last patient filled this one
-    print_patient(writer, labels, decode_ems(patients.record()));
+    print_patient(writer, labels, EmsCodec::decode(patients.record()));
     writer.set_line_count(writer.line_count() + 4);
   }
   writer.set_heading(nullptr);

@@ -52,12 +52,12 @@ std::string index_entries(std::string_view lines, const FileDef& kind, const Ind
 // before, any other key asks again. Empty when the field was accepted.
 std::optional<FieldStep> unless_accepted(FieldEditors& editors, bool& menu) {
   switch (editors.exit_code) {
-    case kExitAccepted:
+    case FieldExit::kAccepted:
       return std::nullopt;
-    case kExitF1:
+    case FieldExit::kF1:
       menu = true;
       return FieldStep::kStop;
-    case kExitBackOut:
+    case FieldExit::kBackOut:
       return FieldStep::kNext;
     default:
       --editors.field_index;
@@ -267,8 +267,8 @@ std::optional<int> ActivityReports::choose_function() {
     float n =
         edit_unsigned_number(editors_, row, reports::kMenuColumn, 1, 1,
                              static_cast<float>(function_count()), static_cast<float>(function_));
-    if (editors_.exit_code == kExitF1) return std::nullopt;
-    if (editors_.exit_code != kExitAccepted) continue;
+    if (editors_.exit_code == FieldExit::kF1) return std::nullopt;
+    if (editors_.exit_code != FieldExit::kAccepted) continue;
     function_ = static_cast<int>(n);
     return function_;
   }
@@ -323,12 +323,12 @@ void ActivityReports::choose_statuses() {
     show_pending_message();
     float n = edit_unsigned_number(editors_, reports::kStatusRow, reports::kStatusColumn, 1, 1, 6,
                                    static_cast<float>(status_choice_));
-    if (editors_.exit_code == kExitF1) {
+    if (editors_.exit_code == FieldExit::kF1) {
       // Back to the dates, and from there to the menu.
       if (!enter_dates()) return;
       continue;
     }
-    if (editors_.exit_code != kExitAccepted) continue;
+    if (editors_.exit_code != FieldExit::kAccepted) continue;
     status_choice_ = static_cast<int>(n);
     please_wait();
     hours_by_status(reports::kStatusCodes[status_choice_ - 1]);
@@ -391,14 +391,14 @@ bool ActivityReports::print_selected(const std::string& report_number) {
   std::string record;
   if (history()) {
     if (!responses_.find(report_number, record).found()) return false;
-    ResponseRecord response = decode_response(record);
+    ResponseRecord response = ResponseCodec::decode(record);
     print_report(report_of(response), attendance, patients);
     return true;
   }
   if (!incidents_.find(report_number, record).found()) return false;
   IncidentRecord incident = decode_incident(record);
   std::optional<ResponseRecord> response;
-  if (responses_.find(report_number, record).found()) response = decode_response(record);
+  if (responses_.find(report_number, record).found()) response = ResponseCodec::decode(record);
   print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
   return true;
 }
@@ -410,7 +410,7 @@ void ActivityReports::print_all_reports() {
   IndexWalk responses = response_walk();
   if (history()) {
     while (responses.next()) {
-      ResponseRecord response = decode_response(responses.record());
+      ResponseRecord response = ResponseCodec::decode(responses.record());
       if (!dates.holds_yymmdd(response.call_date)) continue;
       print_report(report_of(response), attendance, patients);
     }
@@ -426,7 +426,7 @@ void ActivityReports::print_all_reports() {
       const DateParts& call = incident.call_date;
       if (!dates.holds(Date::from_fields(call.month, call.day, call.year))) continue;
       std::optional<ResponseRecord> response;
-      if (responses.advance_to(report_number)) response = decode_response(responses.record());
+      if (responses.advance_to(report_number)) response = ResponseCodec::decode(responses.record());
       print_report(report_of(incident, response ? &*response : nullptr), attendance, patients);
     }
   }

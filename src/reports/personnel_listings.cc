@@ -48,7 +48,7 @@ ReportWriter::Heading listing_heading(std::string_view title, int columns_column
 // The next entry of `walk` whose attendance line lies in `range`.
 bool next_in_range(IndexWalk& walk, DateRange range, AttendanceRecord& line) {
   while (walk.next()) {
-    line = decode_attendance(walk.record());
+    line = AttendanceCodec::decode(walk.record());
     if (range.holds_yymmdd(line.attendance_date)) return true;
   }
   return false;
@@ -259,7 +259,7 @@ void print_additional_activity(ReportWriter& writer, IndexWalk responses, DateRa
   // The copies of the first six send-reports-to flags, in record order.
   static constexpr int kColumns[] = {30, 38, 46, 54, 62, 70};
   while (responses.next()) {
-    ResponseRecord r = decode_response(responses.record());
+    ResponseRecord r = ResponseCodec::decode(responses.record());
     if (!range.holds_yymmdd(r.call_date)) continue;
     PrintLine l;
     l.at(6, show_report_number(r.report_number));

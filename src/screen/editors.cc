@@ -1,14 +1,39 @@
 #include "screen/editors.h"
 
+#include <ostream>
+
 #include "base/masks.h"
 
 namespace firelog {
 
-int function_key_exit_code(char c, std::string_view programmed) {
+std::optional<FieldExit> function_key_exit(char c, std::string_view programmed) {
   for (size_t i = 0; i < programmed.size() && i < 10; ++i) {
-    if (programmed[i] == c) return kExitF1 + static_cast<int>(i);
+    if (programmed[i] == c) return function_key_exit(static_cast<int>(i) + 1);
   }
-  return c == kCtrlW ? kExitCtrlW : 0;
+  if (c == kCtrlW) return FieldExit::kCtrlW;
+  return std::nullopt;
+}
+
+std::string_view exit_name(FieldExit exit) {
+  static constexpr std::string_view kKeys[] = {"F1", "F2", "F3", "F4",  "F5",    "F6",
+                                               "F7", "F8", "F9", "F10", "Ctrl+W"};
+  switch (exit) {
+    case FieldExit::kMinus:
+      return "minus";
+    case FieldExit::kAccepted:
+      return "accepted";
+    case FieldExit::kBackOut:
+      return "backed out";
+    default:
+      if (left_by_key(exit) && code_of(exit) <= code_of(FieldExit::kCtrlW)) {
+        return kKeys[code_of(exit) - code_of(FieldExit::kF1)];
+      }
+      return "unknown";
+  }
+}
+
+void PrintTo(FieldExit exit, std::ostream* out) {
+  *out << exit_name(exit) << " (" << code_of(exit) << ")";
 }
 
 Key FieldEditors::read_and_echo(Attr attr, bool capitals) {
@@ -20,9 +45,9 @@ Key FieldEditors::read_and_echo(Attr attr, bool capitals) {
   return key;
 }
 
-int FieldEditors::function_key(char c) const {
+std::optional<FieldExit> FieldEditors::function_key(char c) const {
   const std::string& programmed = console_.function_keys();
-  return function_key_exit_code(
+  return function_key_exit(
       c, programmed.empty() ? kFunctionKeyCharacters : std::string_view(programmed));
 }
 
@@ -43,18 +68,18 @@ FieldEditors::NumberEnd FieldEditors::read_digits(std::string& typed) {
     } else if (c == kEnter) {
       return typed.empty() ? NumberEnd::kUntouched : NumberEnd::kTyped;
     } else if (c == '-') {
-      exit_code = kExitMinus;
+      exit_code = FieldExit::kMinus;
       return typed.empty() ? NumberEnd::kUntouched : NumberEnd::kTyped;
     } else if (c == kBackspace) {
       --p;
       if (p < 1) {
-        exit_code = kExitBackOut;
+        exit_code = FieldExit::kBackOut;
         return NumberEnd::kUntouched;
       }
       console_.move(row, column + p - 1);
       typed.resize(p - 1);
-    } else if (int code = function_key(c); code != 0) {
-      exit_code = code;
+    } else if (std::optional<FieldExit> pressed = function_key(c)) {
+      exit_code = *pressed;
       return NumberEnd::kFunctionKey;
     } else {
       console_.move(row, column + p - 1);
@@ -66,7 +91,7 @@ FieldEditors::NumberEnd FieldEditors::read_digits(std::string& typed) {
 template <typename T>
 void FieldEditors::edit_numeric(T& current, T& result, bool untouched_enter_returns) {
   for (;;) {  // one attempt; a number outside the range starts another
-    exit_code = kExitAccepted;
+    exit_code = FieldExit::kAccepted;
     std::string typed;
     NumberEnd end = read_digits(typed);
     if (end == NumberEnd::kFunctionKey) {
@@ -76,9 +101,9 @@ void FieldEditors::edit_numeric(T& current, T& result, bool untouched_enter_retu
     T value;
     if (end == NumberEnd::kUntouched) {
       result = current;
-      if (untouched_enter_returns && exit_code == kExitAccepted) return;
+      if (untouched_enter_returns && exit_code == FieldExit::kAccepted) return;
       if (!in_range(current)) continue;
-      if (exit_code == kExitBackOut) back_out();
+      if (exit_code == FieldExit::kBackOut) back_out();
       value = current;
     } else {
       double typed_value = 0;
@@ -86,7 +111,7 @@ void FieldEditors::edit_numeric(T& current, T& result, bool untouched_enter_retu
       value = static_cast<T>(typed_value);
       if (!in_range(value)) continue;  // the digits stay until overwritten
     }
-    if (exit_code == kExitMinus) value = -value;
+    if (exit_code == FieldExit::kMinus) value = -value;
     result = value;
     current = value;
     console_.move(row, column);
@@ -100,7 +125,7 @@ void FieldEditors::edit_number() { edit_numeric(number, number_result, false); }
 void FieldEditors::edit_amount() { edit_numeric(amount, amount_result, true); }
 
 void FieldEditors::edit_characters(Attr attr, bool show_cursor, bool capitals) {
-  exit_code = kExitAccepted;
+  exit_code = FieldExit::kAccepted;
   const int given_width = width;
   console_.move(row, column);
   if (show_cursor) console_.show_cursor(true);
@@ -125,7 +150,7 @@ void FieldEditors::edit_characters(Attr attr, bool show_cursor, bool capitals) {
     } else if (c == kBackspace) {
       --p;
       if (p < 1) {
-        exit_code = kExitBackOut;
+        exit_code = FieldExit::kBackOut;
         back_out();
         text_result = text;
         ended = true;
@@ -133,8 +158,8 @@ void FieldEditors::edit_characters(Attr attr, bool show_cursor, bool capitals) {
         console_.move(row, column + p - 1);
         typed.resize(p - 1);
       }
-    } else if (int code = function_key(c); code != 0) {
-      exit_code = code;
+    } else if (std::optional<FieldExit> pressed = function_key(c)) {
+      exit_code = *pressed;
       text_result = text;
       return;
     } else {
@@ -206,7 +231,7 @@ template <typename T, typename Edit>
 T edit_unsigned(FieldEditors& editors, std::string_view shown, Edit edit) {
   for (;;) {
     T result = edit();
-    if (editors.exit_code != kExitMinus) return result;
+    if (editors.exit_code != FieldExit::kMinus) return result;
     if (!shown.empty()) {
       Console& console = editors.console();
       console.move(editors.row, editors.column);

@@ -11,7 +11,10 @@
 // a number outside the range starts the field over.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,22 +23,59 @@
 
 namespace firelog {
 
-// How a field was left.
-inline constexpr int kExitAccepted = 0;  // Enter, or the field filled up
-inline constexpr int kExitMinus = -1;    // "-" ended a numeric entry
-inline constexpr int kExitBackOut = 8;   // Backspace at the first position
-inline constexpr int kExitF1 = 11;       // F1..F10 are 11..20
-inline constexpr int kExitF2 = 12;
-inline constexpr int kExitF3 = 13;
-inline constexpr int kExitF10 = 20;
-inline constexpr int kExitCtrlW = 21;
+// How a field was left: the editors' `exit_code`. The numbers are the ones
+// the editors have always given, so F1..F10 are 11..20 and a screen's table
+// of keys reads as the clerks' key chart.
+enum class FieldExit : int16_t {
+  kMinus = -1,    // "-" ended a numeric entry
+  kAccepted = 0,  // Enter, or the field filled up
+  kBackOut = 8,   // Backspace at the first position; field_index has been lowered
+  kF1 = 11,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kCtrlW,  // 21
+};
+
+// The number of an exit code.
+constexpr int code_of(FieldExit exit) { return static_cast<int>(exit); }
+
+// Whether the field was left with a key (F1..F10 or Ctrl+W): the current
+// value stays as it was, unchecked.
+constexpr bool left_by_key(FieldExit exit) { return code_of(exit) >= code_of(FieldExit::kF1); }
+
+// Whether the field was left with one of F1..F10.
+constexpr bool is_function_key(FieldExit exit) {
+  return left_by_key(exit) && exit != FieldExit::kCtrlW;
+}
+
+// Whether the value was taken: Enter, a full field, or "-" on a numeric one.
+constexpr bool value_taken(FieldExit exit) {
+  return exit == FieldExit::kAccepted || exit == FieldExit::kMinus;
+}
+
+// The exit of function key F`n`, n in 1..10.
+constexpr FieldExit function_key_exit(int n) {
+  return static_cast<FieldExit>(code_of(FieldExit::kF1) + n - 1);
+}
+
+// A readable name ("F1", "Ctrl+W", "accepted") for messages and test output.
+std::string_view exit_name(FieldExit exit);
+void PrintTo(FieldExit exit, std::ostream* out);
 
 inline constexpr char kCtrlW = '\x17';
 
-// The exit code a function-key character gives: the n-th character of
-// `programmed` (what F1..F10 deliver) gives 10 + n, Ctrl+W 21; 0 when `c`
-// is no such character.
-int function_key_exit_code(char c, std::string_view programmed = kFunctionKeyCharacters);
+// The exit a function-key character gives: the n-th character of
+// `programmed` (what F1..F10 deliver) gives F`n`, Ctrl+W its own; nothing
+// when `c` is no such character.
+std::optional<FieldExit> function_key_exit(char c,
+                                           std::string_view programmed = kFunctionKeyCharacters);
 
 class FieldEditors {
  public:
@@ -53,7 +93,7 @@ class FieldEditors {
   float number_result = 0;
   double amount_result = 0;
   std::string text_result;
-  int exit_code = 0;
+  FieldExit exit_code = FieldExit::kAccepted;
   int field_index = 0;  // the field loop counter; lowered on backing out
 
   // An unsigned whole number of up to `width` digits in [minimum, maximum].
@@ -91,9 +131,9 @@ class FieldEditors {
   // field 1 again when field 1 is left).
   void back_out();
 
-  // The exit code of a function-key character as this console programmed
-  // them; 0 for any other character.
-  int function_key(char c) const;
+  // The exit of a function-key character as this console programmed them;
+  // nothing for any other character.
+  std::optional<FieldExit> function_key(char c) const;
 
   Console& console() { return console_; }
 

@@ -7,15 +7,15 @@
 namespace firelog {
 namespace {
 
-Leave leave_of(int exit_code) {
+Leave leave_of(FieldExit exit_code) {
   switch (exit_code) {
-    case kExitAccepted:
+    case FieldExit::kAccepted:
       return Leave::kAccepted;
-    case kExitBackOut:
+    case FieldExit::kBackOut:
       return Leave::kBackOut;
-    case kExitF1:
+    case FieldExit::kF1:
       return Leave::kMenu;
-    case kExitF2:
+    case FieldExit::kF2:
       return Leave::kSkip;
     default:
       return Leave::kOther;

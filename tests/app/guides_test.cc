@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,8 +247,9 @@ TEST(Readme, ContentsListEverySectionInOrder) {
 }
 
 TEST(DocumentExamples, RunAsWritten) {
-  for (const char* doc : {"README.md", "doc/import-columns.md", "doc/clerk-guide.md",
-                          "doc/hardening.md", "doc/speed.md"}) {
+  for (const char* doc :
+       {"README.md", "doc/import-columns.md", "doc/clerk-guide.md", "doc/hardening.md",
+        "doc/speed.md", "ARCHITECTURE.md", "CONTRIBUTING.md"}) {
     const std::string markdown = read(kSource + "/" + doc);
     // A block of commands is marked as such ("```sh"), and then either run
     // or says why not; a synopsis is marked "```text".
@@ -260,6 +262,73 @@ TEST(DocumentExamples, RunAsWritten) {
     if (!script.empty()) runs_as_written(doc, script);
   }
   runs_as_written("doc/firelog.1", script_of_manual(read(kSource + "/doc/firelog.1")));
+}
+
+// The files a developer's document sends its reader to are there: each
+// link to a file beside it, and in ARCHITECTURE.md and CONTRIBUTING.md each
+// path of the source tree in backquotes ("`records/journal.h`" under src/,
+// "`tests/support/scenario.h`" from the top) and each source file named
+// alone ("`logpost.h`", somewhere in the tree). A file moved or renamed
+// without its documents fails here.
+std::vector<std::string> missing_files_named_by(const std::string& doc, bool source_paths) {
+  namespace fs = std::filesystem;
+  const fs::path source(kSource);
+  const fs::path folder = (source / doc).parent_path();
+  const std::string markdown = read(kSource + "/" + doc);
+  std::vector<std::string> missing;
+  std::smatch m;
+  const std::regex link("\\]\\(([^)#\\s]+)(#[^)]*)?\\)");
+  for (auto it = std::sregex_iterator(markdown.begin(), markdown.end(), link);
+       it != std::sregex_iterator(); ++it) {
+    const std::string target = (*it)[1].str();
+    if (target.find("://") != std::string::npos || target.starts_with("mailto:")) continue;
+    if (!fs::exists(folder / target)) missing.push_back("link " + target);
+  }
+  if (!source_paths) return missing;
+  // The file names the tree holds, for the names given alone.
+  std::set<std::string> names;
+  for (const char* top : {"src", "tests", "bench", "fuzz"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(source / top)) {
+      names.insert(entry.path().filename().string());
+    }
+  }
+  const std::regex quoted_text("`([^`\\n]+)`");
+  const std::regex source_file("[a-z][a-z0-9_]*\\.(h|cc)");
+  for (auto it = std::sregex_iterator(markdown.begin(), markdown.end(), quoted_text);
+       it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1].str();
+    // Commands, patterns and the names of other things (files of the data
+    // directory, build folders) are no paths of the tree.
+    if (name.find_first_of(" *") != std::string::npos) continue;
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos) {
+      if (std::regex_match(name, source_file) && !names.count(name)) missing.push_back(name);
+      continue;
+    }
+    const std::string first = name.substr(0, slash);
+    if (first.empty() || first == "." || first == "..") continue;
+    if (fs::is_directory(source / first) && !first.starts_with("build")) {
+      if (!fs::exists(source / name)) missing.push_back(name);
+    } else if (fs::is_directory(source / "src" / first)) {
+      if (!fs::exists(source / "src" / name)) missing.push_back(name);
+    }
+  }
+  return missing;
+}
+
+TEST(DeveloperGuides, NameOnlyFilesThatAreThere) {
+  const struct {
+    const char* doc;
+    bool source_paths;
+  } cases[] = {
+      {"ARCHITECTURE.md", true},  {"CONTRIBUTING.md", true}, {"README.md", false},
+      {"doc/hardening.md", true}, {"doc/speed.md", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doc);
+    ASSERT_TRUE(std::filesystem::exists(kSource + "/" + c.doc));
+    EXPECT_EQ(missing_files_named_by(c.doc, c.source_paths), std::vector<std::string>());
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "app/tools/seed.h"
+#include "app/seed/seed.h"
 #include "platform/change_guard.h"
 #include "platform/directory_lock.h"
 #include "platform/mem_file_system.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/tool_run.h"
+#include "app/tool_run.h"
 #include "platform/mem_file_system.h"
 #include "support/scenario.h"
 

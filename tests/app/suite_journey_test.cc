@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tools/check.h"
-#include "app/tools/seed.h"
+#include "app/check/check.h"
+#include "app/seed/seed.h"
 #include "support/scenario.h"
 
 namespace firelog::testing {

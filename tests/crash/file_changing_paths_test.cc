@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/check/check.h"
 #include "app/cli.h"
-#include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 #include "support/crash.h"
 

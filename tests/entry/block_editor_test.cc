@@ -82,7 +82,7 @@ Outcome run_block(const BlockPlace& place, const std::vector<std::string>& lines
       editor.edit_block_line(place.first_row + line - 1, kColumn, kWidth, line, place.size,
                              record[line - 1]);
       for (int j = 0; j < place.size; ++j) record[j] = editor.block[j];
-      if (editors.exit_code >= kExitF1) break;
+      if (left_by_key(editors.exit_code)) break;
       ++editors.field_index;
     }
   } catch (const ScriptExhausted&) {
@@ -93,7 +93,7 @@ Outcome run_block(const BlockPlace& place, const std::vector<std::string>& lines
     out.lines.push_back(editor.block[j]);
     out.rows.push_back(console.text_at(place.first_row + j, kColumn, kWidth));
   }
-  out.exit_code = editors.exit_code;
+  out.exit_code = code_of(editors.exit_code);
   out.field_index = editors.field_index;
   out.cursor_row = console.cursor_row();
   out.cursor_column = console.cursor_column();
@@ -474,7 +474,7 @@ TEST(BlockLineEditor, BackingIntoTheLastLineShowsItWithUnderscores) {
   run.edit_last_line();
   EXPECT_EQ(run.console.text_at(13, kColumn, kWidth), b("ABCD"));
 
-  run.editors.exit_code = kExitBackOut;
+  run.editors.exit_code = FieldExit::kBackOut;
   EXPECT_THROW(run.edit_last_line(), ScriptExhausted);
   EXPECT_EQ(run.console.text_at(13, kColumn, kWidth), u("ABCD"));
 }
@@ -489,7 +489,7 @@ TEST(BlockLineEditor, AWordDroppedOffTheLastLineIsNotHandedOn) {
   // Back in from the field after: editing starts at the first position, in
   // overwrite mode.
   run.console.push_script(key_steps("Q"));
-  run.editors.exit_code = kExitBackOut;
+  run.editors.exit_code = FieldExit::kBackOut;
   EXPECT_THROW(run.edit_last_line(), ScriptExhausted);
   EXPECT_EQ(run.console.text_at(13, kColumn, kWidth),
             u("QREW FOUND SMOKE SHOWING FROM THE ROOF AND"));

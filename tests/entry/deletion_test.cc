@@ -22,14 +22,6 @@ const std::vector<std::string> kUntouched = {"KZR25002.IDX", "KZR25003.IDX", "KZ
                                              "KZR04001.IDX", "KZR25001.DAT", "KZR25001.IDX",
                                              "KZR25000.DAT"};
 
-// One deletion mark: record `record` of `file` carries `mark` at `position`.
-struct Mark {
-  std::string file;
-  int record;
-  int position;
-  char mark;
-};
-
 class DeletionTest : public EntryTest {
  protected:
   void SetUp() override {
@@ -41,31 +33,12 @@ class DeletionTest : public EntryTest {
   // Every record file is as the fixture wrote it with `marks` put in; the
   // indexes and masters are as they were.
   void expect_files_with(const std::vector<Mark>& marks) {
-    std::map<std::string, std::string> expected = before_;
-    for (const Mark& m : marks) {
-      size_t at = static_cast<size_t>(m.record - 1) * kRecordFiles.at(m.file) + m.position - 1;
-      expected[m.file][at] = m.mark;
+    for (const auto& [name, bytes] : with_marks(before_, marks)) {
+      EXPECT_EQ(dir_.read(name), bytes) << name;
     }
-    for (const auto& [name, bytes] : expected) EXPECT_EQ(dir_.read(name), bytes) << name;
   }
 
   std::map<std::string, std::string> before_;
-};
-
-// Report A: two live attendance lines (and one marked already), two EMS
-// patients, the response record, the incident record and one record in
-// each incident module file (KZR04002.DAT has a second, marked already).
-const std::vector<Mark> kMarksOfA = {
-    {"KZR25002.DAT", 1, 56, 'D'},  {"KZR25002.DAT", 3, 56, 'D'},   {"KZR25004.DAT", 1, 118, 'D'},
-    {"KZR25004.DAT", 3, 118, 'D'}, {"KZR25003.DAT", 1, 930, 'D'},  {"KZR04001.DAT", 1, 439, 'X'},
-    {"KZR04002.DAT", 1, 104, 'D'}, {"KZR04003.DAT", 1, 1423, 'D'}, {"KZR04004.DAT", 2, 98, 'D'},
-};
-// Report C: its incident record is marked already.
-const std::vector<Mark> kMarksOfC = {
-    {"KZR25002.DAT", 4, 56, 'D'},
-    {"KZR25004.DAT", 2, 118, 'D'},
-    {"KZR25003.DAT", 3, 930, 'D'},
-    {"KZR04003.DAT", 2, 1423, 'D'},
 };
 
 TEST_F(DeletionTest, DeletingAReportWithAnIncidentRecordHandsItToTheIncidentReport) {
@@ -75,7 +48,7 @@ TEST_F(DeletionTest, DeletingAReportWithAnIncidentRecordHandsItToTheIncidentRepo
   EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25001", "LOGPOST"}));
   EXPECT_NE(r.printer.find("INC NO 12     EXP NO 03"), std::string::npos) << r.printer;
 
-  expect_files_with(kMarksOfA);
+  expect_files_with(marks_of_a());
   // Each newly marked record lowered its counter once; the rest is kept.
   EXPECT_EQ(dir_.read("EOD25.DAT"),
             control_record({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
@@ -99,7 +72,7 @@ TEST_F(DeletionTest, DeletingAReportWithoutAnIncidentRecordReturnsToTheMenu) {
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
   EXPECT_EQ(r.screen->cursor_row(), 19);
 
-  expect_files_with(kMarksOfC);
+  expect_files_with(marks_of_c());
   EXPECT_EQ(dir_.read("EOD25.DAT"),
             control_record({2, 3, 3, 2, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
@@ -128,7 +101,7 @@ TEST_F(DeletionTest, DeletingTwiceChangesNothingTheSecondTime) {
   EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25001", "LOGPOST"}));
   EXPECT_EQ(r.row(1).substr(0, 8), "KZS25001");
 
-  expect_files_with(kMarksOfA);
+  expect_files_with(marks_of_a());
   EXPECT_EQ(dir_.read("EOD25.DAT"),
             control_record({2, 2, 3, 1, 0, 0, 0, 7, 0, 1}, kActivityControlTail));
   EXPECT_EQ(dir_.read("EOD04.DAT"),
@@ -160,7 +133,7 @@ TEST_F(DeletionTest, APendingPurgeSurvivesTheDetailPrograms) {
   EXPECT_EQ(r.chain, (std::vector<std::string>{"LOGPOST", "KZA25003"}));
   EXPECT_EQ(dir_.read("DELREC.DAT"), flags);
 
-  expect_files_with(kMarksOfC);
+  expect_files_with(marks_of_c());
 
   r = run("{F1}");
   EXPECT_EQ(r.chain.at(1), "KZA25000");

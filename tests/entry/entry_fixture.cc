@@ -203,6 +203,37 @@ void write_entry_files(const TempDir& dir) {
                                     incident_block("12    03001", kReportA)}));
 }
 
+std::vector<Mark> marks_of_a() {
+  return {
+      {"KZR25002.DAT", 1, 56, 'D'},  {"KZR25002.DAT", 3, 56, 'D'},   {"KZR25004.DAT", 1, 118, 'D'},
+      {"KZR25004.DAT", 3, 118, 'D'}, {"KZR25003.DAT", 1, 930, 'D'},  {"KZR04001.DAT", 1, 439, 'X'},
+      {"KZR04002.DAT", 1, 104, 'D'}, {"KZR04003.DAT", 1, 1423, 'D'}, {"KZR04004.DAT", 2, 98, 'D'},
+  };
+}
+
+std::vector<Mark> marks_of_c() {
+  return {
+      {"KZR25002.DAT", 4, 56, 'D'},
+      {"KZR25004.DAT", 2, 118, 'D'},
+      {"KZR25003.DAT", 3, 930, 'D'},
+      {"KZR04003.DAT", 2, 1423, 'D'},
+  };
+}
+
+std::map<std::string, std::string> with_marks(std::map<std::string, std::string> files,
+                                              const std::vector<Mark>& marks) {
+  static const std::map<std::string, int> kRecordLengths = {
+      {"KZR25002.DAT", 60},  {"KZR25003.DAT", 1145}, {"KZR25004.DAT", 120}, {"KZR04001.DAT", 450},
+      {"KZR04002.DAT", 110}, {"KZR04003.DAT", 1430}, {"KZR04004.DAT", 100},
+  };
+  for (const Mark& m : marks) {
+    const size_t at =
+        static_cast<size_t>(m.record - 1) * kRecordLengths.at(m.file) + m.position - 1;
+    files.at(m.file).at(at) = m.mark;
+  }
+  return files;
+}
+
 std::string EntryTest::response(int r) const {
   return dir_.read("KZR25003.DAT").substr(static_cast<size_t>(r - 1) * 1145, 1145);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,27 @@ inline constexpr std::string_view kActivityControlTail = "EOD25 POSITIONS 41-75 
 
 // Writes every file of the fixture into `dir`.
 void write_entry_files(const TempDir& dir);
+
+// One deletion mark: record `record` of `file` carries `mark` at `position`.
+struct Mark {
+  std::string file;
+  int record;
+  int position;
+  char mark;
+};
+
+// The marks a deletion of report A puts in: two live attendance lines (the
+// third is marked already), two EMS patients, the response record, the
+// incident record and one record in each incident module file (KZR04002.DAT
+// has a second, marked already).
+std::vector<Mark> marks_of_a();
+// The same for report C, whose incident record is marked already.
+std::vector<Mark> marks_of_c();
+
+// `files` (by name, with their bytes) with each of `marks` put in; a mark
+// may name any of the seven files of a report.
+std::map<std::string, std::string> with_marks(std::map<std::string, std::string> files,
+                                              const std::vector<Mark>& marks);
 
 // The fixture written afresh for each test, and LOGPOST run on it.
 class EntryTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/tools/check.h"
+#include "app/check/check.h"
 #include "entry/entry_fixture.h"
 
 namespace firelog::testing {

@@ -22,16 +22,16 @@ TEST(SummaryKeys, TheLinesOfACallComeInTheirOrder) {
   // KZR25003.DAT at its positions: alarm type 13, mutual aid 14,
   // departments 15-74, stations 75-94, units 95-154, equipment 186-215,
   // structure value 216-224, vehicle loss 261-269, time of call 926-929.
-  ResponseRecord call = decode_response(record_of(1145, {{1, "9     00"},
-                                                         {13, "4"},
-                                                         {14, "R"},
-                                                         {15, "AA   BB   "},
-                                                         {75, " 2 5"},
-                                                         {95, " E7"},
-                                                         {186, "1"},
-                                                         {216, "000000700"},
-                                                         {261, "000000010"},
-                                                         {926, "1130"}}));
+  ResponseRecord call = ResponseCodec::decode(record_of(1145, {{1, "9     00"},
+                                                               {13, "4"},
+                                                               {14, "R"},
+                                                               {15, "AA   BB   "},
+                                                               {75, " 2 5"},
+                                                               {95, " E7"},
+                                                               {186, "1"},
+                                                               {216, "000000700"},
+                                                               {261, "000000010"},
+                                                               {926, "1130"}}));
   IncidentFacts incident{3, 123456, "B7", "ELM"};
   CallSummary summary = call_summary(call, incident);
   EXPECT_EQ(keys_of(summary),
@@ -54,7 +54,7 @@ TEST(SummaryKeys, TheLinesOfACallComeInTheirOrder) {
 TEST(SummaryKeys, AFirstStationOutsideOneToFiveCountsNoStationLine) {
   for (std::string_view station : {" 7", "  ", " 0", "10"}) {
     ResponseRecord call =
-        decode_response(record_of(1145, {{13, "2"}, {75, station}, {926, "2359"}}));
+        ResponseCodec::decode(record_of(1145, {{13, "2"}, {75, station}, {926, "2359"}}));
     EXPECT_EQ(keys_of(call_summary(call, {4, 100, "A12", ""})),
               (std::vector<std::string>{"01101        ", "01300A12     ", "02100100     "}))
         << station;
@@ -70,7 +70,7 @@ TEST(SummaryKeys, TheHourOfTheCallGivesItsKey) {
       {"2300", "06124"}, {"2359", "06124"}, {"2400", "06124"},
   };
   for (const Case& c : cases) {
-    ResponseRecord call = decode_response(record_of(1145, {{75, " 1"}, {926, c.time}}));
+    ResponseRecord call = ResponseCodec::decode(record_of(1145, {{75, " 1"}, {926, c.time}}));
     std::vector<std::string> keys = keys_of(call_summary(call, {}));
     EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(c.key) + "        "), keys.end())
         << c.time;
@@ -92,7 +92,7 @@ TEST(SummaryKeys, AmountsGiveLinesAndDetailsOnlyWhenNotZero) {
       {"000000100", "-00000100", 1, 0},
   };
   for (const Case& c : cases) {
-    ResponseRecord call = decode_response(record_of(1145, {{216, c.value}, {243, c.loss}}));
+    ResponseRecord call = ResponseCodec::decode(record_of(1145, {{216, c.value}, {243, c.loss}}));
     CallSummary summary = call_summary(call, {});
     std::vector<std::string> keys = keys_of(summary);
     EXPECT_EQ(static_cast<size_t>(std::count(keys.begin(), keys.end(), "01201        ")),

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/tools/tool_run.h"
+#include "app/tool_run.h"
 #include "platform/file_system.h"
 #include "records/purge_archive.h"
 #include "support/scenario.h"

@@ -20,7 +20,7 @@ std::string full_line() {
 }
 
 TEST(AttendanceRecord, DecodesALine) {
-  AttendanceRecord r = decode_attendance(full_line());
+  AttendanceRecord r = AttendanceCodec::decode(full_line());
   EXPECT_EQ(r.report_number, "123   04");
   EXPECT_EQ(r.id_number, 123);
   EXPECT_EQ(r.name, "SMITH, JO\x82L         ");
@@ -35,26 +35,26 @@ TEST(AttendanceRecord, DecodesALine) {
 
 TEST(AttendanceRecord, EncodesTheWrittenPositionsBack) {
   const std::string line = full_line();
-  std::string written = encode_attendance(decode_attendance(line));
+  std::string written = AttendanceCodec::encode(AttendanceCodec::decode(line));
   EXPECT_EQ(written, line.substr(0, 56));
 }
 
 TEST(AttendanceRecord, BlankDigitFieldsBecomeZeros) {
   const std::string line = record_of(60, {{1, "5     00"}, {14, "DOE, JANE"}, {34, "CB"}});
-  AttendanceRecord r = decode_attendance(line);
+  AttendanceRecord r = AttendanceCodec::decode(line);
   EXPECT_EQ(r.id_number, 0);
   EXPECT_EQ(r.td_time, 0);
   EXPECT_FALSE(r.deleted());
-  EXPECT_EQ(encode_attendance(r),
+  EXPECT_EQ(AttendanceCodec::encode(r),
             record_of(56, {{1, "5     0000000DOE, JANE"}, {34, "CB   0000"}, {46, "0000000000"}}));
 }
 
 TEST(AttendanceRecord, ShortInputReadsAsBlanks) {
-  AttendanceRecord r = decode_attendance("123   0400");
+  AttendanceRecord r = AttendanceCodec::decode("123   0400");
   EXPECT_EQ(r.id_number, 0);  // "00" and three missing positions
   EXPECT_EQ(r.unit, "   ");
-  EXPECT_EQ(encode_attendance(r).size(), 56u);
-  EXPECT_EQ(decode_attendance("").report_number, "        ");
+  EXPECT_EQ(AttendanceCodec::encode(r).size(), 56u);
+  EXPECT_EQ(AttendanceCodec::decode("").report_number, "        ");
 }
 
 TEST(AttendanceRecord, KeyIsReportNumberAndFiveDigitId) {
@@ -65,9 +65,9 @@ TEST(AttendanceRecord, KeyIsReportNumberAndFiveDigitId) {
       {attendance_key("123   04", 123), "123   0400123"},
       {attendance_key("123456  ", 99999), "123456  99999"},
       {attendance_key("7", 1), "7       00001"},
-      {attendance_key_of(full_line()), "123   0400123"},
+      {AttendanceCodec::key_of(full_line()), "123   0400123"},
       // The number part is formatted again: a blank ID gives zeros.
-      {attendance_key_of(record_of(60, {{1, "8     01"}})), "8     0100000"},
+      {AttendanceCodec::key_of(record_of(60, {{1, "8     01"}})), "8     0100000"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.key, c.expected);
 }

@@ -22,7 +22,7 @@ std::string full_patient() {
 }
 
 TEST(EmsRecord, DecodesAPatient) {
-  EmsRecord r = decode_ems(full_patient());
+  EmsRecord r = EmsCodec::decode(full_patient());
   EXPECT_EQ(r.report_number, "123   04");
   EXPECT_EQ(r.patient_number, 2);
   EXPECT_EQ(r.patient_name, "DOE, JOHN" + std::string(21, ' '));
@@ -42,7 +42,7 @@ TEST(EmsRecord, DecodesAPatient) {
 
 TEST(EmsRecord, EncodesTheWrittenPositionsBack) {
   const std::string patient = full_patient();
-  EXPECT_EQ(encode_ems(decode_ems(patient)), patient.substr(0, 118));
+  EXPECT_EQ(EmsCodec::encode(EmsCodec::decode(patient)), patient.substr(0, 118));
 }
 
 TEST(EmsRecord, SignedRefusalAndZeroTelephone) {
@@ -54,31 +54,31 @@ TEST(EmsRecord, SignedRefusalAndZeroTelephone) {
   r.refused_service = 'Y';
   r.signed_refusal = 'Y';
   r.deletion_mark = 'D';
-  EXPECT_EQ(encode_ems(r), record_of(118, {{1, "45    00001"}, {102, "000000000000YY00D"}}));
+  EXPECT_EQ(EmsCodec::encode(r), record_of(118, {{1, "45    00001"}, {102, "000000000000YY00D"}}));
 }
 
 TEST(EmsRecord, BlankDigitFieldsBecomeZeros) {
   const std::string patient = record_of(120, {{1, "45    00"}, {12, "ROE, RICHARD"}, {114, "YY"}});
-  EmsRecord r = decode_ems(patient);
+  EmsRecord r = EmsCodec::decode(patient);
   EXPECT_EQ(r.patient_number, 0);
   EXPECT_EQ(r.age, 0);
-  EXPECT_EQ(encode_ems(r),
+  EXPECT_EQ(EmsCodec::encode(r),
             record_of(118, {{1, "45    00000ROE, RICHARD"}, {102, "000000000000YY00"}}));
 }
 
 TEST(EmsRecord, ShortInputReadsAsBlanks) {
-  EmsRecord r = decode_ems("123   04002DOE");
+  EmsRecord r = EmsCodec::decode("123   04002DOE");
   EXPECT_EQ(r.patient_number, 2);
   EXPECT_EQ(r.patient_name, "DOE" + std::string(27, ' '));
   EXPECT_EQ(r.signed_refusal, ' ');
-  EXPECT_EQ(encode_ems(r).size(), 118u);
+  EXPECT_EQ(EmsCodec::encode(r).size(), 118u);
 }
 
 TEST(EmsRecord, KeyIsReportNumberAndThreeDigitPatient) {
   EXPECT_EQ(ems_key("123   04", 2), "123   04002");
   EXPECT_EQ(ems_key("999999  ", 999), "999999  999");
-  EXPECT_EQ(ems_key_of(full_patient()), "123   04002");
-  EXPECT_EQ(ems_key_of(record_of(120, {{1, "8     01"}})), "8     01000");
+  EXPECT_EQ(EmsCodec::key_of(full_patient()), "123   04002");
+  EXPECT_EQ(EmsCodec::key_of(record_of(120, {{1, "8     01"}})), "8     01000");
 }
 
 }  // namespace

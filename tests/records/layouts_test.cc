@@ -26,11 +26,11 @@ struct LayoutCase {
 };
 
 const LayoutCase kCases[] = {
-    {"KZR25003.DAT", response_layout(), ResponseRecord::kLength, 1143, 930,
+    {"KZR25003.DAT", ResponseCodec::layout(), ResponseRecord::kLength, 1143, 930,
      ResponseRecord::kKeyWidth, ResponseRecord::kIndexEntryLength},
-    {"KZR25002.DAT", attendance_layout(), AttendanceRecord::kLength, 56, 56,
+    {"KZR25002.DAT", AttendanceCodec::layout(), AttendanceRecord::kLength, 56, 56,
      AttendanceRecord::kKeyWidth, AttendanceRecord::kIndexEntryLength},
-    {"KZR25004.DAT", ems_layout(), EmsRecord::kLength, 118, 118, EmsRecord::kKeyWidth,
+    {"KZR25004.DAT", EmsCodec::layout(), EmsRecord::kLength, 118, 118, EmsRecord::kKeyWidth,
      EmsRecord::kIndexEntryLength},
     {"KZR25001.DAT", master_layout(), MasterRecord::kLength, 26, 26, MasterRecord::kKeyWidth,
      MasterRecord::kIndexEntryLength},

@@ -63,7 +63,7 @@ std::string full_record() {
 }
 
 TEST(ResponseRecord, DecodesEveryPartOfARecord) {
-  ResponseRecord r = decode_response(full_record());
+  ResponseRecord r = ResponseCodec::decode(full_record());
   EXPECT_EQ(r.report_number, "123   04");
   EXPECT_EQ(r.time_dismissed, 1745);
   EXPECT_EQ(r.activity_type, 3);
@@ -142,16 +142,16 @@ TEST(ResponseRecord, DecodesEveryPartOfARecord) {
 
 TEST(ResponseRecord, EncodesTheSameBytesBack) {
   const std::string record = full_record();
-  EXPECT_EQ(encode_response(decode_response(record)), record);
+  EXPECT_EQ(ResponseCodec::encode(ResponseCodec::decode(record)), record);
 }
 
 TEST(ResponseRecord, KeepsTheTwoBytesAfterTheFieldsAsRead) {
   std::string record = full_record();
   record[1143] = '\0';
   record[1144] = 'Q';
-  ResponseRecord r = decode_response(record);
+  ResponseRecord r = ResponseCodec::decode(record);
   r.remarks[0] = "CHANGED";
-  std::string written = encode_response(r);
+  std::string written = ResponseCodec::encode(r);
   ASSERT_EQ(written.size(), 1145u);
   EXPECT_EQ(written.substr(1143), std::string("\0Q", 2));
   EXPECT_EQ(written.substr(669, 50), "CHANGED" + std::string(43, ' '));
@@ -162,7 +162,7 @@ TEST(ResponseRecord, BlankDigitFieldsBecomeZeros) {
   // blank and reads as 0; written back, the numeric fields are zeros and
   // every other position stays blank.
   const std::string blank = record_of(1145, {{1, "99    00"}});
-  ResponseRecord r = decode_response(blank);
+  ResponseRecord r = ResponseCodec::decode(blank);
   EXPECT_EQ(r.time_dismissed, 0);
   EXPECT_EQ(r.activity_type, 0);
   EXPECT_EQ(r.estimated_values[ResponseRecord::kStructure], 0);
@@ -183,18 +183,18 @@ TEST(ResponseRecord, BlankDigitFieldsBecomeZeros) {
                                                    {1067, "000000000000"},
                                                    {1079, "00"},
                                                });
-  EXPECT_EQ(encode_response(r), expected);
+  EXPECT_EQ(ResponseCodec::encode(r), expected);
 }
 
 TEST(ResponseRecord, NineDigitAmountsAreExact) {
   std::string record = record_of(1145, {{1, "1     00"}, {216, "999999999"}, {261, "123456789"}});
-  ResponseRecord r = decode_response(record);
+  ResponseRecord r = ResponseCodec::decode(record);
   const double nines = r.estimated_values[ResponseRecord::kStructure];
   EXPECT_EQ(nines, 999999999.0);
   EXPECT_EQ(r.estimated_losses[ResponseRecord::kVehicle], 123456789.0);
   // The monthly work files carry the amounts as 8-byte reals.
   EXPECT_EQ(decode_double_real(encode_double_real(nines)), 999999999.0);
-  std::string written = encode_response(r);
+  std::string written = ResponseCodec::encode(r);
   EXPECT_EQ(written.substr(215, 9), "999999999");
   EXPECT_EQ(written.substr(260, 9), "123456789");
 }
@@ -204,11 +204,11 @@ TEST(ResponseRecord, NegatedNumbersReadBackNegative) {
   // digit; it must read back as the same number and be written unchanged.
   const std::string record =
       record_of(1145, {{1, "1     00"}, {9, "-005"}, {216, "-00050000"}, {1067, "-01"}});
-  ResponseRecord r = decode_response(record);
+  ResponseRecord r = ResponseCodec::decode(record);
   EXPECT_EQ(r.time_dismissed, -5);
   EXPECT_EQ(r.estimated_values[ResponseRecord::kStructure], -50000.0);
   EXPECT_EQ(r.injuries_firefighters, -1);
-  std::string written = encode_response(r);
+  std::string written = ResponseCodec::encode(r);
   EXPECT_EQ(written.substr(8, 4), "-005");
   EXPECT_EQ(written.substr(215, 9), "-00050000");
   EXPECT_EQ(written.substr(1066, 3), "-01");
@@ -218,17 +218,17 @@ TEST(ResponseRecord, WrongLengthInputIsReadSoundly) {
   // Too short: positions it lacks read as blanks; the record written back
   // has its full length.
   for (std::string_view shorter : {std::string_view(), std::string_view("123   04174")}) {
-    ResponseRecord r = decode_response(shorter);
-    std::string written = encode_response(r);
+    ResponseRecord r = ResponseCodec::decode(shorter);
+    std::string written = ResponseCodec::encode(r);
     ASSERT_EQ(written.size(), 1145u);
     EXPECT_EQ(written.substr(1143), "  ");
     EXPECT_EQ(r.tail, "  ");
     EXPECT_EQ(r.remarks[4], std::string(50, ' '));
   }
-  EXPECT_EQ(decode_response("123   04174").time_dismissed, 174);
+  EXPECT_EQ(ResponseCodec::decode("123   04174").time_dismissed, 174);
   // Too long: bytes after position 1145 are not looked at.
   const std::string record = full_record();
-  EXPECT_EQ(encode_response(decode_response(record + "EXTRA")), record);
+  EXPECT_EQ(ResponseCodec::encode(ResponseCodec::decode(record + "EXTRA")), record);
 }
 
 TEST(ResponseRecord, PiecesCoverTheFieldsAndNoFieldCrossesOne) {
@@ -238,7 +238,7 @@ TEST(ResponseRecord, PiecesCoverTheFieldsAndNoFieldCrossesOne) {
     next += piece.length;
   }
   EXPECT_EQ(next - 1, ResponseRecord::kFieldLength);
-  for (const FieldDef& f : response_layout()) {
+  for (const FieldDef& f : ResponseCodec::layout()) {
     int pieces_holding = 0;
     for (const ResponsePiece& piece : ResponseRecord::kPieces) {
       if (f.position >= piece.position && f.end() < piece.position + piece.length) {
@@ -250,7 +250,7 @@ TEST(ResponseRecord, PiecesCoverTheFieldsAndNoFieldCrossesOne) {
 }
 
 TEST(ResponseRecord, KeyIsTheReportNumber) {
-  EXPECT_EQ(response_key_of(full_record()), "123   04");
+  EXPECT_EQ(ResponseCodec::key_of(full_record()), "123   04");
   EXPECT_EQ(response_key("123   04"), "123   04");
   EXPECT_EQ(response_key("7"), "7       ");
 }

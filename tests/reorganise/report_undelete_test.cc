@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/check.h"
-#include "app/tools/tool_run.h"
+#include "app/check/check.h"
+#include "app/tool_run.h"
 #include "entry/entry_fixture.h"
 #include "platform/mem_file_system.h"
 #include "records/undelete.h"

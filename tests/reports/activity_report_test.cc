@@ -41,7 +41,7 @@ class ReportPage : public ::testing::Test {
                                 const testing::Response* response = nullptr) {
     IncidentRecord i = decode_incident(incident_record(incident));
     ResponseRecord r;
-    if (response) r = decode_response(response_record(*response));
+    if (response) r = ResponseCodec::decode(response_record(*response));
     print_activity_report(writer_, labels_, report_of(i, response ? &r : nullptr));
     EXPECT_TRUE(writer_.status().is_ok());
     return printout();

@@ -40,12 +40,14 @@ TEST(FunctionKeyExitCode, ProgrammedCharactersAndCtrlW) {
       {'\x17', 21}, {'\x05', 0},  // F5 delivers 06h, so 05h is no function key
       {'A', 0},     {'\r', 0},    {'\x08', 0},
   };
+  // The exit code as a number, 0 for a character that is no function key.
+  auto code = [](std::optional<FieldExit> exit) { return exit ? code_of(*exit) : 0; };
   for (const auto& c : cases) {
-    EXPECT_EQ(function_key_exit_code(c.c), c.exit_code) << int(c.c);
+    EXPECT_EQ(code(function_key_exit(c.c)), c.exit_code) << int(c.c);
   }
   // Keys programmed otherwise follow their programming.
-  EXPECT_EQ(function_key_exit_code('b', "abcdefghij"), 12);
-  EXPECT_EQ(function_key_exit_code('\x02', "abcdefghij"), 0);
+  EXPECT_EQ(code(function_key_exit('b', "abcdefghij")), 12);
+  EXPECT_EQ(code(function_key_exit('\x02', "abcdefghij")), 0);
 }
 
 struct NumberCase {
@@ -96,7 +98,7 @@ TEST(EditNumber, KeySequences) {
     float result = editors.edit_number(kRow, kColumn, c.width, c.minimum, c.maximum, c.current);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(editors.number_result, c.result);
-    EXPECT_EQ(editors.exit_code, c.exit_code);
+    EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
     EXPECT_EQ(editors.field_index, c.field_index_after);
     EXPECT_EQ(field_text(console, c.width), c.shown);
     EXPECT_TRUE(console.script_used_up());
@@ -182,7 +184,7 @@ TEST(EditAmount, KeySequences) {
     editors.field_index = 3;
     double result = editors.edit_amount(kRow, kColumn, 9, c.minimum, c.maximum, c.current);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(editors.exit_code, c.exit_code);
+    EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
     EXPECT_EQ(editors.field_index, c.field_index_after);
     EXPECT_EQ(field_text(console, 9), c.shown);
     EXPECT_TRUE(console.script_used_up());
@@ -233,7 +235,7 @@ TEST(EditText, KeySequences) {
     editors.field_index = c.field_index;
     std::string result = editors.edit_text(kRow, kColumn, c.width, c.current);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(editors.exit_code, c.exit_code);
+    EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
     EXPECT_EQ(editors.field_index, c.field_index_after);
     EXPECT_EQ(editors.width, c.width_after);
     EXPECT_EQ(field_text(console, c.width), c.shown);
@@ -303,7 +305,7 @@ TEST(EditHidden, NothingTypedIsSeen) {
     FieldEditors editors(console);
     editors.field_index = 3;
     EXPECT_EQ(editors.edit_hidden(24, 25, 1, ""), c.result);
-    EXPECT_EQ(editors.exit_code, c.exit_code);
+    EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
     EXPECT_EQ(editors.field_index, c.field_index_after);
     EXPECT_EQ(console.row_text(24), before);
     EXPECT_FALSE(console.cursor_visible());

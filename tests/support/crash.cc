@@ -18,8 +18,8 @@
 #include <string_view>
 #include <thread>
 
+#include "app/check/check.h"
 #include "app/cli.h"
-#include "app/tools/check.h"
 #include "platform/mem_file_system.h"
 #include "records/registry.h"
 #include "support/scenario.h"

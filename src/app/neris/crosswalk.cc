@@ -4,10 +4,10 @@
 #include <ostream>
 #include <set>
 
+#include "app/exchange/csv.h"
+#include "app/exchange/report_columns.h"
 #include "app/neris/neris_values.h"
 #include "app/stats/live_files.h"
-#include "app/tools/csv.h"
-#include "app/tools/report_columns.h"
 #include "records/master_records.h"
 #include "records/registry.h"
 #include "records/response_record.h"
@@ -178,7 +178,7 @@ Status write_crosswalks(const Directory& data, const std::filesystem::path& fold
       if (Status s = live.view(kResponseFile, records); !s.is_ok()) return s;
       std::set<std::string> units;
       for_each_record(records.view(), ResponseRecord::kLength, [&](std::string_view record) {
-        const ResponseRecord r = decode_response(record);
+        const ResponseRecord r = ResponseCodec::decode(record);
         if (r.deleted()) return;
         for (const std::string& u : r.units) {
           if (!trim_blanks(u).empty()) units.insert(trim_blanks(u));

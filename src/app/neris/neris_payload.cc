@@ -4,8 +4,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "app/exchange/report_columns.h"
 #include "app/stats/live_files.h"
-#include "app/tools/report_columns.h"
 #include "base/common.h"
 #include "records/attendance_record.h"
 #include "records/ems_record.h"
@@ -114,11 +114,11 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
   });
   std::map<std::string, Lines> lines;
   for_each_record(attendance.view(), kAttendanceFile.record_length, [&](std::string_view r) {
-    const AttendanceRecord a = decode_attendance(r);
+    const AttendanceRecord a = AttendanceCodec::decode(r);
     if (!a.deleted()) ++lines[a.report_number].staff_by_unit[trim_blanks(a.unit)];
   });
   for_each_record(patients.view(), kEmsPatientFile.record_length, [&](std::string_view r) {
-    EmsRecord e = decode_ems(r);
+    EmsRecord e = EmsCodec::decode(r);
     if (!e.deleted()) lines[e.report_number].patients.push_back(std::move(e));
   });
   std::map<std::string, std::string_view> reports;
@@ -127,7 +127,8 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
     if (!kResponseFile.is_marked(r)) {
       reports.emplace(std::string(r.substr(0, 8)), r);
     } else if (deleted) {
-      deleted_on[std::string(r.substr(0, 8))] = Date::from_yymmdd(decode_response(r).call_date);
+      deleted_on[std::string(r.substr(0, 8))] =
+          Date::from_yymmdd(ResponseCodec::decode(r).call_date);
     }
   });
   for (const auto& [number, date] : deleted_on) {
@@ -137,7 +138,7 @@ Status for_each_neris_incident(const Directory& dir, const NerisSettings& settin
   }
 
   for (const auto& [number, record] : reports) {
-    const ResponseRecord r = decode_response(record);
+    const ResponseRecord r = ResponseCodec::decode(record);
     const Date date = Date::from_yymmdd(r.call_date);
     NerisIncident out;
     out.report_number = report_number_text(number);

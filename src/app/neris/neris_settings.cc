@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/exchange/report_columns.h"
 #include "app/neris/neris_values.h"
-#include "app/tools/report_columns.h"
 
 namespace firelog {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "app/exchange/report_columns.h"
 #include "app/stats/live_files.h"
-#include "app/tools/report_columns.h"
 #include "records/attendance_record.h"
 #include "records/incident_masters.h"
 #include "records/incident_records.h"
@@ -140,7 +140,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
   std::set<std::string> reports_in_period;  // for the personnel hours of one station
   std::optional<int> first_call, last_call;
   for_each_record(responses.view(), ResponseRecord::kLength, [&](std::string_view bytes) {
-    const ResponseRecord r = decode_response(bytes);
+    const ResponseRecord r = ResponseCodec::decode(bytes);
     if (r.deleted()) return;
     std::set<int> responding;
     for (const std::string& st : r.stations) {
@@ -238,7 +238,7 @@ Status gather_stats(const Directory& dir, const StatsPeriod& period, StatsFigure
   std::map<std::string, Duration> by_unit;
   std::map<std::string, Duration> by_status;
   for_each_record(attendance.view(), kAttendanceFile.record_length, [&](std::string_view bytes) {
-    const AttendanceRecord a = decode_attendance(bytes);
+    const AttendanceRecord a = AttendanceCodec::decode(bytes);
     if (a.deleted()) return;
     const Date date = Date::from_yymmdd(a.attendance_date);
     if ((period.from && date < *period.from) || (period.to && *period.to < date)) return;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tools/export.h"
-#include "app/tools/report_columns.h"
+#include "app/exchange/export.h"
+#include "app/exchange/report_columns.h"
 #include "base/date_time.h"
 #include "platform/postgres.h"
 #include "records/incident_masters.h"

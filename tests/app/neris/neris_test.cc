@@ -13,7 +13,7 @@
 #include "app/neris/crosswalk.h"
 #include "app/neris/neris_payload.h"
 #include "app/neris/neris_settings.h"
-#include "app/tools/tool_run.h"
+#include "app/tool_run.h"
 #include "support/scenario.h"
 
 namespace firelog {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/stats/stats_figures.h"
-#include "app/tools/tool_run.h"
+#include "app/tool_run.h"
 #include "support/scenario.h"
 
 namespace firelog {

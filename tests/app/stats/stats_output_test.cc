@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/tools/tool_run.h"
+#include "app/tool_run.h"
 #include "support/firelog_process.h"
 #include "support/scenario.h"
 

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/tools/tool_run.h"
+#include "app/tool_run.h"
 #include "platform/postgres.h"
 #include "support/firelog_process.h"
 #include "support/postgres_server.h"
