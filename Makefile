@@ -3,7 +3,8 @@
 # never call the package manager. The hardening runs: `make sanitize` (the
 # tests and short fuzz runs under AddressSanitizer and
 # UndefinedBehaviorSanitizer), `make fuzz` (longer fuzz runs), `make crash`
-# (every crash injection and thousands of kills).
+# (every crash injection and thousands of kills). `make check-format` holds
+# the sources against .clang-format.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_CXX := $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
@@ -15,7 +16,8 @@ PREFIX ?= /usr/local
 # their caches too when these already exist (the CI's -DFIRELOG_WERROR=ON).
 CMAKE_OPTIONS ?=
 
-.PHONY: all setup build run test bench install guide deb clean sanitize-build sanitize fuzz crash
+.PHONY: all setup build run test bench install guide deb clean sanitize-build sanitize fuzz crash \
+  check-format
 
 all: build
 
@@ -70,6 +72,12 @@ fuzz: sanitize-build
 crash: build
 	FIRELOG_CRASH=all $(BUILD)/firelog_tests --gtest_filter='Paths/*:*Stopped*:PlantedFault.*:EveryProgram/*'
 
+
+# Every C++ source of the repository laid out as .clang-format says; names
+# each file that is not, and changes nothing.
+check-format:
+	git ls-files -z -- 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'fuzz/*.cc' 'bench/*.cc' \
+	  'bench/*.h' | xargs -0 clang-format --dry-run --Werror
 
 # The benchmarks run on a Release build of their own.
 BENCH_BUILD ?= build-release

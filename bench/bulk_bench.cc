@@ -39,7 +39,7 @@ std::string thousands(std::int64_t n) {
 // call numbers from 100000 up, ten suffixes each.
 class BulkData {
  public:
-  explicit BulkData(std::int64_t calls) : calls_(calls) {
+  explicit BulkData(std::int64_t calls) {
     const std::filesystem::path small = dir_ / "department";
     std::filesystem::create_directories(small);
     SeedSummary summary;
@@ -129,7 +129,6 @@ class BulkData {
     return dir_ / ("export-" + format);
   }
 
-  std::int64_t calls_;
   bench::ScratchDir dir_;
 };
 

@@ -1,15 +1,13 @@
 // The command line of firelog: the suite itself (firelog [run PROGRAM]) or
 // one of the tools for the people who run it (firelog TOOL ...). Options
 // are taken before or after the command, as --name value or --name=value;
-// what each command takes is its row of commands().
+// what each command takes is its row of commands() (app/command_table.h).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,22 +38,6 @@ enum class Command {
   kNeris,
   kConfig
 };
-
-// One command of the command line, as its help shows it.
-struct CommandInfo {
-  std::string_view name;  // "run" for the suite
-  Command command;
-  std::string_view synopsis;  // what follows "firelog " in its usage line(s)
-  std::string_view entry;     // its entry in the list of tools of --help; empty
-                              // for the suite
-  std::string_view what;      // what it does, lines of the list of tools
-  std::string_view options;   // the options it takes, blank-separated
-  std::string_view example;   // one command line, after "firelog "
-};
-
-// Every command, in the order of --help.
-std::span<const CommandInfo> commands();
-const CommandInfo* find_command(std::string_view name);
 
 struct Options {
   Command command = Command::kSuite;
@@ -88,7 +70,7 @@ struct Options {
   std::optional<std::string> remove_before;     // purged --remove-before, "YYYY-MM-DD"
   StatsSettings stats;                          // stats
   SyncSettings sync;                            // sync --to
-  std::string neris_action;                     // neris check | crosswalk
+  std::string action;                           // the form of neris: check | crosswalk
   bool write = false;                           // neris crosswalk --write
 
   bool headless() const { return type_keys.has_value() || key_file.has_value(); }
@@ -127,11 +109,5 @@ std::vector<DriveOption> drives_in_force(const Options& options);
 // Whether lower case goes through: --lower-case, else the configuration
 // file, else no.
 Setting<bool> lower_case_setting(const Options& options);
-
-// The whole --help text.
-std::string usage_text();
-// The help of one command: its usage, what it does, its options and an
-// example.
-std::string command_help(const CommandInfo& command);
 
 }  // namespace firelog

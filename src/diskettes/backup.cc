@@ -252,7 +252,7 @@ std::optional<Chain> BackupRestore::drive_screen_on() {
       write_at(console, 6, 37, kBlanks80.substr(0, 8));
     }
     if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
-    if (!session_.wait_for_enter(23, 2, true, true)) return std::nullopt;
+    if (!session_.wait_for_enter(diskettes::kFootPause, true, true)) return std::nullopt;
     if (backing_up) {
       if (std::optional<Chain> chain = back_up(today)) return *chain;
       return std::nullopt;
@@ -285,7 +285,7 @@ std::optional<Chain> BackupRestore::back_up(const Date& today) {
                    std::string(f.file->data_name) + " ENDS IN " + std::to_string(partial) +
                        " BYTES OF NO RECORD, NOT BACKED UP - RUN firelog check");
     }
-    session_.wait_for_enter(23, 1, false);
+    session_.wait_for_enter(diskettes::kReadingPause, false);
   }
   session_.all_done("ALL FILES SUCCESSFULLY BACKED UP.  THANK YOU.");
   return leave();
@@ -322,7 +322,7 @@ std::optional<Chain> BackupRestore::restore(int k, bool ask_date) {
     }
     session_.show({{12, 8, "RESTORE COMPLETE - CHECK RECORD COUNT AND PRESS 'ENTER' TO CONTINUE"},
                    {14, 31, diskettes::printed_number(reader.count())}});
-    session_.wait_for_enter(23, 1, false);
+    session_.wait_for_enter(diskettes::kReadingPause, false);
     machine_.console().clear();
     if (file.is_indexed()) show_please_wait(machine_.console());
     std::int64_t live = 0;

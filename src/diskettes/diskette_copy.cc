@@ -33,7 +33,7 @@ bool DisketteWriter::diskette_full(const CopiedFile* file, int part) {
   session_.show({{12, 9, kFull}});
   session_.next_volume();
   for (;;) {
-    given_up_ = !session_.wait_for_enter(23, 2, true, true);
+    given_up_ = !session_.wait_for_enter(diskettes::kFootPause, true, true);
     if (given_up_) return false;
     const std::string refused = refusal(file, part);
     if (refused.empty()) {
@@ -95,7 +95,7 @@ bool DisketteWriter::first_diskette_taken(const CopiedFile& file) {
     session_.show(
         {{12, 9, "INSERT ANOTHER DISKETTE AND PRESS 'ENTER' WHEN READY"}, {14, 9, refused}});
     refused_once = true;
-    given_up_ = !session_.wait_for_enter(23, 2, true, true);
+    given_up_ = !session_.wait_for_enter(diskettes::kFootPause, true, true);
     if (given_up_) return false;
   }
   if (refused_once) session_.show_title(heading_, file.title);
@@ -271,7 +271,7 @@ bool DisketteReader::header_of(const CopiedFile& file, BackupHeader* header,
 
 bool DisketteReader::wrong_diskette(std::initializer_list<ScreenEntry> lines) {
   session_.show(lines);
-  return session_.wait_for_enter(23, 1, true, true);
+  return session_.wait_for_enter(diskettes::kReadingPause, true, true);
 }
 
 ReadEnd DisketteReader::read(const CopiedFile& file) {
@@ -405,13 +405,13 @@ bool DisketteReader::next_part(const CopiedFile& file, int part, long date,
                                std::unique_ptr<DriveFile>* in, BackupHeader* header) {
   session_.show({{12, 9, "END OF DISKETTE.  INSERT NEXT DISKETTE AND PRESS 'ENTER' WHEN READY"}});
   session_.next_volume();
-  if (!session_.wait_for_enter(3, 2, true, true)) return false;
+  if (!session_.wait_for_enter(diskettes::kNextDiskettePause, true, true)) return false;
   int tries = 0;
   int remark = 0;
   for (;;) {
     if (!header_of(file, header, in)) {
       session_.show({{9, 14, kNotOnThisDiskette}});
-      if (!session_.wait_for_enter(3, 2, true, true)) return false;
+      if (!session_.wait_for_enter(diskettes::kNextDiskettePause, true, true)) return false;
       continue;
     }
     if (header->part_number == part && header->date_number == date) break;

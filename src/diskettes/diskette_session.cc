@@ -7,6 +7,7 @@
 #include "base/masks.h"
 #include "program/handover.h"
 #include "program/program_names.h"
+#include "screen/entry_fields.h"
 #include "screen/notices.h"
 
 namespace firelog::diskettes {
@@ -62,6 +63,58 @@ constexpr ScreenTable kScreens[] = {
     {1, kMenuEntries}, {3, kDriveEntries},    {3, kDateEntries},
     {0, kHelpEntries}, {3, kMonthEndEntries},
 };
+
+// KZS27007, the drive screen: the title of the run, the F2 hint (blanked
+// where there is no help), then three fields taken in turn; the capacity
+// and the pause show their prompts when they are reached.
+constexpr EntryField kRunTitle = text_field(1, 34, 30);
+constexpr ScreenEntry kNoHelp = {2, 71, "         "};
+constexpr EntryField kDriveField = code_field(4, 60, 1);
+constexpr ScreenEntry kCapacityPrompt[] = {
+    {7, 21, "ENTER DISKETTE CAPACITY TO THE"},
+    {8, 21, "NEAREST THOUSAND BYTES              ____"},
+};
+// The capacity in thousands of bytes, offered as 1.
+constexpr EntryField kCapacityField = number_field(8, 57, 4, 1, 1200);
+constexpr float kCapacityOffered = 1;
+constexpr ScreenEntry kContinuePrompt[] = {{17, 20, "PRESS 'ENTER' TO CONTINUE OR 'F3' TO ABORT"}};
+constexpr EntryField kContinueField = pause_field(24, 1);
+constexpr int kDriveFieldCount = 3;
+// Below the capacity: how many diskettes it takes, and what for.
+constexpr ScreenEntry kNeededWait = {11, 21, "PLEASE WAIT"};
+constexpr EntryField kNeeded = text_field(11, 21, kScreenColumns - 20);
+constexpr EntryField kNeededFor = text_field(12, 21, kScreenColumns - 20);
+
+// KZS27009, the help screen, is left with F1 on a pause at its foot.
+constexpr EntryField kHelpPause = pause_field(24, 1);
+
+// The date screens KZS27008 and KZS27013: month, day and year, then the
+// question that stands over row 9 until the date is taken.
+constexpr EntryField kDateFields[] = {
+    number_field(6, 37, 2, 0, 12),
+    number_field(6, 40, 2, 0, 31),
+    number_field(6, 43, 2, 0, 99),
+};
+constexpr ScreenEntry kDateQuestion = {9, 31, "DATE CORRECT (Y/N) _"};
+constexpr ScreenEntry kNoDateQuestion = {9, 31, "                    "};
+constexpr EntryField kDateAnswer = code_field(9, 50, 1);
+
+// The copying screen: the heading, the title of the file centred in the 40
+// columns below it, "PLEASE WAIT", and the count of records copied.
+constexpr EntryField kHeading = text_field(6, 33, 40);
+constexpr EntryField kFileTitle = text_field(8, 21, 40);
+constexpr ScreenEntry kCopyingWait = {12, 36, "PLEASE WAIT"};
+constexpr ScreenEntry kRecordCount = {14, 31, "RECORD COUNT = "};
+
+// The last screen of a run, and of a run that stopped: what happened, the
+// outcome of a restore below it, and a pause until Enter.
+constexpr EntryField kDoneText = text_field(12, 18, kScreenColumns - 17);
+constexpr ScreenEntry kDonePrompt = {14, 29, "PRESS ENTER TO CONTINUE"};
+constexpr EntryField kStoppedAt = text_field(10, 1, kScreenColumns);
+constexpr EntryField kStoppedWhy = text_field(12, 1, kScreenColumns);
+constexpr int kOutcomeRow = 14;
+constexpr std::string_view kPressEnter = "PRESS ENTER TO CONTINUE";
+constexpr int kPressEnterColumn = 29;
 
 constexpr int kDiskRow = 25;
 
@@ -169,12 +222,12 @@ std::vector<std::string> restore_outcome(const std::vector<std::string>& names, 
 DisketteSession::DisketteSession(Machine& machine)
     : machine_(machine), editors_(machine.console()), screens_(machine.console(), kScreens) {}
 
-bool DisketteSession::wait_for_enter(int row, int column, bool diskette, bool f1_leaves) {
+bool DisketteSession::wait_for_enter(const EntryField& pause, bool diskette, bool f1_leaves) {
   std::optional<VolumeKeys> keys;
   if (diskette) keys.emplace(console(), drive(), machine_.data());
   FieldEditors editors(diskette ? static_cast<Console&>(*keys) : console());
   for (;;) {
-    std::string typed = editors.edit_hidden(row, column, 1, "");
+    std::string typed = editors.edit_text(pause, "");
     if (editors.exit_code == FieldExit::kAccepted && typed.empty()) return true;
     if (editors.exit_code == FieldExit::kF1 && f1_leaves) return false;
   }
@@ -189,26 +242,27 @@ void DisketteSession::next_volume() {
 
 void DisketteSession::show_title(std::string_view heading, std::string_view title) {
   console().clear();
-  write_at(console(), 6, 33, heading);
-  write_at(console(), 8, 21 + static_cast<int>((40 - static_cast<double>(title.size())) * 0.5),
-           title);
-  write_at(console(), 12, 36, "PLEASE WAIT");
+  show_at(console(), kHeading, heading);
+  const double room = kFileTitle.width - static_cast<double>(title.size());
+  write_at(console(), kFileTitle.row, kFileTitle.column + static_cast<int>(room * 0.5), title);
+  write_at(console(), kCopyingWait);
   console().flush();
 }
 
 void DisketteSession::show_count(long count) {
-  write_at(console(), 14, 31, "RECORD COUNT = " + format_mask("#####", static_cast<double>(count)));
+  write_at(console(), kRecordCount.row, kRecordCount.column,
+           std::string(kRecordCount.text) + format_mask("#####", static_cast<double>(count)));
 }
 
 void DisketteSession::show(std::initializer_list<ScreenEntry> lines) {
   console().clear();
-  for (const ScreenEntry& line : lines) write_at(console(), line.row, line.column, line.text);
+  write_entries(console(), std::span<const ScreenEntry>(lines.begin(), lines.size()));
   console().flush();
 }
 
 void DisketteSession::all_done(std::string_view text) {
-  show({{12, 18, text}, {14, 29, "PRESS ENTER TO CONTINUE"}});
-  wait_for_enter(23, 2, false);
+  show({{kDoneText.row, kDoneText.column, text}, kDonePrompt});
+  wait_for_enter(diskettes::kFootPause, false);
 }
 
 Chain DisketteSession::leave(bool resume_marker) {
@@ -223,24 +277,26 @@ Chain DisketteSession::leave(bool resume_marker) {
 
 void DisketteSession::report_stop(std::string_view what, const Status& status,
                                   const std::vector<std::string>& outcome) {
-  show({{10, 1, "THE COPY STOPPED AT " + std::string(what)},
-        {12, 1, notice_text(machine_, std::string(what) + " STOPPED:", status)}});
-  int row = 14;
+  const std::string stopped_at = "THE COPY STOPPED AT " + std::string(what);
+  const std::string why = notice_text(machine_, std::string(what) + " STOPPED:", status);
+  show({{kStoppedAt.row, kStoppedAt.column, stopped_at},
+        {kStoppedWhy.row, kStoppedWhy.column, why}});
+  int row = kOutcomeRow;
   for (const std::string& line : outcome) write_at(console(), row++, 1, line);
-  write_at(console(), outcome.empty() ? row : row + 1, 29, "PRESS ENTER TO CONTINUE");
-  wait_for_enter(23, 2, false);
+  write_at(console(), outcome.empty() ? row : row + 1, kPressEnterColumn, kPressEnter);
+  wait_for_enter(diskettes::kFootPause, false);
 }
 
 Answer DisketteSession::help_screen() {
   paint(kHelpScreen);
   for (;;) {
-    editors_.edit_hidden(24, 1, 1, "");
+    editors_.edit_text(kHelpPause, "");
     if (editors_.exit_code == FieldExit::kF1) return Answer::kGoOn;
   }
 }
 
 void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
-  write_at(console(), 11, 21, "PLEASE WAIT");
+  write_at(console(), kNeededWait);
   console().flush();
   // 99 percent of the thousands entered: c x 990 bytes, exactly.
   usable_ = static_cast<double>(thousands) * 990;
@@ -248,11 +304,11 @@ void DisketteSession::show_needed(float thousands, const DriveScreen& screen) {
   const long needed = static_cast<long>(std::floor(total / usable_ + 1));
   // Blank to the end of the row: a capacity entered again may need fewer
   // diskettes, and a shorter line must not leave the end of the longer.
-  write_at(console(), 11, 21,
-           blank_fill("YOU WILL NEED" + printed_number(needed) + "FORMATTED DISKETTE" +
-                          (needed > 1 ? "S" : ""),
-                      kScreenColumns - 20));
-  write_at(console(), 12, 21, screen.needed_for);
+  show_at(console(), kNeeded,
+          blank_fill("YOU WILL NEED" + printed_number(needed) + "FORMATTED DISKETTE" +
+                         (needed > 1 ? "S" : ""),
+                     kNeeded.width));
+  show_at(console(), kNeededFor, screen.needed_for);
 }
 
 Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
@@ -269,7 +325,7 @@ Answer DisketteSession::take_drive_screen(const DriveScreen& screen) {
           return go_ahead_field(screen, stop);
       }
     };
-    if (run_field_loop(editors_, 3, handler)) {
+    if (run_field_loop(editors_, kDriveFieldCount, handler)) {
       drive_entered_ = true;
       return Answer::kGoOn;
     }
@@ -283,9 +339,9 @@ void DisketteSession::paint_drive_screen(const DriveScreen& screen) {
   if (std::string notice = machine_.take_notice(); !notice.empty()) {
     show_message(console(), notice);
   }
-  write_at(console(), 1, 34, screen.title);
-  if (!screen.help) write_at(console(), 2, 71, kBlanks80.substr(0, 9));
-  if (drive_entered_) write_at(console(), 4, 60, std::string(1, letter_));
+  show_at(console(), kRunTitle, screen.title);
+  if (!screen.help) write_at(console(), kNoHelp);
+  if (drive_entered_) show_at(console(), kDriveField, std::string(1, letter_));
 }
 
 bool DisketteSession::leaves_drive_screen(const DriveScreen& screen, DriveStop& stop) const {
@@ -303,7 +359,7 @@ bool DisketteSession::leaves_drive_screen(const DriveScreen& screen, DriveStop& 
 FieldStep DisketteSession::drive_letter_field(const DriveScreen& screen, DriveStop& stop) {
   if (drive_entered_) return FieldStep::kNext;
   FieldEditors& e = editors_;
-  std::string held = e.edit_code(4, 60, 1, last_letter_);
+  std::string held = e.edit_text(kDriveField, last_letter_);
   if (leaves_drive_screen(screen, stop)) return FieldStep::kStop;
   if (held.size() == 1 && Drive::valid_letter(held[0])) {
     letter_ = held[0];
@@ -317,13 +373,12 @@ FieldStep DisketteSession::drive_letter_field(const DriveScreen& screen, DriveSt
 FieldStep DisketteSession::capacity_field(const DriveScreen& screen, DriveStop& stop) {
   if (!screen.capacity) return FieldStep::kNext;
   FieldEditors& e = editors_;
-  write_at(console(), 7, 21, "ENTER DISKETTE CAPACITY TO THE");
-  write_at(console(), 8, 21, "NEAREST THOUSAND BYTES              ____");
-  float thousands = e.edit_number(8, 57, 4, 1, 1200, 1);
+  write_entries(console(), kCapacityPrompt);
+  float thousands = e.edit_number(kCapacityField, kCapacityOffered);
   if (e.exit_code == FieldExit::kBackOut) {
     // Back to the drive letter, entered afresh.
     drive_entered_ = false;
-    write_at(console(), 4, 60, "_");
+    show_prompt(console(), kDriveField);
     e.field_index = 0;
   } else if (leaves_drive_screen(screen, stop)) {
     return FieldStep::kStop;
@@ -337,8 +392,8 @@ FieldStep DisketteSession::capacity_field(const DriveScreen& screen, DriveStop& 
 
 FieldStep DisketteSession::go_ahead_field(const DriveScreen& screen, DriveStop& stop) {
   FieldEditors& e = editors_;
-  write_at(console(), 17, 20, "PRESS 'ENTER' TO CONTINUE OR 'F3' TO ABORT");
-  std::string typed = e.edit_hidden(24, 1, 1, "");
+  write_entries(console(), kContinuePrompt);
+  std::string typed = e.edit_text(kContinueField, "");
   if (leaves_drive_screen(screen, stop)) return FieldStep::kStop;
   switch (e.exit_code) {
     case FieldExit::kAccepted:
@@ -361,9 +416,7 @@ Answer DisketteSession::take_date(int screen, Date* date) {
     auto handler = [&]() -> FieldStep {
       FieldEditors& e = editors_;
       const int k = e.field_index;
-      static constexpr int kColumns[] = {37, 40, 43};
-      static constexpr float kHighest[] = {12, 31, 99};
-      float value = e.edit_number(6, kColumns[k - 1], 2, 0, kHighest[k - 1], 0);
+      float value = e.edit_number(kDateFields[k - 1], 0);
       if (e.exit_code == FieldExit::kF1) {
         menu = true;
         return FieldStep::kStop;
@@ -377,16 +430,17 @@ Answer DisketteSession::take_date(int screen, Date* date) {
       parts[k - 1] = value;
       return FieldStep::kNext;
     };
-    if (!run_field_loop(editors_, 3, handler) && menu) return Answer::kMenu;
+    if (!run_field_loop(editors_, static_cast<int>(std::size(kDateFields)), handler) && menu)
+      return Answer::kMenu;
     Date entered = Date::from_parts(parts[0], parts[1], parts[2]);
     if (!entered.is_valid()) continue;
-    write_at(console(), 9, 31, "DATE CORRECT (Y/N) _");
+    write_at(console(), kDateQuestion);
     for (;;) {
-      std::string yes_no = editors_.edit_code(9, 50, 1, "");
+      std::string yes_no = editors_.edit_text(kDateAnswer, "");
       if (editors_.exit_code == FieldExit::kF1) return Answer::kMenu;
       if (editors_.exit_code != FieldExit::kAccepted) continue;
       if (yes_no == "Y") {
-        write_at(console(), 9, 31, kBlanks80.substr(0, 20));
+        write_at(console(), kNoDateQuestion);
         *date = entered;
         return Answer::kGoOn;
       }

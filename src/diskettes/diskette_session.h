@@ -74,6 +74,13 @@ std::string slashed(const Date& date);
 std::vector<std::string> restore_outcome(const std::vector<std::string>& names, size_t restored,
                                          std::string_view source);
 
+// Where a run waits for Enter: at the foot of a screen that asks for a
+// diskette or tells the end, at the foot of a screen of counts or lines to
+// be read, and near the top after "INSERT NEXT DISKETTE".
+inline constexpr EntryField kFootPause = pause_field(23, 2);
+inline constexpr EntryField kReadingPause = pause_field(23, 1);
+inline constexpr EntryField kNextDiskettePause = pause_field(3, 2);
+
 class DisketteSession {
  public:
   explicit DisketteSession(Machine& machine);
@@ -104,10 +111,10 @@ class DisketteSession {
   // for F1.
   Answer take_date(int screen, Date* date);
 
-  // Waits for Enter with nothing typed at (row, column); any other key asks
+  // Waits for Enter with nothing typed on `pause`; any other key asks
   // again. With `diskette` row 25 shows the drive and PgUp/PgDn change the
   // volume in it. Returns false for F1 when `f1_leaves`.
-  bool wait_for_enter(int row, int column, bool diskette, bool f1_leaves = false);
+  bool wait_for_enter(const EntryField& pause, bool diskette, bool f1_leaves = false);
   // Puts the next volume in the drive (a removable drive is changed by the
   // user).
   void next_volume();

@@ -95,7 +95,7 @@ Chain CreateHistory::run() {
     Date entered;
     if (session_.take_date(diskettes::kMonthEndScreen, &entered) != Answer::kGoOn) continue;
     if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
-    if (!session_.wait_for_enter(23, 2, true, true)) continue;
+    if (!session_.wait_for_enter(diskettes::kFootPause, true, true)) continue;
     Date month_end = entered;
     month_end.day = last_day_of_month(entered.month, entered.year);
     return transfer(month_end);

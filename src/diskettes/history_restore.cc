@@ -36,7 +36,7 @@ Chain HistoryRestore::run() {
     write_at(console, 4, 32, kBlanks80.substr(0, 18));
     write_at(console, 6, 37, kBlanks80.substr(0, 8));
     if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
-    if (!session_.wait_for_enter(23, 2, true, true)) continue;
+    if (!session_.wait_for_enter(diskettes::kFootPause, true, true)) continue;
     if (std::optional<Chain> chain = restore()) return *chain;
   }
 }
@@ -118,7 +118,7 @@ std::optional<Chain> HistoryRestore::restore() {
       }
       session_.show({{9, 14, diskettes::kNotOnThisDiskette}, {13, 12, diskettes::kInsertCorrect}});
       // F1 gives the restore up, as at the other diskette prompts.
-      if (!session_.wait_for_enter(23, 1, true, true)) return given_up(files.size());
+      if (!session_.wait_for_enter(diskettes::kReadingPause, true, true)) return given_up(files.size());
     }
     records.push_back(std::move(record));
   }

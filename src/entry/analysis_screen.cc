@@ -13,8 +13,6 @@ namespace firelog::logpost {
 namespace {
 
 constexpr std::string_view kAmountMask = "###,###,###";
-constexpr int kAmountWidth = 9;
-constexpr float kLargestAmount = 1000000000;
 
 // Amount field n: values 1-3, then the losses of the same kinds.
 double& amount_of(ResponseRecord& r, int n) {
@@ -35,11 +33,11 @@ void AnalysisScreen::incident_analysis() {
 
 void AnalysisScreen::paint_analysis() {
   screens_.paint_screen(logpost::kAnalysisScreen);
-  write_at({2, 40}, shown_report_number());
+  write_at(logpost::kAnalysisReportShown, shown_report_number());
   for (int n = logpost::kFirstValueField; n < logpost::kFirstTextField; ++n) {
     double amount = amount_of(response_, n);
     if (amount == 0) continue;
-    write_at(logpost::amount_field(n), format_mask(kAmountMask, amount));
+    write_at(logpost::value_loss_field(n), format_mask(kAmountMask, amount));
   }
   for (int b = 0; b < logpost::kTextBlockCount; ++b) {
     const TextBlockPlace& place = logpost::text_blocks()[static_cast<size_t>(b)];
@@ -47,7 +45,7 @@ void AnalysisScreen::paint_analysis() {
     for (int j = 0; j < place.lines; ++j) {
       const std::string& line = lines[static_cast<size_t>(j)];
       if (!shown_on_entry(line)) continue;
-      write_at({place.first_row + j, logpost::kTextColumn}, blank_fill(line, kBlockLineWidth));
+      write_at(place.line_field(j + 1), blank_fill(line, kBlockLineWidth));
     }
   }
 }
@@ -64,11 +62,10 @@ FieldStep AnalysisScreen::analysis_step() {
 
 FieldStep AnalysisScreen::value_or_loss_field(int n) {
   double& amount = amount_of(response_, n);
-  FieldPosition at = logpost::amount_field(n);
-  std::string shown = amount == 0 ? std::string(kUnderscores80.substr(0, kAmountWidth))
+  const EntryField at = logpost::value_loss_field(n);
+  std::string shown = amount == 0 ? std::string(kUnderscores80.substr(0, at.width))
                                   : format_mask(kAmountMask, amount);
-  double entered = edit_unsigned_amount(editors_, at.row, at.column, kAmountWidth, 0,
-                                        kLargestAmount, amount, shown);
+  double entered = edit_unsigned_amount(editors_, at, amount, shown);
   FieldStep step;
   if (common_key(step)) return step;
   if (editors_.exit_code == FieldExit::kAccepted) {
@@ -93,8 +90,8 @@ FieldStep AnalysisScreen::text_line_field(int n) {
   const int line = n - place.first_field + 1;
   std::span<std::string> lines = text_block_lines(b);
   assert(lines.size() == static_cast<size_t>(place.lines));
-  block_editor_.edit_block_line(place.first_row + line - 1, logpost::kTextColumn, kBlockLineWidth,
-                                line, place.lines, lines[static_cast<size_t>(line - 1)]);
+  block_editor_.edit_block_line(place.line_field(line), line, place.lines,
+                                lines[static_cast<size_t>(line - 1)]);
   // The editor may have carried words into or pulled them up from the
   // other lines: the whole block goes back into the report, whatever the
   // exit.

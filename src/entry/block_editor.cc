@@ -9,11 +9,11 @@
 
 namespace firelog {
 
-std::string BlockLineEditor::edit_block_line(int r, int c, int w, int l, int n,
+std::string BlockLineEditor::edit_block_line(const EntryField& field, int l, int n,
                                              const std::string& given) {
-  row = r;
-  column = c;
-  width = w;
+  row = field.row;
+  column = field.column;
+  width = field.width;
   line = l;
   block_size = n;
   given_text = given;

@@ -62,8 +62,9 @@ class BlockLineEditor {
   // line `line` of the block; words carried into or pulled up from other
   // lines stay in the block whatever the exit.
   void edit_block_line();
-  // Sets the inputs, runs the editor and gives the result.
-  std::string edit_block_line(int r, int c, int w, int l, int n, const std::string& given);
+  // Sets the inputs (the place of line `l` from its entry field, the block
+  // size `n` and the line as stored), runs the editor and gives the result.
+  std::string edit_block_line(const EntryField& field, int l, int n, const std::string& given);
 
   std::string& block_line(int j) { return block[j - 1]; }
   const std::string& block_line(int j) const { return block[j - 1]; }

@@ -36,7 +36,7 @@ bool EditingScreen::save_response() {
   // The message stops short of "DATA CORRECT (Y/N)" on the same row; the
   // reason goes to standard error when the run ends.
   show_message(machine_.console(), kCannotSave);
-  write_at(answer_at_, "_");
+  show_prompt(machine_.console(), answer_at_);
   machine_.note("LOGPOST: " + written.message());
   return false;
 }
@@ -58,13 +58,13 @@ bool EditingScreen::common_key(FieldStep& step, int group_end) {
   return true;
 }
 
-FieldStep EditingScreen::answer_field(FieldPosition at, int again) {
-  std::string answer = editors_.edit_code(at.row, at.column, 1, "");
+FieldStep EditingScreen::answer_field(const EntryField& at, int again) {
+  std::string answer = editors_.edit_text(at, "");
   answer_at_ = at;
   if (editors_.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
   if (editors_.exit_code == FieldExit::kAccepted && answer == "Y") return FieldStep::kNext;
   if (editors_.exit_code == FieldExit::kAccepted && answer == "N") {
-    write_at(at, "_");
+    show_prompt(machine_.console(), at);
     editors_.field_index = again - 1;
     return FieldStep::kNext;
   }
@@ -72,8 +72,8 @@ FieldStep EditingScreen::answer_field(FieldPosition at, int again) {
   return FieldStep::kNext;
 }
 
-void EditingScreen::write_at(FieldPosition at, std::string_view text) {
-  firelog::write_at(machine_.console(), at.row, at.column, text);
+void EditingScreen::write_at(const EntryField& at, std::string_view text) {
+  show_at(machine_.console(), at, text);
 }
 
 }  // namespace firelog::logpost

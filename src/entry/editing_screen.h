@@ -42,7 +42,7 @@ class EditingScreen {
   // starts again at field `again`) is taken; any other entry or key asks
   // again, so no function key leaves the screen from there unless the
   // caller acts on it. Backing out goes to the field before.
-  FieldStep answer_field(FieldPosition at, int again);
+  FieldStep answer_field(const EntryField& at, int again);
   // The field loop of the screen, run until the clerk leaves it with F1 or
   // its record is saved. When the record cannot be written the message
   // line says so and the loop runs again on the clerk's values.
@@ -52,7 +52,8 @@ class EditingScreen {
   // working form keeps every change.
   bool save_response();
   const std::string& shown_report_number() const { return selected_.shown; }
-  void write_at(FieldPosition at, std::string_view text);
+  // Writes `text` where `at` stands.
+  void write_at(const EntryField& at, std::string_view text);
 
   Machine& machine_;
   ScreenSet& screens_;
@@ -62,7 +63,7 @@ class EditingScreen {
   IndexedFile& responses_;
   // Where "DATA CORRECT (Y/N)" took its "Y": a save that fails shows the
   // underscore there again.
-  FieldPosition answer_at_{};
+  EntryField answer_at_{};
 };
 
 }  // namespace firelog::logpost

@@ -18,9 +18,9 @@ void EquipmentScreen::special_equipment() {
 
 void EquipmentScreen::paint_equipment() {
   screens_.paint_screen(logpost::kEquipmentScreen);
-  write_at({3, 40}, shown_report_number());
+  write_at(logpost::kEquipmentReportShown, shown_report_number());
   for (int k = 1; k <= logpost::kEquipmentCount; ++k) {
-    write_at(logpost::equipment_description_position(k),
+    write_at(logpost::equipment_description_place(k),
              master_.equipment_descriptions[static_cast<size_t>(k - 1)]);
   }
   // A quantity stored as a blank reads as 0 and shows as 0, like a stored
@@ -33,9 +33,8 @@ void EquipmentScreen::paint_equipment() {
 
 FieldStep EquipmentScreen::quantity_field(int k) {
   float& quantity = response_.equipment_quantities[static_cast<size_t>(k - 1)];
-  logpost::FieldPosition at = logpost::equipment_field(k);
   float value =
-      edit_unsigned_number(editors_, at.row, at.column, 1, 0, 9, quantity, zero_fill(quantity, 1));
+      edit_unsigned_number(editors_, logpost::equipment_field(k), quantity, zero_fill(quantity, 1));
   FieldStep step;
   if (!common_key(step)) quantity = value;
   return step;

@@ -165,7 +165,7 @@ FunctionMenu::Function FunctionMenu::menu() {
 }
 
 FieldStep FunctionMenu::menu_field(float& function) {
-  float chosen = editors_.edit_number(19, 31, 1, 1, 4, function);
+  float chosen = editors_.edit_number(kMenuFunction, function);
   if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
   if (editors_.exit_code == FieldExit::kAccepted) {
     function = chosen;

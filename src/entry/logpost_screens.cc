@@ -5,6 +5,7 @@
 
 #include "base/common.h"
 #include "entry/block_editor.h"
+#include "screen/entry_fields.h"
 
 namespace firelog::logpost {
 namespace {
@@ -124,42 +125,70 @@ constexpr ScreenTable kScreens[] = {
     {kAnalysisFieldCount, kAnalysisEntries},
 };
 
-constexpr std::array<FieldPosition, kResponseFieldCount> make_response_fields() {
-  std::array<FieldPosition, kResponseFieldCount> f{};
-  auto at = [&f](int n) -> FieldPosition& { return f[static_cast<size_t>(n - 1)]; };
-  at(kMonthField) = {2, 73};
-  at(kDayField) = {2, 76};
-  at(kYearField) = {2, 79};
-  at(kHoursField) = {4, 76};
-  at(kMinutesField) = {4, 79};
-  at(kActivityField) = {4, 28};
-  at(kMutualAidField) = {7, 25};
-  for (int k = 0; k < 12; ++k) at(kFirstDepartmentField + k) = {7 + k / 6, 45 + 6 * (k % 6)};
-  for (int k = 0; k < 10; ++k) at(kFirstStationField + k) = {9, 30 + 3 * k};
-  for (int k = 0; k < 20; ++k) at(kFirstUnitField + k) = {11 + k / 10, 28 + 5 * (k % 10)};
-  for (int k = 0; k < 3; ++k) at(kFirstBattalionField + k) = {14, 28 + 4 * k};
+constexpr std::array<EntryField, kResponseFieldCount> make_response_fields() {
+  std::array<EntryField, kResponseFieldCount> f{};
+  auto at = [&f](int n) -> EntryField& { return f[static_cast<size_t>(n - 1)]; };
+  at(kMonthField) = number_field(2, 73, 2, 1, 12);
+  at(kDayField) = number_field(2, 76, 2, 1, 31);
+  at(kYearField) = number_field(2, 79, 2, 0, 99);
+  at(kHoursField) = number_field(4, 76, 2, 0, 24);
+  at(kMinutesField) = number_field(4, 79, 2, 0, 59);
+  at(kActivityField) = number_field(4, 28, 1, 1, 6);
+  at(kMutualAidField) = code_field(7, 25, 1);  // shown from the incident, never taken
+  for (int k = 0; k < 12; ++k) {
+    at(kFirstDepartmentField + k) = code_field(7 + k / 6, 45 + 6 * (k % 6), 5);
+  }
+  for (int k = 0; k < 10; ++k) at(kFirstStationField + k) = code_field(9, 30 + 3 * k, 2);
+  for (int k = 0; k < 20; ++k) {
+    at(kFirstUnitField + k) = code_field(11 + k / 10, 28 + 5 * (k % 10), 3);
+  }
+  for (int k = 0; k < 3; ++k) at(kFirstBattalionField + k) = code_field(14, 28 + 4 * k, 2);
   constexpr int kAlertedColumns[] = {28, 38, 49, 62};
-  for (int k = 0; k < 4; ++k) at(kAlertedChiefField + k) = {16, kAlertedColumns[k]};
-  at(kOtherNameField) = {16, 70};
-  at(kPoliceField1) = {18, 28};
-  at(kPoliceField2) = {19, 28};
-  constexpr FieldPosition kSend[] = {{21, 28}, {21, 39}, {21, 48}, {21, 57}, {21, 66},
-                                     {22, 28}, {22, 36}, {22, 48}, {22, 60}};
-  for (int k = 0; k < 9; ++k) at(kFirstSendField + k) = kSend[k];
-  at(kConfirmField) = {24, 50};
+  for (int k = 0; k < 4; ++k)
+    at(kAlertedChiefField + k) = text_field(16, kAlertedColumns[k], 1, kYesNo);
+  at(kOtherNameField) = text_field(16, 70, 10);
+  at(kPoliceField1) = number_field(18, 28, 1, 0, 6);
+  at(kPoliceField2) = number_field(19, 28, 1, 0, 6);
+  constexpr int kSend[][2] = {{21, 28}, {21, 39}, {21, 48}, {21, 57}, {21, 66},
+                              {22, 28}, {22, 36}, {22, 48}, {22, 60}};
+  for (int k = 0; k < 9; ++k)
+    at(kFirstSendField + k) = text_field(kSend[k][0], kSend[k][1], 1, kYesNo);
+  at(kConfirmField) = text_field(24, 50, 1, kYesNo);
   return f;
 }
 
-constexpr std::array<FieldPosition, kResponseFieldCount> kResponseFields = make_response_fields();
+constexpr std::array<EntryField, kResponseFieldCount> kResponseFields = make_response_fields();
 
 // Each text just after its own "k=" label: codes 1-3 down the first column,
 // 4-5 down the second (call titles); codes 1-2, 3-4 and 5 down three columns
 // of two rows (police departments).
-constexpr FieldPosition kCallTitlePositions[] = {{4, 33}, {5, 33}, {6, 33}, {4, 49}, {5, 49}};
-constexpr FieldPosition kPdNamePositions[] = {{18, 33}, {19, 33}, {18, 48}, {19, 48}, {18, 63}};
+constexpr int kCallTitleWidth = 12;
+constexpr int kPdNameWidth = 10;
+constexpr EntryField kCallTitlePlaces[] = {
+    text_field(4, 33, kCallTitleWidth), text_field(5, 33, kCallTitleWidth),
+    text_field(6, 33, kCallTitleWidth), text_field(4, 49, kCallTitleWidth),
+    text_field(5, 49, kCallTitleWidth),
+};
+constexpr EntryField kPdNamePlaces[] = {
+    text_field(18, 33, kPdNameWidth), text_field(19, 33, kPdNameWidth),
+    text_field(18, 48, kPdNameWidth), text_field(19, 48, kPdNameWidth),
+    text_field(18, 63, kPdNameWidth),
+};
 
-// Values on row 4, losses of the same kinds below them on row 5.
-constexpr FieldPosition kAmountFields[] = {{4, 25}, {4, 47}, {4, 68}, {5, 25}, {5, 47}, {5, 68}};
+// Values on row 4, losses of the same kinds below them on row 5: up to nine
+// digits, below a thousand million.
+constexpr int kAmountWidth = 9;
+constexpr float kLargestAmount = 1000000000;
+constexpr EntryField kAmountFields[] = {
+    amount_field(4, 25, kAmountWidth, 0, kLargestAmount),
+    amount_field(4, 47, kAmountWidth, 0, kLargestAmount),
+    amount_field(4, 68, kAmountWidth, 0, kLargestAmount),
+    amount_field(5, 25, kAmountWidth, 0, kLargestAmount),
+    amount_field(5, 47, kAmountWidth, 0, kLargestAmount),
+    amount_field(5, 68, kAmountWidth, 0, kLargestAmount),
+};
+
+constexpr int kEquipmentDescriptionWidth = 30;
 
 constexpr TextBlockPlace kTextBlocks[kTextBlockCount] = {
     {kFirstTextField, 7, 4},  // details of incident
@@ -172,26 +201,26 @@ constexpr TextBlockPlace kTextBlocks[kTextBlockCount] = {
 
 std::span<const ScreenTable> screen_tables() { return kScreens; }
 
-FieldPosition response_field(int n) {
+EntryField response_field(int n) {
   assert(n >= 1 && n <= kResponseFieldCount);
   return kResponseFields[static_cast<size_t>(n - 1)];
 }
 
-std::span<const FieldPosition> call_title_positions() { return kCallTitlePositions; }
-std::span<const FieldPosition> pd_name_positions() { return kPdNamePositions; }
+std::span<const EntryField> call_title_places() { return kCallTitlePlaces; }
+std::span<const EntryField> pd_name_places() { return kPdNamePlaces; }
 
-FieldPosition equipment_field(int k) {
+EntryField equipment_field(int k) {
   assert(k >= 1 && k <= kEquipmentCount);
   constexpr int kPerColumn = kEquipmentCount / 2;
-  return {6 + (k - 1) % kPerColumn, k <= kPerColumn ? 3 : 43};
+  return number_field(6 + (k - 1) % kPerColumn, k <= kPerColumn ? 3 : 43, 1, 0, 9);
 }
 
-FieldPosition equipment_description_position(int k) {
-  FieldPosition field = equipment_field(k);
-  return {field.row, field.column + 3};
+EntryField equipment_description_place(int k) {
+  EntryField quantity = equipment_field(k);
+  return text_field(quantity.row, quantity.column + 3, kEquipmentDescriptionWidth);
 }
 
-FieldPosition amount_field(int n) {
+EntryField value_loss_field(int n) {
   assert(n >= kFirstValueField && n < kFirstTextField);
   return kAmountFields[static_cast<size_t>(n - 1)];
 }

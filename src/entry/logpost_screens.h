@@ -1,10 +1,13 @@
-// The screens of LOGPOST, in screen-number order, and where the entry
-// fields of its three editing screens stand.
+// The screens of LOGPOST, in screen-number order, the entry fields of its
+// editing screens, and where the texts filled in beside them stand.
 #pragma once
 
 #include <array>
 #include <span>
 
+#include "entry/block_editor.h"
+#include "screen/editors.h"
+#include "screen/entry_fields.h"
 #include "screen/screen.h"
 
 namespace firelog::logpost {
@@ -18,11 +21,13 @@ inline constexpr int kAnalysisScreen = 5;   // KZS25005
 
 std::span<const ScreenTable> screen_tables();
 
-// Screen position of an entry field.
-struct FieldPosition {
-  int row;
-  int column;
-};
+// KZS25001: the function chosen, on its "_ - SELECT FUNCTION".
+inline constexpr EntryField kMenuFunction = number_field(19, 31, 1, 1, 4);
+
+// The report number in hand, on each editing screen.
+inline constexpr EntryField kResponseReportShown = text_field(2, 40, 9);
+inline constexpr EntryField kEquipmentReportShown = text_field(3, 40, 9);
+inline constexpr EntryField kAnalysisReportShown = text_field(2, 40, 9);
 
 // KZS25003: the fields by number (1-based) and the groups the field loop
 // moves through.
@@ -46,27 +51,29 @@ inline constexpr int kPoliceField2 = 59;
 inline constexpr int kFirstSendField = 60;  // 9 "send reports to" flags
 inline constexpr int kConfirmField = 69;
 
-// Position of field n (1..kResponseFieldCount) of KZS25003.
-FieldPosition response_field(int n);
+// Field n (1..kResponseFieldCount) of KZS25003.
+EntryField response_field(int n);
+// The time of call, shown beside the call date.
+inline constexpr EntryField kTimeOfCallShown = text_field(3, 76, 5);
 
 // Where the texts of the master information stand beside their code labels
-// on KZS25003: call title k at call_title_positions()[k - 1] (the label
-// "k=" just before it), police department name k likewise.
-std::span<const FieldPosition> call_title_positions();
-std::span<const FieldPosition> pd_name_positions();
+// on KZS25003: call title k at call_title_places()[k - 1] (the label "k="
+// just before it), police department name k likewise.
+std::span<const EntryField> call_title_places();
+std::span<const EntryField> pd_name_places();
 
 // KZS25004: the quantities of the thirty kinds of special equipment, 1-15
 // down column 3 and 16-30 down column 43 of rows 6-20, then the answer.
 inline constexpr int kEquipmentCount = 30;
 inline constexpr int kEquipmentFieldCount = 31;
 inline constexpr int kEquipmentConfirmField = 31;
-inline constexpr FieldPosition kEquipmentAnswer = {23, 50};
+inline constexpr EntryField kEquipmentAnswer = text_field(23, 50, 1, kYesNo);
 
-// Position of quantity field k (1..kEquipmentCount) of KZS25004.
-FieldPosition equipment_field(int k);
+// Quantity field k (1..kEquipmentCount) of KZS25004.
+EntryField equipment_field(int k);
 // Where equipment description k of the master information stands: on the
 // row of quantity field k, three columns to its right.
-FieldPosition equipment_description_position(int k);
+EntryField equipment_description_place(int k);
 
 // KZS25005: three estimated values, three estimated losses (field 3 + k is
 // the loss of the kind of value field k), the lines of the four text
@@ -77,10 +84,10 @@ inline constexpr int kFirstLossField = 4;
 inline constexpr int kFirstTextField = 7;
 inline constexpr int kAnalysisConfirmField = 20;
 inline constexpr int kTextColumn = 21;
-inline constexpr FieldPosition kAnalysisAnswer = {24, 50};
+inline constexpr EntryField kAnalysisAnswer = text_field(24, 50, 1, kYesNo);
 
-// Position of amount field n (1-6) of KZS25005.
-FieldPosition amount_field(int n);
+// Amount field n (1-6) of KZS25005.
+EntryField value_loss_field(int n);
 
 // A free-text block of KZS25005: its lines are fields first_field ..
 // first_field + lines - 1, on rows first_row .. first_row + lines - 1 at
@@ -91,6 +98,10 @@ struct TextBlockPlace {
   int lines;
 
   int last_field() const { return first_field + lines - 1; }
+  // The field of line j (1..lines).
+  constexpr EntryField line_field(int j) const {
+    return text_field(first_row + j - 1, kTextColumn, kBlockLineWidth);
+  }
 };
 // Details of incident, probable cause, duty performed, remarks.
 inline constexpr int kTextBlockCount = 4;

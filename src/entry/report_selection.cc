@@ -19,6 +19,13 @@ constexpr std::string_view kInvalidReport = "INVALID REPORT NO";
 // Clears the longest message that may stand on the message line.
 constexpr int kMessageWidth = static_cast<int>(kInvalidReport.size());
 
+// KZS25002: the call number and its suffix, shown together as the report
+// number once taken, then the function.
+constexpr EntryField kCallNumber = number_field(8, 45, 6, 1, 999999);
+constexpr EntryField kSuffix = number_field(8, 52, 2, 0, 99);
+constexpr EntryField kReportNumberPrompt = text_field(8, 45, 9);  // "______-__"
+constexpr EntryField kFunction = number_field(20, 31, 1, 1, 4);
+
 }  // namespace
 
 std::string ReportSelection::shown_report_number() const {
@@ -27,7 +34,7 @@ std::string ReportSelection::shown_report_number() const {
 
 bool ReportSelection::select_report() {
   screens_.paint_screen(logpost::kSelectionScreen);
-  if (report_selected_) write_at({8, 45}, shown_report_number());
+  if (report_selected_) write_at(kReportNumberPrompt, shown_report_number());
   return run_field_loop(editors_, screens_.field_count(), [this] {
     switch (editors_.field_index) {
       case kNumberField:
@@ -47,11 +54,11 @@ FieldStep ReportSelection::number_field() {
     editors_.exit_code = FieldExit::kAccepted;
     return FieldStep::kNext;
   }
-  float number = editors_.edit_number(8, 45, 6, 1, 999999, number_part_);
+  float number = editors_.edit_number(kCallNumber, number_part_);
   if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
   if (editors_.exit_code == FieldExit::kAccepted) {
     number_part_ = number;
-    write_at({8, 45}, blank_fill(number_text(number), 6));
+    write_at(kCallNumber, blank_fill(number_text(number), kCallNumber.width));
   } else if (editors_.exit_code != FieldExit::kBackOut) {
     --editors_.field_index;
   }
@@ -59,14 +66,14 @@ FieldStep ReportSelection::number_field() {
 }
 
 FieldStep ReportSelection::suffix_field() {
-  float suffix = editors_.edit_number(8, 52, 2, 0, 99, suffix_part_);
+  float suffix = editors_.edit_number(kSuffix, suffix_part_);
   if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
   if (editors_.exit_code != FieldExit::kAccepted) {
     if (editors_.exit_code != FieldExit::kBackOut) --editors_.field_index;
     return FieldStep::kNext;
   }
   suffix_part_ = suffix;
-  write_at({8, 52}, zero_fill(suffix, 2));
+  write_at(kSuffix, zero_fill(suffix, kSuffix.width));
   selected_.number = make_report_number(number_part_, suffix_part_);
   report_selected_ = true;
   show_message(machine_.console(), std::string(kMessageWidth, ' '));
@@ -81,14 +88,14 @@ FieldStep ReportSelection::suffix_field() {
 }
 
 FieldStep ReportSelection::function_field() {
-  float function = editors_.edit_number(20, 31, 1, 1, 4, static_cast<float>(function_));
+  float function = editors_.edit_number(kFunction, static_cast<float>(function_));
   switch (editors_.exit_code) {
     case FieldExit::kF1:
       return FieldStep::kStop;
     case FieldExit::kF2:
       clear_selection();
-      write_at({8, 45}, "______-__");
-      write_at({20, 31}, "_");
+      write_at(kReportNumberPrompt, "______-__");
+      show_prompt(machine_.console(), kFunction);
       editors_.field_index = 0;
       return FieldStep::kNext;
     case FieldExit::kBackOut:
@@ -125,8 +132,8 @@ Status ReportSelection::look_up_report() {
   return Status::ok();
 }
 
-void ReportSelection::write_at(logpost::FieldPosition at, std::string_view text) {
-  firelog::write_at(machine_.console(), at.row, at.column, text);
+void ReportSelection::write_at(const EntryField& at, std::string_view text) {
+  show_at(machine_.console(), at, text);
 }
 
 }  // namespace firelog::logpost

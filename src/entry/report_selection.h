@@ -72,7 +72,7 @@ class ReportSelection {
   // fails.
   Status look_up_report();
   std::string shown_report_number() const;
-  void write_at(FieldPosition at, std::string_view text);
+  void write_at(const EntryField& at, std::string_view text);
 
   Machine& machine_;
   ScreenSet& screens_;

@@ -46,7 +46,7 @@ void ResponseScreen::response_information() {
 void ResponseScreen::paint_response() {
   screens_.paint_screen(logpost::kResponseScreen);
   const ResponseRecord& r = response_;
-  write_at({2, 40}, shown_report_number());
+  write_at(logpost::kResponseReportShown, shown_report_number());
 
   Date date = Date::from_yymmdd(r.call_date);
   year_ = static_cast<float>(date.year);
@@ -57,12 +57,12 @@ void ResponseScreen::paint_response() {
   // hours opens the date for editing.
   call_date_shown_ = true;
   write_at(response_field(logpost::kMonthField), date.text());
-  write_at({3, 76}, ClockTime::from_hhmm(r.time_of_call).text());
+  write_at(logpost::kTimeOfCallShown, ClockTime::from_hhmm(r.time_of_call).text());
   for (size_t k = 0; k < master_.call_titles.size(); ++k) {
-    write_at(logpost::call_title_positions()[k], master_.call_titles[k]);
+    write_at(logpost::call_title_places()[k], master_.call_titles[k]);
   }
   for (size_t k = 0; k < master_.pd_names.size(); ++k) {
-    write_at(logpost::pd_name_positions()[k], master_.pd_names[k]);
+    write_at(logpost::pd_name_places()[k], master_.pd_names[k]);
   }
 
   // Every stored value that is set stands at its field; unset ones keep
@@ -135,16 +135,14 @@ FieldStep ResponseScreen::call_date_field(int field) {
     editors_.field_index = logpost::kYearField;
     return FieldStep::kNext;
   }
-  static constexpr float kLimits[][2] = {{1, 12}, {1, 31}, {0, 99}};
   float* parts[] = {&month_, &day_, &year_};
   float& part = *parts[field - 1];
-  FieldPosition at = response_field(field);
-  float value = edit_unsigned_number(editors_, at.row, at.column, 2, kLimits[field - 1][0],
-                                     kLimits[field - 1][1], part, zero_fill(part, 2));
+  const EntryField at = response_field(field);
+  float value = edit_unsigned_number(editors_, at, part, zero_fill(part, at.width));
   FieldStep step;
   if (common_key(step)) return step;
   part = value;
-  write_at(at, zero_fill(value, 2));
+  write_at(at, zero_fill(value, at.width));
   if (field == logpost::kYearField) {
     response_.call_date = static_cast<float>(Date::from_parts(month_, day_, year_).yymmdd());
     call_date_shown_ = true;
@@ -153,12 +151,12 @@ FieldStep ResponseScreen::call_date_field(int field) {
 }
 
 FieldStep ResponseScreen::dismissed_field(int field) {
-  FieldPosition at = response_field(field);
+  const EntryField at = response_field(field);
   const bool hours = field == logpost::kHoursField;
   float& part = hours ? hours_ : minutes_;
   float value = edit_unsigned_number(
-      editors_, at.row, at.column, 2, 0, hours ? 24 : 59, part,
-      hours ? ClockTime::from_parts(hours_, minutes_).text() : zero_fill(part, 2));
+      editors_, at, part,
+      hours ? ClockTime::from_parts(hours_, minutes_).text() : zero_fill(part, at.width));
   if (hours && editors_.exit_code == FieldExit::kBackOut) {
     // Backing out of the time dismissed opens the call date for editing.
     call_date_shown_ = false;
@@ -168,7 +166,7 @@ FieldStep ResponseScreen::dismissed_field(int field) {
   FieldStep step;
   if (common_key(step)) return step;
   part = value;
-  write_at(at, zero_fill(value, 2));
+  write_at(at, zero_fill(value, at.width));
   if (!hours) {
     ClockTime dismissed = ClockTime::from_parts(hours_, minutes_);
     if (!dismissed.is_valid()) {
@@ -181,8 +179,8 @@ FieldStep ResponseScreen::dismissed_field(int field) {
 }
 
 FieldStep ResponseScreen::activity_field() {
-  FieldPosition at = response_field(logpost::kActivityField);
-  float value = edit_unsigned_number(editors_, at.row, at.column, 1, 1, 6, response_.activity_type,
+  const EntryField at = response_field(logpost::kActivityField);
+  float value = edit_unsigned_number(editors_, at, response_.activity_type,
                                      code_shown(response_.activity_type));
   FieldStep step;
   if (!common_key(step)) response_.activity_type = value;
@@ -210,8 +208,8 @@ FieldStep ResponseScreen::department_field(int k) {
     editors_.field_index = kAfterDepartments - 1;
     return FieldStep::kNext;
   }
-  FieldPosition at = response_field(logpost::kFirstDepartmentField + k);
-  std::string typed = editors_.edit_code(at.row, at.column, 5, ids[static_cast<size_t>(k)]);
+  const EntryField at = response_field(logpost::kFirstDepartmentField + k);
+  std::string typed = editors_.edit_text(at, ids[static_cast<size_t>(k)]);
   if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // The mutual-aid code is no entry field: back to the type of activity.
     editors_.field_index = logpost::kActivityField - 1;
@@ -225,8 +223,8 @@ FieldStep ResponseScreen::department_field(int k) {
 
 FieldStep ResponseScreen::station_field(int k) {
   auto& stations = response_.stations;
-  FieldPosition at = response_field(logpost::kFirstStationField + k);
-  std::string typed = editors_.edit_code(at.row, at.column, 2, stations[static_cast<size_t>(k)]);
+  const EntryField at = response_field(logpost::kFirstStationField + k);
+  std::string typed = editors_.edit_text(at, stations[static_cast<size_t>(k)]);
   if (k == 0 && editors_.exit_code == FieldExit::kBackOut) {
     // Back to the last field that was asked before the stations: the
     // department IDs only when there were any to ask.
@@ -247,8 +245,8 @@ FieldStep ResponseScreen::station_field(int k) {
 
 FieldStep ResponseScreen::unit_field(int k) {
   auto& units = response_.units;
-  FieldPosition at = response_field(logpost::kFirstUnitField + k);
-  std::string typed = editors_.edit_code(at.row, at.column, 3, units[static_cast<size_t>(k)]);
+  const EntryField at = response_field(logpost::kFirstUnitField + k);
+  std::string typed = editors_.edit_text(at, units[static_cast<size_t>(k)]);
   FieldStep step;
   if (common_key(step, kAfterUnits)) return step;
   std::string unit = right_justify(typed, 3);
@@ -258,8 +256,8 @@ FieldStep ResponseScreen::unit_field(int k) {
 
 FieldStep ResponseScreen::battalion_field(int k) {
   auto& battalions = response_.battalions;
-  FieldPosition at = response_field(logpost::kFirstBattalionField + k);
-  std::string typed = editors_.edit_code(at.row, at.column, 2, battalions[static_cast<size_t>(k)]);
+  const EntryField at = response_field(logpost::kFirstBattalionField + k);
+  std::string typed = editors_.edit_text(at, battalions[static_cast<size_t>(k)]);
   FieldStep step;
   if (common_key(step, kAfterBattalions)) return step;
   return take_group_entry(battalions, k, left_justified(typed, 2));
@@ -277,8 +275,8 @@ FieldStep ResponseScreen::take_group_entry(std::span<std::string> group, int k,
 }
 
 FieldStep ResponseScreen::yes_no_field(int field, char& flag) {
-  FieldPosition at = response_field(field);
-  std::string answer = editors_.edit_code(at.row, at.column, 1, std::string(1, flag));
+  const EntryField at = response_field(field);
+  std::string answer = editors_.edit_text(at, std::string(1, flag));
   FieldStep step;
   if (common_key(step)) return step;
   if (answer != "Y" && answer != "N") {
@@ -295,8 +293,8 @@ FieldStep ResponseScreen::yes_no_field(int field, char& flag) {
 }
 
 FieldStep ResponseScreen::other_name_field() {
-  FieldPosition at = response_field(logpost::kOtherNameField);
-  std::string name = editors_.edit_text(at.row, at.column, 10, response_.alerted_other_name);
+  const EntryField at = response_field(logpost::kOtherNameField);
+  std::string name = editors_.edit_text(at, response_.alerted_other_name);
   FieldStep step;
   if (!common_key(step)) response_.alerted_other_name = blank_fill(name, 10);
   return step;
@@ -305,8 +303,8 @@ FieldStep ResponseScreen::other_name_field() {
 FieldStep ResponseScreen::police_field(int field) {
   const bool first = field == logpost::kPoliceField1;
   float& code = first ? response_.police_code_1 : response_.police_code_2;
-  FieldPosition at = response_field(field);
-  float value = edit_unsigned_number(editors_, at.row, at.column, 1, 0, 6, code, code_shown(code));
+  const EntryField at = response_field(field);
+  float value = edit_unsigned_number(editors_, at, code, code_shown(code));
   if (first && editors_.exit_code == FieldExit::kBackOut) {
     editors_.field_index = logpost::kAlertedOtherField - 1;
     return FieldStep::kNext;

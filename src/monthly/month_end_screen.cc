@@ -3,21 +3,19 @@
 
 #include "base/common.h"
 #include "monthly/monthly_processing.h"
+#include "screen/entry_fields.h"
 
 namespace firelog::monthly {
 namespace {
 
-constexpr int kDateRow = 12;
-constexpr int kConfirmRow = 15;
-constexpr int kConfirmColumn = 50;
-
-// Month, day and year of the date, by field number.
-struct DateField {
-  int column;
-  float minimum;
-  float maximum;
+// Month, day and year of the date, by field number, then the answer.
+constexpr EntryField kDateFields[] = {
+    number_field(12, 47, 2, 1, 12),
+    number_field(12, 50, 2, 1, 31),
+    number_field(12, 53, 2, 0, 99),
 };
-constexpr DateField kDateFields[] = {{47, 1, 12}, {50, 1, 31}, {53, 0, 99}};
+constexpr EntryField kDatePrompt = text_field(12, 47, 8);  // "__/__/__"
+constexpr EntryField kConfirm = code_field(15, 50, 1);
 constexpr int kConfirmField = 4;
 
 }  // namespace
@@ -36,15 +34,14 @@ std::optional<Date> MonthEndScreen::ask_month_end() {
 
 FieldStep MonthEndScreen::date_field() {
   const int k = editors_.field_index;
-  const DateField& field = kDateFields[k - 1];
+  const EntryField& field = kDateFields[k - 1];
   float* parts[] = {&month_, &day_, &year_};
   float& value = *parts[k - 1];
-  float typed =
-      editors_.edit_number(kDateRow, field.column, 2, field.minimum, field.maximum, value);
+  float typed = editors_.edit_number(field, value);
   if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
   if (editors_.exit_code == FieldExit::kAccepted) {
     value = typed;
-    write_at(machine_.console(), kDateRow, field.column, zero_fill(value, 2));
+    show_at(machine_.console(), field, zero_fill(value, field.width));
   } else if (editors_.exit_code != FieldExit::kBackOut) {
     --editors_.field_index;  // no meaning here: the field runs again
   }
@@ -52,17 +49,17 @@ FieldStep MonthEndScreen::date_field() {
 }
 
 FieldStep MonthEndScreen::confirm_field() {
-  std::string answer = editors_.edit_code(kConfirmRow, kConfirmColumn, 1, "");
+  std::string answer = editors_.edit_text(kConfirm, "");
   if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
   if (editors_.exit_code == FieldExit::kBackOut) return FieldStep::kNext;
   if (editors_.exit_code == FieldExit::kAccepted && answer == "N") {
     month_ = day_ = year_ = 0;
     Console& console = machine_.console();
-    write_at(console, kDateRow, kDateFields[0].column, "__/__/__");
-    write_at(console, kConfirmRow, kConfirmColumn, "_");
+    show_at(console, kDatePrompt, "__/__/__");
+    show_prompt(console, kConfirm);
     editors_.field_index = 0;
   } else if (editors_.exit_code != FieldExit::kAccepted || answer != "Y") {
-    write_at(machine_.console(), kConfirmRow, kConfirmColumn, "_");
+    show_prompt(machine_.console(), kConfirm);
     --editors_.field_index;  // asked again
   }
   return FieldStep::kNext;

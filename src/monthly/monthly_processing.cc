@@ -46,6 +46,9 @@ constexpr ScreenEntry kWarningEntries[] = {
     {21, 21, "PRESS 'ENTER' IF YOU WISH TO CONTINUE"},
 };
 
+// The function chosen on the menu, on its "_ - SELECT FUNCTION".
+constexpr EntryField kFunctionField = number_field(15, 26, 1, 1, 3);
+
 constexpr ScreenTable kScreens[] = {
     {1, kMenuEntries},
     {4, kDateEntries},
@@ -121,7 +124,7 @@ FunctionMenu::Function FunctionMenu::menu() {
 }
 
 FieldStep FunctionMenu::menu_field() {
-  float chosen = editors_.edit_number(15, 26, 1, 1, 3, choice_);
+  float chosen = editors_.edit_number(kFunctionField, choice_);
   if (editors_.exit_code == FieldExit::kF1) return FieldStep::kStop;
   if (editors_.exit_code == FieldExit::kAccepted) {
     choice_ = chosen;

@@ -10,8 +10,8 @@
 namespace firelog::monthly {
 namespace {
 
-constexpr int kWaitRow = 23;
-constexpr int kWaitColumn = 1;
+constexpr ScreenEntry kUpdateComplete = {14, 18, "UPDATE COMPLETE - PRESS 'ENTER' TO CONTINUE"};
+constexpr EntryField kPause = pause_field(23, 1);
 
 }  // namespace
 
@@ -31,13 +31,13 @@ void SummariesUpdate::update_summaries() {
     message_ = notice_text(machine_, {}, s);
     return;
   }
-  write_at(console, 14, 18, "UPDATE COMPLETE - PRESS 'ENTER' TO CONTINUE");
+  write_at(console, kUpdateComplete);
   wait_for_enter(false);
 }
 
 bool SummariesUpdate::wait_for_enter(bool f1_aborts) {
   for (;;) {
-    std::string typed = editors_.edit_hidden(kWaitRow, kWaitColumn, 1, "");
+    std::string typed = editors_.edit_text(kPause, "");
     if (editors_.exit_code == FieldExit::kF1 && f1_aborts) return false;
     if (editors_.exit_code == FieldExit::kAccepted && typed.empty()) return true;
   }

@@ -1,6 +1,7 @@
 #include "reports/activity_reports.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "base/common.h"
@@ -12,13 +13,11 @@
 #include "records/record_audit.h"
 #include "records/report_number.h"
 #include "reports/report_screens.h"
+#include "screen/entry_fields.h"
 #include "screen/notices.h"
 
 namespace firelog {
 namespace {
-
-using reports::kDateColumns;
-using reports::kDateRow;
 
 constexpr std::string_view kNotOnFile = "REPORT NOT ON FILE";
 constexpr size_t kMessageBlanks = 18;
@@ -254,19 +253,11 @@ Chain ActivityReports::leave() {
 std::optional<int> ActivityReports::choose_function() {
   Console& console = machine_.console();
   screens_.paint_screen(reports::kMenuScreen);
-  int row = reports::kMenuRow;
-  if (history()) {
-    // Function 5 and the prompt below it give way to the prompt of four.
-    write_at(console, 16, reports::kMenuColumn, kBlanks80.substr(0, 38));
-    write_at(console, 19, reports::kMenuColumn, kBlanks80.substr(0, 38));
-    write_at(console, reports::kHistoryMenuRow, reports::kMenuColumn, "_ - SELECT FUNCTION");
-    row = reports::kHistoryMenuRow;
-  }
+  if (history()) write_entries(console, reports::kHistoryMenuLines);
+  const EntryField& field = history() ? reports::kHistoryMenuField : reports::kMenuField;
   show_pending_message();
   for (;;) {
-    float n =
-        edit_unsigned_number(editors_, row, reports::kMenuColumn, 1, 1,
-                             static_cast<float>(function_count()), static_cast<float>(function_));
+    float n = edit_unsigned_number(editors_, field, static_cast<float>(function_));
     if (editors_.exit_code == FieldExit::kF1) return std::nullopt;
     if (editors_.exit_code != FieldExit::kAccepted) continue;
     function_ = static_cast<int>(n);
@@ -282,33 +273,31 @@ DateRange ActivityReports::range() const {
 bool ActivityReports::enter_dates() {
   Console& console = machine_.console();
   screens_.paint_screen(reports::kDateScreen);
-  write_at(console, 3, 30, reports::function_title(function_));
-  static constexpr float kLimits[][2] = {{1, 12}, {1, 31}, {0, 99}};
+  show_at(console, reports::kFunctionTitle, reports::function_title(function_));
+  constexpr int kDateCount = static_cast<int>(std::size(reports::kDateFields));
   bool menu = false;
-  bool ran = run_field_loop(editors_, 7, [&]() -> FieldStep {
+  bool ran = run_field_loop(editors_, kDateCount + 1, [&]() -> FieldStep {
     const int n = editors_.field_index;
-    if (n <= 6) {
+    if (n <= kDateCount) {
       float& part = dates_[n - 1];
-      const float* limits = kLimits[(n - 1) % 3];
-      float value = edit_unsigned_number(editors_, kDateRow, kDateColumns[n - 1], 2, limits[0],
-                                         limits[1], part);
+      const EntryField& field = reports::kDateFields[n - 1];
+      float value = edit_unsigned_number(editors_, field, part);
       if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
       part = value;
-      write_at(console, kDateRow, kDateColumns[n - 1], zero_fill(value, 2));
+      show_at(console, field, zero_fill(value, field.width));
       return FieldStep::kNext;
     }
-    std::string answer =
-        editors_.edit_code(reports::kAnswerRow, reports::kAnswerColumn, 1, std::string());
+    std::string answer = editors_.edit_text(reports::kDateAnswer, std::string());
     if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
     if (answer == "Y") return FieldStep::kNext;
     if (answer == "N") {
       for (float& part : dates_) part = 0;
-      write_at(console, kDateRow, kDateColumns[0], "__/__/__ TO __/__/__");
+      show_at(console, reports::kDateRangePrompt, "__/__/__ TO __/__/__");
       editors_.field_index = 0;
     } else {
       --editors_.field_index;
     }
-    write_at(console, reports::kAnswerRow, reports::kAnswerColumn, "_");
+    show_prompt(console, reports::kDateAnswer);
     return FieldStep::kNext;
   });
   return ran && !menu;
@@ -318,11 +307,11 @@ void ActivityReports::choose_statuses() {
   Console& console = machine_.console();
   for (;;) {
     screens_.paint_screen(reports::kStatusScreen);
-    write_at(console, 5, 34, range().from.text());
-    write_at(console, 5, 46, range().to.text());
+    show_at(console, reports::kRangeFrom, range().from.text());
+    show_at(console, reports::kRangeTo, range().to.text());
     show_pending_message();
-    float n = edit_unsigned_number(editors_, reports::kStatusRow, reports::kStatusColumn, 1, 1, 6,
-                                   static_cast<float>(status_choice_));
+    float n =
+        edit_unsigned_number(editors_, reports::kStatusField, static_cast<float>(status_choice_));
     if (editors_.exit_code == FieldExit::kF1) {
       // Back to the dates, and from there to the menu.
       if (!enter_dates()) return;
@@ -358,18 +347,15 @@ std::optional<std::string> ActivityReports::enter_report_number() {
     bool menu = false;
     run_field_loop(editors_, 2, [&]() -> FieldStep {
       const bool first = editors_.field_index == 1;
-      float value = first ? edit_unsigned_number(editors_, reports::kReportRow,
-                                                 reports::kCallColumn, 6, 1, 999999, call)
-                          : edit_unsigned_number(editors_, reports::kReportRow,
-                                                 reports::kSuffixColumn, 2, 0, 99, suffix);
+      const EntryField& field = first ? reports::kCallField : reports::kSuffixField;
+      float value = edit_unsigned_number(editors_, field, first ? call : suffix);
       if (std::optional<FieldStep> step = unless_accepted(editors_, menu)) return *step;
       if (first) {
         call = value;
-        write_at(console, reports::kReportRow, reports::kCallColumn,
-                 blank_fill(number_text(value), 6));
+        show_at(console, field, blank_fill(number_text(value), field.width));
       } else {
         suffix = value;
-        write_at(console, reports::kReportRow, reports::kSuffixColumn, zero_fill(value, 2));
+        show_at(console, field, zero_fill(value, field.width));
       }
       return FieldStep::kNext;
     });

@@ -181,48 +181,43 @@ void FieldEditors::edit_code() { edit_characters(Attr::kNormal, true, true); }
 
 void FieldEditors::edit_hidden() { edit_characters(Attr::kHidden, false); }
 
-float FieldEditors::edit_number(int r, int c, int w, float min, float max, float current) {
-  row = r;
-  column = c;
-  width = w;
-  minimum = min;
-  maximum = max;
+void FieldEditors::place(const EntryField& field) {
+  row = field.row;
+  column = field.column;
+  width = field.width;
+  minimum = field.minimum;
+  maximum = field.maximum;
+}
+
+float FieldEditors::edit_number(const EntryField& field, float current) {
+  place(field);
   number = current;
   edit_number();
   return number_result;
 }
 
-double FieldEditors::edit_amount(int r, int c, int w, float min, float max, double current) {
-  row = r;
-  column = c;
-  width = w;
-  minimum = min;
-  maximum = max;
+double FieldEditors::edit_amount(const EntryField& field, double current) {
+  place(field);
   amount = current;
   edit_amount();
   return amount_result;
 }
 
-std::string FieldEditors::text_editor(int r, int c, int w, const std::string& current,
-                                      const std::function<void()>& editor) {
-  row = r;
-  column = c;
-  width = w;
+std::string FieldEditors::edit_text(const EntryField& field, const std::string& current) {
+  place(field);
   text = current;
-  editor();
+  switch (field.kind) {
+    case EntryKind::kCapitals:
+      edit_code();
+      break;
+    case EntryKind::kHidden:
+      edit_hidden();
+      break;
+    default:
+      edit_text();
+      break;
+  }
   return text_result;
-}
-
-std::string FieldEditors::edit_text(int r, int c, int w, const std::string& current) {
-  return text_editor(r, c, w, current, [this] { edit_text(); });
-}
-
-std::string FieldEditors::edit_code(int r, int c, int w, const std::string& current) {
-  return text_editor(r, c, w, current, [this] { edit_code(); });
-}
-
-std::string FieldEditors::edit_hidden(int r, int c, int w, const std::string& current) {
-  return text_editor(r, c, w, current, [this] { edit_hidden(); });
 }
 
 namespace {
@@ -242,16 +237,14 @@ T edit_unsigned(FieldEditors& editors, std::string_view shown, Edit edit) {
 
 }  // namespace
 
-float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
-                           float current, std::string_view shown) {
-  return edit_unsigned<float>(editors, shown,
-                              [&] { return editors.edit_number(r, c, w, min, max, current); });
+float edit_unsigned_number(FieldEditors& editors, const EntryField& field, float current,
+                           std::string_view shown) {
+  return edit_unsigned<float>(editors, shown, [&] { return editors.edit_number(field, current); });
 }
 
-double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
-                            double current, std::string_view shown) {
-  return edit_unsigned<double>(editors, shown,
-                               [&] { return editors.edit_amount(r, c, w, min, max, current); });
+double edit_unsigned_amount(FieldEditors& editors, const EntryField& field, double current,
+                            std::string_view shown) {
+  return edit_unsigned<double>(editors, shown, [&] { return editors.edit_amount(field, current); });
 }
 
 }  // namespace firelog

@@ -12,9 +12,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,6 +77,68 @@ inline constexpr char kCtrlW = '\x17';
 std::optional<FieldExit> function_key_exit(char c,
                                            std::string_view programmed = kFunctionKeyCharacters);
 
+// How a field is taken: the editor that runs it.
+enum class EntryKind {
+  kNumber,  // edit_number
+  kAmount,  // edit_amount
+  kText,  // edit_text: free text (names, addresses), lower case where the keyboard lets it through
+  kCapitals,  // edit_code: text that is really a code (IDs, units, "Y"/"N"), always in capitals
+  kHidden,    // edit_hidden: the pause after a prompt
+};
+
+// How a text accepted in a field is kept at the field's width.
+enum class Fit {
+  kLeft,          // blank-filled on the right and cut to the width
+  kBehindBlanks,  // put behind blanks, its last characters kept (station numbers)
+};
+
+// One entry field of a screen: where it stands, how wide it is and what it
+// accepts (a range of numbers, a fixed set of codes, or any text). Screens
+// keep their fields in static tables of these, and the editors take them.
+struct EntryField {
+  int row;
+  int column;
+  int width;
+  EntryKind kind = EntryKind::kText;
+  float minimum = 0;  // numeric fields: the accepted range
+  float maximum = 0;
+  std::span<const std::string_view> codes = {};  // text fields: the accepted codes; empty: any text
+  Fit fit = Fit::kLeft;
+
+  constexpr bool text() const { return kind != EntryKind::kNumber && kind != EntryKind::kAmount; }
+};
+
+constexpr EntryField number_field(int row, int column, int width, float minimum, float maximum) {
+  return {row, column, width, EntryKind::kNumber, minimum, maximum, {}};
+}
+
+constexpr EntryField amount_field(int row, int column, int width, float minimum, float maximum) {
+  return {row, column, width, EntryKind::kAmount, minimum, maximum, {}};
+}
+
+// A field of a fixed set of codes takes them in capitals; a field of any
+// text takes it as typed.
+constexpr EntryField text_field(int row, int column, int width,
+                                std::span<const std::string_view> codes = {}) {
+  return {row, column, width, codes.empty() ? EntryKind::kText : EntryKind::kCapitals, 0, 0, codes};
+}
+
+// A field of any text that is a code all the same, taken in capitals.
+constexpr EntryField code_field(int row, int column, int width) {
+  return {row, column, width, EntryKind::kCapitals, 0, 0, {}};
+}
+
+// `field` keeping its texts behind blanks.
+constexpr EntryField behind_blanks(EntryField field) {
+  field.fit = Fit::kBehindBlanks;
+  return field;
+}
+
+// The one-character pause after a prompt such as "PRESS ENTER TO CONTINUE".
+constexpr EntryField pause_field(int row, int column) {
+  return {row, column, 1, EntryKind::kHidden, 0, 0, {}};
+}
+
 class FieldEditors {
  public:
   explicit FieldEditors(Console& console) : console_(console) {}
@@ -119,12 +181,29 @@ class FieldEditors {
   // as it is; the pause after a prompt.
   void edit_hidden();
 
-  // Conveniences that set the inputs, run the editor and give the result.
-  float edit_number(int r, int c, int w, float min, float max, float current);
-  double edit_amount(int r, int c, int w, float min, float max, double current);
-  std::string edit_text(int r, int c, int w, const std::string& current);
-  std::string edit_code(int r, int c, int w, const std::string& current);
-  std::string edit_hidden(int r, int c, int w, const std::string& current);
+  // Sets the inputs of `field`: row, column, width and range.
+  void place(const EntryField& field);
+
+  // Set the inputs of `field`, run its editor with `current` as the current
+  // value and give the result: edit_number or edit_amount, and for a text
+  // field edit_text, edit_code or edit_hidden as its kind says.
+  float edit_number(const EntryField& field, float current);
+  double edit_amount(const EntryField& field, double current);
+  std::string edit_text(const EntryField& field, const std::string& current);
+
+  // The same by place, for screens not yet kept as tables of fields.
+  float edit_number(int r, int c, int w, float min, float max, float current) {
+    return edit_number(number_field(r, c, w, min, max), current);
+  }
+  std::string edit_text(int r, int c, int w, const std::string& current) {
+    return edit_text(text_field(r, c, w), current);
+  }
+  std::string edit_code(int r, int c, int w, const std::string& current) {
+    return edit_text(code_field(r, c, w), current);
+  }
+  std::string edit_hidden(int r, int c, int w, const std::string& current) {
+    return edit_text({r, c, w, EntryKind::kHidden}, current);
+  }
 
   // Backing out of a field: field_index 1 becomes 0, any other is lowered
   // by 2, so the field loop, adding 1, goes on at the field before (at
@@ -145,9 +224,6 @@ class FieldEditors {
   void edit_numeric(T& current, T& result, bool untouched_enter_returns);
   NumberEnd read_digits(std::string& typed);
   void edit_characters(Attr attr, bool show_cursor, bool capitals = false);
-  // Sets the inputs of a text editor, runs `editor` and gives the result.
-  std::string text_editor(int r, int c, int w, const std::string& current,
-                          const std::function<void()>& editor);
   // Waits for a key and echoes it at the cursor when it is one character
   // of code 20h or more; with `capitals` a letter comes as its capital.
   Key read_and_echo(Attr attr, bool capitals = false);
@@ -156,15 +232,23 @@ class FieldEditors {
   Console& console_;
 };
 
-// edit_number for a field whose stored form is digits, where a negated
-// number would be stored as a garbled value ("-856" for -1856): "-" is
-// refused. `shown`, the field as it stood, goes back in its place and the
-// field is taken again with the value it had; an empty `shown` leaves the
-// screen as the editor left it.
-float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
-                           float current, std::string_view shown = {});
-// The same with edit_amount.
-double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
-                            double current, std::string_view shown = {});
+// edit_number (edit_amount for an amount field) for a field whose stored
+// form is digits, where a negated number would be stored as a garbled value
+// ("-856" for -1856): "-" is refused. `shown`, the field as it stood, goes
+// back in its place and the field is taken again with the value it had; an
+// empty `shown` leaves the screen as the editor left it.
+float edit_unsigned_number(FieldEditors& editors, const EntryField& field, float current,
+                           std::string_view shown = {});
+double edit_unsigned_amount(FieldEditors& editors, const EntryField& field, double current,
+                            std::string_view shown = {});
+// The same by place, for screens not yet kept as tables of fields.
+inline float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
+                                  float current, std::string_view shown = {}) {
+  return edit_unsigned_number(editors, number_field(r, c, w, min, max), current, shown);
+}
+inline double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
+                                   double current, std::string_view shown = {}) {
+  return edit_unsigned_amount(editors, amount_field(r, c, w, min, max), current, shown);
+}
 
 }  // namespace firelog

@@ -27,16 +27,13 @@ Leave leave_of(FieldExit exit_code) {
 Leave take_number(FieldEditors& editors, const EntryField& field, float& value) {
   // A refused "-" puts the field back as it stood before the clerk typed.
   const std::string stood = editors.console().text_at(field.row, field.column, field.width);
-  value = edit_unsigned_number(editors, field.row, field.column, field.width, field.minimum,
-                               field.maximum, value, stood);
+  value = edit_unsigned_number(editors, field, value, stood);
   return leave_of(editors.exit_code);
 }
 
 Leave take_text(FieldEditors& editors, const EntryField& field, std::string& value) {
   // A field of codes takes capitals whatever the keyboard lets through.
-  value = field.kind == EntryKind::kCapitals
-              ? editors.edit_code(field.row, field.column, field.width, value)
-              : editors.edit_text(field.row, field.column, field.width, value);
+  value = editors.edit_text(field, value);
   return leave_of(editors.exit_code);
 }
 
@@ -61,6 +58,13 @@ bool accepts(const EntryField& field, std::string_view value) {
 
 bool accepts(const EntryField& field, float number, std::string_view text) {
   return field.text() ? accepts(field, text) : accepts(field, number);
+}
+
+std::string fitted(const EntryField& field, std::string_view value) {
+  const size_t width = static_cast<size_t>(field.width);
+  if (field.fit == Fit::kLeft) return blank_fill(value, field.width);
+  std::string behind = std::string(width, ' ') + std::string(value);
+  return behind.substr(behind.size() - width);
 }
 
 void show_at(Console& console, const EntryField& field, std::string_view text) {

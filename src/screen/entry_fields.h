@@ -1,9 +1,7 @@
-// The entry fields of the record-keeping screens (the detail programs, the
-// masters of LOGTOOLS) and how a clerk leaves them. Each field is a row of
-// a static table: where it stands, how wide it is, and what it accepts (a
-// range of numbers, a fixed set of codes, or any text). The programs run
-// every field through take_number or take_text and then act on the way it
-// was left.
+// Taking the entry fields (EntryField, editors.h) of the record-keeping
+// screens (the detail programs, the masters of LOGTOOLS) and how a clerk
+// leaves them. The programs run every field of their static tables through
+// take_number or take_text and then act on the way it was left.
 #pragma once
 
 #include <span>
@@ -15,41 +13,6 @@
 #include "screen/screen.h"
 
 namespace firelog {
-
-// How a field is taken.
-enum class EntryKind {
-  kNumber,    // edit_number
-  kText,      // free text (names, addresses): lower case where the keyboard lets it through
-  kCapitals,  // text that is really a code (IDs, units, station numbers): always in capitals
-};
-
-struct EntryField {
-  int row;
-  int column;
-  int width;
-  EntryKind kind;
-  float minimum;  // number fields: the accepted range
-  float maximum;
-  std::span<const std::string_view> codes;  // text fields: the accepted codes; empty: any text
-
-  constexpr bool text() const { return kind != EntryKind::kNumber; }
-};
-
-constexpr EntryField number_field(int row, int column, int width, float minimum, float maximum) {
-  return {row, column, width, EntryKind::kNumber, minimum, maximum, {}};
-}
-
-// A field of a fixed set of codes takes them in capitals; a field of any
-// text takes it as typed.
-constexpr EntryField text_field(int row, int column, int width,
-                                std::span<const std::string_view> codes = {}) {
-  return {row, column, width, codes.empty() ? EntryKind::kText : EntryKind::kCapitals, 0, 0, codes};
-}
-
-// A field of any text that is a code all the same, taken in capitals.
-constexpr EntryField code_field(int row, int column, int width) {
-  return {row, column, width, EntryKind::kCapitals, 0, 0, {}};
-}
 
 // The codes both detail screens ask for: the action of field 1, and the
 // answers of "DATA CORRECT (Y/N)" and of the other yes-or-no fields.
@@ -89,6 +52,9 @@ bool accepts(const EntryField& field, float value);
 bool accepts(const EntryField& field, std::string_view value);
 // The one of the two that the field's kind asks for.
 bool accepts(const EntryField& field, float number, std::string_view text);
+
+// `value` kept at the width of `field` as its fit says.
+std::string fitted(const EntryField& field, std::string_view value);
 
 // Writes `text` where `field` stands.
 void show_at(Console& console, const EntryField& field, std::string_view text);

@@ -33,6 +33,14 @@ void write_at(Console& console, int row, int column, std::string_view text) {
   console.write(text);
 }
 
+void write_at(Console& console, const ScreenEntry& entry) {
+  write_at(console, entry.row, entry.column, entry.text);
+}
+
+void write_entries(Console& console, std::span<const ScreenEntry> entries) {
+  for (const ScreenEntry& entry : entries) write_at(console, entry);
+}
+
 void show_please_wait(Console& console) {
   console.clear();
   write_at(console, 12, 36, "PLEASE WAIT");

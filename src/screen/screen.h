@@ -63,6 +63,9 @@ void show_message(Console& console, std::string_view text);
 
 // Writes `text` at (row, column), leaving the cursor after it.
 void write_at(Console& console, int row, int column, std::string_view text);
+// Writes an entry's text at its place; a list of them in order.
+void write_at(Console& console, const ScreenEntry& entry);
+void write_entries(Console& console, std::span<const ScreenEntry> entries);
 
 // Clears the display and shows "PLEASE WAIT" at row 12, column 36. It stays
 // until the next screen is painted.

@@ -1,6 +1,9 @@
 #include "utilities/master_info_screens.h"
 
+#include <array>
+#include <cassert>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,19 +15,6 @@
 
 namespace firelog {
 namespace {
-
-// How an accepted value is fitted to its width.
-enum class Fit {
-  kLeft,     // blank-filled on the right and cut to the width
-  kStation,  // put behind blanks, its last characters kept
-};
-
-// One value field: where it is taken and the value of the record it edits.
-struct ValueField {
-  EntryField field;
-  Fit fit;
-  std::string* value;
-};
 
 constexpr int kTitleColumns[] = {16, 29, 42, 55, 68};
 constexpr int kTitleShownRow = 4;
@@ -42,51 +32,66 @@ constexpr int kEquipmentPerColumn = 15;
 constexpr int kEquipmentColumns[] = {11, 46};
 constexpr EntryField kConfirmation = text_field(22, 50, 1, kYesNo);
 
-int station_column(int k) { return kFirstStationColumn + kStationStep * k; }  // k from 0
+constexpr int station_column(int k) { return kFirstStationColumn + kStationStep * k; }  // k from 0
 
-std::string fitted(const std::string& value, Fit fit, int width) {
-  if (fit == Fit::kLeft) return blank_fill(value, width);
-  std::string behind = std::string(static_cast<size_t>(width), ' ') + value;
-  return behind.substr(behind.size() - static_cast<size_t>(width));
-}
-
-std::vector<ValueField> first_screen_fields(MasterInfoRecord& info) {
-  std::vector<ValueField> fields;
+// The first screen's value fields in the order they are taken: call titles,
+// station numbers (kept behind blanks), police departments, hospitals.
+constexpr size_t kFirstScreenCount =
+    kCallTitles.count + kStationNumbers.count + kPdNames.count + kHospitalNames.count;
+constexpr std::array<EntryField, kFirstScreenCount> kFirstScreenFields = [] {
+  std::array<EntryField, kFirstScreenCount> fields{};
+  size_t n = 0;
   for (int k = 0; k < kCallTitles.count; ++k) {
-    fields.push_back({text_field(kTitleRow, kTitleColumns[k], kCallTitles.width), Fit::kLeft,
-                      &info.call_titles[k]});
+    fields[n++] = text_field(kTitleRow, kTitleColumns[k], kCallTitles.width);
   }
   for (int k = 0; k < kStationNumbers.count; ++k) {
-    fields.push_back({code_field(kStationRow, station_column(k), kStationNumbers.width),
-                      Fit::kStation, &info.station_numbers[k]});
+    fields[n++] = behind_blanks(code_field(kStationRow, station_column(k), kStationNumbers.width));
   }
   for (int k = 0; k < kPdNames.count; ++k) {
-    fields.push_back(
-        {text_field(kPdRow, kPdColumns[k], kPdNames.width), Fit::kLeft, &info.pd_names[k]});
+    fields[n++] = text_field(kPdRow, kPdColumns[k], kPdNames.width);
   }
   for (int k = 0; k < kHospitalNames.count; ++k) {
-    fields.push_back({text_field(kHospitalRow, kHospitalColumns[k], kHospitalNames.width),
-                      Fit::kLeft, &info.hospital_names[k]});
+    fields[n++] = text_field(kHospitalRow, kHospitalColumns[k], kHospitalNames.width);
   }
   return fields;
-}
+}();
 
-std::vector<ValueField> equipment_fields(MasterInfoRecord& info) {
-  std::vector<ValueField> fields;
+// The equipment screen's descriptions, down two columns.
+constexpr std::array<EntryField, kEquipmentDescriptions.count> kEquipmentFields = [] {
+  std::array<EntryField, kEquipmentDescriptions.count> fields{};
   for (int k = 0; k < kEquipmentDescriptions.count; ++k) {
     const int row = kEquipmentFirstRow + k % kEquipmentPerColumn;
     const int column = kEquipmentColumns[k / kEquipmentPerColumn];
-    fields.push_back({text_field(row, column, kEquipmentDescriptions.width), Fit::kLeft,
-                      &info.equipment_descriptions[k]});
+    fields[static_cast<size_t>(k)] = text_field(row, column, kEquipmentDescriptions.width);
   }
   return fields;
+}();
+
+// The values of the record the fields edit, in the order of the fields.
+std::vector<std::string*> first_screen_values(MasterInfoRecord& info) {
+  std::vector<std::string*> values;
+  for (std::string& title : info.call_titles) values.push_back(&title);
+  for (std::string& station : info.station_numbers) values.push_back(&station);
+  for (std::string& pd : info.pd_names) values.push_back(&pd);
+  for (std::string& hospital : info.hospital_names) values.push_back(&hospital);
+  return values;
+}
+
+std::vector<std::string*> equipment_values(MasterInfoRecord& info) {
+  std::vector<std::string*> values;
+  for (std::string& description : info.equipment_descriptions) values.push_back(&description);
+  return values;
 }
 
 // Takes the value fields and then "DATA CORRECT" of one screen.
 class ScreenEntryLoop {
  public:
-  ScreenEntryLoop(FieldEditors& editors, std::vector<ValueField> fields)
-      : editors_(editors), fields_(std::move(fields)) {}
+  // `values[n]` is the value `fields[n]` edits.
+  ScreenEntryLoop(FieldEditors& editors, std::span<const EntryField> fields,
+                  std::vector<std::string*> values)
+      : editors_(editors), fields_(fields), values_(std::move(values)) {
+    assert(fields_.size() == values_.size());
+  }
 
   // True when "Y" ended the screen, false when F1 on a value field did.
   bool run() {
@@ -94,18 +99,18 @@ class ScreenEntryLoop {
     return run_field_loop(editors_, count, [&] {
       const int n = editors_.field_index;
       if (n == count) return confirmation();
-      return value_field(fields_[static_cast<size_t>(n - 1)]);
+      const size_t k = static_cast<size_t>(n - 1);
+      return value_field(fields_[k], *values_[k]);
     });
   }
 
  private:
-  FieldStep value_field(const ValueField& f) {
-    std::string& value = *f.value;
-    Leave leave = take_text(editors_, f.field, value);
+  FieldStep value_field(const EntryField& field, std::string& value) {
+    Leave leave = take_text(editors_, field, value);
     if (leave == Leave::kMenu) return FieldStep::kStop;
     if (leave == Leave::kAccepted) {
-      show_at(editors_.console(), f.field, value);
-      value = fitted(value, f.fit, f.field.width);
+      show_at(editors_.console(), field, value);
+      value = fitted(field, value);
     }
     return FieldStep::kNext;  // backing out has lowered field_index already
   }
@@ -118,7 +123,8 @@ class ScreenEntryLoop {
   }
 
   FieldEditors& editors_;
-  std::vector<ValueField> fields_;
+  std::span<const EntryField> fields_;
+  std::vector<std::string*> values_;
 };
 
 }  // namespace
@@ -163,11 +169,12 @@ Status MasterInfoScreens::run() {
   for (int k = 0; k < kHospitalNames.count; ++k) {
     write_at(console, kHospitalRow, kHospitalColumns[k], info_.hospital_names[k]);
   }
-  if (ScreenEntryLoop(editors_, first_screen_fields(info_)).run()) {
+  if (ScreenEntryLoop(editors_, kFirstScreenFields, first_screen_values(info_)).run()) {
     screens_.paint_screen(kEquipmentScreen);
-    std::vector<ValueField> fields = equipment_fields(info_);
-    for (const ValueField& f : fields) show_at(console, f.field, *f.value);
-    (void)ScreenEntryLoop(editors_, std::move(fields)).run();
+    for (size_t k = 0; k < kEquipmentFields.size(); ++k) {
+      show_at(console, kEquipmentFields[k], info_.equipment_descriptions[k]);
+    }
+    (void)ScreenEntryLoop(editors_, kEquipmentFields, equipment_values(info_)).run();
   }
   Status status = write_master_info(file_, info_);
   file_.close();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/cli.h"
+#include "app/command_table.h"
 #include "app/options.h"
 #include "support/firelog_process.h"
 #include "support/scenario.h"

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "app/command_table.h"
+
 namespace firelog {
 namespace {
 
@@ -156,6 +158,12 @@ TEST(CommandLine, HelpOfACommandIsAskedEitherWay) {
     ParsedOptions e = parse_options(example);
     EXPECT_EQ(e.error, "") << c.example;
     EXPECT_EQ(e.options.command, c.command) << c.example;
+    // ... and runs the form it shows.
+    const CommandInfo& form = command_form(e.options.command, e.options.action);
+    EXPECT_NE(form.run, nullptr) << c.example;
+    if (!c.action.empty()) {
+      EXPECT_EQ(&form, &c) << c.example;
+    }
   }
   ParsedOptions general = parse_options({"help"});
   EXPECT_TRUE(general.options.help);

@@ -154,6 +154,13 @@ struct PathCase {
   testing::FileChangingPath path;
 };
 
+// A path as a failure names it: its name and the command line of the work
+// that is cut off.
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << c.name << ": firelog";
+  for (const std::string& arg : c.path.work) *out << ' ' << arg;
+}
+
 std::vector<PathCase> paths() {
   auto backed_up_then_changed = [](const Directory& dir) {
     seeded(dir);

@@ -79,8 +79,8 @@ Outcome run_block(const BlockPlace& place, const std::vector<std::string>& lines
     for (;;) {
       const int line = editors.field_index - place.first_field + 1;
       if (line < 1 || line > place.size) break;
-      editor.edit_block_line(place.first_row + line - 1, kColumn, kWidth, line, place.size,
-                             record[line - 1]);
+      editor.edit_block_line(text_field(place.first_row + line - 1, kColumn, kWidth), line,
+                             place.size, record[line - 1]);
       for (int j = 0; j < place.size; ++j) record[j] = editor.block[j];
       if (left_by_key(editors.exit_code)) break;
       ++editors.field_index;
@@ -465,7 +465,9 @@ struct BackedIn {
     editor.block[0] = held("FIRST LINE");
     editor.block[1] = held("");
   }
-  void edit_last_line() { editor.edit_block_line(13, kColumn, kWidth, 2, 2, editor.block[1]); }
+  void edit_last_line() {
+    editor.edit_block_line(text_field(13, kColumn, kWidth), 2, 2, editor.block[1]);
+  }
 };
 
 TEST(BlockLineEditor, BackingIntoTheLastLineShowsItWithUnderscores) {

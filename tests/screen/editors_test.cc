@@ -95,7 +95,8 @@ TEST(EditNumber, KeySequences) {
     console.show_cursor(false);  // as a pause before may have left it
     FieldEditors editors(console);
     editors.field_index = c.field_index;
-    float result = editors.edit_number(kRow, kColumn, c.width, c.minimum, c.maximum, c.current);
+    float result =
+        editors.edit_number(number_field(kRow, kColumn, c.width, c.minimum, c.maximum), c.current);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(editors.number_result, c.result);
     EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
@@ -113,7 +114,7 @@ TEST(EditNumber, RejectedKeyStaysVisibleUntilOverwritten) {
   VirtualConsole console = console_typing("1A");
   draw_field(console, "___");
   FieldEditors editors(console);
-  EXPECT_THROW(editors.edit_number(kRow, kColumn, 3, 0, 999, 0), ScriptExhausted);
+  EXPECT_THROW(editors.edit_number(number_field(kRow, kColumn, 3, 0, 999), 0), ScriptExhausted);
   EXPECT_EQ(field_text(console, 3), "1A_");
   EXPECT_EQ(console.cursor_column(), kColumn + 1);  // back on the letter
   EXPECT_TRUE(console.cursor_visible());
@@ -123,7 +124,7 @@ TEST(EditNumber, DigitsOutOfRangeStayUntilOverwritten) {
   VirtualConsole console = console_typing("75{ENTER}");
   draw_field(console, "___");
   FieldEditors editors(console);
-  EXPECT_THROW(editors.edit_number(kRow, kColumn, 3, 1, 9, 0), ScriptExhausted);
+  EXPECT_THROW(editors.edit_number(number_field(kRow, kColumn, 3, 1, 9), 0), ScriptExhausted);
   EXPECT_EQ(field_text(console, 3), "75_");
   EXPECT_EQ(console.cursor_column(), kColumn);  // a new attempt from the start
 }
@@ -132,7 +133,7 @@ TEST(EditNumber, BackspaceLeavesTheDigitOnScreen) {
   VirtualConsole console = console_typing("12{BS}");
   draw_field(console, "___");
   FieldEditors editors(console);
-  EXPECT_THROW(editors.edit_number(kRow, kColumn, 3, 0, 999, 0), ScriptExhausted);
+  EXPECT_THROW(editors.edit_number(number_field(kRow, kColumn, 3, 0, 999), 0), ScriptExhausted);
   EXPECT_EQ(field_text(console, 3), "12_");
   EXPECT_EQ(console.cursor_column(), kColumn + 1);
 }
@@ -182,7 +183,8 @@ TEST(EditAmount, KeySequences) {
     draw_field(console, std::string(9, '_'));
     FieldEditors editors(console);
     editors.field_index = 3;
-    double result = editors.edit_amount(kRow, kColumn, 9, c.minimum, c.maximum, c.current);
+    double result =
+        editors.edit_amount(amount_field(kRow, kColumn, 9, c.minimum, c.maximum), c.current);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
     EXPECT_EQ(editors.field_index, c.field_index_after);
@@ -233,7 +235,7 @@ TEST(EditText, KeySequences) {
     console.show_cursor(false);
     FieldEditors editors(console);
     editors.field_index = c.field_index;
-    std::string result = editors.edit_text(kRow, kColumn, c.width, c.current);
+    std::string result = editors.edit_text(text_field(kRow, kColumn, c.width), c.current);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
     EXPECT_EQ(editors.field_index, c.field_index_after);
@@ -262,8 +264,8 @@ TEST(EditText, LettersComeAsCapitalsUnlessLowerCaseIsLetThroughAndCodesAlwaysDo)
     VirtualConsole console = console_typing("od-X{ENTER}");
     console.let_lower_case_through(c.lower_case);
     FieldEditors editors(console);
-    std::string result =
-        c.code ? editors.edit_code(kRow, kColumn, 5, "") : editors.edit_text(kRow, kColumn, 5, "");
+    std::string result = c.code ? editors.edit_text(code_field(kRow, kColumn, 5), "")
+                                : editors.edit_text(text_field(kRow, kColumn, 5), "");
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(field_text(console, 4), c.result);  // echoed as taken
   }
@@ -272,7 +274,7 @@ TEST(EditText, LettersComeAsCapitalsUnlessLowerCaseIsLetThroughAndCodesAlwaysDo)
 TEST(EditText, UnderscoredTextComesBackWithItsUnderscores) {
   VirtualConsole console = console_typing("{ENTER}");
   FieldEditors editors(console);
-  EXPECT_EQ(editors.edit_text(kRow, kColumn, 6, "AB____"), "AB____");
+  EXPECT_EQ(editors.edit_text(text_field(kRow, kColumn, 6), "AB____"), "AB____");
   EXPECT_EQ(field_text(console, 6), "AB____");
 }
 
@@ -280,7 +282,7 @@ TEST(EditText, RefusedCharacterIsShownWhereTheCursorStays) {
   VirtualConsole console = console_typing("A{LBRACE}");
   draw_field(console, "____");
   FieldEditors editors(console);
-  EXPECT_THROW(editors.edit_text(kRow, kColumn, 4, ""), ScriptExhausted);
+  EXPECT_THROW(editors.edit_text(text_field(kRow, kColumn, 4), ""), ScriptExhausted);
   EXPECT_EQ(field_text(console, 4), "A{__");
   EXPECT_EQ(console.cursor_column(), kColumn + 1);
 }
@@ -304,7 +306,7 @@ TEST(EditHidden, NothingTypedIsSeen) {
     std::string before = console.row_text(24);
     FieldEditors editors(console);
     editors.field_index = 3;
-    EXPECT_EQ(editors.edit_hidden(24, 25, 1, ""), c.result);
+    EXPECT_EQ(editors.edit_text(pause_field(24, 25), ""), c.result);
     EXPECT_EQ(code_of(editors.exit_code), c.exit_code);
     EXPECT_EQ(editors.field_index, c.field_index_after);
     EXPECT_EQ(console.row_text(24), before);
@@ -315,7 +317,7 @@ TEST(EditHidden, NothingTypedIsSeen) {
 TEST(EditHidden, EchoIsBlackOnBlackAndTrailingBlanksNormal) {
   VirtualConsole console = console_typing("AB{ENTER}");
   FieldEditors editors(console);
-  EXPECT_EQ(editors.edit_hidden(kRow, kColumn, 4, ""), "AB");
+  EXPECT_EQ(editors.edit_text({kRow, kColumn, 4, EntryKind::kHidden}, ""), "AB");
   EXPECT_EQ(console.attr_at(kRow, kColumn), Attr::kHidden);
   EXPECT_EQ(console.attr_at(kRow, kColumn + 1), Attr::kHidden);
   EXPECT_EQ(console.attr_at(kRow, kColumn + 2), Attr::kNormal);

@@ -1,7 +1,9 @@
 // The entry fields of the record-keeping screens under --lower-case: free
 // text keeps what was typed, and fields that are codes (a unit, a master's
 // ID, a station number) take capitals, as the programs that match them
-// take them.
+// take them; and how an accepted text is kept at its field's width.
+#include "screen/entry_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,3 +66,30 @@ TEST(EntryFieldsUnderLowerCase, CodesAreStoredInCapitalsBesideFreeTextAsTyped) {
 
 }  // namespace
 }  // namespace firelog::testing
+
+namespace firelog {
+namespace {
+
+// A text is kept at its field's width: blank-filled and cut from the
+// right, or put behind blanks keeping its last characters (what the clerk
+// typed last stands at the right, trailing blanks included).
+TEST(Fitted, KeepsATextAtItsFieldsWidthAsItsFitSays) {
+  static const struct {
+    EntryField field;
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {text_field(1, 1, 4), "AB", "AB  "},
+      {text_field(1, 1, 2), "ABC", "AB"},
+      {behind_blanks(code_field(1, 1, 2)), "7", " 7"},
+      {behind_blanks(code_field(1, 1, 2)), "123", "23"},
+      {behind_blanks(code_field(1, 1, 2)), "1 ", "1 "},
+      {behind_blanks(code_field(1, 1, 2)), "", "  "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fitted(c.field, c.typed), c.kept) << '"' << c.typed << '"';
+  }
+}
+
+}  // namespace
+}  // namespace firelog

@@ -65,8 +65,10 @@ TEST(Csv, FormulasGetAQuoteInFrontAndLoseItAgain) {
 TEST(Csv, RowsKnowTheLineTheyStartOn) {
   std::vector<CsvProblem> problems;
   const std::vector<CsvRow> rows = parse_csv(
-      "\xEF\xBB\xBF"
-      "a,b\r\n\r\n\"1\n2\",3\n,\n4,\"5\"x\n\"6",
+      // The byte-order mark stands apart, so that "a" is not read as a
+      // further hex digit of its last byte.
+      ("\xEF\xBB\xBF"
+       "a,b\r\n\r\n\"1\n2\",3\n,\n4,\"5\"x\n\"6"),
       problems);
   ASSERT_EQ(rows.size(), 5u);
   const std::vector<std::pair<int, std::vector<std::string>>> expected = {
@@ -87,8 +89,10 @@ TEST(Csv, RowsKnowTheLineTheyStartOn) {
 // row by row as parse_csv reads it whole: rows, their lines, their problems.
 TEST(CsvReader, PiecesOfAnySizeReadAsTheWholeText) {
   static const char* const kTexts[] = {
-      "\xEF\xBB\xBF"
-      "a,b\r\n\r\n\"1\n2\",3\n,\n4,\"5\"x\n\"6",
+      // The byte-order mark stands apart, so that "a" is not read as a
+      // further hex digit of its last byte.
+      ("\xEF\xBB\xBF"
+       "a,b\r\n\r\n\"1\n2\",3\n,\n4,\"5\"x\n\"6"),
       "report_number,remarks\n1-00,\"SAID \"\"HELLO\"\"\r\nTWICE\"\r\n2-00,\"\"\n",
       "x\n\n\n\"a,b\",\"\"\"\"",
   };
