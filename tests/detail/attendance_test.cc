@@ -474,7 +474,7 @@ TEST_F(AttendanceTest, AnAdditionCutOffAnywhereLeavesTheLineAndItsCounterTogethe
   bool saw_before = false, saw_after = false;
   bool ended = false;
   for (std::uint64_t n = 1; !ended; ++n) {
-    for (Stop stop : testing::kStops) {
+    for (StopKind stop : testing::kStops) {
       SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n));
       MemFileSystem files;
       const Directory data = testing::copy_to_memory(dir_, files, "/data");

@@ -634,7 +634,7 @@ TEST_F(MemFaults, APowerCutAtARenameUndoesItAndWhatWasNotSynced) {
   ASSERT_TRUE(work.write(1, "new").is_ok());
   ASSERT_TRUE(work.sync().is_ok());
   ASSERT_TRUE(work.write(1, "NEW").is_ok());
-  files_.stop_after_write(1, Stop::kPowerCut);
+  files_.stop_after_write(1, StopKind::kPowerCut);
   EXPECT_THROW((void)dir().rename("KZR25002.TMP", "KZR25002.DAT"), ProcessStopped);
   EXPECT_TRUE(files_.stopped());
   EXPECT_EQ(read(dir(), "KZR25002.DAT"), "old");

@@ -360,7 +360,7 @@ TEST_F(ArchiveRetention, StoppedAtAnyWriteItIsWholeOrNotBegun) {
   const std::uint64_t writes = files_.writes();
   ASSERT_GT(writes, 2u);
   for (std::uint64_t n = 1; n <= writes; ++n) {
-    for (Stop stop : testing::kStops) {
+    for (StopKind stop : testing::kStops) {
       SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n));
       put("purged/KZR25002.DAT", lines);
       put("purged/KZR25003.DAT", responses);

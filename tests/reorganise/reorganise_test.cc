@@ -505,7 +505,7 @@ TEST(Reorganise, StoppedAfterAnyWriteAndStartedAgainItFinishesThePurge) {
   EXPECT_EQ(whole.contents(), purged) << "the power cut after the whole run";
 
   for (std::uint64_t n = 1; n <= writes; ++n) {
-    for (Stop stop : testing::kStops) {
+    for (StopKind stop : testing::kStops) {
       SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n) + " of " +
                    std::to_string(writes));
       MemoryData data;

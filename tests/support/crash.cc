@@ -28,14 +28,16 @@ extern char** environ;
 
 namespace firelog::testing {
 
-std::string stop_text(Stop stop) { return stop == Stop::kPowerCut ? "the power cut" : "stopped"; }
+std::string stop_text(StopKind stop) {
+  return stop == StopKind::kPowerCut ? "the power cut" : "stopped";
+}
 
 std::uint64_t for_each_stop(const std::function<void(const Directory&)>& prepare,
                             const std::function<void(const Directory&)>& work,
                             const std::function<void(const Directory&)>& after,
                             const std::function<void(MemFileSystem&)>& fault) {
   for (std::uint64_t n = 1;; ++n) {
-    for (Stop stop : kStops) {
+    for (StopKind stop : kStops) {
       SCOPED_TRACE(stop_text(stop) + " after write " + std::to_string(n));
       MemFileSystem files;
       EXPECT_TRUE(files.create_directories("/data").is_ok());
@@ -261,7 +263,7 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
   EXPECT_GT(writes, 0u);
 
   for (std::uint64_t n : stops_to_try(writes)) {
-    for (Stop stop : kStops) {
+    for (StopKind stop : kStops) {
       SCOPED_TRACE(stop_text(stop) + " after write " + std::to_string(n) + " of " +
                    std::to_string(writes));
       MemFileSystem files;
@@ -276,7 +278,7 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
       EXPECT_TRUE(stopped);
       files.restart();
       expect_started_again_clean(files, "/data", path, run.before, run.after,
-                                 stop == Stop::kPowerCut ? &files : nullptr);
+                                 stop == StopKind::kPowerCut ? &files : nullptr);
     }
   }
   // The whole run, then the power cut: what it did is all on disk.

@@ -14,9 +14,9 @@
 namespace firelog::testing {
 
 // The two ways a run is stopped: the process killed, and the power cut.
-inline constexpr Stop kStops[] = {Stop::kProcess, Stop::kPowerCut};
+inline constexpr StopKind kStops[] = {StopKind::kProcess, StopKind::kPowerCut};
 // "stopped", "the power cut": for the trace of a stop.
-std::string stop_text(Stop stop);
+std::string stop_text(StopKind stop);
 
 // For n = 1, 2, ... and each of kStops: fresh in-memory files with the
 // directory "/data", filled by `prepare` and made durable; `fault` given

@@ -700,7 +700,7 @@ TEST(Seed, ASeedCutOffIsFinishedByTheNextOne) {
     }
   }
   for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{2}, writes / 2, writes - 1}) {
-    for (Stop stop : testing::kStops) {
+    for (StopKind stop : testing::kStops) {
       SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n));
       MemFileSystem files;
       ASSERT_TRUE(files.create_directories("/data").is_ok());
