@@ -118,7 +118,8 @@ std::optional<Chain> HistoryRestore::restore() {
       }
       session_.show({{9, 14, diskettes::kNotOnThisDiskette}, {13, 12, diskettes::kInsertCorrect}});
       // F1 gives the restore up, as at the other diskette prompts.
-      if (!session_.wait_for_enter(diskettes::kReadingPause, true, true)) return given_up(files.size());
+      if (!session_.wait_for_enter(diskettes::kReadingPause, true, true))
+        return given_up(files.size());
     }
     records.push_back(std::move(record));
   }
