@@ -559,7 +559,9 @@ TEST_F(MemFaults, APowerCutLeavesWhatWasMadeDurable) {
     std::unique_ptr<OpenFile> file;
     ASSERT_TRUE(d.open(name, file).is_ok());
     ASSERT_TRUE(file->write_at(0, bytes).is_ok());
-    if (sync) ASSERT_TRUE(file->sync().is_ok());
+    if (sync) {
+      ASSERT_TRUE(file->sync().is_ok());
+    }
   };
   const struct {
     const char* change;
