@@ -39,12 +39,12 @@ constexpr ScreenTable kScreens[] = {
 // Hospital k of the master information stands just after its choice "k="
 // of "TRANSPORTED TO": 1 to 3 down the first column, 4 and 5 down the
 // second.
-struct Place {
-  int row;
-  int column;
-};
-constexpr Place kHospitalPlaces[] = {{16, 46}, {17, 46}, {18, 46}, {16, 65}, {17, 65}};
 constexpr int kHospitalWidth = 15;
+constexpr EntryField kHospitalPlaces[] = {
+    text_field(16, 46, kHospitalWidth), text_field(17, 46, kHospitalWidth),
+    text_field(18, 46, kHospitalWidth), text_field(16, 65, kHospitalWidth),
+    text_field(17, 65, kHospitalWidth),
+};
 
 // By field number; entry 0 is no field.
 constexpr EntryField kFields[] = {
@@ -102,8 +102,7 @@ Status EmsPatients::open_own_files() {
 void EmsPatients::paint() {
   screens().paint_screen(1);
   for (int k = 0; k < 5; ++k) {
-    write_at(console(), kHospitalPlaces[k].row, kHospitalPlaces[k].column,
-             blank_fill(masters_.hospital_names[k], kHospitalWidth));
+    show_at(console(), kHospitalPlaces[k], blank_fill(masters_.hospital_names[k], kHospitalWidth));
   }
 }
 

@@ -38,6 +38,9 @@ constexpr int kFileCount = static_cast<int>(std::size(kFiles));
 // The file that carries the drive letter across the sorts of a restore.
 constexpr std::string_view kDriveNameFile = kRestoreDriveFile.data_name;
 
+// The function chosen on the menu KZS27006: back-up or restore.
+constexpr EntryField kFunctionField = number_field(13, 30, 1, 1, 2);
+
 CopiedFile copied(const BackedUpFile& f) {
   return {std::string(f.file->data_name), std::string(f.file->backup_name), f.file->record_length,
           std::string(f.title)};
@@ -220,7 +223,7 @@ Chain BackupRestore::menu() {
     if (std::string notice = machine_.take_notice(); !notice.empty()) show_message(console, notice);
     float choice = 0;
     for (;;) {
-      choice = editors.edit_number(13, 30, 1, 1, 2, static_cast<float>(choice_));
+      choice = editors.edit_number(kFunctionField, static_cast<float>(choice_));
       if (editors.exit_code == FieldExit::kF1) return leave();
       if (editors.exit_code == FieldExit::kAccepted) break;
     }
@@ -248,8 +251,7 @@ std::optional<Chain> BackupRestore::drive_screen_on() {
     if (backing_up) {
       if (session_.take_date(diskettes::kDateScreen, &today) == Answer::kMenu) return std::nullopt;
     } else {
-      write_at(console, 4, 32, kBlanks80.substr(0, 18));
-      write_at(console, 6, 37, kBlanks80.substr(0, 8));
+      write_entries(console, diskettes::kNoDateLines);
     }
     if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
     if (!session_.wait_for_enter(diskettes::kFootPause, true, true)) return std::nullopt;

@@ -301,12 +301,16 @@ ReadEnd DisketteReader::read(const CopiedFile& file) {
   }
   if (ask_date_) {
     Console& console = session_.console();
-    write_at(console, 14, 23,
-             "THIS BACK-UP WAS CREATED ON " + date_of_number(header.date_number).text());
-    write_at(console, 15, 23, "IS THIS THE CORRECT DISKETTE? (Y/N) _");
+    static constexpr ScreenEntry kCreatedOn = {14, 23, "THIS BACK-UP WAS CREATED ON "};
+    static constexpr ScreenEntry kCorrectDiskette = {15, 23,
+                                                     "IS THIS THE CORRECT DISKETTE? (Y/N) _"};
+    static constexpr EntryField kAnswer = code_field(15, 59, 1);
+    write_at(console, kCreatedOn.row, kCreatedOn.column,
+             std::string(kCreatedOn.text) + date_of_number(header.date_number).text());
+    write_at(console, kCorrectDiskette);
     std::string answer;
     while (answer != "Y" && answer != "N") {
-      answer = session_.editors().edit_code(15, 59, 1, "");
+      answer = session_.editors().edit_text(kAnswer, "");
       if (session_.editors().exit_code != FieldExit::kAccepted) answer.clear();
     }
     if (answer == "N") return ReadEnd::kGivenUp;

@@ -81,6 +81,10 @@ inline constexpr EntryField kFootPause = pause_field(23, 2);
 inline constexpr EntryField kReadingPause = pause_field(23, 1);
 inline constexpr EntryField kNextDiskettePause = pause_field(3, 2);
 
+// The date screen KZS27008 of a restore, which asks for no date: "ENTER
+// TODAY'S DATE" and the date's field give way to blanks.
+inline constexpr ScreenEntry kNoDateLines[] = {{4, 32, "                  "}, {6, 37, "        "}};
+
 class DisketteSession {
  public:
   explicit DisketteSession(Machine& machine);

@@ -152,10 +152,12 @@ Chain CreateHistory::transfer(const Date& month_end) {
 }
 
 void CreateHistory::reset_question() {
-  session_.show({{15, 31, "RESET FILES? (Y/N) _"}});
+  static constexpr ScreenEntry kResetQuestion = {15, 31, "RESET FILES? (Y/N) _"};
+  static constexpr EntryField kAnswer = code_field(15, 50, 1);
+  session_.show({kResetQuestion});
   FieldEditors& editors = session_.editors();
   for (;;) {
-    std::string answer = editors.edit_code(15, 50, 1, "");
+    std::string answer = editors.edit_text(kAnswer, "");
     if (editors.exit_code == FieldExit::kF1) return;
     if (editors.exit_code != FieldExit::kAccepted) continue;
     if (answer == "N") return;

@@ -33,8 +33,7 @@ Chain HistoryRestore::run() {
   for (;;) {
     if (session_.take_drive_screen(drive_screen) != Answer::kGoOn) return leave();
     session_.paint(diskettes::kDateScreen);
-    write_at(console, 4, 32, kBlanks80.substr(0, 18));
-    write_at(console, 6, 37, kBlanks80.substr(0, 8));
+    write_entries(console, diskettes::kNoDateLines);
     if (Status s = session_.drive().insert(1); !s.is_ok()) return stopped("THE DRIVE", s);
     if (!session_.wait_for_enter(diskettes::kFootPause, true, true)) continue;
     if (std::optional<Chain> chain = restore()) return *chain;

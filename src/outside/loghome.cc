@@ -1,5 +1,7 @@
 #include "outside/loghome.h"
 
+#include <iterator>
+
 #include "program/handover.h"
 
 namespace firelog {
@@ -25,7 +27,8 @@ constexpr MenuChoice kChoices[] = {
     {kUtilitiesProgram},
 };
 
-constexpr MenuDefinition kMenu{kScreens, 20, 31, kChoices, {}};
+constexpr MenuDefinition kMenu{
+    kScreens, number_field(20, 31, 1, 1, std::size(kChoices)), kChoices, {}};
 
 constexpr std::string_view kCannotDelete = "CANNOT DELETE KZSORTK.DAT";
 

@@ -150,7 +150,7 @@ void MemFileSystem::fail_read(std::uint64_t n) { fail_read_at_ = reads_ + n; }
 
 void MemFileSystem::fill_up_at(std::uint64_t bytes) { capacity_ = bytes; }
 
-void MemFileSystem::stop_after_write(std::uint64_t n, Stop stop) {
+void MemFileSystem::stop_after_write(std::uint64_t n, StopKind stop) {
   stop_at_ = writes_ + n;
   stop_ = stop;
 }
@@ -161,7 +161,7 @@ void MemFileSystem::restart() {
   fail_at_.reset();
   failing_file_.reset();
   stop_at_.reset();
-  stop_ = Stop::kProcess;
+  stop_ = StopKind::kProcess;
   capacity_.reset();
   fail_read_at_.reset();
   stopped_ = false;
@@ -216,7 +216,7 @@ Status MemFileSystem::begin_write(const std::string& path, std::int64_t growth) 
 void MemFileSystem::end_write() {
   if (stop_at_ && writes_ == *stop_at_) {
     stopped_ = true;
-    if (stop_ == Stop::kPowerCut) cut_power();
+    if (stop_ == StopKind::kPowerCut) cut_power();
     throw ProcessStopped{writes_, writing_};
   }
 }

@@ -43,7 +43,7 @@ struct ProcessStopped {
 // What a stop takes with it: the process alone (killed, it wrote what it
 // wrote, and the machine keeps it all), or the power of the machine (what
 // was not yet durable is gone as well).
-enum class Stop { kProcess, kPowerCut };
+enum class StopKind { kProcess, kPowerCut };
 
 class MemFileSystem : public FileSystem {
  public:
@@ -66,9 +66,9 @@ class MemFileSystem : public FileSystem {
   void fill_up_at(std::uint64_t bytes);
   // The n-th write from now is done, then ProcessStopped is thrown. Every
   // write after it fails and changes nothing, as in a process that is gone,
-  // until restart(). With Stop::kPowerCut the power goes at that moment
+  // until restart(). With StopKind::kPowerCut the power goes at that moment
   // (cut_power): the files are left as the disk has them.
-  void stop_after_write(std::uint64_t n, Stop stop = Stop::kProcess);
+  void stop_after_write(std::uint64_t n, StopKind stop = StopKind::kProcess);
   // From now a sync of the file `path` (as it was opened) makes nothing
   // durable, as where the code that should sync it does not: how a test
   // shows that a sync of the suite is needed.
@@ -173,7 +173,7 @@ class MemFileSystem : public FileSystem {
   std::optional<std::uint64_t> fail_at_;
   std::optional<std::string> failing_file_;
   std::optional<std::uint64_t> stop_at_;
-  Stop stop_ = Stop::kProcess;
+  StopKind stop_ = StopKind::kProcess;
   std::optional<std::uint64_t> capacity_;
   std::string writing_;  // the file of the write under way
   bool stopped_ = false;

@@ -35,8 +35,7 @@ Chain MenuProgram::run() {
 std::optional<int> MenuProgram::choose() {
   const int count = static_cast<int>(definition_.choices.size());
   for (;;) {
-    editors_.edit_number(definition_.row, definition_.column, 1, 1, static_cast<float>(count),
-                         static_cast<float>(last_function_));
+    editors_.edit_number(definition_.function_field, static_cast<float>(last_function_));
     if (editors_.exit_code == FieldExit::kF1) return std::nullopt;
     if (editors_.exit_code == FieldExit::kBackOut) continue;
     // A function key leaves the current value: the function chosen last.

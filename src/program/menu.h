@@ -24,8 +24,9 @@ struct MenuChoice {
 // What sets one menu program apart, as static data.
 struct MenuDefinition {
   std::span<const ScreenTable> screens;  // screen 1 is the menu
-  int row;                               // the function-number field, one digit wide
-  int column;
+  // The function-number field, one digit wide, taking 1 to the number of
+  // choices.
+  EntryField function_field;
   std::span<const MenuChoice> choices;  // function 1, 2, ... in order
   std::string_view f1_target;           // where F1 leads; empty: F1 signs off
 };

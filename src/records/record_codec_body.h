@@ -18,6 +18,7 @@
 //     static std::string rest(const Record& r);  // appended to the fields
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -191,20 +191,6 @@ class FieldEditors {
   double edit_amount(const EntryField& field, double current);
   std::string edit_text(const EntryField& field, const std::string& current);
 
-  // The same by place, for screens not yet kept as tables of fields.
-  float edit_number(int r, int c, int w, float min, float max, float current) {
-    return edit_number(number_field(r, c, w, min, max), current);
-  }
-  std::string edit_text(int r, int c, int w, const std::string& current) {
-    return edit_text(text_field(r, c, w), current);
-  }
-  std::string edit_code(int r, int c, int w, const std::string& current) {
-    return edit_text(code_field(r, c, w), current);
-  }
-  std::string edit_hidden(int r, int c, int w, const std::string& current) {
-    return edit_text({r, c, w, EntryKind::kHidden}, current);
-  }
-
   // Backing out of a field: field_index 1 becomes 0, any other is lowered
   // by 2, so the field loop, adding 1, goes on at the field before (at
   // field 1 again when field 1 is left).
@@ -241,14 +227,5 @@ float edit_unsigned_number(FieldEditors& editors, const EntryField& field, float
                            std::string_view shown = {});
 double edit_unsigned_amount(FieldEditors& editors, const EntryField& field, double current,
                             std::string_view shown = {});
-// The same by place, for screens not yet kept as tables of fields.
-inline float edit_unsigned_number(FieldEditors& editors, int r, int c, int w, float min, float max,
-                                  float current, std::string_view shown = {}) {
-  return edit_unsigned_number(editors, number_field(r, c, w, min, max), current, shown);
-}
-inline double edit_unsigned_amount(FieldEditors& editors, int r, int c, int w, float min, float max,
-                                   double current, std::string_view shown = {}) {
-  return edit_unsigned_amount(editors, amount_field(r, c, w, min, max), current, shown);
-}
 
 }  // namespace firelog

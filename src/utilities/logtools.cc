@@ -1,6 +1,7 @@
 #include "utilities/logtools.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "program/handover.h"
 #include "program/missing_files.h"
@@ -28,7 +29,8 @@ constexpr MenuChoice kChoices[] = {
     {},                        // 8: personnel masters
 };
 
-const MenuDefinition kMenu{logtools_screens(), 23, 29, kChoices, kHomeMenuProgram};
+const MenuDefinition kMenu{logtools_screens(), number_field(23, 29, 1, 1, std::size(kChoices)),
+                           kChoices, kHomeMenuProgram};
 
 // The return point the sort of the personnel ID index comes back with.
 constexpr int kNameIndexNext = 1;

@@ -10,6 +10,7 @@
 #include "platform/mem_file_system.h"
 #include "records/audit_log.h"
 #include "records/journal.h"
+#include "support/crash.h"
 #include "support/power_cut.h"
 #include "support/scenario.h"
 
@@ -471,27 +472,34 @@ TEST_F(AttendanceTest, AnAdditionCutOffAnywhereLeavesTheLineAndItsCounterTogethe
   const std::string after = kLine12 + kLine7 + "|" + kIndex12 + index_entry("123   0400007", 2) +
                             "|" + activity_control(counters_with(2));
   bool saw_before = false, saw_after = false;
-  for (std::uint64_t n = 1;; ++n) {
-    SCOPED_TRACE(n);
-    MemFileSystem files;
-    const Directory data = testing::copy_to_memory(dir_, files, "/data");
-    files.stop_after_write(n);
-    RunResult r;
-    try {
-      r = testing::run_keys(data, "LOGPOST", "2" + std::string(kAddJohnSmith));
-    } catch (const ProcessStopped&) {
-      break;  // past the run's own writes, at the test's record of its chain
+  bool ended = false;
+  for (std::uint64_t n = 1; !ended; ++n) {
+    for (StopKind stop : testing::kStops) {
+      SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n));
+      MemFileSystem files;
+      const Directory data = testing::copy_to_memory(dir_, files, "/data");
+      files.stop_after_write(n, stop);
+      RunResult r;
+      try {
+        r = testing::run_keys(data, "LOGPOST", "2" + std::string(kAddJohnSmith));
+      } catch (const ProcessStopped&) {
+        ended = true;  // past the run's own writes, at the test's record of its chain
+        break;
+      }
+      if (!r.stopped) {
+        ended = true;
+        break;
+      }
+      files.restart();
+      bool finished = false;
+      ASSERT_TRUE(finish_journal(data, &finished).is_ok());
+      const std::string now = data.read_all("KZR25002.DAT").value_or("") + "|" +
+                              data.read_all("KZR25002.IDX").value_or("") + "|" +
+                              data.read_all("EOD25.DAT").value_or("");
+      EXPECT_TRUE(now == before || now == after) << now;
+      saw_before = saw_before || now == before;
+      saw_after = saw_after || now == after;
     }
-    if (!r.stopped) break;
-    files.restart();
-    bool finished = false;
-    ASSERT_TRUE(finish_journal(data, &finished).is_ok());
-    const std::string now = data.read_all("KZR25002.DAT").value_or("") + "|" +
-                            data.read_all("KZR25002.IDX").value_or("") + "|" +
-                            data.read_all("EOD25.DAT").value_or("");
-    EXPECT_TRUE(now == before || now == after) << now;
-    saw_before = saw_before || now == before;
-    saw_after = saw_after || now == after;
   }
   EXPECT_TRUE(saw_before);
   EXPECT_TRUE(saw_after);

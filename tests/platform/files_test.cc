@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/directory_lock.h"
@@ -449,6 +450,10 @@ TEST_F(MemFaults, AReadMadeToFailIsAnErrorAndNotTheEndOfTheFile) {
   EXPECT_TRUE(file.read(3, out).is_not_found());
   files_.fail_read(1);
   EXPECT_EQ(dir().read_whole("KZR25001.DAT", out).code(), Status::Code::kIOError);
+  // A piece of a file read without opening it, as a large file is read.
+  files_.fail_read(1);
+  EXPECT_EQ(files_.read_piece("/data/KZR25001.DAT", 4, 4, out).code(), Status::Code::kIOError);
+  EXPECT_EQ(out, "");
 }
 
 // Renames and removals are writes too: the step of a rebuild that gives
@@ -543,6 +548,99 @@ TEST_F(MemFaults, AStoppedProcessKeepsItsWritesUpToTheStopAndNoneAfter) {
   EXPECT_TRUE(again.write(3, "CCCC").is_ok());
   EXPECT_EQ(read(dir(), "KZR25001.DAT"), "AAAABBBBCCCC");
   EXPECT_EQ(files_.writes(), 1u);
+}
+
+// What a power cut leaves: each file as of its last sync, each folder's
+// names as of the last change that made them durable (a rename, a removal,
+// a whole file written, the first sync of a file made by opening it).
+TEST_F(MemFaults, APowerCutLeavesWhatWasMadeDurable) {
+  using Files = std::map<std::string, std::string>;
+  auto write_at = [](const Directory& d, std::string_view name, std::string_view bytes, bool sync) {
+    std::unique_ptr<OpenFile> file;
+    ASSERT_TRUE(d.open(name, file).is_ok());
+    ASSERT_TRUE(file->write_at(0, bytes).is_ok());
+    if (sync) {
+      ASSERT_TRUE(file->sync().is_ok());
+    }
+  };
+  const struct {
+    const char* change;
+    std::function<void(MemFileSystem&, const Directory&)> make;
+    Files left;
+  } cases[] = {
+      {"bytes written in place",
+       [&](MemFileSystem&, const Directory& d) { write_at(d, "A.DAT", "new", false); },
+       {{"A.DAT", "old"}}},
+      {"bytes written in place and synced",
+       [&](MemFileSystem&, const Directory& d) { write_at(d, "A.DAT", "new", true); },
+       {{"A.DAT", "new"}}},
+      {"a file made and written",
+       [&](MemFileSystem&, const Directory& d) { write_at(d, "B.DAT", "b", false); },
+       {{"A.DAT", "old"}}},
+      {"a file made, written and synced",
+       [&](MemFileSystem&, const Directory& d) { write_at(d, "B.DAT", "b", true); },
+       {{"A.DAT", "old"}, {"B.DAT", "b"}}},
+      // Its name is durable with the folder, its bytes are not.
+      {"a file made and written, then another written whole",
+       [&](MemFileSystem&, const Directory& d) {
+         write_at(d, "B.DAT", "b", false);
+         ASSERT_TRUE(d.write_all("C.DAT", "c").is_ok());
+       },
+       {{"A.DAT", "old"}, {"B.DAT", ""}, {"C.DAT", "c"}}},
+      {"a file written whole",
+       [](MemFileSystem&, const Directory& d) { ASSERT_TRUE(d.write_all("A.DAT", "new").is_ok()); },
+       {{"A.DAT", "new"}}},
+      {"a rename",
+       [](MemFileSystem&, const Directory& d) { ASSERT_TRUE(d.rename("A.DAT", "B.DAT").is_ok()); },
+       {{"B.DAT", "old"}}},
+      // A work file renamed before it was synced takes the name with
+      // nothing of what was written to it.
+      {"bytes written in place, then the file renamed",
+       [&](MemFileSystem&, const Directory& d) {
+         write_at(d, "A.DAT", "new", false);
+         ASSERT_TRUE(d.rename("A.DAT", "B.DAT").is_ok());
+       },
+       {{"B.DAT", "old"}}},
+      {"a removal",
+       [](MemFileSystem&, const Directory& d) { ASSERT_TRUE(d.remove("A.DAT").is_ok()); },
+       {}},
+      {"bytes written in place and synced, the syncs skipped",
+       [&](MemFileSystem& files, const Directory& d) {
+         files.skip_syncs_of("/data/A.DAT");
+         write_at(d, "A.DAT", "new", true);
+       },
+       {{"A.DAT", "old"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    MemFileSystem files;
+    ASSERT_TRUE(files.create_directories("/data").is_ok());
+    Directory d(files, "/data");
+    put(d, "A.DAT", "old");
+    c.make(files, d);
+    files.cut_power();
+    Files left;
+    std::vector<std::string> names;
+    ASSERT_TRUE(d.list(names).is_ok());
+    for (const std::string& name : names) left[name] = read(d, name);
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+// Stopped by a power cut, the write it stops at is undone with what was
+// not durable, and the process is gone as after any stop.
+TEST_F(MemFaults, APowerCutAtARenameUndoesItAndWhatWasNotSynced) {
+  put(dir(), "KZR25002.DAT", "old");
+  RecordFile work;
+  ASSERT_TRUE(dir().open("KZR25002.TMP", 3, work).is_ok());
+  ASSERT_TRUE(work.write(1, "new").is_ok());
+  ASSERT_TRUE(work.sync().is_ok());
+  ASSERT_TRUE(work.write(1, "NEW").is_ok());
+  files_.stop_after_write(1, StopKind::kPowerCut);
+  EXPECT_THROW((void)dir().rename("KZR25002.TMP", "KZR25002.DAT"), ProcessStopped);
+  EXPECT_TRUE(files_.stopped());
+  EXPECT_EQ(read(dir(), "KZR25002.DAT"), "old");
+  EXPECT_EQ(read(dir(), "KZR25002.TMP"), "new");
 }
 
 }  // namespace

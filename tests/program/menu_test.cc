@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/printer.h"
@@ -22,7 +23,8 @@ constexpr ScreenEntry kEntries[] = {
 };
 constexpr ScreenTable kScreens[] = {{1, kEntries}};
 constexpr MenuChoice kChoices[] = {{""}, {"NEXT"}};
-constexpr MenuDefinition kMenu{kScreens, 10, 10, kChoices, "HOME"};
+constexpr MenuDefinition kMenu{kScreens, number_field(10, 10, 1, 1, std::size(kChoices)), kChoices,
+                               "HOME"};
 
 // Function 1 counts its runs on the message line of the menu shown after
 // it; its third run chains to "DONE".

@@ -360,25 +360,27 @@ TEST_F(ArchiveRetention, StoppedAtAnyWriteItIsWholeOrNotBegun) {
   const std::uint64_t writes = files_.writes();
   ASSERT_GT(writes, 2u);
   for (std::uint64_t n = 1; n <= writes; ++n) {
-    SCOPED_TRACE(n);
-    put("purged/KZR25002.DAT", lines);
-    put("purged/KZR25003.DAT", responses);
-    put("purged/JOURNAL.TXT", journal);
-    files_.restart();
-    files_.stop_after_write(n);
-    try {
-      Status ignored = remove_purged_before(dir_, "2025-01-01", now_, done);
-      (void)ignored;
-    } catch (const ProcessStopped&) {
+    for (StopKind stop : testing::kStops) {
+      SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n));
+      put("purged/KZR25002.DAT", lines);
+      put("purged/KZR25003.DAT", responses);
+      put("purged/JOURNAL.TXT", journal);
+      files_.restart();
+      files_.stop_after_write(n, stop);
+      try {
+        Status ignored = remove_purged_before(dir_, "2025-01-01", now_, done);
+        (void)ignored;
+      } catch (const ProcessStopped&) {
+      }
+      files_.restart();
+      bool finished = false;
+      ASSERT_TRUE(finish_journal(dir_, &finished).is_ok());
+      const bool removed = get("purged/KZR25002.DAT") == marked(kLine3);
+      EXPECT_EQ(get("purged/KZR25002.DAT"), removed ? marked(kLine3) : lines);
+      EXPECT_EQ(get("purged/KZR25003.DAT"), removed ? response_8_ : responses);
+      EXPECT_EQ(get("purged/JOURNAL.TXT").find("PURGE KZR25002.DAT 1 1") != std::string::npos,
+                removed);
     }
-    files_.restart();
-    bool finished = false;
-    ASSERT_TRUE(finish_journal(dir_, &finished).is_ok());
-    const bool removed = get("purged/KZR25002.DAT") == marked(kLine3);
-    EXPECT_EQ(get("purged/KZR25002.DAT"), removed ? marked(kLine3) : lines);
-    EXPECT_EQ(get("purged/KZR25003.DAT"), removed ? response_8_ : responses);
-    EXPECT_EQ(get("purged/JOURNAL.TXT").find("PURGE KZR25002.DAT 1 1") != std::string::npos,
-              removed);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/mem_file_system.h"
 #include "platform/printer.h"
 #include "platform/virtual_console.h"
+#include "support/crash.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -499,19 +500,26 @@ TEST(Reorganise, StoppedAfterAnyWriteAndStartedAgainItFinishesThePurge) {
   EXPECT_EQ(purged.count("DELREC.DAT"), 0u);
   ASSERT_GT(writes, 30u);
 
+  // Done, the reorganisation is all on disk.
+  whole.files().cut_power();
+  EXPECT_EQ(whole.contents(), purged) << "the power cut after the whole run";
+
   for (std::uint64_t n = 1; n <= writes; ++n) {
-    SCOPED_TRACE("stopped after write " + std::to_string(n) + " of " + std::to_string(writes));
-    MemoryData data;
-    data.copy_from(fixture);
-    data.files().restart();
-    data.files().stop_after_write(n);
-    ASSERT_FALSE(data.run_reorganisation());
-    // Started again, as LOGPOST's next sign-off or a person would start it:
-    // every live record there once, every index sorted, nothing pending,
-    // exactly as the run that was not stopped left the files.
-    data.files().restart();
-    ASSERT_TRUE(data.run_reorganisation());
-    EXPECT_EQ(data.contents(), purged);
+    for (StopKind stop : testing::kStops) {
+      SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n) + " of " +
+                   std::to_string(writes));
+      MemoryData data;
+      data.copy_from(fixture);
+      data.files().restart();
+      data.files().stop_after_write(n, stop);
+      ASSERT_FALSE(data.run_reorganisation());
+      // Started again, as LOGPOST's next sign-off or a person would start
+      // it: every live record there once, every index sorted, nothing
+      // pending, exactly as the run that was not stopped left the files.
+      data.files().restart();
+      ASSERT_TRUE(data.run_reorganisation());
+      EXPECT_EQ(data.contents(), purged);
+    }
   }
 }
 

@@ -117,7 +117,8 @@ TEST(FieldLoop, BackingOutVisitsThePreviousFieldAndField1Again) {
   bool completed = run_field_loop(editors, 3, [&] {
     int field = editors.field_index;
     visited.push_back(field);
-    values[field - 1] = editors.edit_number(20, 30 + field, 1, 0, 9, values[field - 1]);
+    values[field - 1] =
+        editors.edit_number(number_field(20, 30 + field, 1, 0, 9), values[field - 1]);
     return FieldStep::kNext;
   });
   EXPECT_TRUE(completed);

@@ -28,14 +28,16 @@ extern char** environ;
 
 namespace firelog::testing {
 
-std::string stop_text(Stop stop) { return stop == Stop::kPowerCut ? "the power cut" : "stopped"; }
+std::string stop_text(StopKind stop) {
+  return stop == StopKind::kPowerCut ? "the power cut" : "stopped";
+}
 
 std::uint64_t for_each_stop(const std::function<void(const Directory&)>& prepare,
                             const std::function<void(const Directory&)>& work,
                             const std::function<void(const Directory&)>& after,
                             const std::function<void(MemFileSystem&)>& fault) {
   for (std::uint64_t n = 1;; ++n) {
-    for (Stop stop : kStops) {
+    for (StopKind stop : kStops) {
       SCOPED_TRACE(stop_text(stop) + " after write " + std::to_string(n));
       MemFileSystem files;
       EXPECT_TRUE(files.create_directories("/data").is_ok());
@@ -189,13 +191,16 @@ std::vector<std::string> rooted(const std::vector<std::string>& args, const std:
 using Live = std::map<std::string, std::vector<std::string>>;
 
 // The clerk starts again on the files a stop left in `root`, and what must
-// hold then holds.
+// hold then holds. In memory, after a power cut: the power is cut again
+// once the start is done, and what it finished or put right must outlast
+// that too.
 void expect_started_again_clean(FileSystem& files, const std::string& root,
-                                const FileChangingPath& path, const Live& before,
-                                const Live& after) {
+                                const FileChangingPath& path, const Live& before, const Live& after,
+                                MemFileSystem* cut_again = nullptr) {
   const Directory dir(files, root);
   if (path.on_stop) path.on_stop(dir);
   (void)firelog(files, rooted(path.restart, root));
+  if (cut_again) cut_again->cut_power();
   if (path.on_restart) path.on_restart(dir);
 
   std::vector<Finding> forgotten;
@@ -258,7 +263,7 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
   EXPECT_GT(writes, 0u);
 
   for (std::uint64_t n : stops_to_try(writes)) {
-    for (Stop stop : kStops) {
+    for (StopKind stop : kStops) {
       SCOPED_TRACE(stop_text(stop) + " after write " + std::to_string(n) + " of " +
                    std::to_string(writes));
       MemFileSystem files;
@@ -272,7 +277,8 @@ std::uint64_t expect_crash_safe(const FileChangingPath& path) {
       }
       EXPECT_TRUE(stopped);
       files.restart();
-      expect_started_again_clean(files, "/data", path, run.before, run.after);
+      expect_started_again_clean(files, "/data", path, run.before, run.after,
+                                 stop == StopKind::kPowerCut ? &files : nullptr);
     }
   }
   // The whole run, then the power cut: what it did is all on disk.

@@ -14,9 +14,9 @@
 namespace firelog::testing {
 
 // The two ways a run is stopped: the process killed, and the power cut.
-inline constexpr Stop kStops[] = {Stop::kProcess, Stop::kPowerCut};
+inline constexpr StopKind kStops[] = {StopKind::kProcess, StopKind::kPowerCut};
 // "stopped", "the power cut": for the trace of a stop.
-std::string stop_text(Stop stop);
+std::string stop_text(StopKind stop);
 
 // For n = 1, 2, ... and each of kStops: fresh in-memory files with the
 // directory "/data", filled by `prepare` and made durable; `fault` given
@@ -80,8 +80,9 @@ struct FileChangingPath {
 };
 
 // Runs the path once whole, then stopped after each write of stops_to_try,
-// each of kStops, and for each stop: starts the suite again as `restart` says, with
-// whatever request and purge files the stop left; then holds that
+// each of kStops, and for each stop: starts the suite again as `restart`
+// says, with whatever request and purge files the stop left (after a power
+// cut, the power is cut once more when it has started); then holds that
 //   - no purge is forgotten: every file with records marked deleted has its
 //     purge pending, and no master file holds a marked master once the
 //     clerk is back in LOGTOOLS;

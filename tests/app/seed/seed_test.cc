@@ -27,6 +27,7 @@
 #include "records/purge.h"
 #include "records/registry.h"
 #include "records/response_record.h"
+#include "support/crash.h"
 #include "support/scenario.h"
 
 namespace firelog {
@@ -687,25 +688,37 @@ TEST(Seed, ASeedCutOffIsFinishedByTheNextOne) {
     for (const std::string& name : names) {
       ASSERT_TRUE(files.read_whole("/data/" + name, whole[name]).is_ok());
     }
+    // Done, the seed is all on disk.
+    files.cut_power();
+    std::vector<std::string> kept;
+    ASSERT_TRUE(files.list("/data", kept).is_ok());
+    EXPECT_EQ(kept, names) << "the power cut after the seed";
+    for (const std::string& name : kept) {
+      std::string bytes;
+      ASSERT_TRUE(files.read_whole("/data/" + name, bytes).is_ok());
+      EXPECT_EQ(bytes, whole[name]) << name << " after the power cut";
+    }
   }
   for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{2}, writes / 2, writes - 1}) {
-    SCOPED_TRACE("cut off after write " + std::to_string(n));
-    MemFileSystem files;
-    ASSERT_TRUE(files.create_directories("/data").is_ok());
-    const Directory dir(files, "/data");
-    files.stop_after_write(n);
-    SeedSummary summary;
-    EXPECT_THROW((void)seed_directory(dir, {20, 3, 1}, &summary), ProcessStopped);
-    files.restart();
-    SeedSummary again;
-    ASSERT_TRUE(seed_directory(dir, {20, 3, 1}, &again).is_ok());
-    std::vector<std::string> names;
-    ASSERT_TRUE(files.list("/data", names).is_ok());
-    std::map<std::string, std::string> now;
-    for (const std::string& name : names) {
-      ASSERT_TRUE(files.read_whole("/data/" + name, now[name]).is_ok());
+    for (StopKind stop : testing::kStops) {
+      SCOPED_TRACE(testing::stop_text(stop) + " after write " + std::to_string(n));
+      MemFileSystem files;
+      ASSERT_TRUE(files.create_directories("/data").is_ok());
+      const Directory dir(files, "/data");
+      files.stop_after_write(n, stop);
+      SeedSummary summary;
+      EXPECT_THROW((void)seed_directory(dir, {20, 3, 1}, &summary), ProcessStopped);
+      files.restart();
+      SeedSummary again;
+      ASSERT_TRUE(seed_directory(dir, {20, 3, 1}, &again).is_ok());
+      std::vector<std::string> names;
+      ASSERT_TRUE(files.list("/data", names).is_ok());
+      std::map<std::string, std::string> now;
+      for (const std::string& name : names) {
+        ASSERT_TRUE(files.read_whole("/data/" + name, now[name]).is_ok());
+      }
+      EXPECT_EQ(now, whole);
     }
-    EXPECT_EQ(now, whole);
   }
 }
 
