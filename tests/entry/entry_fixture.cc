@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace firelog::testing {
 
 std::string select_keys(std::string_view number, std::string_view suffix) {
@@ -242,6 +244,50 @@ void expect_bytes_at(const std::string& record, const std::vector<BytesAt>& expe
   for (const BytesAt& e : expected) {
     EXPECT_EQ(record.substr(static_cast<size_t>(e.position - 1), e.bytes.size()), e.bytes)
         << "at " << e.position;
+  }
+}
+
+// What the purge of the seven files leaves after the deletion of report
+// 12-03 (A): the records of every other report, and none of those marked
+// earlier, in their order; each index sorted, entry by entry.
+void expect_only_kept_reports(const TempDir& dir) {
+  // A data file after the purge: the report number of each record in file
+  // order, and its index, sorted, entry by entry.
+  struct Purged {
+    std::string_view data;
+    int record_length;
+    int report_position;  // where the record holds its report number
+    std::vector<std::string_view> reports;
+    std::string_view index;
+    std::vector<std::pair<std::string, int>> entries;
+  };
+  // clang-format off
+  const Purged files[] = {
+      {"KZR04001.DAT", 450, 1, {kReportB, kReportF},
+       "KZR04001.IDX", {{"12    04", 1}, {"99    00", 2}}},
+      {"KZR04002.DAT", 110, 12, {kReportB},
+       "KZR04002.IDX", {{"12    04001", 1}}},
+      {"KZR04003.DAT", 1430, 12, {kReportC},
+       "KZR04003.IDX", {{"7     00001", 1}}},
+      {"KZR04004.DAT", 100, 12, {kReportB},
+       "KZR04004.IDX", {{"12    04001", 1}}},
+      {"KZR25002.DAT", 60, 1, {kReportB, kReportC},
+       "KZR25002.IDX", {{"12    0400101", 1}, {"7     0000101", 2}}},
+      {"KZR25003.DAT", 1145, 1, {kReportB, kReportC, kReportD},
+       "KZR25003.IDX", {{"12    04", 1}, {"345   00", 3}, {"7     00", 2}}},
+      {"KZR25004.DAT", 120, 1, {kReportC},
+       "KZR25004.IDX", {{"7     00001", 1}}},
+  };
+  // clang-format on
+  for (const Purged& f : files) {
+    SCOPED_TRACE(f.data);
+    std::string data = dir.read(f.data);
+    ASSERT_EQ(data.size(), f.reports.size() * f.record_length);
+    for (size_t k = 0; k < f.reports.size(); ++k) {
+      EXPECT_EQ(field_of(data, f.record_length, static_cast<int>(k) + 1, f.report_position, 8),
+                f.reports[k]);
+    }
+    EXPECT_EQ(dir.read(f.index), index_entries(f.entries));
   }
 }
 

@@ -108,4 +108,9 @@ struct BytesAt {
 // `record` holds each of `expected`.
 void expect_bytes_at(const std::string& record, const std::vector<BytesAt>& expected);
 
+// What the purge of the seven files leaves after the deletion of report
+// 12-03 (A): every other report's records, and none of those marked
+// earlier, in their order, and each index sorted.
+void expect_only_kept_reports(const TempDir& dir);
+
 }  // namespace firelog::testing

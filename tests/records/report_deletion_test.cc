@@ -289,17 +289,6 @@ TEST(ReportDeletionFaults, InMemoryTheDeletionLeavesTheSameFilesAsOnDisk) {
   for (const std::string& name : names) EXPECT_EQ(memory.read_all(name), disk.get(name)) << name;
 }
 
-// A data file after the purge: the report number of each record in file
-// order, and its index, sorted, entry by entry.
-struct Purged {
-  std::string_view data;
-  int record_length;
-  int report_position;  // where the record holds its report number
-  std::vector<std::string_view> reports;
-  std::string_view index;
-  std::vector<std::pair<std::string, int>> entries;
-};
-
 // The files the purge list names rebuilt after A's deletion leave A in
 // none of them; the marked records of other reports go too, the counters
 // lowered by the deletion now count the records there.
@@ -311,34 +300,7 @@ TEST_F(ReportDeletion, ThePurgeOfTheFilesItNamesLeavesTheReportInNone) {
     std::int64_t kept = 0;
     ASSERT_TRUE(rebuild_file(dir_.dir(), *kind, &kept).is_ok());
   }
-  // clang-format off
-  const Purged files[] = {
-      {"KZR04001.DAT", 450, 1, {kReportB, kReportF},
-       "KZR04001.IDX", {{"12    04", 1}, {"99    00", 2}}},
-      {"KZR04002.DAT", 110, 12, {kReportB},
-       "KZR04002.IDX", {{"12    04001", 1}}},
-      {"KZR04003.DAT", 1430, 12, {kReportC},
-       "KZR04003.IDX", {{"7     00001", 1}}},
-      {"KZR04004.DAT", 100, 12, {kReportB},
-       "KZR04004.IDX", {{"12    04001", 1}}},
-      {"KZR25002.DAT", 60, 1, {kReportB, kReportC},
-       "KZR25002.IDX", {{"12    0400101", 1}, {"7     0000101", 2}}},
-      {"KZR25003.DAT", 1145, 1, {kReportB, kReportC, kReportD},
-       "KZR25003.IDX", {{"12    04", 1}, {"345   00", 3}, {"7     00", 2}}},
-      {"KZR25004.DAT", 120, 1, {kReportC},
-       "KZR25004.IDX", {{"7     00001", 1}}},
-  };
-  // clang-format on
-  for (const Purged& f : files) {
-    SCOPED_TRACE(f.data);
-    std::string data = dir_.read(f.data);
-    ASSERT_EQ(data.size(), f.reports.size() * f.record_length);
-    for (size_t k = 0; k < f.reports.size(); ++k) {
-      EXPECT_EQ(field_of(data, f.record_length, static_cast<int>(k) + 1, f.report_position, 8),
-                f.reports[k]);
-    }
-    EXPECT_EQ(dir_.read(f.index), index_entries(f.entries));
-  }
+  expect_only_kept_reports(dir_);
   EXPECT_EQ(dir_.read("EOD04.DAT"), incident_after_a());
   EXPECT_EQ(dir_.read("EOD25.DAT"), activity_after_a());
 }
