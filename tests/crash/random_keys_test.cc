@@ -15,6 +15,7 @@
 #include "app/launcher.h"
 #include "app/programs.h"
 #include "platform/mem_file_system.h"
+#include "records/file_names.h"
 
 namespace firelog {
 namespace {
@@ -57,6 +58,32 @@ std::string random_keys(std::mt19937& random, int keys) {
   return script;
 }
 
+// A whole back-up and a whole set of history diskettes, such as the clerk
+// keeps, written from a directory seeded as the run's was, on drive folders
+// of their own: the diskettes a run leaves may hold no more than a back-up
+// or history move that was itself given up, and a restore from them cannot
+// be finished. The random keys never name drive B.
+void keep_whole_sets(MemFileSystem& files) {
+  ASSERT_EQ(firelog_in(files, {"seed", "/clerk", "--reports", "6"}).status, 0);
+  for (const char* volume : {"/backup/1", "/history/1"}) {
+    ASSERT_TRUE(files.create_directories(volume).is_ok());
+  }
+  (void)firelog_in(files, {"run", "KZA27003", "--data", "/clerk", "--drive", "B=/backup", "--type",
+                           "1B999{ENTER}{ENTER}010101Y{ENTER*20}{F1}"});
+  ASSERT_TRUE(files.exists("/backup/1/KZR25010.BUP"));
+  (void)firelog_in(files, {"run", "KZA27005", "--data", "/clerk", "--drive", "B=/history", "--type",
+                           "B999{ENTER}{ENTER}123100Y{ENTER}{ENTER}N{F1}"});
+  ASSERT_TRUE(files.exists("/history/1/EODH25.DAT"));
+}
+
+bool holds_history(MemFileSystem& files) {
+  for (const char* name :
+       {"/data/HST25000.DAT", "/data/HST25002.DAT", "/data/HST25003.DAT", "/data/HST25004.DAT"}) {
+    if (files.exists(name)) return true;
+  }
+  return false;
+}
+
 class RandomKeys : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RandomKeys, TheRunEndsWithItsKeysAndLeavesTheFilesClean) {
@@ -84,6 +111,27 @@ TEST_P(RandomKeys, TheRunEndsWithItsKeysAndLeavesTheFilesClean) {
       (void)firelog_in(files, {"run", "KZA25000", "--data", "/data", "--type", "{F1}"});
     }
     (void)firelog_in(files, {"run", "LOGTOOLS", "--data", "/data", "--type", "{F1}"});
+    // A restore given up between files, which the clerk was told of, is
+    // run again from a whole set: a back-up restore leaves RESTORE.$$$
+    // naming the files it brought back, a history restore leaves the
+    // history without its control record, the last file it writes (or with
+    // the empty one that the history reports' opening of it makes).
+    const bool restore_left = files.exists("/data/RESTORE.$$$");
+    std::uint64_t control_bytes = 0;
+    if (!files.length("/data/EODH25.DAT", control_bytes).is_ok()) control_bytes = 0;
+    const bool history_left =
+        holds_history(files) && control_bytes < static_cast<std::uint64_t>(kControlRecordLength);
+    if (restore_left || history_left) {
+      if (!files.exists("/clerk")) keep_whole_sets(files);
+      if (restore_left) {
+        (void)firelog_in(files, {"run", "KZA27003", "--data", "/data", "--drive", "B=/backup",
+                                 "--type", "2B{ENTER}{ENTER}Y{ENTER*30}{F1}"});
+      }
+      if (history_left) {
+        (void)firelog_in(files, {"run", "KZA27006", "--data", "/data", "--drive", "B=/history",
+                                 "--type", "B{ENTER}{ENTER}Y{ENTER*10}{F1}"});
+      }
+    }
     Said checked = firelog_in(files, {"check", "/data"});
     EXPECT_EQ(checked.status, 0) << checked.out << "\nkeys: " << keys;
   }
