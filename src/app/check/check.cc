@@ -181,6 +181,7 @@ std::vector<Finding> DataCheck::check() const {
   for (const FileDef* kind : kIndexedFiles) check_file(*kind, pending, findings);
   check_monthly_files(findings);
   check_stray_work_files(findings);
+  check_history_set(findings);
   check_purge_list(purge_list, findings);
   check_journal(findings);
   check_purge_archive(findings);
@@ -458,6 +459,9 @@ void DataCheck::check_lost_data(const FileState& state, std::vector<Finding>& fi
 void DataCheck::check_counter(const FileState& state, std::vector<Finding>& findings) const {
   const FileDef& kind = *state.kind;
   if (kind.counter == 0 || state.control_unreadable) return;
+  // Counters set from a history that is not one set would have the reports
+  // take it for one; that history is named once, with its remedy.
+  if (is_history(kind) && history_unfinished()) return;
   const std::int64_t expected = counted_records(kind, state.records, state.marked);
   const std::string what = plural(expected, "live record", "live records");
   const std::string counter = "E(" + std::to_string(kind.counter) + ")";
@@ -698,6 +702,28 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
                         "is a leftover work file of no data file of the suite; left as it is",
                         Mend::kNone});
   }
+}
+
+bool DataCheck::history_unfinished() const {
+  // The history restore writes the control record of the history last: a
+  // history file on disk without it (or with the empty file that the
+  // history reports' opening of it leaves) is a restore that did not end.
+  if (dir_.length(kHistoryControlFile) >= static_cast<std::uint64_t>(kControlRecordLength)) {
+    return false;
+  }
+  return std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(), [&](const FileDef* kind) {
+    return is_history(*kind) && (dir_.exists(kind->data_name) || dir_.exists(kind->primary().name));
+  });
+}
+
+void DataCheck::check_history_set(std::vector<Finding>& findings) const {
+  if (!history_unfinished()) return;
+  findings.push_back(
+      {std::string(kHistoryControlFile),
+       "is not there in full, so the history files on disk are not one set: a restore of history "
+       "diskettes was cut off or given up before it ended; running the history restore again "
+       "(KZA27006, 6 - RESTORE HISTORY DISKETTES TO DISK FOR PRINTING REPORTS) puts it right",
+       Mend::kNone});
 }
 
 bool DataCheck::check_restore_progress(std::vector<Finding>& findings) const {

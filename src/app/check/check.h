@@ -141,6 +141,10 @@ class DataCheck {
   // came from the back-up and which not. True when the restore is
   // incomplete.
   bool check_restore_progress(std::vector<Finding>& findings) const;
+  // Whether history files are on disk without the whole control record of
+  // the history, which the history restore writes last.
+  bool history_unfinished() const;
+  void check_history_set(std::vector<Finding>& findings) const;
   // The purge archive in purged/ and its journal: archives of files of the
   // suite in whole records, each marked deleted, as many as the journal
   // names; and purges cut off (check_archive.cc).

@@ -515,7 +515,27 @@ TEST(CheckNames, ADirectoryWithoutTheSuitesFilesSaysSo) {
 }
 
 TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
+  // A history restore given up after its first file: no counters are set
+  // from such a history, or the reports would take it for one set.
+  constexpr const char* kHistoryNotOneSet =
+      "EODH25.DAT: is not there in full, so the history files on disk are not one set: a restore "
+      "of history diskettes was cut off or given up before it ended; running the history restore "
+      "again (KZA27006, 6 - RESTORE HISTORY DISKETTES TO DISK FOR PRINTING REPORTS) puts it "
+      "right\n";
   const Damage kCases[] = {
+      {"history restored in part, its control record not yet written",
+       [](const TempDir& d) {
+         d.write("HST25003.DAT", kResponses);
+         d.write("HST25003.IDX", kResponseIndex);
+       },
+       kHistoryNotOneSet, nullptr},
+      {"history restored in part, its control record opened empty by the history reports",
+       [](const TempDir& d) {
+         d.write("HST25003.DAT", kResponses);
+         d.write("HST25003.IDX", kResponseIndex);
+         d.write("EODH25.DAT", "");
+       },
+       kHistoryNotOneSet, nullptr},
       {"work file of records the data file lacks",
        [](const TempDir& d) {
          d.write("KZR25002.TMP", record_of(60, {{1, "77    0000101"}}));
@@ -603,7 +623,10 @@ TEST_F(CheckTest, WhatNeedsAPersonIsLeftAsItIs) {
         EXPECT_EQ(dir.read(name), bytes) << name;
       }
     }
-    EXPECT_FALSE(dir.exists("KZR25002.DAT") && !before.contains("KZR25002.DAT"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == ".firelog.lock" || before.contains(name)) << name;
+    }
   }
 }
 
