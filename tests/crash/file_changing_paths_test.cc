@@ -238,8 +238,11 @@ std::vector<PathCase> paths() {
       {"HistoryMoveAndReset",
        {seeded, run("LOGTOOLS", "5A3{ENTER}{ENTER}093087Y{ENTER}{ENTER*10}Y{F1}{F1}"), kHome, true,
         true}},
+      // A history restore cut off leaves the history not one set, which
+      // no repair mends: it is run again.
       {"HistoryRestore",
-       {history_moved, run("LOGTOOLS", "6A{ENTER}{ENTER}Y{ENTER*8}{F1}{F1}"), kHome}},
+       {history_moved, run("LOGTOOLS", "6A{ENTER}{ENTER}Y{ENTER*8}{F1}{F1}"),
+        run("LOGTOOLS", "6A{ENTER}{ENTER}Y{ENTER*8}{F1}{F1}")}},
       // Cut off, the monthly activity report file is made again.
       {"MonthlyFile",
        {seeded, run("KZA27004", "1093087Y{ENTER*5}{F1}"), run("KZA27004", "1093087Y{ENTER*5}{F1}"),
