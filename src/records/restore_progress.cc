@@ -46,4 +46,14 @@ std::optional<RestoreProgress> parse_restore_progress(std::string_view text) {
   return progress;
 }
 
+bool history_left_part_way(const Directory& data) {
+  if (data.length(kHistoryControlFile) >= static_cast<std::uint64_t>(kControlRecordLength)) {
+    return false;
+  }
+  return std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(), [&data](const FileDef* kind) {
+    return kind->control_name == kHistoryControlFile &&
+           (data.exists(kind->data_name) || data.exists(kind->primary().name));
+  });
+}
+
 }  // namespace firelog

@@ -41,4 +41,11 @@ std::string format_restore_progress(const RestoreProgress& progress);
 // nullopt for a text that is not such a file.
 std::optional<RestoreProgress> parse_restore_progress(std::string_view text);
 
+// Whether a restore of history diskettes left the history on disk part-way:
+// a history file or its index is there while the history's control record,
+// which that restore writes last, is not there in full (missing, or the
+// empty file that opening the history files leaves). Such files come from
+// more than one history set until the restore is run again.
+bool history_left_part_way(const Directory& data);
+
 }  // namespace firelog

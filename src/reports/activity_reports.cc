@@ -12,6 +12,7 @@
 #include "records/master_info.h"
 #include "records/record_audit.h"
 #include "records/report_number.h"
+#include "records/restore_progress.h"
 #include "reports/report_screens.h"
 #include "screen/entry_fields.h"
 #include "screen/notices.h"
@@ -140,9 +141,9 @@ Chain ActivityReports::run() {
 
 std::string ActivityReports::mixed_history_notice() const {
   // The history restore writes the control record of the history last, its
-  // counters the entries of each file's index: without it, or with a
-  // counter that another index gives, the files come from more than one
-  // history set (a restore given up or cut off part-way).
+  // counters the entries of each file's index: a history left part-way, or
+  // a counter that another index gives, is files from more than one history
+  // set (a restore given up or cut off part-way).
   const Directory& data = machine_.data();
   const FileDef* const kinds[] = {&files_.responses, &files_.attendance, &files_.ems_patients};
   // Nothing restored yet is no set at all, which the missing files tell.
@@ -151,10 +152,9 @@ std::string ActivityReports::mixed_history_notice() const {
       })) {
     return "";
   }
-  const std::string_view control_name = files_.responses.control_name;
-  bool one_set = data.length(control_name) >= static_cast<std::uint64_t>(kControlRecordLength);
   ControlRecord counters;
-  if (one_set) one_set = load_control_record(data, control_name, counters).is_ok();
+  bool one_set = !history_left_part_way(data) &&
+                 load_control_record(data, files_.responses.control_name, counters).is_ok();
   for (const FileDef* kind : kinds) {
     if (!one_set) break;
     const auto entries =

@@ -461,7 +461,7 @@ void DataCheck::check_counter(const FileState& state, std::vector<Finding>& find
   if (kind.counter == 0 || state.control_unreadable) return;
   // Counters set from a history that is not one set would have the reports
   // take it for one; that history is named once, with its remedy.
-  if (is_history(kind) && history_unfinished()) return;
+  if (is_history(kind) && history_left_part_way(dir_)) return;
   const std::int64_t expected = counted_records(kind, state.records, state.marked);
   const std::string what = plural(expected, "live record", "live records");
   const std::string counter = "E(" + std::to_string(kind.counter) + ")";
@@ -704,20 +704,8 @@ void DataCheck::check_stray_work_files(std::vector<Finding>& findings) const {
   }
 }
 
-bool DataCheck::history_unfinished() const {
-  // The history restore writes the control record of the history last: a
-  // history file on disk without it (or with the empty file that the
-  // history reports' opening of it leaves) is a restore that did not end.
-  if (dir_.length(kHistoryControlFile) >= static_cast<std::uint64_t>(kControlRecordLength)) {
-    return false;
-  }
-  return std::any_of(kIndexedFiles.begin(), kIndexedFiles.end(), [&](const FileDef* kind) {
-    return is_history(*kind) && (dir_.exists(kind->data_name) || dir_.exists(kind->primary().name));
-  });
-}
-
 void DataCheck::check_history_set(std::vector<Finding>& findings) const {
-  if (!history_unfinished()) return;
+  if (!history_left_part_way(dir_)) return;
   findings.push_back(
       {std::string(kHistoryControlFile),
        "is not there in full, so the history files on disk are not one set: a restore of history "

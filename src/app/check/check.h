@@ -141,9 +141,7 @@ class DataCheck {
   // came from the back-up and which not. True when the restore is
   // incomplete.
   bool check_restore_progress(std::vector<Finding>& findings) const;
-  // Whether history files are on disk without the whole control record of
-  // the history, which the history restore writes last.
-  bool history_unfinished() const;
+  // A history left part-way by a restore of history diskettes.
   void check_history_set(std::vector<Finding>& findings) const;
   // The purge archive in purged/ and its journal: archives of files of the
   // suite in whole records, each marked deleted, as many as the journal
