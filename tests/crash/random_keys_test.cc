@@ -15,7 +15,7 @@
 #include "app/launcher.h"
 #include "app/programs.h"
 #include "platform/mem_file_system.h"
-#include "records/file_names.h"
+#include "records/restore_progress.h"
 
 namespace firelog {
 namespace {
@@ -76,14 +76,6 @@ void keep_whole_sets(MemFileSystem& files) {
   ASSERT_TRUE(files.exists("/history/1/EODH25.DAT"));
 }
 
-bool holds_history(MemFileSystem& files) {
-  for (const char* name :
-       {"/data/HST25000.DAT", "/data/HST25002.DAT", "/data/HST25003.DAT", "/data/HST25004.DAT"}) {
-    if (files.exists(name)) return true;
-  }
-  return false;
-}
-
 class RandomKeys : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RandomKeys, TheRunEndsWithItsKeysAndLeavesTheFilesClean) {
@@ -117,10 +109,7 @@ TEST_P(RandomKeys, TheRunEndsWithItsKeysAndLeavesTheFilesClean) {
     // history without its control record, the last file it writes (or with
     // the empty one that the history reports' opening of it makes).
     const bool restore_left = files.exists("/data/RESTORE.$$$");
-    std::uint64_t control_bytes = 0;
-    if (!files.length("/data/EODH25.DAT", control_bytes).is_ok()) control_bytes = 0;
-    const bool history_left =
-        holds_history(files) && control_bytes < static_cast<std::uint64_t>(kControlRecordLength);
+    const bool history_left = history_left_part_way(Directory(files, "/data"));
     if (restore_left || history_left) {
       if (!files.exists("/clerk")) keep_whole_sets(files);
       if (restore_left) {
